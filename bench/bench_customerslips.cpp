@@ -63,6 +63,7 @@ void Popula(const db::Connection& conexao, cs::testing::FakeBoletos& fake, int c
     boleto.Execute();
     cs::TBoleto b;
     b.CrecId = id;
+    b.EmprId = 1;
     b.ClieId = clie;
     b.Pago = i % 10 == 0 ? "F" : "A";
     b.DataVencimento = platform::FormatDateTime("dd/mm/yyyy", vcto);

@@ -26,11 +26,11 @@ confere() {  # confere DESCRIÇÃO PASTA_DO_PROGRAMA
     echo "FALHOU $1: $2/firebird não é a raiz do motor embutido (firebird.conf e os conjuntos de caracteres de intl/)"
     falhou=1
   fi
-  # The lock folder every program takes: its group may use it, and gives
-  # itself (set-group-ID) to the lock files the engine makes there (0660).
+  # The lock folder of the root's owner: the engine opens its files there by
+  # fixed names, following links, so nobody else may write in it.
   local travas=$2/firebird/travas
-  if [[ ! -d $travas || ! -g $travas ]] || [[ $(stat -L -c %A "$travas") != d???rw[xs]* ]]; then
-    echo "FALHOU $1: $travas não é a pasta de travas do motor (pasta do grupo, set-group-ID): $(stat -L -c %A "$travas" 2>&1)"
+  if [[ ! -d $travas ]] || [[ $(stat -L -c %a "$travas") != 700 ]]; then
+    echo "FALHOU $1: $travas não é a pasta de travas do motor só do seu dono (0700): $(stat -L -c %a "$travas" 2>&1)"
     falhou=1
   fi
 }

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Creates a fresh dialect-1 Firebird database at DESTINO from the given
-# scripts, run in order by the engine's own isql (embedded, no server). The
-# file appears only once every script ran without an error. An existing
-# DESTINO is refused, nothing done, unless --substituir asks to replace it
-# (the build's update database, made again whenever its scripts change).
+# scripts, run in order by the engine's own isql. An existing DESTINO is
+# refused, nothing done, unless --substituir asks to replace it (only for a
+# file of this machine: the build's update database, made again whenever its
+# scripts change).
 # Usage: criar_banco.sh [--substituir] DESTINO SCRIPT...
-# A database folder made here is given to the programs' shared group
-# (VAREJON_GRUPO, "varejon" by default) and made set-group-ID, mode 2770, when
-# that group exists: every file the engine makes beside the database (the
-# backup mode's .delta among them) then takes the group, so every user of
-# the group can go on writing. Without the group the folder is made as the
-# umask says.
-# The engine runs in the programs' mode: the root named by FIREBIRD (an
-# installation's bin/firebird), else one made here from this source tree, and
-# with the root's own lock folder (its travas/), whatever FIREBIRD_LOCK held:
-# the programs that may already have the installation's databases open use it.
+#   DESTINO  a path of this machine: the database of one OS user, opened by
+#            the embedded engine. It is built in a private temporary folder
+#            and moved into DESTINO's folder, which must be this user's own
+#            (made 0700 when missing; one another user may change is refused),
+#            with mode 0600: nothing is changed by name where anyone else could
+#            have put something.
+#            Or "host:path" / "host/port:path": made through that Firebird
+#            server (CREATE DATABASE over the network), so the server's account
+#            owns the file and nothing of this machine is written. The user and
+#            password come from ISC_USER and ISC_PASSWORD (never from the
+#            command line, which others may read).
 set -euo pipefail
 substituir=0
 if [ "${1:-}" = --substituir ]; then
@@ -23,27 +24,61 @@ if [ "${1:-}" = --substituir ]; then
 fi
 destino=$1
 shift
-recusa_existente() {
-  if [ $substituir = 0 ] && [ -e "$destino" ]; then
-    echo "criar_banco.sh: $destino já existe; nada foi feito (um banco existente só é substituído com --substituir)" >&2
-    exit 1
-  fi
+falha() {
+  echo "criar_banco.sh: $1" >&2
+  exit 1
 }
-recusa_existente
-# Built in memory when the machine offers it: the DDL commits one statement at
-# a time, and each commit waits for the disk otherwise.
+servidor=0
+case "$destino" in
+  /*) ;;
+  ?:*) ;;
+  *:*) servidor=1 ;;
+esac
+
 pasta=$(mktemp -d -p "$([ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")
 trap 'rm -rf "$pasta"' EXIT
+chmod 700 "$pasta"
 if [ -z "${FIREBIRD:-}" ]; then
   bash "$(dirname "$0")/../platform/db/firebird/criar_raiz.sh" "$pasta/firebird"
   export FIREBIRD=$pasta/firebird
 fi
-export FIREBIRD_LOCK=$FIREBIRD/travas
-mkdir -p "$FIREBIRD_LOCK"
-novo="$pasta/$(basename "$destino")"
+# A lock folder of this run alone: the new file is nobody else's yet, and no
+# folder another user writes in is touched.
+export FIREBIRD_LOCK=$pasta/travas
+mkdir -p -m 700 "$FIREBIRD_LOCK"
+
+if [ $servidor = 1 ]; then
+  [ $substituir = 0 ] || falha "--substituir só vale para um arquivo desta máquina; um banco do servidor nunca é substituído"
+  [ -n "${ISC_USER:-}" ] && [ -n "${ISC_PASSWORD:-}" ] ||
+    falha "para criar $destino pelo servidor, informe o usuário e a senha do Firebird em ISC_USER e ISC_PASSWORD"
+  novo=$destino
+else
+  pasta_destino=$(dirname "$destino")
+  if [ -e "$pasta_destino" ]; then
+    [ -d "$pasta_destino" ] && [ ! -L "$pasta_destino" ] || falha "$pasta_destino não é uma pasta"
+    [ -O "$pasta_destino" ] ||
+      falha "$pasta_destino é de outro usuário ($(stat -c %U "$pasta_destino")): o banco de um usuário só fica numa pasta dele; rode como esse usuário"
+    if [ -n "$(find "$pasta_destino" -maxdepth 0 -perm /022)" ]; then
+      falha "$pasta_destino pode ser alterada por outros usuários ($(stat -c %A "$pasta_destino")); o banco de um usuário fica numa pasta só dele (chmod 700 $pasta_destino)"
+    fi
+  fi
+  if [ $substituir = 0 ] && [ -e "$destino" ]; then
+    falha "$destino já existe; nada foi feito (um banco existente só é substituído com --substituir)"
+  fi
+  # Built in memory when the machine offers it: the DDL commits one statement
+  # at a time, and each commit waits for the disk otherwise.
+  novo=$pasta/$(basename "$destino")
+fi
 {
   echo "SET SQL DIALECT 1;"
-  echo "CREATE DATABASE '$novo' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET NONE;"
+  if [ $servidor = 1 ]; then
+    # The password goes in through this private file, never a command line.
+    usuario=${ISC_USER//\'/\'\'}
+    senha=${ISC_PASSWORD//\'/\'\'}
+    echo "CREATE DATABASE '${novo//\'/\'\'}' USER '$usuario' PASSWORD '$senha' PAGE_SIZE 8192 DEFAULT CHARACTER SET NONE;"
+  else
+    echo "CREATE DATABASE '${novo//\'/\'\'}' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET NONE;"
+  fi
   echo "SET AUTODDL ON;"
   for script in "$@"; do
     cat "$script"
@@ -51,26 +86,32 @@ novo="$pasta/$(basename "$destino")"
   done
   echo "COMMIT;"
 } > "$pasta/criar.sql"
-if ! saida=$(isql-fb -q -bail -sqldialect 1 -user SYSDBA -i "$pasta/criar.sql" 2>&1) ||
-   grep -q "Statement failed\|SQLSTATE" <<<"$saida"; then
+if [ $servidor = 1 ]; then
+  saida=$(env -u ISC_PASSWORD isql-fb -q -bail -sqldialect 1 -i "$pasta/criar.sql" 2>&1) && ok=1 || ok=0
+else
+  saida=$(isql-fb -q -bail -sqldialect 1 -user SYSDBA -i "$pasta/criar.sql" 2>&1) && ok=1 || ok=0
+fi
+if [ $ok = 0 ] || grep -q "Statement failed\|SQLSTATE" <<<"$saida"; then
   echo "criar_banco.sh: isql-fb falhou criando $destino:" >&2
   echo "$saida" >&2
+  if [ $servidor = 1 ] && grep -q "already exists\|já existe" <<<"$saida"; then
+    echo "criar_banco.sh: $destino já existe no servidor; nada foi feito" >&2
+  fi
   exit 1
 fi
+[ $servidor = 0 ] || exit 0
+
 pasta_destino=$(dirname "$destino")
 if [ ! -d "$pasta_destino" ]; then
   mkdir -p "$pasta_destino"
-  grupo=${VAREJON_GRUPO:-varejon}
-  if getent group "$grupo" >/dev/null; then
-    chgrp "$grupo" "$pasta_destino" && chmod 2770 "$pasta_destino"
-  fi
+  chmod 700 "$pasta_destino"
 fi
-recusa_existente
-mv -f "$novo" "$destino"
-# In a set-group-ID folder the file takes the folder's group as well (a move
-# from another file system keeps the builder's own group).
-if [ -g "$pasta_destino" ]; then
-  grupo_pasta=$(stat -c %g "$pasta_destino")
-  chgrp "$grupo_pasta" "$destino" && chmod 660 "$destino" ||
-    echo "criar_banco.sh: $destino ficou sem o grupo $grupo_pasta da pasta (chgrp $grupo_pasta $destino)" >&2
+# Only this user's: the engine made it 0660 for its group.
+chmod 600 "$novo"
+if [ $substituir = 0 ]; then
+  # A name taken meanwhile is never replaced.
+  mv -n "$novo" "$destino"
+  [ ! -e "$novo" ] || falha "$destino já existe; nada foi feito"
+else
+  mv -f "$novo" "$destino"
 fi

@@ -855,7 +855,8 @@ CREATE TABLE ACERTOS_PEDIDO_FAT (
 /* One cash session of a terminal (CAIX_LOCAL = workstation id); CAIX_ESTADO
    1 open, 0 closed. CAIX_OMIE_STATUS_ID: 1 closing deposit pending in Omie,
    2 deposited. CAIX_OMIE_COD_INT_LANC: the integration code of the closing
-   deposit, written before the deposit first leaves and kept for every later
+   deposit (the till sequence's number and a random part of the session's
+   own), written before the deposit first leaves and kept for every later
    try, so a try whose answer was lost is looked up in Omie, not sent again. */
 CREATE TABLE CAIXA (
   CAIX_ID                         INTEGER NOT NULL,
@@ -1238,6 +1239,17 @@ CREATE TABLE NOTAS_FISCAIS_CONTINGENCIA (
   NTFC_DTA_CADASTRO               TIMESTAMP,
   NTFC_USER_ID                    INTEGER,
   CONSTRAINT PK_NOTAS_FISCAIS_CONTINGENCIA PRIMARY KEY (NTFC_ID, NTFC_EMPR_ID)
+);
+
+/* The database's own identity: one row (BAID_ID 1) holding a random value,
+   written by the first program that asks for it and kept wherever the
+   database goes. The transmitter's files of notes and cancellations it could
+   not store name it, so a file left by another database is never applied. */
+CREATE TABLE BANCO_IDENTIDADE (
+  BAID_ID                         INTEGER NOT NULL,
+  BAID_VALOR                      VARCHAR(40) NOT NULL,
+  BAID_DTA_CADASTRO               TIMESTAMP,
+  CONSTRAINT PK_BANCO_IDENTIDADE PRIMARY KEY (BAID_ID)
 );
 
 /* Simplified service orders, as far as the notes read them. */
@@ -2233,5 +2245,26 @@ CREATE INDEX IX_ACERTOS_CONTAS_RECEBER_CREC ON ACERTOS_CONTAS_RECEBER (ACCR_CREC
 CREATE INDEX IX_ACERTOS_CONTAS_PAGAR_CPAG ON ACERTOS_CONTAS_PAGAR (ACPG_CPAG_ID, ACPG_CPAG_EMPR_ID);
 CREATE INDEX IX_NF_ENTRADA_ACERTOS_CAIXA ON NF_ENTRADA_ACERTOS (NFAC_CAIX_ID, NFAC_CAIX_EMPR_ID);
 CREATE INDEX IX_LIVRO_CAIXA_CENTRO ON LIVRO_CAIXA (LCAI_PLCT_CECU_ID, LCAI_PLCT_CECU_EMPR_ID);
+
+
+/* ---- The transmitter's hold on the queue ------------------------------ */
+/* One row: which uplinker works the queue, among every OS user and
+   workstation on this database. Taken only when free, its own or stale
+   (ULTIMO_SINAL older than the lease's bound, by the server's clock), and
+   renewed well inside that bound. The labels are what the holder said of
+   itself: they name it, they prove nothing. ULTIMO_SINAL is never NULL, so a
+   free row compares as stale. */
+CREATE TABLE UPLINKER_POSSE_FILA (
+  UPPF_ID                         SMALLINT NOT NULL,
+  UPPF_DETENTOR                   VARCHAR(64),
+  UPPF_MAQUINA                    VARCHAR(64),
+  UPPF_USUARIO_SO                 VARCHAR(32),
+  UPPF_PID                        INTEGER,
+  UPPF_DESDE                      DATE,
+  UPPF_ULTIMO_SINAL               DATE NOT NULL,
+  CONSTRAINT PK_UPLINKER_POSSE_FILA PRIMARY KEY (UPPF_ID),
+  CONSTRAINT CK_UPLINKER_POSSE_FILA_UNICA CHECK (UPPF_ID = 1)
+);
+INSERT INTO UPLINKER_POSSE_FILA (UPPF_ID, UPPF_ULTIMO_SINAL) VALUES (1, '2000-01-01 00:00:00');
 
 COMMIT;

@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
 # The installed system run by a shop user who did not install it, every file
-# call traced. The installation is made in a fresh prefix and set up as the
-# README's section "A shop's own database" says, its administrator block run
-# as written (the group and the user are made-up ids, which need no
-# accounts); bin/ stays root's and not writable by the group. Then a member of
-# the group (a made-up uid, the group supplementary, umask 022, a home of its
-# own) runs under `strace -ff -y -e trace=%file,fchdir`: the README's user
-# block (dbupgrader to its success and the start of frontdesk), dbupgrader on a
-# structure whose update fails, frontdesk's till opened and closed through its
-# windows, uplinker's account, and uplinker's window on the demo installation
-# set up the same way, against the homologation simulator on 127.0.0.1 (an
-# ephemeral port): an NFC-e authorised, one cancelled and one refused, with
-# Omie's, SaibWeb's and the dashboard's workers on against their fake peers
-# (demo/simulador_servicos) and a closed till deposited in Omie, and
-# frontdesk's NF-e sent from its window and authorised, its DANFE in PDF. Every
-# write outside the run-time folder,
-# the database folder (and its backup/), the engine's lock folder, the
-# member's home and the temporary folders fails the test, naming the program
-# and the file (demo/rastro_escritas.py). Root runs the user block first, as
-# the one user of a single-user installation. Needs root; skipped otherwise.
+# call traced, on the README's road for several users: the database served by
+# a Firebird server (the test's own process, platform/testing/servidor_firebird.sh),
+# the README's administrator block run as written (the group and the user are
+# made-up ids, which need no accounts; the machine's server package stands
+# aside for the test's server); bin/ stays root's. Then a member of the group
+# (a made-up uid, the group supplementary, umask 022, a home of its own) runs
+# under `strace -ff -y -e trace=%file,fchdir`: the README's user block
+# (dbupgrader to its success, its backup through the server, and the start of
+# frontdesk), dbupgrader on a structure whose update fails, frontdesk's till
+# opened and closed through its windows, uplinker's account, and uplinker's
+# window on the demo installation moved to the server the same way, against
+# the homologation simulator on 127.0.0.1 (an ephemeral port): an NFC-e
+# authorised, one cancelled and one refused, with Omie's, SaibWeb's and the
+# dashboard's workers on against their fake peers (demo/simulador_servicos)
+# and a closed till deposited in Omie, and frontdesk's NF-e sent from its
+# window and authorised, its DANFE in PDF. Every write outside the member's
+# home (its run-time folder is there) and the temporary folders fails the
+# test, naming the program and the file (demo/rastro_escritas.py); and a
+# listing of bin/, the installation's prefix and the server's data folder
+# (names, inodes, modes, owners, sizes, hashes; demo/listagem.py) taken before
+# and after each of the member's runs must not change, since a change made
+# through a descriptor (fchmod, fchown, ftruncate), a hard link or a write
+# from another folder passes the trace unseen. Root runs the user block first,
+# as the installation's owner. Needs root; skipped otherwise.
 # Usage: instalado_rastreado_test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 fonte=$1
@@ -34,9 +39,11 @@ inicio=$SECONDS
 raiz=$(mktemp -d /tmp/varejon-rastreado.XXXXXX)
 simulador=
 servicos=
+. "$fonte/platform/testing/servidor_firebird.sh"
 encerrar() {
   [ -n "$simulador" ] && kill "$simulador" 2>/dev/null
   [ -n "$servicos" ] && kill "$servicos" 2>/dev/null
+  servidor_firebird_para
   wait 2>/dev/null
   rm -rf "$raiz"
 }
@@ -46,12 +53,14 @@ falhou=0
 falha() { echo "FALHOU: $*"; falhou=1; }
 
 # ---- The README's administrator block, as written ---------------------------------
+servidor_firebird_inicia "$raiz/servidor" || { echo "FALHOU: o servidor de teste não começou"; exit 1; }
 PREFIXO=$raiz/instalacao
-DADOS=$raiz/loja/dados
 GRUPO=46701
 MEMBRO=46711
 bin=$PREFIXO/bin
-banco=$DADOS/varejon.gdb
+banco=$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/loja.fdb
+printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$FB_SERVIDOR_SENHA" > "$raiz/SYSDBA.password"
+chmod 600 "$raiz/SYSDBA.password"
 # The made-up group has no name: the scripts that ask the system whether it
 # exists are told it does.
 getent() { if [ "$1 $2" = "group $GRUPO" ]; then echo "varejon:x:$GRUPO:"; else command getent "$@"; fi; }
@@ -61,7 +70,7 @@ bloco() {  # bloco NOME: the shell block the README marks "<!-- loja: NOME -->"
   awk -v marca="<!-- loja: $1 -->" '$0 == marca {achou = 1; next}
     achou && /^```sh/ {dentro = 1; next} dentro && /^```/ {exit} dentro {print}' "$fonte/README.md"
 }
-bloco administrador > "$raiz/administrador.sh"
+bloco servidor-administrador | sed "s|/etc/firebird/3.0/SYSDBA.password|$raiz/SYSDBA.password|" > "$raiz/administrador.sh"
 bloco usuario > "$raiz/usuario.sh"
 head -1 "$raiz/administrador.sh" | grep -q '^PREFIXO=' || falha "o bloco do administrador no README não começa nomeando PREFIXO"
 [ -s "$raiz/usuario.sh" ] || falha "o README não tem o bloco do usuário"
@@ -70,33 +79,57 @@ mkdir "$raiz/fonte"
 ln -s "$build" "$raiz/fonte/build"
 ln -s "$fonte/scripts" "$raiz/fonte/scripts"
 ln -s "$fonte/db" "$raiz/fonte/db"
+ln -s "$fonte/platform" "$raiz/fonte/platform"
 (
   cd "$raiz/fonte" || exit 1
-  export PREFIXO DADOS GRUPO
-  # The made-up group has no name: adding it and its users is the system's
-  # business, and the scripts ask the system whether it exists.
+  BANCO=$banco
+  export PREFIXO GRUPO BANCO
+  # The machine's server package and service stand aside for the test's
+  # server; adding the made-up group and its users is the system's business.
+  apt-get() { :; }
+  systemctl() { return 1; }
+  service() { :; }
   groupadd() { :; }
   usermod() { :; }
   set -e
-  # shellcheck disable=SC1091
+  # shellcheck disable=SC1090
   . <(tail -n +2 "$raiz/administrador.sh")
 ) > "$raiz/administrador.out" 2>&1 || { cat "$raiz/administrador.out"; echo "FALHOU: o bloco do administrador do README"; exit 1; }
-[ -f "$banco" ] || { cat "$raiz/administrador.out"; echo "FALHOU: o bloco do administrador não fez $banco"; exit 1; }
-for pasta in "$PREFIXO/execucao" "$bin/firebird/travas" "$DADOS"; do
-  [ "$(stat -c '%a %g' "$pasta")" = "2770 $GRUPO" ] || falha "$pasta é $(stat -c '%a %g' "$pasta"), não 2770 $GRUPO"
-done
-# bin/ and what the installer put there: root's, not writable by the group.
-abertos=$(find "$bin" "$PREFIXO/dbupdate" -path "$bin/firebird/travas" -prune -o ! -type l \
-           \( -perm -g+w -o -perm -o+w -o ! -user root \) -print)
+[ -f "$FB_SERVIDOR_DADOS/loja.fdb" ] || { cat "$raiz/administrador.out"; echo "FALHOU: o bloco do administrador não fez o banco no servidor"; exit 1; }
+sed -i "s|^PastaBackupServidor=.*|PastaBackupServidor=$FB_SERVIDOR_COPIAS\r|" "$bin/varejon.ini"
+# bin/ and what the installer put there: root's, not writable by the group or others.
+abertos=$(find "$PREFIXO" ! -type l \( -perm -g+w -o -perm -o+w -o ! -user root \) -print)
 [ -z "$abertos" ] || falha "a instalação deixou graváveis por outros: $abertos"
+[ "$(stat -c '%a %g' "$bin/varejon.ini")" = "640 $GRUPO" ] || falha "varejon.ini é $(stat -c '%a %g' "$bin/varejon.ini"), não 640 do grupo"
 grep -q "Próximos passos" "$raiz/administrador.out" || falha "nova-loja.sh não disse os próximos passos"
+sqls() {  # sqls BANCO "SELECT ...": through the server, as its administrator
+  printf 'SET HEADING OFF;\n%s;\n' "$2" | ISC_USER=SYSDBA ISC_PASSWORD=$FB_SERVIDOR_SENHA isql-fb -q "$1" 2>&1 |
+    sed -e 's/^ *//' -e 's/ *$//' -e '/^$/d'
+}
 
 # ---- The member's runs, traced ----------------------------------------------------------
 casa=$raiz/casa
 mkdir -p "$casa/run" "$raiz/rastros"
 chown -R "$MEMBRO:$MEMBRO" "$casa" "$raiz/rastros"
 chmod 700 "$casa" "$casa/run"
+listagem() {  # what the member may never change: the installations and the server's data folder
+  python3 "$fonte/demo/listagem.py" --sem-conteudo '*.fdb' "$PREFIXO" "$raiz/demo" "$FB_SERVIDOR_DADOS" 2>/dev/null
+}
 rastreado() {  # rastreado QUEM NOME COMANDO...: runs as QUEM (membro or root) under strace, from /
+  local quem=$1 nome=$2
+  shift 2
+  if [ "$quem" = membro ]; then
+    listagem > "$raiz/rastros/$nome.antes"
+    rastreado_de "$quem" "$nome" "$@"
+    local codigo=$?
+    listagem > "$raiz/rastros/$nome.depois"
+    diff "$raiz/rastros/$nome.antes" "$raiz/rastros/$nome.depois" > "$raiz/rastros/$nome.diff" ||
+      falha "$nome: o membro mudou a instalação ou a pasta do servidor: $(head -10 "$raiz/rastros/$nome.diff")"
+    return $codigo
+  fi
+  rastreado_de "$quem" "$nome" "$@"
+}
+rastreado_de() {
   local quem=$1 nome=$2
   shift 2
   local casa_de=$casa
@@ -105,17 +138,18 @@ rastreado() {  # rastreado QUEM NOME COMANDO...: runs as QUEM (membro or root) u
                   ASAN_OPTIONS=detect_leaks=0 LANG=C.UTF-8)
   local rastro=(strace -ff -y -e trace=%file,fchdir -o "$raiz/rastros/$nome")
   if [ "$quem" = membro ]; then
-    (cd / && setpriv --reuid="$MEMBRO" --regid="$MEMBRO" --groups="$GRUPO" --inh-caps=-all \
+    (cd / && exec setpriv --reuid="$MEMBRO" --regid="$MEMBRO" --groups="$GRUPO" --inh-caps=-all \
        "${ambiente[@]}" bash -c 'umask 022; exec "$@"' _ "${rastro[@]}" "$@")
   else
     (cd / && "${ambiente[@]}" bash -c 'umask 022; exec "$@"' _ "${rastro[@]}" "$@")
   fi
 }
-julga() {  # julga NOME [INSTALACAO DADOS]: the trace's writes outside the allowed places
-  local instalacao=${2:-$PREFIXO} dados=${3:-$DADOS}
-  python3 "$fonte/demo/rastro_escritas.py" "$1" "$raiz/rastros/$1" "$raiz" \
-    "$instalacao/execucao" "$dados" "$instalacao/bin/firebird/travas" "$casa" "$raiz/casa-root" "$raiz/rastros" ||
+julga() {  # julga NOME: the trace's writes outside the member's home and the test's own folders
+  python3 "$fonte/demo/rastro_escritas.py" "$1" "$raiz/rastros/$1" "$raiz" "$casa" "$raiz/casa-root" "$raiz/rastros" ||
     falhou=1
+}
+execucao_membro() {  # the member's own run-time folder for the programs in BIN
+  echo "$casa/.local/state/varejon/$(echo "$1" | sed 's|^/||; s|/|-|g')"
 }
 mkdir -p -m 700 "$raiz/casa-root" "$raiz/casa-root/run"
 
@@ -131,11 +165,14 @@ usuario() {  # usuario QUEM NOME: the README's user block
   if [ $codigo != 0 ]; then
     falha "$2: o bloco do usuário terminou com $codigo: $(tail -5 "$raiz/$2.out")"
   fi
-  tail -3 "$PREFIXO/execucao/dbupgrader.log" 2>/dev/null | grep -aq '#SUCESSO#' ||
-    falha "$2: dbupgrader.log não termina em #SUCESSO#"
+  local registro=$bin/dbupgrader.log
+  [ "$1" = membro ] && registro=$(execucao_membro "$bin")/dbupgrader.log
+  tail -3 "$registro" 2>/dev/null | grep -aq '#SUCESSO#' || falha "$2: $registro não termina em #SUCESSO#"
+  grep -aq "Cópia de segurança do banco de dados: $FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_COPIAS/varejon_" "$registro" ||
+    falha "$2: a cópia de segurança não foi feita pelo servidor na pasta dele"
 }
-# Root first, the one user of a single-user installation (it may write its
-# own bin/: not judged), then the member.
+# Root first, the installation's owner (it writes its own bin/: not judged),
+# then the member.
 usuario root dbupgrader_root
 [ -f "$raiz/rastros/frontdesk.iniciado.0" ] ||
   falha "dbupgrader de root não iniciou o frontdesk"
@@ -146,27 +183,19 @@ julga dbupgrader_membro
 
 # A structure whose update fails: a column the shop widened, holding a value
 # the update's narrower column cannot take, so the update refuses it.
-# isql-fb in the installed programs' engine mode and lock folder.
-export FIREBIRD=$bin/firebird FIREBIRD_LOCK=$bin/firebird/travas
-razao=$(printf 'SET HEADING OFF;\nSELECT EMPR_RAZAO_SOCIAL FROM EMPRESA WHERE EMPR_ID = 1;\n' |
-        isql-fb -q -user SYSDBA "$banco" | sed -e 's/ *$//' -e '/^$/d')
+razao=$(sqls "$banco" "SELECT EMPR_RAZAO_SOCIAL FROM EMPRESA WHERE EMPR_ID = 1")
 longa=$(printf 'RAZAO SOCIAL LONGA DEMAIS %.0s' $(seq 1 8))
-isql-fb -q -bail -user SYSDBA "$banco" > "$raiz/recusa.sql.out" 2>&1 <<SQL || falha "a coluna larga não foi feita: $(cat "$raiz/recusa.sql.out")"
-ALTER TABLE EMPRESA ALTER EMPR_RAZAO_SOCIAL TYPE VARCHAR(250);
-COMMIT;
-UPDATE EMPRESA SET EMPR_RAZAO_SOCIAL = '$longa' WHERE EMPR_ID = 1;
-COMMIT;
-SQL
+printf "ALTER TABLE EMPRESA ALTER EMPR_RAZAO_SOCIAL TYPE VARCHAR(250);\nCOMMIT;\nUPDATE EMPRESA SET EMPR_RAZAO_SOCIAL = '%s' WHERE EMPR_ID = 1;\nCOMMIT;\n" "$longa" |
+  ISC_USER=SYSDBA ISC_PASSWORD=$FB_SERVIDOR_SENHA isql-fb -q -bail "$banco" > "$raiz/recusa.sql.out" 2>&1 ||
+  falha "a coluna larga não foi feita: $(cat "$raiz/recusa.sql.out")"
 pede_atualizacao
 rastreado membro dbupgrader_falha "$bin/dbupgrader" > "$raiz/dbupgrader_falha.out" 2>&1 &&
   falha "dbupgrader_falha: a atualização recusada terminou com sucesso"
-tail -5 "$PREFIXO/execucao/dbupgrader.log" | grep -aq '#SUCESSO#' &&
+tail -5 "$(execucao_membro "$bin")/dbupgrader.log" | grep -aq '#SUCESSO#' &&
   falha "dbupgrader_falha: o registro diz #SUCESSO#"
 julga dbupgrader_falha
-isql-fb -q -bail -user SYSDBA "$banco" > /dev/null 2>&1 <<SQL || falha "a razão social não voltou"
-UPDATE EMPRESA SET EMPR_RAZAO_SOCIAL = '$razao' WHERE EMPR_ID = 1;
-COMMIT;
-SQL
+printf "UPDATE EMPRESA SET EMPR_RAZAO_SOCIAL = '%s' WHERE EMPR_ID = 1;\nCOMMIT;\n" "$razao" |
+  ISC_USER=SYSDBA ISC_PASSWORD=$FB_SERVIDOR_SENHA isql-fb -q -bail "$banco" > /dev/null 2>&1 || falha "a razão social não voltou"
 mv -f "$bin/frontdesk.real" "$bin/frontdesk"
 
 # frontdesk: the till opened and closed through its windows.
@@ -181,24 +210,36 @@ rastreado membro uplinker "$bin/uplinker" --resumo > "$raiz/uplinker.out" 2>&1 |
   { tail -5 "$raiz/uplinker.out"; falha "uplinker --resumo do membro"; }
 julga uplinker
 
-# ---- uplinker's NFC-e road, on the demo installation set up for several users ----------
+# ---- uplinker's NFC-e road, on the demo installation moved to the server ---------------
 # The demo's database holds notes to authorise (121), to cancel (124) and one
 # the simulator refuses (126), with its certificates and the simulator's
-# addresses; the README's several-users lines are applied to it, and the
-# switches file made before the run-time folder existed is moved there.
+# addresses. It moves into the server's data folder as the README's moving
+# steps do: the file copied as the server's account's, the shop's Firebird
+# user with RDB$ADMIN there, varejon.ini naming it (the group's to read), the
+# certificate store opened to the group's reading, the switches file taken
+# into the member's own run-time folder.
 demo=$raiz/demo
 VAREJON_GRUPO=$GRUPO bash "$fonte/scripts/demo-install.sh" "$build" "$demo" \
   > "$raiz/demo-install.out" 2>&1 || { tail -20 "$raiz/demo-install.out"; falha "demo-install.sh"; }
 dbin=$demo/bin
+dbanco=$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/demo.fdb
+senha_demo=$(head -c 24 /dev/urandom | base64 | tr -dc A-Za-z0-9 | head -c 20)
 (
   set -e
-  chgrp -R "$GRUPO" "$dbin/firebird/travas" && chmod 2770 "$dbin/firebird/travas"
-  mkdir -p "$demo/execucao" && chgrp "$GRUPO" "$demo/execucao" && chmod 2770 "$demo/execucao"
-  chgrp -R "$GRUPO" "$demo/dados" && chmod 2770 "$demo/dados" && chmod 660 "$demo/dados/varejon.gdb"
-  chgrp -R "$GRUPO" "$dbin/Certificados" && chmod -R g+rX "$dbin/Certificados"
-  mv "$dbin/servicos_zozerirorad.ini" "$demo/execucao/"
-  chgrp "$GRUPO" "$demo/execucao/servicos_zozerirorad.ini" && chmod 660 "$demo/execucao/servicos_zozerirorad.ini"
-) || falha "a instalação de demonstração não foi aberta ao grupo"
+  install -m 0660 "$demo/dados/varejon.gdb" "$FB_SERVIDOR_DADOS/demo.fdb"
+  printf "CREATE USER VAREJON_DEMO PASSWORD '%s' USING PLUGIN Srp;\nGRANT RDB\$ADMIN TO VAREJON_DEMO;\nCOMMIT;\n" "$senha_demo" |
+    ISC_USER=SYSDBA ISC_PASSWORD=$FB_SERVIDOR_SENHA isql-fb -q -bail "$dbanco"
+  sed -i 's/\r$//; /^\(DataBase\|User_Name\|Password\|RoleName\)=/d' "$dbin/varejon.ini"
+  sed -i "/^\[DBConfig\]/a DataBase=$dbanco\nUser_Name=VAREJON_DEMO\nPassword=$senha_demo\nRoleName=RDB\$ADMIN" "$dbin/varejon.ini"
+  sed -i 's/$/\r/' "$dbin/varejon.ini"
+  chgrp "$GRUPO" "$dbin/varejon.ini" && chmod 640 "$dbin/varejon.ini"
+  chgrp -R "$GRUPO" "$dbin/Certificados" && chmod -R g+rX,g-w "$dbin/Certificados"
+  mkdir -p -m 700 "$(execucao_membro "$dbin")"
+  mv "$dbin/servicos_zozerirorad.ini" "$(execucao_membro "$dbin")/"
+  chown -R "$MEMBRO:$MEMBRO" "$casa/.local"
+  rm -rf "$demo/dados"
+) > "$raiz/mudanca.out" 2>&1 || falha "a instalação de demonstração não foi levada ao servidor: $(cat "$raiz/mudanca.out")"
+dexec=$(execucao_membro "$dbin")
 # Omie, SaibWeb and the dashboard: their fake peers on 127.0.0.1 (ephemeral
 # ports), Omie active for company 1 with its closed till 1 to deposit, the
 # SaibWeb and dashboard switches on beside the NFC-e one.
@@ -209,8 +250,8 @@ omie=$(sed -n 's/^OMIE=//p' "$raiz/servicos.pronto")
 rest=$(sed -n 's/^REST=//p' "$raiz/servicos.pronto")
 [ -n "$omie" ] && [ -n "$rest" ] || falha "os serviços simulados não ficaram prontos: $(cat "$raiz/servicos.erro")"
 printf '[OMIE]\r\nURL=%s\r\n' "$omie" >> "$dbin/varejon.ini"
-printf 'SyncSaib=1\r\nSyncDashboard=1\r\n' >> "$demo/execucao/servicos_zozerirorad.ini"
-FIREBIRD=$dbin/firebird FIREBIRD_LOCK=$dbin/firebird/travas isql-fb -q -bail -user SYSDBA "$demo/dados/varejon.gdb" \
+printf 'SyncSaib=1\r\nSyncDashboard=1\r\n' >> "$dexec/servicos_zozerirorad.ini"
+ISC_USER=SYSDBA ISC_PASSWORD=$FB_SERVIDOR_SENHA isql-fb -q -bail "$dbanco" \
   > "$raiz/servicos.sql.out" 2>&1 <<SQL || falha "os serviços não foram ligados no banco: $(cat "$raiz/servicos.sql.out")"
 UPDATE CONF_OMIE SET COOM_APP_KEY = 'demo-app-key', COOM_SECRET_KEY = 'demo-app-secret', COOM_ORIGEM_PROD_PADRAO = '0',
   COOM_COD_CC_CAIXA = 1001, COOM_COD_CATEGORIA_SUPRIMENTO = '1.01.01', COMM_COD_CATEGORIA_SANGRIA = '2.01.01',
@@ -230,15 +271,13 @@ motivo="Rejeição: Informado NCM inexistente"
 simulador=$!
 while [ ! -s "$raiz/pronto" ] && kill -0 "$simulador" 2>/dev/null; do sleep 0.1; done
 [ -s "$raiz/pronto" ] || falha "o simulador não ficou pronto: $(cat "$raiz/simulador.log")"
-sqld() {
-  printf 'SET HEADING OFF;\n%s;\n' "$1" | FIREBIRD=$dbin/firebird FIREBIRD_LOCK=$dbin/firebird/travas \
-    isql-fb -q -user SYSDBA "$demo/dados/varejon.gdb" 2>&1 | sed -e 's/^ *//' -e 's/ *$//' -e '/^$/d'
-}
+sqld() { sqls "$dbanco" "$1"; }
 situacao() { sqld "SELECT NTFI_SITUACAO_NFE FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_NUMERO_NOTA = $1"; }
-logn=$demo/execucao/log_nfce_zozerirorad.txt
+logn=$dexec/log_nfce_zozerirorad.txt
 caixa1() { sqld "SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_EMPR_ID = 1 AND CAIX_ID = 1"; }
-passou() { grep -aq "#Esperar#" "$demo/execucao/$1" 2>/dev/null; }  # passou LOG: a pass of that worker ended
-rastreado membro uplinker_nfce "$dbin/uplinker" 1 > "$raiz/uplinker_nfce.out" 2>&1 &
+passou() { grep -aq "#Esperar#" "$dexec/$1" 2>/dev/null; }  # passou LOG: a pass of that worker ended
+listagem > "$raiz/rastros/uplinker_nfce.antes"
+rastreado_de membro uplinker_nfce "$dbin/uplinker" 1 > "$raiz/uplinker_nfce.out" 2>&1 &
 janela=$!
 # Waited for while the member's uplinker runs: a busy machine only makes it
 # slower, and ctest's time-out is the bound.
@@ -274,7 +313,10 @@ servicos=
 [ "$(grep -c '^lancamento ' "$raiz/servicos.log")" = 1 ] ||
   falha "o Omie simulado não recebeu um depósito só: $(cat "$raiz/servicos.log")"
 grep -q '^rest .*validartoken' "$raiz/servicos.log" || falha "o dashboard simulado não foi consultado: $(cat "$raiz/servicos.log")"
-julga uplinker_nfce "$demo" "$demo/dados"
+julga uplinker_nfce
+listagem > "$raiz/rastros/uplinker_nfce.depois"
+diff "$raiz/rastros/uplinker_nfce.antes" "$raiz/rastros/uplinker_nfce.depois" > "$raiz/rastros/uplinker_nfce.diff" ||
+  falha "uplinker_nfce: o membro mudou a instalação ou a pasta do servidor: $(head -10 "$raiz/rastros/uplinker_nfce.diff")"
 
 # frontdesk: the demo's NF-e (company 1, note 7) sent from the nfe module's
 # window to the simulator and authorised, its DANFE printed to PDF files (and
@@ -287,7 +329,7 @@ chave=$(sqld "SELECT NTFI_CHAVE_ACESSO_NFE FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID
         tr -dc 0-9)
 [ ${#chave} = 44 ] || falha "frontdesk do membro: a NF-e 7 não ficou autorizada no banco"
 [ -s "$casa/danfe/$chave-nfe.pdf" ] || falha "frontdesk do membro: o DANFE da NF-e não foi impresso em $casa/danfe"
-julga frontdesk_nfe "$demo" "$demo/dados"
+julga frontdesk_nfe
 kill -TERM "$simulador"
 wait "$simulador"
 simulador=

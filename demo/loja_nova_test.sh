@@ -2,8 +2,8 @@
 # A shop's road from `cmake --install` to its own database: the installation
 # in a fresh prefix, scripts/nova-loja.sh making the shop's empty database
 # (no demo data; company 1, the menu and the administrator; cost centre 0 and
-# the till's accounts; the folder set-group-ID to the shared group) and
-# pointing varejon.ini at it; then the installed programs on it: dbupgrader
+# the till's accounts; the folder and the file this user's alone) and
+# pointing varejon.ini at it, a second run refused unless asked to replace; then the installed programs on it: dbupgrader
 # finds nothing to change and hands over to frontdesk, frontdesk opens and
 # closes the till through its windows, uplinker prints its account.
 # Usage: loja_nova_test.sh SOURCE_DIR BUILD_DIR
@@ -25,8 +25,6 @@ sql() {  # sql BANCO "SELECT ..."  -> the rows, one per line, blanks trimmed
 cmake --install "$build" --prefix "$prefixo" >/dev/null || { echo "FALHOU: cmake --install"; exit 1; }
 bin=$prefixo/bin
 
-# The shared group: this user's own group stands in for "varejon", which a
-# test cannot make.
 grupo=$(id -gn)
 dados=$prefixo/loja/dados
 banco=$dados/varejon.gdb
@@ -54,14 +52,22 @@ recusa "um caractere fora do WIN1252" "tem o caractere \"★\"" "$dados" "Padari
 recusa "CNPJ alfanumérico" "só aceitam o CNPJ numérico de 14 dígitos" "$dados" "Padaria" 12ABC34501DE35
 [ ! -e "$bin/dados" ] || falha "nova-loja.sh fez uma pasta dentro de bin/"
 
-# An earlier varejon.ini: its other sections and keys stay, the old database's keys go.
+# An earlier varejon.ini naming a database: refused, naming it, until asked to replace it.
+printf '[DBConfig]\r\nDataBase=servidor:/velho/varejon.gdb\r\n' > "$bin/varejon.ini"
+if bash "$fonte/scripts/nova-loja.sh" "$prefixo" "$dados" "Padaria" 11222333000181 SP > "$prefixo/recusa.txt" 2>&1; then
+  falha "nova-loja.sh trocou o banco que a instalação nomeia sem --substituir"
+fi
+grep -qF "já aponta para o banco servidor:/velho/varejon.gdb" "$prefixo/recusa.txt" ||
+  falha "a recusa não nomeia o banco da instalação: $(cat "$prefixo/recusa.txt")"
+[ ! -e "$dados" ] || falha "recusado, fez a pasta do banco"
+# Its other sections and keys stay, the old database's keys go.
 printf '[DBConfig]\r\nDataBase=servidor:/velho/varejon.gdb\r\nUser_Name=VELHO\r\nPassword=segredo\r\nDbUpdate=/velho/dbupdate.gdb\r\nServerCharSet=WIN1252\r\n\r\n[Instalacao]\r\nPastaExecucao=/srv/varejon/execucao\r\n\r\n[NFe]\r\nRaizesConfiaveis=/etc/ssl/sefaz\r\n' \
   > "$bin/varejon.ini"
-VAREJON_GRUPO=$grupo bash "$fonte/scripts/nova-loja.sh" "$prefixo" "$dados" "Padaria São João Ltda" 11222333000181 sp \
+VAREJON_GRUPO=$grupo bash "$fonte/scripts/nova-loja.sh" --substituir "$prefixo" "$dados" "Pão D'Ouro São João Ltda" 11222333000181 sp \
   > "$prefixo/nova-loja.txt" 2>&1 || { cat "$prefixo/nova-loja.txt"; echo "FALHOU: nova-loja.sh"; exit 1; }
 [ -f "$banco" ] || { echo "FALHOU: $banco não foi feito"; exit 1; }
-[ "$(stat -c '%a %G' "$dados")" = "2770 $grupo" ] || falha "a pasta do banco é $(stat -c '%a %G' "$dados"), não 2770 $grupo"
-[ "$(stat -c %G "$banco")" = "$grupo" ] || falha "o banco é do grupo $(stat -c %G "$banco"), não $grupo"
+[ "$(stat -c '%a %U' "$dados")" = "700 $(id -un)" ] || falha "a pasta do banco é $(stat -c '%a %U' "$dados"), não 700 $(id -un)"
+[ "$(stat -c '%a %U' "$banco")" = "600 $(id -un)" ] || falha "o banco é $(stat -c '%a %U' "$banco"), não 600 $(id -un)"
 ini=$(tr -d '\r' < "$bin/varejon.ini")
 grep -qx "DataBase=$banco" <<<"$ini" || falha "varejon.ini não aponta para $banco: $ini"
 for fica in "PastaExecucao=/srv/varejon/execucao" "RaizesConfiaveis=/etc/ssl/sefaz" "ServerCharSet=WIN1252" "User_Name=SYSDBA"; do
@@ -72,9 +78,9 @@ for sai in "servidor:" "VELHO" "segredo" "DbUpdate"; do
 done
 # The programs below use the folder beside bin/, as without the earlier file.
 sed -i 's/\r$//; /^PastaExecucao=/d; s/$/\r/' "$bin/varejon.ini"
-# Made again over an existing database: refused, nothing touched.
+# Made again over an existing database, even when asked to replace: refused, nothing touched.
 antes=$(stat -c %Y "$banco")
-if VAREJON_GRUPO=$grupo bash "$fonte/scripts/nova-loja.sh" "$prefixo" "$dados" "Outra" 11222333000181 SP >/dev/null 2>&1; then
+if VAREJON_GRUPO=$grupo bash "$fonte/scripts/nova-loja.sh" --substituir "$prefixo" "$dados" "Outra" 11222333000181 SP >/dev/null 2>&1; then
   falha "nova-loja.sh refez um banco que já existia"
 fi
 [ "$(stat -c %Y "$banco")" = "$antes" ] || falha "o banco existente foi mexido"
@@ -82,7 +88,7 @@ fi
 # ---- What the shop's database holds ------------------------------------------
 # The name stored in the shops' single-byte text.
 [ "$(sql "$banco" "SELECT EMPR_ID || ';' || TRIM(EMPR_RAZAO_SOCIAL) || ';' || EMPR_CNPJ || ';' || EMPR_UF FROM EMPRESA" |
-     iconv -f WINDOWS-1252 -t UTF-8)" = "1;Padaria São João Ltda;11222333000181;SP" ] || falha "empresa 1: $(sql "$banco" "SELECT * FROM EMPRESA")"
+     iconv -f WINDOWS-1252 -t UTF-8)" = "1;Pão D'Ouro São João Ltda;11222333000181;SP" ] || falha "empresa 1: $(sql "$banco" "SELECT * FROM EMPRESA")"
 for tabela in CLIENTES PRODUTOS NOTAS_FISCAIS PEDIDO_FAT CAIXA CAIXA_MOV LIVRO_CAIXA CONF_NFE ETIQUETAS OS_SIMPLIFICADA; do
   [ "$(sql "$banco" "SELECT COUNT(*) FROM $tabela")" = 0 ] || falha "o banco da loja traz linhas de $tabela"
 done

@@ -2,7 +2,8 @@
 // The input is the row's NTFI_ARQUIVO_XML text, a NUL byte, then the bytes
 // of its NTFI_XML container. Any input must end without crashing, with a
 // plain base name (or none), and with a key repair that names exactly 44
-// digits and writes a container holding the same XML under the new name.
+// digits and writes a container holding the same XML under the new name as
+// its last entry (the other entries kept, none under that name).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,8 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const auto reparo = transmitter::PlanejarReparoChave(container, limites)) {
       if (!transmitter::ChaveValida(reparo->chave)) std::abort();
       const auto entradas = shared::DescomprimirBytes(reparo->container);
-      if (entradas.size() != 1 || entradas[0].name != reparo->chave + "-nfe.xml" || entradas[0].data != reparo->xml) {
+      if (entradas.empty() || entradas.back().name != reparo->chave + "-nfe.xml" || entradas.back().data != reparo->xml) {
         std::abort();
+      }
+      for (size_t i = 0; i + 1 < entradas.size(); ++i) {
+        if (entradas[i].name == entradas.back().name) std::abort();
       }
     }
   } catch (const shared::XmlZipError&) {

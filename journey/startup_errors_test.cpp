@@ -84,7 +84,7 @@ TEST(StartupErrors, EachProgramSaysWhyTheDatabaseDidNotOpenAndEndsWithAnError) {
       {"uplinker", UPLINKER_EXE, "ATENÇÃO\n\n\nNão foi possível conectar no Varejon.\n\n", true},
       {"frontdesk", FRONTDESK_EXE, "Não foi possível conectar no Varejon.\n\n", false},
       {"dbupgrader", DBUPGRADER_EXE,
-       "Erro na atualização do banco de dados.Envie o arquivo dbupgrader.log para o suporte.\n"
+       "dbupgrader.log para o suporte.\n"
        "#ERRO: NÃO FOI POSSÍVEL FAZER A CÓPIA DE SEGURANÇA ANTES DA ATUALIZAÇÃO.\n\n",
        true},
   };

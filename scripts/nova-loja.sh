@@ -2,11 +2,27 @@
 # Makes a shop's own, empty database for an installation made with
 # `cmake --install BUILD --prefix PREFIX`, and points the installation at it.
 #
-# Usage: scripts/nova-loja.sh PREFIX PASTA_DO_BANCO "RAZÃO SOCIAL" CNPJ UF
-#   PREFIX          the installation (PREFIX/bin with the programs and firebird/)
-#   PASTA_DO_BANCO  the database folder (made when missing); the database is
-#                   PASTA_DO_BANCO/varejon.gdb, which must not exist yet
+# Usage: scripts/nova-loja.sh [--substituir] PREFIX BANCO "RAZÃO SOCIAL" CNPJ UF
+#   PREFIX  the installation (PREFIX/bin with the programs and firebird/)
+#   BANCO   one of:
+#           - a folder of this machine: one OS user's shop. The database is
+#             BANCO/varejon.gdb, opened by the embedded engine; the folder is
+#             that user's own (made 0700), and the script runs as that user,
+#             who owns the installation too (README, "One user").
+#           - "host:path" or "host/port:path": a shop of several OS users or
+#             workstations, served by the Firebird server (README, "Several
+#             users"). The database is made through the server (CREATE
+#             DATABASE over the network, so the server's account owns the
+#             file) as the server's administrator, whose user and password come
+#             from ISC_USER and ISC_PASSWORD (`. /etc/firebird/3.0/SYSDBA.password`
+#             sets both). The shop's programs connect as the Firebird user
+#             VAREJON_USUARIO_BANCO ("VAREJON" by default) with the role
+#             RDB$ADMIN in this database: made when the server lacks it, with
+#             VAREJON_SENHA_BANCO or a random password; an existing one keeps
+#             its password, which VAREJON_SENHA_BANCO must then give.
 #   RAZÃO SOCIAL, CNPJ (14 digits), UF (two letters): company 1
+#   --substituir  the installation names a database already: point it at the
+#             new one instead (the old database is left as it is).
 #
 # The database holds db/schema.sql and db/reference_data.sql, company 1 with
 # its settings rows, the menu of the packages and the user groups a shop
@@ -14,18 +30,23 @@
 # ADMIN, password varejon: change it in Usuários e Permissões), and the cash
 # ledgers' accounts of db/contas_caixa.sql (cost centre 0 and the till's
 # accounts, for every company) — none of the demo's customers, goods, notes
-# or settings. The database folder goes to the programs' shared group
-# (VAREJON_GRUPO, "varejon" by default) with mode 2770 (set-group-ID) when
-# that group exists, so that every user of the group can work on it.
-# PREFIX/bin/varejon.ini is written naming the database (an earlier one is
-# kept as varejon.ini.anterior).
+# or settings. PREFIX/bin/varejon.ini is written naming the database (an
+# earlier one is kept as varejon.ini.anterior); for a server database it holds
+# the shop user's password, so it is readable by its owner and the shop's
+# group VAREJON_GRUPO ("varejon" by default, when it exists) only, and
+# writable by its owner alone.
 set -euo pipefail
 falha() {  # falha CODE TEXT: says why on standard error and ends, nothing changed
   echo "nova-loja.sh: $2" >&2
   exit "$1"
 }
+substituir=0
+if [ "${1:-}" = --substituir ]; then
+  substituir=1
+  shift
+fi
 if [ $# -ne 5 ]; then
-  echo "uso: $0 PREFIXO PASTA_DO_BANCO \"RAZÃO SOCIAL\" CNPJ UF" >&2
+  echo "uso: $0 [--substituir] PREFIXO BANCO \"RAZÃO SOCIAL\" CNPJ UF   (BANCO: uma pasta, ou servidor:caminho)" >&2
   exit 2
 fi
 raiz=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,8 +69,8 @@ fi
 if ! [[ $uf =~ ^[A-Z]{2}$ ]]; then
   falha 2 "a UF deve ter duas letras: $5"
 fi
-if [ -z "$razao" ] || [[ $razao == *"'"* ]]; then
-  falha 2 "a razão social não pode ser vazia nem ter apóstrofo: $razao"
+if [ -z "$razao" ]; then
+  falha 2 "a razão social não pode ser vazia"
 fi
 # The shops' text is single-byte (WIN1252): say which character it cannot hold.
 if ! iconv -f UTF-8 -t WINDOWS-1252 <<<"$razao" >/dev/null 2>&1; then
@@ -58,29 +79,73 @@ if ! iconv -f UTF-8 -t WINDOWS-1252 <<<"$razao" >/dev/null 2>&1; then
   falha 2 "a razão social tem o caractere \"$ruim\", que o banco da loja (texto WIN1252) não guarda: troque-o e rode de novo"
 fi
 
-# The database folder: a new one, or an empty one, never one of the installation's.
-alvo=$2
-existente=$alvo
-while [ ! -e "$existente" ]; do existente=$(dirname "$existente"); done
-[ -d "$existente" ] || falha 2 "$existente não é uma pasta"
-real=$(cd "$existente" && pwd -P)
-if [ "$existente" != "$alvo" ]; then real=$real/${alvo#"$existente"/}; fi
-real=${real%/}
-case "$real" in
-  "$prefixo" | "$bin" | "$bin"/* | "$prefixo/dbupdate" | "$prefixo/dbupdate"/* | "$prefixo/execucao" | "$prefixo/execucao"/*)
-    falha 2 "$alvo é uma pasta da instalação $prefixo; o banco da loja fica numa pasta só dele (por exemplo /srv/varejon/dados)" ;;
-esac
-fez_pasta=1
-if [ -e "$alvo" ]; then
-  fez_pasta=0
-  [ -z "$(ls -A "$alvo")" ] || falha 2 "$alvo já existe e não está vazia; dê uma pasta nova (que o script cria) ou vazia"
+# A second shop over the one the installation names: only when asked.
+ini=$bin/varejon.ini
+if [ -f "$ini" ]; then
+  nomeado=$(tr -d '\r' < "$ini" | awk '
+    /^[ \t]*\[/ { secao = tolower($0); gsub(/^[ \t]*\[|\][ \t]*$/, "", secao); next }
+    secao == "dbconfig" && tolower($0) ~ /^[ \t]*database[ \t]*=/ { sub(/^[^=]*=[ \t]*/, ""); print; exit }')
+  if [ -n "$nomeado" ] && [ $substituir = 0 ]; then
+    falha 1 "$ini já aponta para o banco $nomeado; nada foi feito. Para apontar a instalação para um banco novo (o atual fica como está), rode de novo com --substituir"
+  fi
 fi
-banco=$real/varejon.gdb
-[ ! -e "$banco" ] || falha 1 "$banco já existe; nada foi feito"
-if ! [ -w "$bin" ] || { [ -f "$bin/varejon.ini" ] && ! [ -w "$bin/varejon.ini" ]; }; then
-  falha 2 "$bin/varejon.ini não pode ser gravado por este usuário (rode como quem instalou, por exemplo com sudo)"
+if ! [ -w "$bin" ] || { [ -f "$ini" ] && ! [ -w "$ini" ]; }; then
+  falha 2 "$ini não pode ser gravado por este usuário (rode como quem instalou: $(stat -c %U "$bin"))"
 fi
 grupo=${VAREJON_GRUPO:-varejon}
+
+servidor=0
+case "$2" in
+  /*) ;;
+  *:*) servidor=1 ;;
+esac
+if [ $servidor = 1 ]; then
+  banco=$2
+  caminho_servidor=${banco#*:}
+  [[ $caminho_servidor == /* ]] || falha 2 "o caminho do banco no servidor deve ser absoluto: $banco"
+  [ -n "${ISC_USER:-}" ] && [ -n "${ISC_PASSWORD:-}" ] ||
+    falha 2 "para criar o banco pelo servidor, dê o usuário e a senha do administrador do Firebird em ISC_USER e ISC_PASSWORD (no Debian: . /etc/firebird/3.0/SYSDBA.password)"
+  usuario_banco=$(tr '[:lower:]' '[:upper:]' <<<"${VAREJON_USUARIO_BANCO:-VAREJON}")
+  [[ $usuario_banco =~ ^[A-Z][A-Z0-9_]{0,30}$ ]] ||
+    falha 2 "o usuário do banco deve ser um nome simples (letras, dígitos e _): $usuario_banco"
+  [ "$usuario_banco" != SYSDBA ] || falha 2 "os programas da loja não se conectam como SYSDBA; dê outro VAREJON_USUARIO_BANCO"
+  senha_banco=${VAREJON_SENHA_BANCO:-}
+  if [ -n "$senha_banco" ] && ! [[ $senha_banco =~ ^[A-Za-z0-9._@%+=-]{8,64}$ ]]; then
+    falha 2 "a senha do usuário do banco deve ter de 8 a 64 letras, dígitos ou . _ @ % + = -"
+  fi
+  hospedeiro=${banco%%:*}
+  existe=$(fbsvcmgr "$hospedeiro:service_mgr" action_display_user sec_username "$usuario_banco" 2>&1) ||
+    falha 1 "o servidor $hospedeiro não respondeu como administrador: $existe"
+  usuario_novo=1
+  if grep -qi "$usuario_banco" <<<"$existe"; then
+    usuario_novo=0
+    [ -n "$senha_banco" ] ||
+      falha 2 "o usuário $usuario_banco já existe no servidor $hospedeiro: dê a senha dele em VAREJON_SENHA_BANCO (ou outro usuário em VAREJON_USUARIO_BANCO)"
+  fi
+  [ -n "$senha_banco" ] || senha_banco=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24)
+else
+  # The database folder: a new one, or an empty one of this user's, never one of the installation's.
+  alvo=$2
+  existente=$alvo
+  while [ ! -e "$existente" ]; do existente=$(dirname "$existente"); done
+  [ -d "$existente" ] || falha 2 "$existente não é uma pasta"
+  real=$(cd "$existente" && pwd -P)
+  if [ "$existente" != "$alvo" ]; then real=$real/${alvo#"$existente"/}; fi
+  real=${real%/}
+  case "$real" in
+    "$prefixo" | "$bin" | "$bin"/* | "$prefixo/dbupdate" | "$prefixo/dbupdate"/*)
+      falha 2 "$alvo é uma pasta da instalação $prefixo; o banco da loja fica numa pasta só dele (por exemplo ~/varejon-dados)" ;;
+  esac
+  if [ -e "$alvo" ]; then
+    [ -z "$(ls -A "$alvo")" ] || falha 2 "$alvo já existe e não está vazia; dê uma pasta nova (que o script cria) ou vazia"
+    [ -O "$alvo" ] || falha 2 "$alvo é de outro usuário ($(stat -c %U "$alvo")); o banco de um usuário fica numa pasta dele: rode como esse usuário"
+  fi
+  banco=$real/varejon.gdb
+  [ ! -e "$banco" ] || falha 1 "$banco já existe; nada foi feito"
+  if [ "$(id -u)" = 0 ] && [ "$(stat -c %u "$bin")" != 0 ]; then
+    falha 2 "a instalação $prefixo é do usuário $(stat -c %U "$bin"): rode como ele"
+  fi
+fi
 
 trabalho=$(mktemp -d)
 trap 'rm -rf "$trabalho"' EXIT
@@ -92,30 +157,20 @@ if ! grep -q "INSERT INTO MENU " "$trabalho/menu.sql" || ! grep -q "524, 1, 'Adm
   falha 1 "o menu e os grupos de usuários não foram achados em db/demo_first_day.sql"
 fi
 
-# ---- The folder: only one the script made is given to the group -----------------
-mkdir -p "$alvo"
-pasta=$(cd "$alvo" && pwd -P)
-if [ $fez_pasta = 1 ]; then
-  # Of the group, set-group-ID, as db/criar_banco.sh makes a new one.
-  if getent group "$grupo" >/dev/null; then
-    chgrp "$grupo" "$pasta" && chmod 2770 "$pasta"
-  else
-    echo "nova-loja.sh: o grupo $grupo não existe; $pasta fica só para o seu dono (veja no README os usuários de um grupo)" >&2
-  fi
-elif ! [ -g "$pasta" ] || [ "$(stat -c %G "$pasta")" != "$grupo" ]; then
-  echo "nova-loja.sh: $pasta já existia e foi deixada como estava ($(stat -c '%A %G' "$pasta")); para vários usuários:" \
-    "chgrp $grupo $pasta && chmod 2770 $pasta" >&2
-fi
-
-# isql-fb in the installed programs' engine mode and lock folder.
+# isql-fb in the installed programs' engine mode; criar_banco.sh gives it a
+# lock folder of its own.
 export FIREBIRD=$(cd "$bin/firebird" && pwd -P)
-export FIREBIRD_LOCK=$FIREBIRD/travas
 
+# The company's name goes in as data: its single-byte bytes as a hexadecimal
+# literal, so no character of it (an apostrophe: "Pão D'Ouro") is ever read as SQL.
+razao60=$(LC_ALL=C.UTF-8 bash -c 'printf "%s" "${1:0:60}"' _ "$razao")
+razao_hex=$(printf '%s' "$razao60" | iconv -f UTF-8 -t WINDOWS-1252 | od -An -v -tx1 | tr -d ' \n')
 # Company 1 and its settings rows (the name in the shops' single-byte text).
-iconv -f UTF-8 -t WINDOWS-1252 > "$trabalho/empresa.sql" <<SQL
+cat > "$trabalho/empresa.sql" <<SQL
 SET SQL DIALECT 1;
 INSERT INTO EMPRESA (EMPR_ID, EMPR_NOME_FANTASIA, EMPR_RAZAO_SOCIAL, EMPR_CNPJ, EMPR_UF, EMPR_DTA_CADASTRO, EMPR_USER_ID)
-VALUES (1, '${razao:0:60}', '${razao:0:60}', '$cnpj', '$uf', CURRENT_TIMESTAMP, 1);
+VALUES (1, CAST(x'$razao_hex' AS VARCHAR(60) CHARACTER SET NONE), CAST(x'$razao_hex' AS VARCHAR(60) CHARACTER SET NONE),
+  '$cnpj', '$uf', CURRENT_TIMESTAMP, 1);
 INSERT INTO CONF_SISTEMA (CSIS_ID, CSIS_EMPR_ID, CSIS_FLG_INTEGRACAO) VALUES (1, 0, 0);
 INSERT INTO CONF_SISTEMA (CSIS_ID, CSIS_EMPR_ID, CSIS_FLG_INTEGRACAO) VALUES (1, 1, 0);
 SQL
@@ -138,18 +193,44 @@ CREATE SEQUENCE GEN_USUARIO_M_1;
 ALTER SEQUENCE GEN_USUARIO_M_1 RESTART WITH $entradas;
 SQL
 
-bash "$raiz/db/criar_banco.sh" "$banco" "$raiz/db/schema.sql" "$raiz/db/reference_data.sql" \
-  "$trabalho/empresa.sql" "$trabalho/menu.sql" "$trabalho/administrador.sql" "$raiz/db/contas_caixa.sql"
+scripts=("$raiz/db/schema.sql" "$raiz/db/reference_data.sql" "$trabalho/empresa.sql" "$trabalho/menu.sql"
+  "$trabalho/administrador.sql" "$raiz/db/contas_caixa.sql")
+if [ $servidor = 1 ]; then
+  # The shop's user: every right in this database through RDB$ADMIN, given at
+  # connect (RoleName), which also lets it take the update's backup through
+  # the server. Its password reaches the server in this private file only.
+  {
+    echo "SET SQL DIALECT 1;"
+    [ $usuario_novo = 0 ] || echo "CREATE USER $usuario_banco PASSWORD '$senha_banco' USING PLUGIN Srp;"
+    echo "GRANT RDB\$ADMIN TO $usuario_banco;"
+    echo "COMMIT;"
+  } > "$trabalho/usuario.sql"
+  scripts+=("$trabalho/usuario.sql")
+fi
+bash "$raiz/db/criar_banco.sh" "$banco" "${scripts[@]}"
+
+if [ $servidor = 1 ]; then
+  # Checked as the programs will connect before the installation names it.
+  if ! saida=$(echo "SELECT COUNT(*) FROM EMPRESA;" |
+      ISC_USER=$usuario_banco ISC_PASSWORD=$senha_banco isql-fb -q -role 'RDB$ADMIN' "$banco" 2>&1) ||
+     grep -q "Statement failed\|SQLSTATE" <<<"$saida"; then
+    falha 1 "o banco $banco foi criado, mas o usuário $usuario_banco não se conecta a ele: $saida"
+  fi
+  chaves="DataBase=$banco\r\nUser_Name=$usuario_banco\r\nPassword=$senha_banco\r\nRoleName=RDB\$ADMIN\r\nSQLDialect=1\r\n"
+else
+  chaves="DataBase=$banco\r\nUser_Name=SYSDBA\r\nSQLDialect=1\r\n"
+fi
 
 # varejon.ini: only the keys that name and open the database are written
 # anew in [DBConfig] (none of the old database's left behind); every other
-# section and key stays, the run-time folder and the fiscal settings among them.
-ini=$bin/varejon.ini
+# section and key stays. Written beside itself and renamed: bin/ is its
+# writer's alone.
+novo_ini=$(mktemp "$bin/.varejon.ini.XXXXXX")
 if [ -f "$ini" ]; then
   cp -p "$ini" "$ini.anterior"
-  awk -v banco="$banco" '
+  awk -v chaves="$chaves" '
     function chave(linha) { sub(/\r$/, "", linha); sub(/=.*/, "", linha); gsub(/^[ \t]+|[ \t]+$/, "", linha); return tolower(linha) }
-    function escreve() { printf "DataBase=%s\r\nUser_Name=SYSDBA\r\nSQLDialect=1\r\n", banco; escrito = 1 }
+    function escreve() { printf "%s", chaves; escrito = 1 }
     /^[ \t]*\[/ {
       if (secao == "dbconfig" && !escrito) escreve()
       secao = tolower($0); sub(/\r$/, "", secao); gsub(/^[ \t]*\[|\][ \t]*$/, "", secao)
@@ -162,18 +243,36 @@ if [ -f "$ini" ]; then
         if (secao != "dbconfig") printf "[DBConfig]\r\n"
         escreve()
       }
-    }' "$ini.anterior" > "$ini.novo"
-  chmod --reference="$ini.anterior" "$ini.novo"
-  mv -f "$ini.novo" "$ini"
+    }' "$ini.anterior" > "$novo_ini"
 else
-  printf '[DBConfig]\r\nDataBase=%s\r\nUser_Name=SYSDBA\r\nSQLDialect=1\r\n' "$banco" > "$ini"
+  printf '[DBConfig]\r\n%b' "$chaves" > "$novo_ini"
 fi
+if [ $servidor = 1 ]; then
+  # Where the update's backups go on the server's machine (Debian's folder),
+  # unless the earlier file named another.
+  grep -qi '^[ \t]*PastaBackupServidor[ \t]*=' "$novo_ini" ||
+  printf 'PastaBackupServidor=/var/lib/firebird/3.0/backup\r\n' > "$trabalho/backup.txt"
+  [ ! -s "$trabalho/backup.txt" ] || awk -v linha="$(cat "$trabalho/backup.txt")" '
+    { print }
+    /^[ \t]*\[[Dd][Bb][Cc][Oo][Nn][Ff][Ii][Gg]\]/ { print linha }' "$novo_ini" > "$novo_ini.b" && mv -f "$novo_ini.b" "$novo_ini"
+  # The shop user's password: its writer and the shop's group read it, no one else.
+  if getent group "$grupo" >/dev/null; then
+    chgrp "$grupo" "$novo_ini" && chmod 640 "$novo_ini"
+  else
+    chmod 600 "$novo_ini"
+    echo "nova-loja.sh: o grupo $grupo não existe; $ini fica legível só por $(id -un) (os usuários da loja o leem pelo grupo: VAREJON_GRUPO)" >&2
+  fi
+else
+  chmod 600 "$novo_ini"
+fi
+mv -f "$novo_ini" "$ini"
 echo "nova-loja.sh: banco da loja em $banco; $ini aponta para ele."
 echo "  Próximos passos (README, \"A shop's own database\"):"
-echo "  - um usuário: $bin/dbupgrader (confere o banco e abre o frontdesk);"
-echo "  - vários usuários: cada um no grupo $grupo (usermod -aG $grupo USUARIO, e entrar de novo), a pasta de"
-echo "    travas e a de execução do grupo (chgrp $grupo $bin/firebird/travas $prefixo/execucao;"
-echo "    chmod 2770 nas duas; mkdir -p $prefixo/execucao antes), então cada usuário roda $bin/dbupgrader;"
+if [ $servidor = 1 ]; then
+  echo "  - cada usuário da loja (no grupo $grupo, que lê o varejon.ini) e cada estação roda $bin/dbupgrader, que"
+  echo "    confere o banco e abre o frontdesk; um só uplinker trabalha a fila (os outros dizem quem a tem);"
+else
+  echo "  - $bin/dbupgrader (confere o banco e abre o frontdesk), sempre por este usuário;"
+fi
 echo "  - no frontdesk: Usuários e Permissões (troque a senha do ADMIN, cadastre os usuários) e Configurações do"
-echo "    Sistema (dados fiscais e certificado); o primeiro caixa abre com fundo 0,00 e o fechamento leva o"
-echo "    dinheiro ao livro caixa."
+echo "    Sistema (dados fiscais e certificado); o primeiro caixa abre com fundo 0,00 (README: o primeiro fundo)."

@@ -32,7 +32,8 @@ build=build
 # The first build compiles the whole system: say so before its lines scroll.
 if [ ! -x "$build/transmitter/app/uplinker" ]; then
   cat <<TEXTO
-run.sh: primeira compilação neste computador: leva alguns minutos (cerca de 10 com dois núcleos, 2 a 3 com oito),
+run.sh: primeira compilação neste computador: medida num clone novo, ela soma uns 45 minutos de processador,
+  divididos pelos núcleos livres (cerca de 25 minutos com dois, 6 a 8 com oito; mais com o computador ocupado),
   mostrando só as linhas da compilação. Depois dela, a demonstração: a instalação em $build/demo-instalacao,
   o simulador de homologação da SEFAZ e o uplinker, que envia as NFC-e pendentes da demonstração; as
   próximas execuções compilam só o que mudou.

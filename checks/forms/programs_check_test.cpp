@@ -17,7 +17,6 @@
 #include "platform/desktop/autostart.h"
 #include "platform/desktop/keep_awake.h"
 #include "platform/desktop/memory_trim.h"
-#include "platform/desktop/single_instance.h"
 #include "platform/desktop/tray_icon.h"
 #include "platform/desktop/url_opener.h"
 #include "platform/testing/temp_dir.h"
@@ -51,7 +50,6 @@ TEST(FormsCheckProgramas, UplinkerWindowAndItsEmbeddedWindowsFitTheShopsScreen) 
   ini.Save(pasta / "varejon.ini");
 
   platform::RecordingKeepAwake keepAwake;
-  platform::FixedInstance instancia{true};
   platform::MemoryAutostart autostart;
   platform::CountingTrimmer memoria;
   platform::RecordingUrlOpener navegador;
@@ -59,7 +57,6 @@ TEST(FormsCheckProgramas, UplinkerWindowAndItsEmbeddedWindowsFitTheShopsScreen) 
   platform::ScriptedDialogs dialogs;
   transmitter::ServicosDesktop servicos;
   servicos.keepAwake = &keepAwake;
-  servicos.instancia = &instancia;
   servicos.autostart = &autostart;
   servicos.memoria = &memoria;
   servicos.navegador = &navegador;

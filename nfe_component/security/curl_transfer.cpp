@@ -49,6 +49,7 @@ CurlFalha Falha(platform::net::HttpFailure failure) {
     case HttpFailure::kHostNotResolved:
       return CurlFalha::kNomeNaoResolvido;
     case HttpFailure::kAborted:
+    case HttpFailure::kNotSent:
       return CurlFalha::kAbortada;
     case HttpFailure::kServerCertificate:
       return CurlFalha::kCertificadoServidor;

@@ -32,8 +32,11 @@ class CaixinhaOmie {
   // at most once whoever tries it: the session carries the deposit's
   // integration code from before it first leaves, and a later try asks Omie
   // about that code before sending again. True when Omie holds the deposit
-  // (now or from an earlier try); `erro` says why not.
-  virtual bool DevolveFundo(int32_t caixa, const std::string& texto, double valor, std::string& erro) = 0;
+  // (now or from an earlier try); `erro` says why not, and `emDuvida` is set
+  // when Omie holds a movement under the session's code that is not known to
+  // be its deposit (nothing is sent then until the shop checks it in Omie).
+  virtual bool DevolveFundo(int32_t caixa, const std::string& texto, double valor, std::string& erro,
+                            bool* emDuvida = nullptr) = 0;
 };
 
 // The SaibWeb cash-register calls.
@@ -92,10 +95,11 @@ class CaixinhaOmieCliente : public CaixinhaOmie {
       return false;
     }
   }
-  bool DevolveFundo(int32_t caixa, const std::string& texto, double valor, std::string& erro) override {
+  bool DevolveFundo(int32_t caixa, const std::string& texto, double valor, std::string& erro,
+                    bool* emDuvida = nullptr) override {
     try {
       return omie_.DepositoFechamentoCaixa(caixa, omie_.GetCodCCCaixa(), omie_.GetCategoriaSangria(), texto, valor,
-                                           erro);
+                                           erro, emDuvida);
     } catch (const std::exception& e) {
       erro = e.what();
       return false;

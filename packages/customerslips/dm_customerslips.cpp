@@ -194,6 +194,7 @@ TBoletosConfig TdmCustomerslips::PrepareConfig() {
   config.tipo = 1;
   config.auth = ini.ReadString("VarejonBoletos", "Auth", "");
   config.url = ini.ReadString("VarejonBoletos", "Url", "");
+  config.empresa = Empresa();
   boletos_.SetConfig(config);
   return config;
 }
@@ -284,6 +285,10 @@ void TdmCustomerslips::AbreBoletos() {
   }
 }
 
+bool TdmCustomerslips::SituacaoDosBoletosConhecida() const {
+  return !listaAberta_ || cdsContasReceber_.RowCount() == 0 || boletosAbertos_;
+}
+
 const BoletoListado* TdmCustomerslips::BoletoDaConta(int64_t crecId) const {
   if (!boletosAbertos_) return nullptr;
   auto achado = boletoPorConta_.find(crecId);
@@ -306,7 +311,8 @@ void TdmCustomerslips::CalculaEstados() {
         const bool igual =
             status == statusBoleto &&
             DataTexto(DataDe(cdsContasReceber_.Get(i, "CREC_DTA_VCTO"))) == DataTexto(listado->dataVenc) &&
-            Trim(Texto(i, "CREC_DESCRICAO")) == Trim(b.Demostrativo1) &&
+            // The slip carries the description in capitals without accents.
+            Trim(MaiusculoLimpo(Texto(i, "CREC_DESCRICAO"))) == Trim(MaiusculoLimpo(b.Demostrativo1)) &&
             Inteiro(cdsContasReceber_.Get(i, "CREC_CLIE_ID")) == b.ClieId &&
             Texto(i, "BOLT_NOSSO_NUMERO") == b.NossoNumero &&
             Numero(cdsContasReceber_.Get(i, "BOLT_JUROSDIA")) == b.JurosReal &&
@@ -572,39 +578,45 @@ void TdmCustomerslips::SalvaMensagemIni() {
   cdsMensagens_.reset();
 }
 
-std::string TdmCustomerslips::MensagemDaLinha(size_t linha) const {
-  std::string texto;
-  const char* const ordem[] = {"DEMOSTRATIVO1", "DEMOSTRATIVO2", "DEMOSTRATIVO3", "INSTRUCAO1", "INSTRUCAO2",
-                               "INSTRUCAO3",    "INSTRUCAO4",    "ASSUNTO",       "EMAIL_COPIA"};
-  for (size_t i = 0; i < std::size(ordem); ++i) {
-    if (i > 0) texto += ";";
-    texto += Texto(linha, ordem[i]);
-  }
-  return texto;
+MensagensBoleto TdmCustomerslips::MensagemDaLinha(size_t linha) const {
+  MensagensBoleto m;
+  m.Demostrativo1 = Texto(linha, "DEMOSTRATIVO1");
+  m.Demostrativo2 = Texto(linha, "DEMOSTRATIVO2");
+  m.Demostrativo3 = Texto(linha, "DEMOSTRATIVO3");
+  m.Instrucao1 = Texto(linha, "INSTRUCAO1");
+  m.Instrucao2 = Texto(linha, "INSTRUCAO2");
+  m.Instrucao3 = Texto(linha, "INSTRUCAO3");
+  m.Instrucao4 = Texto(linha, "INSTRUCAO4");
+  m.Assunto = Texto(linha, "ASSUNTO");
+  m.Email_Copia = Texto(linha, "EMAIL_COPIA");
+  return m;
 }
 
-std::string TdmCustomerslips::AtualizaMensagens(std::string_view mensagem) {
+std::string TdmCustomerslips::AtualizaMensagens(const MensagensBoleto& mensagem) {
   shared::Aguarde aguarde(*funcLocal_);
   std::string resultado;
   if (!listaAberta_) return resultado;
-  auto coluna = [&](int n) { return shared::TFuncoes::Buscar_Coluna(mensagem, n, ";"); };
   for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
     if (!Selecionada(i)) continue;
     const std::string id = std::to_string(CrecId(i));
     std::vector<std::string> instrucoes = LinhasInstrucao(GetMsgMacroSub(i, Texto(i, "BOLT_MENSAGEM")));
     for (std::string& linha : instrucoes) linha = MaiusculoLimpo(linha);
+    // The first statement line is the receivable's own description, which
+    // the dialog does not edit: the first ticked row's would stand on every
+    // other slip.
+    const std::string primeiraLinha = MaiusculoLimpo(Texto(i, "DEMOSTRATIVO1"));
     if (Sincronizado(i) != kNaoGerado) {
       TBoleto boleto;
       boleto.CrecId = static_cast<int32_t>(CrecId(i));
-      boleto.Demostrativo1 = MaiusculoLimpo(coluna(1));
-      boleto.Demostrativo2 = MaiusculoLimpo(coluna(2));
-      boleto.Demostrativo3 = MaiusculoLimpo(coluna(3));
+      boleto.Demostrativo1 = primeiraLinha;
+      boleto.Demostrativo2 = MaiusculoLimpo(mensagem.Demostrativo2);
+      boleto.Demostrativo3 = MaiusculoLimpo(mensagem.Demostrativo3);
       boleto.Instrucao1 = instrucoes[0];
       boleto.Instrucao2 = instrucoes[1];
       boleto.Instrucao3 = instrucoes[2];
       boleto.Instrucao4 = instrucoes[3];
-      boleto.Assunto = MaiusculoLimpo(coluna(8));
-      boleto.Email_Copia = MaiusculoLimpo(coluna(9));
+      boleto.Assunto = MaiusculoLimpo(mensagem.Assunto);
+      boleto.Email_Copia = MaiusculoLimpo(mensagem.Email_Copia);
       const TBoletosResp resposta = boletos_.AlterarBoletos(boleto);
       if (resposta.sucesso) {
         resultado += "Mensagem do boleto da conta " + id + " atualizado com sucesso!" + kCR;
@@ -612,15 +624,15 @@ std::string TdmCustomerslips::AtualizaMensagens(std::string_view mensagem) {
         resultado += "Erro ao atualizar mensagem do boleto da conta: " + id + "(" + resposta.mensagem + ")" + kCR;
       }
     } else {
-      SetTextoLinha(i, "DEMOSTRATIVO1", MaiusculoLimpo(coluna(1)));
-      SetTextoLinha(i, "DEMOSTRATIVO2", MaiusculoLimpo(coluna(2)));
-      SetTextoLinha(i, "DEMOSTRATIVO3", MaiusculoLimpo(coluna(3)));
+      SetTextoLinha(i, "DEMOSTRATIVO1", primeiraLinha);
+      SetTextoLinha(i, "DEMOSTRATIVO2", MaiusculoLimpo(mensagem.Demostrativo2));
+      SetTextoLinha(i, "DEMOSTRATIVO3", MaiusculoLimpo(mensagem.Demostrativo3));
       SetTextoLinha(i, "INSTRUCAO1", instrucoes[0]);
       SetTextoLinha(i, "INSTRUCAO2", instrucoes[1]);
       SetTextoLinha(i, "INSTRUCAO3", instrucoes[2]);
       SetTextoLinha(i, "INSTRUCAO4", instrucoes[3]);
-      SetTextoLinha(i, "ASSUNTO", coluna(8));
-      SetTextoLinha(i, "EMAIL_COPIA", coluna(9));
+      SetTextoLinha(i, "ASSUNTO", mensagem.Assunto);
+      SetTextoLinha(i, "EMAIL_COPIA", mensagem.Email_Copia);
       resultado += "Mensagem do boleto da conta " + id + " atualizado com sucesso!" + kCR;
     }
   }
@@ -694,6 +706,11 @@ std::string TdmCustomerslips::GerarBoleto() {
   RetornaMensagensIni();
   if (!listaAberta_ || GetIDSelecionado().empty()) {
     return "É necessário selecionar ao menos uma conta para gera o boleto!";
+  }
+  if (!SituacaoDosBoletosConhecida()) {
+    return "Nenhum boleto foi gerado: o serviço de boletos não informou os boletos que já tem para estas contas, "
+           "e um boleto já gerado ou já pago seria registrado de novo.\r"
+           "Clique em \"Filtrar\" para consultar o serviço de novo e gere os boletos em seguida.";
   }
   std::string resultado;
   for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
@@ -769,22 +786,24 @@ std::string TdmCustomerslips::Sincronizar() {
       resultado += "Boleto da conta " + std::to_string(id) + " sincronizado com sucesso!" + kCR;
     }
   };
+  // Without the service's slips every row reads "Não Gerado" and none
+  // "paid": an open receivable whose slip the bank reported paid would be
+  // registered again as open.
+  if (!SituacaoDosBoletosConhecida()) {
+    return "Nada foi sincronizado: o serviço de boletos não informou os boletos que já tem para estas contas, "
+           "e um boleto já pago seria registrado de novo em aberto.\r"
+           "Clique em \"Filtrar\" para consultar o serviço de novo e sincronize em seguida.";
+  }
   const std::vector<std::string> ids = GetIDSelecionado();
   if (ids.empty()) {
     const int resposta = funcLocal_->Alerta(std::string("Você não selecionou nenhum boleto para sincronizar.") + kCR +
                                                 "Quer que eu sincronize todos que estão diferentes no servidor?",
                                             platform::kAlertaErro, true);
-    if (resposta != platform::kMrYes) return resultado;
-    // A yes that finds nothing to send says why, never an empty text.
-    if (!listaAberta_) {
-      return "Nada foi sincronizado: a lista de contas ainda não tinha sido carregada.\r"
-             "Confira a lista e clique de novo em \"Sincronizar\".";
-    }
+    if (resposta != platform::kMrYes || !listaAberta_) return resultado;
     std::vector<int64_t> diferentes;
     for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
       if (Sincronizado(i) != kSincronizado && !Pago(i)) diferentes.push_back(CrecId(i));
     }
-    if (diferentes.empty()) return "Nada foi sincronizado: nenhum boleto em aberto da lista está diferente no servidor.";
     for (int64_t id : diferentes) sincroniza(id);
   } else {
     for (const std::string& id : ids) sincroniza(std::stoll(id));
@@ -849,6 +868,14 @@ std::string TdmCustomerslips::AplicarDescontoPorPontualidade(std::vector<int64_t
     if (!Selecionada(i) || !Pago(i) || Sincronizado(i) != kNaoSincronizado) continue;
     const BoletoListado* listado = BoletoDaConta(CrecId(i));
     if (listado == nullptr) continue;
+    // A paid slip whose reply carries no paid amount reads as 0: taken as
+    // the value it would wipe the receivable out.
+    if (listado->boleto.ValorPago <= 0) {
+      falhas.push_back(CrecId(i));
+      linhas += "Boleto da conta " + std::to_string(CrecId(i)) +
+                " pago sem o valor pago informado pelo serviço de boletos: a conta não foi baixada." + kCR;
+      continue;
+    }
     std::string erro;
     if (!CriarMovimentoDesconto(CrecId(i), Numero(cdsContasReceber_.Get(i, "CREC_VALOR")),
                                 listado->boleto.ValorPago, erro)) {

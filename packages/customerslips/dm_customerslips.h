@@ -80,7 +80,8 @@ class TdmCustomerslips {
   void SetDebug(bool debug) { debug_ = debug; }
 
   // Reads [VarejonBoletos] Auth and Url (missing: empty) and hands the
-  // settings to the client. Never throws for a missing file.
+  // settings, with the current company, to the client. Never throws for a
+  // missing file.
   TBoletosConfig PrepareConfig();
 
   // ---- The receivable list -------------------------------------------------------
@@ -155,12 +156,15 @@ class TdmCustomerslips {
   // kept) and closes it. No effect when it is not open. Throws DbError.
   void SalvaMensagemIni();
   std::optional<MensagensBoleto>& cdsMensagens() { return cdsMensagens_; }
-  // Applies the ";"-joined texts (statement 1-3, instruction 1-4, subject,
-  // copy address) to every ticked row: at the service for rows with a slip,
-  // in the row otherwise. One line per row.
-  std::string AtualizaMensagens(std::string_view mensagem);
-  // The row's ";"-joined texts, as the messages dialog leaves them.
-  std::string MensagemDaLinha(size_t linha) const;
+  // Applies the texts (statement lines 2 and 3, subject, copy address) to
+  // every ticked row: at the service for rows with a slip, in the row
+  // otherwise. Each row keeps its own first statement line (its receivable's
+  // description) and takes its instruction lines from its own BOLT_MENSAGEM.
+  // The texts travel each in its own member, so a ";" typed in one (a copy
+  // list "a@x.com;b@x.com") stays there. One line per row.
+  std::string AtualizaMensagens(const MensagensBoleto& mensagem);
+  // The row's texts, as the messages dialog leaves them.
+  MensagensBoleto MensagemDaLinha(size_t linha) const;
   void SetTextoLinha(size_t linha, std::string_view campo, std::string valor);
   // `texto` with "#m" (any case) replaced by the row's CREC_VALOR_MORA and
   // "#j" by its CREC_VALOR_JUROS, in the regional number format.
@@ -169,13 +173,16 @@ class TdmCustomerslips {
   // ---- Generation, synchronisation, sending ---------------------------------------
   // A slip filled from row `linha`, the instruction lines and cdsMensagens.
   TBoleto PrepararBoleto(size_t linha, const std::vector<std::string>& instrucoes) const;
-  // Generates the slips of the ticked rows; one line per row.
+  // Generates the slips of the ticked rows; one line per row. Refused whole
+  // while the service's slips of the list are unknown (their listing
+  // failed): a slip already there, or paid, would be registered again.
   std::string GerarBoleto();
   // Pushes receivable `crecId`'s state to the service; `erro` gets the
   // failure line, empty on success or when nothing was to be sent.
   void GerarBoleto(int64_t crecId, std::string& erro);
   // Synchronises the ticked rows (none ticked: asks, then every row that
-  // differs).
+  // differs). Refused, as generation is, while the service's slips of the
+  // list are unknown.
   std::string Sincronizar();
   // E-mails the ticked, synchronised slips.
   std::string EnviarBoleto();
@@ -183,8 +190,9 @@ class TdmCustomerslips {
   // ---- Settlement ----------------------------------------------------------------
   // Gives every ticked row whose slip was paid while the receivable is open
   // the paid amount as its value, each with its history row, each in one
-  // transaction. Returns the lines of the rows that failed; their ids go
-  // into `falhas`.
+  // transaction. Returns the lines of the rows that failed, and of those
+  // whose paid slip came without its paid amount (left as they are); their
+  // ids go into `falhas`.
   std::string AplicarDescontoPorPontualidade(std::vector<int64_t>& falhas);
   // Writes the value change of one receivable (history row and CREC_VALOR)
   // in one transaction. False with `erro` when it could not be stored.
@@ -196,6 +204,9 @@ class TdmCustomerslips {
 
  private:
   void AbreBoletos();
+  // False when the list holds rows but the service's slip list of them
+  // could not be read.
+  bool SituacaoDosBoletosConhecida() const;
   void CalculaEstados();
   void CalculaTextos();
   int32_t Empresa() const { return funcLocal_->Emp_ID(); }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -81,6 +82,7 @@ class CustomerslipsTest : public ::testing::Test {
   TBoleto Igual(int id, int cliente, const std::string& pago) {
     TBoleto b;
     b.CrecId = id;
+    b.EmprId = 1;
     b.ClieId = cliente;
     b.Pago = pago;
     b.DataVencimento = Dia(id) + "/03/2025";
@@ -349,6 +351,19 @@ TEST_F(CustomerslipsTest, SynchronisationUsesTheTypedOperationsAndNamesRefusedSt
   EXPECT_EQ(Json::parse(fake_.Corpos("apagar")[0]).at("CrecId"), 405);
   EXPECT_EQ(fake_.Boleto(405)->ValorCobrado, 100);
   EXPECT_FALSE(fake_.Boleto(406).has_value());
+
+  // Yes with nothing that differs, or over a list not loaded: an empty text,
+  // nothing sent.
+  Executa("DELETE FROM BOLETO WHERE BOLT_CREC_ID IN (401, 402, 403, 406)");
+  Abre();
+  ASSERT_EQ(dm_->EstadoBoleto(Linha(405)), "Sincronizado");
+  const size_t pedidosAntes = fake_.Servidor().Requests().size();
+  host_->Dialogs().QueueAnswer(platform::kMrYes);
+  EXPECT_EQ(dm_->Sincronizar(), "");
+  dm_->FechaLista();
+  host_->Dialogs().QueueAnswer(platform::kMrYes);
+  EXPECT_EQ(dm_->Sincronizar(), "");
+  EXPECT_EQ(fake_.Servidor().Requests().size(), pedidosAntes);
 }
 
 TEST_F(CustomerslipsTest, SendingGoesOnlyForSynchronisedTickedRows) {
@@ -409,6 +424,125 @@ TEST_F(CustomerslipsTest, MessagesRoundTripAndUpdateTheTickedRows) {
   EXPECT_EQ(dm_->Texto(Linha(602), "EMAIL_COPIA"), "copia@loja.com");  // no slip: as typed
   EXPECT_EQ(fake_.Corpos("alterar").size(), 2u);
   EXPECT_EQ(dm_->GetMsgMacroSub(Linha(601), "M=#M J=#j"), "M=2,5 J=1,5");
+}
+
+// The texts typed once go to every ticked row, each text whole (a ";" in a
+// subject or a copy list stays where it was typed), and every slip keeps its
+// own first statement line: its receivable's description, which the dialog
+// does not edit. A refusal is said per slip, the other rows go on, and the
+// same texts sent again reach the slips.
+TEST_F(CustomerslipsTest, MessagesKeepEachSlipsOwnFirstLineAndEveryTextWhole) {
+  Conta(611, 101, "A");
+  Conta(612, 101, "A");
+  Conta(613, 101, "A");  // no slip
+  fake_.Guarda(Igual(611, 101, "A"));
+  fake_.Guarda(Igual(612, 101, "A"));
+  Abre();
+  Marca({611, 612, 613});
+  MensagensBoleto textos = dm_->MensagemDaLinha(Linha(611));
+  textos.Assunto = "Boleto; pague em dia";
+  textos.Email_Copia = "a@loja.com;b@loja.com";
+  textos.Demostrativo2 = "Obrigado";
+  const std::string tudoCerto =
+      "Mensagem do boleto da conta 611 atualizado com sucesso!\r"
+      "Mensagem do boleto da conta 612 atualizado com sucesso!\r"
+      "Mensagem do boleto da conta 613 atualizado com sucesso!\r";
+  EXPECT_EQ(dm_->AtualizaMensagens(textos), tudoCerto);
+  for (int id : {611, 612}) {
+    SCOPED_TRACE(id);
+    const std::optional<TBoleto> boleto = fake_.Boleto(id);
+    ASSERT_TRUE(boleto.has_value());
+    EXPECT_EQ(boleto->Demostrativo1, "PARCELA " + std::to_string(id));
+    EXPECT_EQ(boleto->Demostrativo2, "OBRIGADO");
+    EXPECT_EQ(boleto->Assunto, "BOLETO; PAGUE EM DIA");
+    EXPECT_EQ(boleto->Email_Copia, "A@LOJA.COM;B@LOJA.COM");
+  }
+  EXPECT_EQ(dm_->Texto(Linha(613), "ASSUNTO"), "Boleto; pague em dia");
+  EXPECT_EQ(dm_->Texto(Linha(613), "EMAIL_COPIA"), "a@loja.com;b@loja.com");
+  // Reloaded, both slips still read as their receivables.
+  Abre();
+  EXPECT_EQ(dm_->EstadoBoleto(Linha(611)), "Sincronizado");
+  EXPECT_EQ(dm_->EstadoBoleto(Linha(612)), "Sincronizado");
+
+  Marca({611, 612, 613});
+  textos.Assunto = "Segunda via";
+  fake_.Falha("alterar", "convênio bloqueado");
+  EXPECT_EQ(dm_->AtualizaMensagens(textos),
+            "Erro ao atualizar mensagem do boleto da conta: 611(convênio bloqueado)\r"
+            "Erro ao atualizar mensagem do boleto da conta: 612(convênio bloqueado)\r"
+            "Mensagem do boleto da conta 613 atualizado com sucesso!\r");
+  EXPECT_EQ(fake_.Boleto(612)->Assunto, "BOLETO; PAGUE EM DIA");
+  fake_.Falha("alterar", "");
+  EXPECT_EQ(dm_->AtualizaMensagens(textos), tudoCerto);
+  EXPECT_EQ(fake_.Boleto(612)->Assunto, "SEGUNDA VIA");
+}
+
+// A slip carries its receivable's description in capitals without accents:
+// generated and listed again it reads "Sincronizado", so it is e-mailed;
+// a description changed afterwards still reads as different.
+TEST_F(CustomerslipsTest, AGeneratedSlipReadsSynchronisedAfterTheReloadAndIsSent) {
+  const struct {
+    int id;
+    const char* descricao;
+  } casos[] = {{361, "Parcela 1/3 água"}, {362, "MENSALIDADE"}, {363, " Conserto d''água & peças "}};
+  for (const auto& c : casos) {
+    Conta(c.id, 101, "A");
+    Executa("UPDATE CONTAS_RECEBER SET CREC_DESCRICAO = '" + std::string(c.descricao) +
+            "' WHERE CREC_ID = " + std::to_string(c.id));
+  }
+  Abre();
+  Marca({361, 362, 363});
+  ASSERT_EQ(dm_->GerarBoleto(),
+            "Gerado boleto da conta 361 com sucesso!\rGerado boleto da conta 362 com sucesso!\r"
+            "Gerado boleto da conta 363 com sucesso!\r");
+  Abre();
+  for (const auto& c : casos) EXPECT_EQ(dm_->EstadoBoleto(Linha(c.id)), "Sincronizado") << c.descricao;
+  Marca({361, 362, 363});
+  EXPECT_EQ(dm_->EnviarBoleto(), "E-mail(s) enviado(s) com sucesso!");
+  EXPECT_EQ(Json::parse(fake_.Corpos("enviar").at(0)).at("CrecIds"), "361,362,363");
+
+  Executa("UPDATE CONTAS_RECEBER SET CREC_DESCRICAO = 'MENSALIDADE MARÇO' WHERE CREC_ID = 362");
+  Abre();
+  EXPECT_EQ(dm_->EstadoBoleto(Linha(362)), "Não Sincronizado (Aberto)");
+}
+
+// When the service's slips of the list could not be read, every row reads
+// "Não Gerado" and none paid: generating or synchronising would register a
+// paid slip again as open. Both are refused and say so (no question asked);
+// with the listing back, generation goes on as usual.
+TEST_F(CustomerslipsTest, WithTheServicesSlipsUnreadNothingIsRegisteredAgain) {
+  Conta(371, 101, "A");
+  Conta(372, 101, "A");  // no slip yet
+  TBoleto pago = Igual(371, 101, "F");
+  pago.ValorPago = 97;
+  fake_.Guarda(pago);
+  fake_.Falha("listar", "instável");
+  Abre();
+  ASSERT_EQ(dm_->EstadoBoleto(Linha(371)), "Não Gerado");
+  Marca({371, 372});
+  EXPECT_EQ(dm_->GerarBoleto(),
+            "Nenhum boleto foi gerado: o serviço de boletos não informou os boletos que já tem para estas contas, "
+            "e um boleto já gerado ou já pago seria registrado de novo.\r"
+            "Clique em \"Filtrar\" para consultar o serviço de novo e gere os boletos em seguida.");
+  const std::string naoSincroniza =
+      "Nada foi sincronizado: o serviço de boletos não informou os boletos que já tem para estas contas, "
+      "e um boleto já pago seria registrado de novo em aberto.\r"
+      "Clique em \"Filtrar\" para consultar o serviço de novo e sincronize em seguida.";
+  EXPECT_EQ(dm_->Sincronizar(), naoSincroniza);
+  Abre();
+  const size_t alertas = host_->Dialogs().Alertas().size();
+  EXPECT_EQ(dm_->Sincronizar(), naoSincroniza);
+  EXPECT_EQ(host_->Dialogs().Alertas().size(), alertas);
+  EXPECT_TRUE(fake_.Corpos("adicionar").empty());
+  EXPECT_TRUE(fake_.Corpos("apagar").empty());
+  EXPECT_EQ(fake_.Boleto(371)->Pago, "F");
+  EXPECT_EQ(fake_.Boleto(371)->ValorPago, 97);
+
+  fake_.Falha("listar", "");
+  Abre();
+  Marca({371, 372});
+  EXPECT_EQ(dm_->GerarBoleto(), "Boleto da conta 371 já foi gerado!\rGerado boleto da conta 372 com sucesso!\r");
+  EXPECT_EQ(fake_.Boleto(371)->Pago, "F");
 }
 
 class CustomerslipsBaixaTest : public CustomerslipsTest {
@@ -490,6 +624,70 @@ TEST_F(CustomerslipsBaixaTest, ARejectedHistoryRowKeepsTheValueAndLeavesTheRowUn
   EXPECT_NE(preparo.avisos.find("conta 701"), std::string::npos);
   EXPECT_NE(preparo.avisos.find("historico recusado"), std::string::npos);
   EXPECT_EQ(Valor("SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = 701"), "100");
+}
+
+// Receivable ids repeat from one company to the next: company 2's slip of
+// its 701 is made beside company 1's, and company 1 settles its own 701
+// with its own slip's amount, whatever the bank reported for the other.
+TEST_F(CustomerslipsBaixaTest, AnotherCompanysSlipOfTheSameReceivableIdIsNeitherReplacedNorApplied) {
+  Executa("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_EMAIL) VALUES (101, 2, 'OUTRA', "
+          "'b@loja.com')");
+  Executa(
+      "INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_CLIE_ID, CREC_CLIE_EMPR_ID, CREC_DESCRICAO, CREC_STATUS,"
+      " CREC_VALOR, CREC_DTA_EMISSAO, CREC_DTA_VCTO, CREC_GENE_EMPR_ID_TIPO_PGTO, CREC_GENE_TGEN_ID_TIPO_PGTO,"
+      " CREC_GENE_ID_TIPO_PGTO, CREC_USER_ID) VALUES (701, 2, 101, 2, 'Outra 701', 'A', 300, '2025-02-01',"
+      " '2025-04-01', 0, 6, 6, 1)");
+  Executa("INSERT INTO BOLETO (BOLT_ID, BOLT_EMPR_ID, BOLT_CREC_ID, BOLT_CREC_EMPR_ID, BOLT_NOSSO_NUMERO) VALUES ("
+          "801, 2, 701, 2, 'NN2-701')");
+  host_->Funcoes().SetEmp_ID(2);
+  {
+    TdmCustomerslips outra(host_->Funcoes(), pasta_.Path());
+    outra.OpenCdsContasReceber({});
+    ASSERT_EQ(outra.cdsContasReceber().RowCount(), 1u);
+    EXPECT_EQ(outra.EstadoBoleto(0), "Não Gerado");
+    outra.SetSelecionada(0, true);
+    EXPECT_EQ(outra.GerarBoleto(), "Gerado boleto da conta 701 com sucesso!\r");
+  }
+  host_->Funcoes().SetEmp_ID(1);
+  ASSERT_TRUE(fake_.Boleto(701, 2).has_value());
+  EXPECT_EQ(fake_.Boleto(701, 2)->ValorCobrado, 300);
+  ASSERT_TRUE(fake_.Boleto(701, 1).has_value());
+  EXPECT_EQ(fake_.Boleto(701, 1)->ValorPago, 95);
+  TBoleto outraPaga = *fake_.Boleto(701, 2);
+  outraPaga.Pago = "F";
+  outraPaga.ValorPago = 280;
+  fake_.Guarda(outraPaga);
+
+  Abre();
+  Marca({701});
+  EXPECT_EQ(dm_->PrepararBaixa().texto, "701;95;100;1");
+  EXPECT_EQ(Valor("SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = 701 AND CREC_EMPR_ID = 1"), "95");
+  EXPECT_EQ(Valor("SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = 701 AND CREC_EMPR_ID = 2"), "300");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER_MOV WHERE CRMV_EMPR_ID = 2"), "0");
+}
+
+// A slip reported paid whose reply carries no paid amount: the receivable
+// keeps its value, gets no history row and is left out of the settlement,
+// said; the 95.5 paid on the other is written as such.
+TEST_F(CustomerslipsBaixaTest, APaidSlipWithoutItsAmountIsLeftAsItIsAndAFractionalOneIsWrittenWhole) {
+  Conta(706, 101, "A");
+  TBoleto semValor = Igual(706, 101, "F");
+  semValor.ValorPago = 0;
+  fake_.Guarda(semValor);
+  TBoleto fracao = Igual(701, 101, "F");
+  fracao.ValorPago = 95.5;
+  fake_.Guarda(fracao);
+  Abre();
+  Marca({701, 706});
+  const PreparoBaixa preparo = dm_->PrepararBaixa();
+  EXPECT_EQ(preparo.texto, "701;95,5;100;1");
+  EXPECT_EQ(preparo.avisos,
+            "Boleto da conta 706 pago sem o valor pago informado pelo serviço de boletos: a conta não foi baixada.\r");
+  EXPECT_EQ(Valor("SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = 706"), "100");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER_MOV WHERE CRMV_CREC_ID = 706"), "0");
+  EXPECT_EQ(Valor("SELECT CRMV_ALT_ANTES || ' -> ' || CRMV_ALT_DEPOIS FROM CONTAS_RECEBER_MOV WHERE CRMV_CREC_ID = 701"),
+            "100 -> 95.5");
+  EXPECT_EQ(Valor("SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = 701"), "95,5");
 }
 
 TEST(CustomerslipsSettleLibrary, RefusalsAndAMissingRoutineAreReported) {

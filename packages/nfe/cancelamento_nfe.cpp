@@ -9,6 +9,7 @@
 #include "platform/core/ascii_text.h"
 #include "platform/core/date_time.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/utf8_case.h"
 #include "shared/funcoes/aguarde.h"
 #include "shared/funcoes/operation_scope.h"
 #include "shared/xmlzip/xml_zip.h"
@@ -392,7 +393,9 @@ void CancelamentoNfe::GuardaCancelamento(const ::nfe::TRetInfEvento& ret, const 
   linha.Set(r, "NTFI_CHAVE_ACESSO_NFE_CANC", chave);
   linha.Set(r, "NTFI_DTA_HORA_NFE_CANC",
             ret.dhRegEvento == 0 ? platform::db::Value() : platform::db::Value(platform::db::Timestamp{ret.dhRegEvento}));
-  linha.Set(r, "NTFI_JUSTIFICATIVA_CANC", platform::ToUpper(motivo));
+  // The reason the event carried: without the blanks and line breaks around
+  // it, accented letters upper-cased too (a mailbox reason is not cleaned).
+  linha.Set(r, "NTFI_JUSTIFICATIVA_CANC", platform::ToUpperUtf8(platform::TrimSpace(motivo)));
   linha.Set(r, "NTFI_SITUACAO_NFE", 4);
 }
 

@@ -23,29 +23,46 @@ class CancelamentoNfeTest : public FixtureEventos {
 };
 
 TEST_F(CancelamentoNfeTest, AcceptedEventStoresTheProcessedEventAndMarksTheNoteCancelled) {
-  Autorizada(950);
-  Lista({950});
-  EXPECT_TRUE(cancelamento_->Confirmar(kMotivo, {0}));
+  struct Caso {
+    int id;
+    std::string motivo;
+    std::string xJust;        // as the event carries it
+    std::string justificativa;  // NTFI_JUSTIFICATIVA_CANC
+  };
+  // The second reason comes from a mailbox command, which the memo never
+  // cleaned: accents, blanks and line breaks around it.
+  const Caso casos[] = {
+      {950, kMotivo, kMotivo, "CLIENTE DESISTIU DA COMPRA"},
+      {951, "\r\n  Operação não realizada \r\n", "Operacao nao realizada", "OPERAÇÃO NÃO REALIZADA"},
+  };
+  size_t enviados = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.id);
+    const int id = c.id;
+    Autorizada(id);
+    Lista({id});
+    EXPECT_TRUE(cancelamento_->Confirmar(c.motivo, {0}));
 
-  EXPECT_EQ(Inteiro(950, "NTFI_SITUACAO_NFE"), 4) << Log(950) << Alertas();
-  const std::string chave = Texto(950, "NTFI_CHAVE_ACESSO_NFE");
-  const std::string protocolo = Texto(950, "NTFI_NUM_PROTOCOLO_NFE_CANC");
-  EXPECT_FALSE(protocolo.empty());
-  EXPECT_EQ(Texto(950, "NTFI_CHAVE_ACESSO_NFE_CANC"), chave);
-  EXPECT_FALSE(Coluna(950, "NTFI_DTA_HORA_NFE_CANC").IsNull());
-  EXPECT_EQ(Texto(950, "NTFI_JUSTIFICATIVA_CANC"), "CLIENTE DESISTIU DA COMPRA");
-  const auto [nome, xml] = Arquivo(Texto(950, "NTFI_XML_CANCELAMENTO"));
-  EXPECT_EQ(nome, chave + "-nfe_Cancelamento.xml");
-  ConfereEvento(xml, "110111");
-  EXPECT_NE(xml.find("<nProt>" + protocolo + "</nProt>"), std::string::npos);
-  EXPECT_EQ(Log(950).find("Nfe cancelada com sucesso.\r\nCódigo: 135\r\nNumeroProtocolo: " + protocolo + "\r\nMotivo: "),
-            Log(950).find("Nfe cancelada"))
-      << Log(950);
-  const auto eventos = Pedidos("NFeRecepcaoEvento4");
-  ASSERT_EQ(eventos.size(), 1u);
-  EXPECT_EQ(eventos[0].erros, "");
-  EXPECT_EQ(eventos[0].caminho, "/ws/NFeRecepcaoEvento4");
-  EXPECT_NE(eventos[0].mensagem.find("<xJust>" + std::string(kMotivo) + "</xJust>"), std::string::npos);
+    EXPECT_EQ(Inteiro(id, "NTFI_SITUACAO_NFE"), 4) << Log(id) << Alertas();
+    const std::string chave = Texto(id, "NTFI_CHAVE_ACESSO_NFE");
+    const std::string protocolo = Texto(id, "NTFI_NUM_PROTOCOLO_NFE_CANC");
+    EXPECT_FALSE(protocolo.empty());
+    EXPECT_EQ(Texto(id, "NTFI_CHAVE_ACESSO_NFE_CANC"), chave);
+    EXPECT_FALSE(Coluna(id, "NTFI_DTA_HORA_NFE_CANC").IsNull());
+    EXPECT_EQ(Texto(id, "NTFI_JUSTIFICATIVA_CANC"), c.justificativa);
+    const auto [nome, xml] = Arquivo(Texto(id, "NTFI_XML_CANCELAMENTO"));
+    EXPECT_EQ(nome, chave + "-nfe_Cancelamento.xml");
+    ConfereEvento(xml, "110111");
+    EXPECT_NE(xml.find("<nProt>" + protocolo + "</nProt>"), std::string::npos);
+    EXPECT_EQ(Log(id).find("Nfe cancelada com sucesso.\r\nCódigo: 135\r\nNumeroProtocolo: " + protocolo + "\r\nMotivo: "),
+              Log(id).find("Nfe cancelada"))
+        << Log(id);
+    const auto eventos = Pedidos("NFeRecepcaoEvento4");
+    ASSERT_EQ(eventos.size(), ++enviados);
+    EXPECT_EQ(eventos.back().erros, "");
+    EXPECT_EQ(eventos.back().caminho, "/ws/NFeRecepcaoEvento4");
+    EXPECT_NE(eventos.back().mensagem.find("<xJust>" + c.xJust + "</xJust>"), std::string::npos);
+  }
 }
 
 TEST_F(CancelamentoNfeTest, RefusedOrUnprocessedEventLeavesTheNoteAuthorisedWithTheReasonLogged) {
@@ -196,14 +213,19 @@ TEST_F(CancelamentoNfeTest, MailboxRepliesAsTheSenderReadsThem) {
 }
 
 TEST_F(CancelamentoNfeTest, NoteSentInSvcRsContingencyIsCancelledAtSvcRs) {
+  // Each marked note is cancelled where it was sent, also in one walk: the
+  // component is set up for every note, not once for the current one.
   Autorizada(950);
+  Autorizada(951);
   exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_FORMA_EMISSAO = 7 WHERE NTFI_ID = 950");
-  Lista({950});
-  EXPECT_TRUE(cancelamento_->Confirmar(kMotivo, {0}));
+  Lista({950, 951});
+  EXPECT_TRUE(cancelamento_->Confirmar(kMotivo, {0, 1}));
   const auto eventos = Pedidos("NFeRecepcaoEvento4");
-  ASSERT_EQ(eventos.size(), 1u);
+  ASSERT_EQ(eventos.size(), 2u);
   EXPECT_EQ(eventos[0].caminho, "/svc-rs/NFeRecepcaoEvento4");
+  EXPECT_EQ(eventos[1].caminho, "/ws/NFeRecepcaoEvento4");
   EXPECT_EQ(Inteiro(950, "NTFI_SITUACAO_NFE"), 4) << Log(950);
+  EXPECT_EQ(Inteiro(951, "NTFI_SITUACAO_NFE"), 4) << Log(951);
 }
 
 TEST_F(CancelamentoNfeTest, FileNamedWithAnotherKeyGetsOneSecondPassWithThatKey) {

@@ -133,19 +133,43 @@ TEST_F(CartaCorrecaoTest, AcceptedLetterIsStoredLoggedAndPrinted) {
 }
 
 TEST_F(CartaCorrecaoTest, RefusedLetterLeavesNoRowAndLogsTheRefusal) {
-  Autorizada(950);
+  struct Caso {
+    const char* nome;
+    ::nfe::teste::Roteiro roteiro;
+    const char* log;     // the note's new log entry; "" for none
+    const char* alerta;  // how the error box goes on
+  };
   ::nfe::teste::Roteiro recusa;
   recusa.cStat = 573;
   recusa.xMotivo = "Rejeição: Duplicidade de Evento";
-  fake_.ProximaResposta("NFeRecepcaoEvento4", recusa);
-  EXPECT_TRUE(Envia(950, kCorrecao));
-  EXPECT_EQ(Cartas(950), 0);
-  EXPECT_NE(Texto(950, "NTFI_VALIDACAO").find("Carta de Correção:\r573 - Rejeição: Duplicidade de Evento"),
-            std::string::npos);
-  EXPECT_NE(Alertas().find("Erro na geração da Carta de Correção.\r\nCarta de Correção:\r573 - "), std::string::npos)
-      << Alertas();
-  EXPECT_TRUE(impressora_.Impressos().empty());
-  EXPECT_EQ(carta_->ModoCarta(), TModeCC::mcCriar);
+  ::nfe::teste::Roteiro falha;
+  falha.falhaSoap = true;
+  const Caso casos[] = {
+      {"recusa", recusa, "Carta de Correção:\r573 - Rejeição: Duplicidade de Evento",
+       "Erro na geração da Carta de Correção.\r\nCarta de Correção:\r573 - "},
+      // A communication failure is shown in the same box and not logged.
+      {"falha de comunicação", falha, "", "Erro na geração da Carta de Correção.\r\n[ Erro no processamento da carta.\r"},
+  };
+  int id = 950;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Autorizada(id);
+    const std::string logAntes = Texto(id, "NTFI_VALIDACAO");
+    fake_.ProximaResposta("NFeRecepcaoEvento4", c.roteiro);
+    carta_->SetModoCarta(TModeCC::mcCriar);
+    EXPECT_TRUE(Envia(id, kCorrecao));
+    EXPECT_EQ(Cartas(id), 0);
+    const std::string log = Texto(id, "NTFI_VALIDACAO");
+    if (*c.log != '\0') {
+      EXPECT_NE(log.find(c.log), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(log, logAntes);
+    }
+    EXPECT_NE(Alertas().find(c.alerta), std::string::npos) << Alertas();
+    EXPECT_TRUE(impressora_.Impressos().empty());
+    EXPECT_EQ(carta_->ModoCarta(), TModeCC::mcCriar);
+    ++id;
+  }
 }
 
 TEST_F(CartaCorrecaoTest, StoreFailingAfterAcceptanceKeepsTheEventInARecoveryFile) {

@@ -89,8 +89,17 @@ void TdmNfe::ConfiguraComponente(::nfe::TFiscalNFe& componente, bool nfce) {
 
 void TdmNfe::ConfiguraLogo(ConfiguracaoDanfe& danfe, bool nfce) {
   const Value& logo = Conf("CNFE_LOGO_MARCA");
-  if (logo.IsNull()) return;
   const std::filesystem::path arquivo = pastaTemp_ / "LogoNFe.bmp";
+  if (logo.IsNull()) {
+    // A logo taken out of the settings leaves the printouts at once, not
+    // when the module is closed.
+    danfe.logo.clear();
+    danfe.logoAltura = 0;
+    danfe.logoLargura = 0;
+    danfe.expandeLogoMarca = false;
+    LimpaArquivo(arquivo);
+    return;
+  }
   const std::string bytes = Texto(logo);
   shared::WriteFileReplacing(arquivo, bytes);
   QImage imagem;

@@ -14,6 +14,7 @@
 #include "platform/core/date_time.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/link_free_remove.h"
 #include "platform/core/plain_name.h"
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
@@ -344,8 +345,7 @@ void TdmNfe::AdicionaLog(std::string_view mensagem) {
 // ---- XML containers ------------------------------------------------------------
 
 void TdmNfe::LimpaArquivo(const std::filesystem::path& arquivo) {
-  std::error_code ec;
-  std::filesystem::remove(arquivo, ec);
+  if (!arquivo.empty()) (void)platform::RemoverArquivoSemLinks(arquivo);
 }
 
 void TdmNfe::CancelaEdicao() {

@@ -504,6 +504,19 @@ TEST_F(ConfigFiscalTest, ALogoOf120By80ExpandsOnlyTheReceipt) {
   EXPECT_TRUE(dm_->DanfeNFCe().expandeLogoMarca);
   EXPECT_EQ(shared::ReadFileBytes(dm_->DanfeNFe().logo), logo);
   EXPECT_EQ(std::filesystem::path(dm_->DanfeNFe().logo).filename(), "LogoNFe.bmp");
+
+  // Taken out of the settings while the module is open: gone from both
+  // printouts at the next configuration.
+  const std::string arquivo = dm_->DanfeNFe().logo;
+  Executa("UPDATE CONF_NFE SET CNFE_LOGO_MARCA = NULL WHERE CNFE_EMPR_ID = 1");
+  dm_->AtualizaConfigFiscal();
+  dm_->AtualizaConfigFiscalNFCE(nfce);
+  for (const ConfiguracaoDanfe* danfe : {&dm_->DanfeNFe(), &dm_->DanfeNFCe()}) {
+    EXPECT_EQ(danfe->logo, "");
+    EXPECT_EQ(danfe->logoLargura, 0);
+    EXPECT_FALSE(danfe->expandeLogoMarca);
+  }
+  EXPECT_FALSE(std::filesystem::exists(arquivo));
 }
 
 }  // namespace

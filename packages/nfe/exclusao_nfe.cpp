@@ -6,6 +6,7 @@
 #include "nfe_component/webservices/web_services.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/date_time.h"
+#include "platform/db/statement.h"
 #include "shared/funcoes/aguarde.h"
 
 namespace packages::nfe {
@@ -25,6 +26,25 @@ int64_t Inteiro(const platform::db::Value& v, int64_t padrao) {
 }
 
 }  // namespace
+
+bool ExclusaoNfe::JaInutilizado(int ano, int modelo, int serie, int numero) {
+  bool registrado = false;
+  dm_.Funcoes().EmTransacao([&](platform::db::Transaction& t) {
+    platform::db::Statement s(t,
+                              "SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_EMPR_ID = :EMPR AND INUT_ANO = :ANO "
+                              "AND INUT_MODELO = :MODELO AND INUT_SERIE = :SERIE AND INUT_NUMERO_INICIAL <= :N1 "
+                              "AND INUT_NUMERO_FINAL >= :N2");
+    s.Set("EMPR", dm_.Funcoes().Emp_ID());
+    s.Set("ANO", ano);
+    s.Set("MODELO", modelo);
+    s.Set("SERIE", serie);
+    s.Set("N1", numero);
+    s.Set("N2", numero);
+    s.Execute();
+    registrado = s.Fetch() && s.GetInt64(0).value_or(0) > 0;
+  });
+  return registrado;
+}
 
 ExclusaoNfe::ExclusaoNfe(TdmNfe& dm) : dm_(dm) {}
 
@@ -57,9 +77,11 @@ void ExclusaoNfe::ExcluirNfe(const std::string& motivo, int tipoNfe) {
     const int serie = static_cast<int>(Inteiro(nota.Get(linha, "NTFI_SERIE_NOTA"), 0));
     const int numero = static_cast<int>(Inteiro(nota.Get(linha, "NTFI_NUMERO_NOTA"), -1));
     const int32_t id = static_cast<int32_t>(Inteiro(nota.Get(linha, "NTFI_ID"), 0));
-    if (numero > 0) {
-      const int modelo = tipoNfe == 0 ? 55 : 65;
-      const int ano = std::stoi(platform::FormatDateTime("yyyy", platform::Now()));
+    const int modelo = tipoNfe == 0 ? 55 : 65;
+    const int ano = std::stoi(platform::FormatDateTime("yyyy", platform::Now()));
+    // A deletion that failed after the voiding was recorded is finished
+    // without voiding again: the authority refuses a number it has voided.
+    if (numero > 0 && !JaInutilizado(ano, modelo, serie, numero)) {
       const std::string cnpj = dm_.cdsConf_Nfe.RowCount() > 0
                                    ? platform::db::FormatValue(dm_.cdsConf_Nfe.Get(0, "CNFE_CNPJ"))
                                    : std::string();

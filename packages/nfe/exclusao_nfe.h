@@ -31,11 +31,16 @@ class ExclusaoNfe {
 
   // Voids the current row's number (year of the workstation's clock, model 55
   // for type 0, else 65), records the voiding and deletes the note. A note
-  // never numbered has no number to void and is deleted at once. Failures
+  // never numbered has no number to void, and a number the company already
+  // recorded as voided this year (an earlier deletion that failed after the
+  // record) is not voided again: both notes are deleted at once. Failures
   // are logged on the note, never raised.
   void ExcluirNfe(const std::string& motivo, int tipoNfe);
 
  private:
+  // True when INUTILIZACAO_NFE holds a range of the company covering the number.
+  bool JaInutilizado(int ano, int modelo, int serie, int numero);
+
   TdmNfe& dm_;
 };
 

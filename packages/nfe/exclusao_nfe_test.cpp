@@ -125,20 +125,59 @@ TEST_F(ExclusaoNfeTest, RefusedVoidingKeepsTheNoteWithTheAuthoritysReasonOnItsLo
 }
 
 TEST_F(ExclusaoNfeTest, DeleteFailingAfterTheRecordKeepsTheNoteAndSaysHowFarItWent) {
-  Nota(950, 0, 1234);
-  Lista();
-  exemplo_.Executa("CREATE EXCEPTION E_NOTA_PRESA 'nota presa'");
-  exemplo_.Executa(
-      "CREATE TRIGGER TG_PRENDE_NOTA FOR NOTAS_FISCAIS BEFORE DELETE AS BEGIN EXCEPTION E_NOTA_PRESA; END");
-  ASSERT_TRUE(exclusao_->Confirmar(kMotivo, {0}));
+  // Each row: a trigger refuses one step after the authority voided the
+  // number; the note stays and its log says how far the deletion went.
+  struct Caso {
+    const char* nome;
+    const char* gatilho;  // refuses the step
+    int64_t registros;    // INUTILIZACAO_NFE rows left
+    const char* log;
+  };
+  const Caso casos[] = {
+      {"registro recusado", "CREATE TRIGGER TG_PRENDE FOR INUTILIZACAO_NFE BEFORE INSERT AS BEGIN EXCEPTION E_PRESA; END",
+       0, "\r\nInutilização(OK) - Registrado(Erro) - Exclusão(Não)\r\n"},
+      {"exclusão recusada", "CREATE TRIGGER TG_PRENDE FOR NOTAS_FISCAIS BEFORE DELETE AS BEGIN EXCEPTION E_PRESA; END",
+       1, "\r\nInutilização(OK) - Registrado(OK) - Exclusão(Erro)\r\n"},
+  };
+  exemplo_.Executa("CREATE EXCEPTION E_PRESA 'nota presa'");
+  int numero = 1234;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    exemplo_.Executa("DELETE FROM NOTAS_FISCAIS_ACERTOS");
+    exemplo_.Executa("DELETE FROM NOTAS_FISCAIS_ITENS");
+    exemplo_.Executa("DELETE FROM NOTAS_FISCAIS");
+    Nota(950, 0, numero);
+    Lista();
+    exemplo_.Executa(c.gatilho);
+    ASSERT_TRUE(exclusao_->Confirmar(kMotivo, {0}));
+    exemplo_.Executa("DROP TRIGGER TG_PRENDE");
 
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_NUMERO_INICIAL = 1234"), 1);
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_ID = 950"), 1);
-  // The items went back with the failed delete.
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_ITENS WHERE NTIT_NTFI_ID = 950"), 3);
-  const std::string log = Log(950);
-  EXPECT_NE(log.find("\r\nInutilização(OK) - Registrado(OK) - Exclusão(Erro)\r\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("nota presa"), std::string::npos) << log;
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_NUMERO_INICIAL = " + std::to_string(numero)),
+              c.registros);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_ID = 950"), 1);
+    // The items went back with the failed delete.
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_ITENS WHERE NTIT_NTFI_ID = 950"), 3);
+    const std::string log = Log(950);
+    EXPECT_NE(log.find(c.log), std::string::npos) << log;
+    EXPECT_NE(log.find("nota presa"), std::string::npos) << log;
+    ++numero;
+  }
+
+  // The deletion that failed after its record is tried again: the number is
+  // not voided a second time (the authority would refuse it with 256) and
+  // the note goes.
+  ::nfe::teste::Roteiro jaInutilizado;
+  jaInutilizado.cStat = 256;
+  jaInutilizado.xMotivo = "Rejeição: Uma NF-e da faixa já está inutilizada na Base de dados da SEFAZ";
+  fake_.ProximaResposta("NFeInutilizacao4", jaInutilizado);
+  const size_t pedidos = fake_.Pedidos().size();
+  Lista();
+  ASSERT_TRUE(exclusao_->Confirmar(kMotivo, {0}));
+  EXPECT_EQ(fake_.Pedidos().size(), pedidos);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_ID = 950"), 0) << Log(950);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM NOTAS_FISCAIS_ITENS WHERE NTIT_NTFI_ID = 950"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_NUMERO_INICIAL = 1235"), 1);
+  EXPECT_TRUE(host_.Dialogs().Alertas().empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "packages/nfe/informacao_adicional.h"
 
 #include "platform/core/ascii_text.h"
+#include "platform/core/dialogs.h"
 
 namespace packages::nfe {
 
@@ -45,10 +46,15 @@ std::string InformacaoAdicional::Normaliza(std::string_view texto) {
   return Junta(linhas, "\n");
 }
 
-void InformacaoAdicional::Confirmar(std::string_view texto) {
+bool InformacaoAdicional::Confirmar(std::string_view texto) {
   dm_.StatusNota("Editar");
   dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_INFORMACAO_COMPL", Junta(Linhas(Normaliza(texto)), "\r\n"));
-  dm_.StatusNota("Gravar");
+  // The list may be stale: the transmitter or another workstation may have
+  // authorised the note since the dialog opened, and an authorised note's
+  // text must stay the one its document carries.
+  if (dm_.GravarSeNaoFinalizada()) return true;
+  dm_.Funcoes().Alerta(kNotaFinalizada, platform::kAlertaAviso);
+  return false;
 }
 
 void InformacaoAdicional::Cancelar() { dm_.CancelaEdicao(); }

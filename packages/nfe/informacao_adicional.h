@@ -12,6 +12,10 @@
 
 namespace packages::nfe {
 
+inline constexpr char kNotaFinalizada[] =
+    "A nota fiscal foi autorizada ou cancelada enquanto as informações complementares eram alteradas: a alteração "
+    "não foi gravada.";
+
 class InformacaoAdicional {
  public:
   explicit InformacaoAdicional(TdmNfe& dm) : dm_(dm) {}
@@ -22,8 +26,10 @@ class InformacaoAdicional {
   // Each line through EliminaCaracteres, in upper case; line breaks stay "\n".
   static std::string Normaliza(std::string_view texto);
   // Stores `texto` (normalised, lines joined with CR LF) into the note and
-  // saves it ("Gravar"); a refused row reaches the list's reconcile handler.
-  void Confirmar(std::string_view texto);
+  // saves it; a refused row reaches the list's reconcile handler. When the
+  // note is stored as authorised or cancelled by now, the change is dropped,
+  // kNotaFinalizada is shown and false returned.
+  bool Confirmar(std::string_view texto);
   // Drops the pending change of the note list.
   void Cancelar();
 

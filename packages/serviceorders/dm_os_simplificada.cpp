@@ -784,6 +784,16 @@ bool TdmOs_Simplificada::GravaOS() {
   // A refused save must leave every change pending, as before.
   const Instantaneo antes = Tira();
   try {
+    // A closed order is billed and received by the write that stores it
+    // closed, whichever save that is (the closing's or a till order's). The
+    // stamp belongs to the write: a refused write gives it back with the rest.
+    if (Inteiro(Os("OSSP_STATUS")) == 2 && Os("OSSP_DTA_RECEBIMENTO").IsNull()) {
+      const platform::TDateTime agora = TFuncoes::DataServidor(*f_.Conexao(), true);
+      SetOs("OSSP_DTA_FATURAMENTO", db::Timestamp{agora});
+      SetOs("OSSP_DTA_RECEBIMENTO", db::Timestamp{agora});
+      SetOs("OSSP_USER_ID_FATURAMENTO", f_.Usr_ID());
+      SetOs("OSSP_USER_ID_RECEBIMENTO", f_.Usr_ID());
+    }
     if (cdsOs_Simplificada.RowCount() > 0) cdsOs_Simplificada.Post(0);
     std::optional<shared::OperationScope> proprio;
     if (f_.Escopo() == nullptr) proprio.emplace(f_);

@@ -167,7 +167,8 @@ class TdmOs_Simplificada {
 
   // ---- Saving ---------------------------------------------------------------------
   // Posts the order and writes it with its services, parts, payments and one
-  // phase-history row (the order's phase now) in one transaction: the
+  // phase-history row (the order's phase now) in one transaction (a closed
+  // order not yet received is stamped billed and received by the user now): the
   // helper's operation scope when one is open (its owner commits), else one
   // of its own. On any refusal nothing is written, the message is shown,
   // the cached changes are kept for another try, and false is returned (the

@@ -1,7 +1,9 @@
 #include "packages/serviceorders/estoque_os.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "packages/serviceorders/numeros_os.h"
 #include "platform/db/statement.h"
@@ -386,10 +388,33 @@ bool EstoqueOS::VerificaEstoque() {
   return resultado;
 }
 
+void EstoqueOS::ControleComoGravado() {
+  // A deleted part gives back what its stored row reserved: its quantity may
+  // have been changed in the same editing before the line was deleted.
+  db::DataSet& controle = dm_.cdsControlePecas;
+  for (size_t i = 0; i < controle.RowCount(); ++i) {
+    std::optional<std::pair<double, int>> gravada;
+    f_.EmTransacao([&](db::Transaction& t) {
+      db::Statement s(t, "SELECT OSPC_QTDE, OSPC_RESERVADO FROM OSS_PECAS WHERE OSPC_ID = :ID AND OSPC_EMPR_ID = :EMPRESA");
+      s.Set("ID", controle.Get(i, "OSPC_ID"));
+      s.Set("EMPRESA", controle.Get(i, "OSPC_EMPR_ID"));
+      s.Execute();
+      if (s.Fetch()) gravada = std::make_pair(s.GetDouble(0).value_or(0), s.GetInt(1).value_or(0));
+    });
+    // Gone meanwhile: nothing of it is reserved any more.
+    const size_t linha = controle.Edit(i);
+    controle.Set(linha, "OSPC_QTDE", gravada ? gravada->first : 0.0);
+    controle.Set(linha, "OSPC_RESERVADO", gravada ? gravada->second : 0);
+    controle.Post(linha);
+  }
+  controle.MergeChangeLog();
+}
+
 bool EstoqueOS::GravaComEstoque(bool cancelaReserva) {
   const TdmOs_Simplificada::Instantaneo antes = dm_.Tira();
   try {
     shared::OperationScope escopo(f_);
+    if (dm_.TemPecasPendentesdeCancelamentoReserva()) ControleComoGravado();
     if (cancelaReserva) CancelaReserva();
     if (!dm_.GravaOS()) {
       dm_.Restaura(antes);

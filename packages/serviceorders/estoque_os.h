@@ -53,7 +53,7 @@ class EstoqueOS {
 
   // Saves the order as the edit form's OK does for an order in progress or
   // scheduled: releases of changed parts, the order and the releases of
-  // deleted parts in one transaction. False when the save was refused
+  // deleted parts (what their stored rows reserved) in one transaction. False when the save was refused
   // (nothing written, the editing kept).
   bool GravaComEstoque(bool cancelaReserva);
 
@@ -73,6 +73,8 @@ class EstoqueOS {
   // Stored quantity and flag of the current order's part of that item.
   bool Gravada(char escopo, int64_t id, double& quantidade, bool& reservada);
   bool Reserva(bool perguntar);
+  // The deleted parts of the control set take their stored quantity and flag.
+  void ControleComoGravado();
   // Reserves a composition's components; true when it has any.
   bool ReservaComposicao(int64_t produto, double quantidade);
   void BaixaComposicao(int64_t produto, double quantidade, int reservado);

@@ -1,5 +1,7 @@
 #include "packages/serviceorders/linhas_os.h"
 
+#include <initializer_list>
+
 #include "packages/serviceorders/numeros_os.h"
 
 namespace packages::serviceorders {
@@ -97,30 +99,50 @@ void LinhasOS::RecalculaDescontos() {
 
 std::optional<LinhasOS::Recusa> LinhasOS::Valida() const {
   using Onde = Recusa::Onde;
+  using Campo = Recusa::Campo;
+  auto preenchidas = [](const db::DataSet& ds, size_t linha, std::initializer_list<const char*> campos) {
+    for (const char* campo : campos) {
+      if (T(ds.Get(linha, campo)).empty()) return false;
+    }
+    return true;
+  };
   const db::DataSet& pecas = dm_.cdsOs_Pecas;
   for (size_t i = 0; i < pecas.RowCount(); ++i) {
-    const bool plano = !T(pecas.Get(i, "OSPC_TPRC_PROD_ID")).empty();
-    if (!plano && T(pecas.Get(i, "OSPC_TPRC_PROG_ID")).empty()) {
-      return Recusa{Onde::kPecaIncompleta, "Informe todos os dados da peça antes de tentar inserí-lo."};
+    // Keys, the order, the price row and its table; then a plain product or a grid variant.
+    const bool chaves = preenchidas(pecas, i,
+                                    {"OSPC_ID", "OSPC_EMPR_ID", "OSPC_OSSP_ID", "OSPC_OSSP_EMPR_ID", "OSPC_TPRC_ID",
+                                     "OSPC_TPRC_EMPR_ID", "OSPC_TPRC_GENE_EMPR_ID_TAB_PRC",
+                                     "OSPC_TPRC_GENE_TGEN_ID_TAB_PRC", "OSPC_TPRC_GENE_ID_TAB_PRC"});
+    const bool plano = preenchidas(pecas, i, {"OSPC_TPRC_PROD_ID", "OSPC_TPRC_PROD_EMPR_ID"});
+    const bool variante = preenchidas(pecas, i,
+                                      {"OSPC_TPRC_PROG_ID", "OSPC_TPRC_PROG_EMPR_ID", "OSPC_TPRC_PROG_PROD_ID",
+                                       "OSPC_TPRC_PROG_PROD_EMPR_ID"});
+    if (!chaves || (!plano && !variante)) {
+      return Recusa{Onde::kPecaIncompleta, "Informe todos os dados da peça antes de tentar inserí-lo.", false, i,
+                    Campo::kItem};
     }
     if (!plano) continue;
     if (!(N(pecas.Get(i, "OSPC_QTDE")) > 0)) {
-      return Recusa{Onde::kValor, "Não e possível inserir quantidade menor ou igual a 0!"};
+      return Recusa{Onde::kValor, "Não e possível inserir quantidade menor ou igual a 0!", false, i, Campo::kQuantidade};
     }
     if (N(pecas.Get(i, "OSPC_VALOR_VENDA")) < 0) {
-      return Recusa{Onde::kValor, "Não e possível inserir valor unitário menor que 0!"};
+      return Recusa{Onde::kValor, "Não e possível inserir valor unitário menor que 0!", false, i, Campo::kPreco};
     }
   }
   const db::DataSet& servicos = dm_.cdsOs_Servicos;
   for (size_t i = 0; i < servicos.RowCount(); ++i) {
-    if (T(servicos.Get(i, "OSSR_TPRC_PROD_ID")).empty()) {
-      return Recusa{Onde::kServicoIncompleto, "Informe todos os dados do serviço antes de tentar inserí-lo."};
+    if (!preenchidas(servicos, i,
+                     {"OSSR_ID", "OSSR_EMPR_ID", "OSSR_OSSP_ID", "OSSR_OSSP_EMPR_ID", "OSSR_TPRC_ID", "OSSR_TPRC_EMPR_ID",
+                      "OSSR_TPRC_GENE_EMPR_ID_TAB_PRC", "OSSR_TPRC_GENE_TGEN_ID_TAB_PRC", "OSSR_TPRC_GENE_ID_TAB_PRC",
+                      "OSSR_TPRC_PROD_ID", "OSSR_TPRC_PROD_EMPR_ID"})) {
+      return Recusa{Onde::kServicoIncompleto, "Informe todos os dados do serviço antes de tentar inserí-lo.", true, i,
+                    Campo::kItem};
     }
     if (!(N(servicos.Get(i, "OSSR_QTDE")) > 0)) {
-      return Recusa{Onde::kValor, "Não e possível inserir quantidade menor ou igual a 0!"};
+      return Recusa{Onde::kValor, "Não e possível inserir quantidade menor ou igual a 0!", true, i, Campo::kQuantidade};
     }
     if (N(servicos.Get(i, "OSSR_VALOR_VENDA")) < 0) {
-      return Recusa{Onde::kValor, "Não e possível inserir valor unitário menor que 0."};
+      return Recusa{Onde::kValor, "Não e possível inserir valor unitário menor que 0.", true, i, Campo::kPreco};
     }
   }
   return std::nullopt;

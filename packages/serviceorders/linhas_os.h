@@ -41,12 +41,17 @@ class LinhasOS {
   // line posted, the totals summed.
   void RecalculaDescontos();
 
-  // The first line a save refuses: its message and whether it is an
-  // incomplete part or service line (the form takes the user there).
+  // The first line a save refuses: its message, whether it is an
+  // incomplete part or service line, and the line and value to fix (the form
+  // puts that line under edit and takes the user to it).
   struct Recusa {
     enum class Onde { kPecaIncompleta, kServicoIncompleto, kValor };
+    enum class Campo { kItem, kQuantidade, kPreco };
     Onde onde;
     std::string mensagem;
+    bool servico = false;
+    size_t linha = 0;
+    Campo campo = Campo::kItem;
   };
   std::optional<Recusa> Valida() const;
 

@@ -99,13 +99,22 @@ TEST_F(LinhasOsTest, ValidaNamesTheFirstLineASaveRefuses) {
        Onde::kServicoIncompleto, "Informe todos os dados do serviço antes de tentar inserí-lo."},
       {"service below 0", [&] { dm_->cdsOs_Servicos.Set(0, "OSSR_VALOR_VENDA", -1.0); }, Onde::kValor,
        "Não e possível inserir valor unitário menor que 0."},
+      {"part without its price table", [&] { dm_->cdsOs_Pecas.Set(0, "OSPC_TPRC_GENE_ID_TAB_PRC", Value()); },
+       Onde::kPecaIncompleta, "Informe todos os dados da peça antes de tentar inserí-lo."},
+      {"service without its product's company", [&] { dm_->cdsOs_Servicos.Set(0, "OSSR_TPRC_PROD_EMPR_ID", Value()); },
+       Onde::kServicoIncompleto, "Informe todos os dados do serviço antes de tentar inserí-lo."},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
     while (dm_->cdsOs_Servicos.RowCount() > 0) dm_->cdsOs_Servicos.Delete(0);
     while (dm_->cdsOs_Pecas.RowCount() > 0) dm_->cdsOs_Pecas.Delete(0);
-    linhas.AplicaQuantidade(true, Servico("100"), 1);
-    linhas.AplicaQuantidade(false, Peca("200"), 1);
+    // Posted, as a save sees them (a service line takes its key then).
+    const size_t servico = Servico("100");
+    linhas.AplicaQuantidade(true, servico, 1);
+    ASSERT_TRUE(dm_->PostServico(servico));
+    const size_t peca = Peca("200");
+    linhas.AplicaQuantidade(false, peca, 1);
+    ASSERT_TRUE(dm_->PostPeca(peca));
     caso.prepara();
     const auto recusa = linhas.Valida();
     ASSERT_EQ(recusa.has_value(), caso.onde.has_value());

@@ -4,7 +4,6 @@
 
 #include "packages/serviceorders/supervisor_os.h"
 #include "packages/serviceorders/testing_os.h"
-#include "platform/db/testing/consulta.h"
 #include "shared/funcoes/senha_hash.h"
 
 namespace packages::serviceorders {
@@ -172,24 +171,15 @@ TEST_F(PrecosOsTest, SupervisorCheckMatchesLoginStoredPasswordValidityAndRight) 
   // A password that never expires (USER_NUNCA_EXPIRA 0) passes after its date.
   Executa("UPDATE USUARIO SET USER_NUNCA_EXPIRA = 0 WHERE USER_ID = 8");
   EXPECT_TRUE(VerificaSupervisor(f(), "VENCIDO", "SEGREDO", 1522));
-  // Row 7 passed with the host's form: the hash was written then, and from
-  // now on it decides (the host's form alone no longer opens the row).
-  const auto Hash = [&](int id) {
-    const platform::db::Value v =
-        platform::db::testing::PrimeiroValor(host_->Conexao(), "SELECT USER_SENHA_HASH FROM USUARIO WHERE USER_ID = " + std::to_string(id));
-    return v.IsNull() ? std::string() : v.AsText();
-  };
-  EXPECT_TRUE(shared::ConfereHashSenha("SEGREDO", Hash(7))) << Hash(7);
-  Executa("UPDATE USUARIO SET USER_SENHA = '" + TFuncoes::Criptografar("OUTRA") + "' WHERE USER_ID = 7");
+  // The password the host keeps decides: changed there (as the host does
+  // when a password expires), the new one authorises and the old one no
+  // longer does, whatever slow hash the user register left beside it.
+  Executa("UPDATE USUARIO SET USER_SENHA_HASH = '" + shared::GerarHashSenha("SEGREDO") + "' WHERE USER_ID = 7");
   EXPECT_TRUE(VerificaSupervisor(f(), "O'BRIEN", "SEGREDO", 1522));
-  EXPECT_TRUE(VerificaSupervisor(f(), "O'BRIEN", "segredo", 1522));  // checked in upper case, as stored
-  EXPECT_FALSE(VerificaSupervisor(f(), "O'BRIEN", "OUTRA", 1522));
-  // A wrong password never writes a hash.
-  Executa("INSERT INTO USUARIO (USER_ID, USER_LOGIN, USER_SENHA, USER_ATIVO, USER_NUNCA_EXPIRA)"
-          " VALUES (9, 'NOVO', '" + TFuncoes::Criptografar("SEGREDO") + "', 1, 0)");
-  Executa("INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (3, 9, 1)");
-  EXPECT_FALSE(VerificaSupervisor(f(), "NOVO", "ERRADA", 1522));
-  EXPECT_EQ(Hash(9), "");
+  Executa("UPDATE USUARIO SET USER_SENHA = '" + TFuncoes::Criptografar("OUTRA") + "' WHERE USER_ID = 7");
+  EXPECT_FALSE(VerificaSupervisor(f(), "O'BRIEN", "SEGREDO", 1522));
+  EXPECT_TRUE(VerificaSupervisor(f(), "O'BRIEN", "OUTRA", 1522));
+  EXPECT_TRUE(VerificaSupervisor(f(), "O'BRIEN", "outra", 1522));  // checked in upper case, as stored
   // A database that cannot answer denies, and the password is not shown.
   host_->Desconecta();
   EXPECT_FALSE(VerificaSupervisor(f(), "O'BRIEN", "SEGREDO", 1522));

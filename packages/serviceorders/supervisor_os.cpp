@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/db/statement.h"
-#include "shared/funcoes/senha_hash.h"
 
 namespace packages::serviceorders {
 
@@ -19,6 +18,15 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(a, b - a));
 }
 
+// ASCII letters upper-cased, as the user register stores a password.
+std::string Maiusculas(std::string_view s) {
+  std::string texto(s);
+  for (char& c : texto) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return texto;
+}
+
 }  // namespace
 
 bool VerificaSupervisor(TFuncoes& f, std::string_view login, std::string_view senha, int32_t direito) {
@@ -28,7 +36,7 @@ bool VerificaSupervisor(TFuncoes& f, std::string_view login, std::string_view se
     const platform::TDateTime hoje = TFuncoes::DataServidor(*f.Conexao(), false);
     f.EmTransacao([&](db::Transaction& t) {
       db::Statement usuario(t,
-                            "SELECT U.USER_ID, U.USER_SENHA, U.USER_SENHA_HASH FROM USUARIO U"
+                            "SELECT U.USER_ID, U.USER_SENHA FROM USUARIO U"
                             " INNER JOIN USUARIO_EMPR E ON E.USEP_USER_ID = U.USER_ID"
                             " WHERE U.USER_LOGIN = :LOGIN"
                             " AND (U.USER_VALIDADE_SENHA >= :HOJE OR U.USER_NUNCA_EXPIRA = 0)"
@@ -40,16 +48,7 @@ bool VerificaSupervisor(TFuncoes& f, std::string_view login, std::string_view se
       if (!usuario.Fetch()) return;
       const int64_t id = usuario.GetInt64(0).value_or(0);
       const std::string armazenada = Trim(usuario.GetText(1).value_or(""));
-      const std::string hash = Trim(usuario.GetText(2).value_or(""));
-      if (!hash.empty()) {
-        if (!shared::ConfereHashSenha(senha, hash)) return;
-      } else {
-        // A row saved before the hash existed: the host's form decides once,
-        // and the hash is written so that later checks use it.
-        if (armazenada.empty() || armazenada != Trim(TFuncoes::Criptografar(senha))) return;
-        t.Execute("UPDATE USUARIO SET USER_SENHA_HASH = :HASH WHERE USER_ID = :USUARIO",
-                  {{"HASH", shared::GerarHashSenha(senha)}, {"USUARIO", id}});
-      }
+      if (armazenada.empty() || armazenada != Trim(TFuncoes::Criptografar(Maiusculas(senha)))) return;
       db::Statement menu(t,
                          "SELECT M.USRM_ID FROM USUARIO_M M INNER JOIN USUARIO U ON M.USRM_USER_ID = U.USER_ID"
                          " WHERE M.USRM_USER_ID = :USUARIO AND M.USRM_EMPR_ID = :EMPRESA AND M.USRM_MENU_ID = :MENU");

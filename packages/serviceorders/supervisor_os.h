@@ -1,9 +1,9 @@
 // The supervisor check of the service orders: whether login and password
 // belong to an active user of the company, with a password still valid (or
 // one that never expires), who holds menu right `direito`. The password is
-// checked against the user's slow hash (USER_SENHA_HASH) when the row has
-// one; otherwise against the host's stored form (USER_SENHA), and a match
-// writes the hash. It is never shown or logged; every value reaches the
+// checked against the stored form the host keeps (USER_SENHA), the one the
+// host changes when a password expires, so the check never disagrees with
+// the host's own login. It is never shown or logged; every value reaches the
 // database as a parameter; any failure denies.
 #pragma once
 

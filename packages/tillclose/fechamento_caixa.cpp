@@ -149,8 +149,10 @@ void FechamentoCaixa::SetStatusOmieCaixa(int32_t caixa, int status, std::string&
   }
 }
 
-bool FechamentoCaixa::DepositoCaixinhaOmie(int32_t caixa, int32_t terminal, double valor, std::string& erro) {
+bool FechamentoCaixa::DepositoCaixinhaOmie(int32_t caixa, int32_t terminal, double valor, std::string& erro,
+                                           bool& emDuvida) {
   erro.clear();
+  emDuvida = false;
   bool depositou = false;
   if (servicos_.omie == nullptr) {
     erro = "O Omie não está disponível neste terminal.";
@@ -160,8 +162,10 @@ bool FechamentoCaixa::DepositoCaixinhaOmie(int32_t caixa, int32_t terminal, doub
     // Marked with its integration code before it leaves, and looked up in
     // Omie before it leaves again: a closing repeated after a deposit whose
     // answer was lost, or the transmitter's retry, never deposits twice.
-    depositou = servicos_.omie->DevolveFundo(caixa, texto, valor, erro);
+    depositou = servicos_.omie->DevolveFundo(caixa, texto, valor, erro, &emDuvida);
   }
+  // A movement in doubt is the operator's to check: its words stay.
+  const std::string duvida = emDuvida ? erro : std::string();
   erro.clear();
   SetStatusOmieCaixa(caixa, TFuncoes::Se(depositou, 2, 1), erro);
   if (depositou && !erro.empty()) {
@@ -169,6 +173,7 @@ bool FechamentoCaixa::DepositoCaixinhaOmie(int32_t caixa, int32_t terminal, doub
             platform::db::FormatDisplay(platform::db::Value(valor), ",0.00") + " do caixa Nº " +
             std::to_string(caixa) + "; ela não será enviada de novo.";
   }
+  if (!duvida.empty()) erro = duvida + (erro.empty() ? std::string() : std::string(kCR) + kCR + erro);
   return depositou;
 }
 
@@ -258,7 +263,9 @@ bool FechamentoCaixa::FecharCaixa(const std::vector<std::string>& caixaAberto, d
       f.SelectSQL("SELECT COALESCE(CAIX_OMIE_STATUS_ID, 0) FROM CAIXA WHERE CAIX_ID = :ID AND CAIX_EMPR_ID = :EMPR",
                   {{"ID", *caixa}, {"EMPR", *caixaEmpresa}}, linhas, erro, ";");
       const bool jaDepositado = !linhas.empty() && TFuncoes::Buscar_Coluna(linhas[0], 1) == "2";
-      if (!jaDepositado && !DepositoCaixinhaOmie(*caixa, GetIdTerminal(), valor, mensagem)) {
+      bool emDuvida = false;
+      if (!jaDepositado && !DepositoCaixinhaOmie(*caixa, GetIdTerminal(), valor, mensagem, emDuvida) &&
+          !emDuvida) {
         mensagem = "A devolução do saldo de abertura será enviada para o Omie assim que o acesso for restabelecido.";
       }
     }

@@ -71,7 +71,9 @@ class FechamentoCaixa {
   void SetStatusOmieCaixa(int32_t caixa, int status, std::string& erro);
 
  private:
-  bool DepositoCaixinhaOmie(int32_t caixa, int32_t terminal, double valor, std::string& erro);
+  // `emDuvida`: Omie holds a movement under the session's code that is not
+  // known to be its deposit; `erro` then says what to check.
+  bool DepositoCaixinhaOmie(int32_t caixa, int32_t terminal, double valor, std::string& erro, bool& emDuvida);
   bool FecharCaixaSaibWeb(const std::string& caixa);
   // Cash-book transfer of every active cost centre and the closing itself,
   // in the caller's transaction. False when the session was no longer open.

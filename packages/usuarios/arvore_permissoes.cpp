@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 
+#include "platform/core/dialogs.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/funcoes/operation_scope.h"
@@ -200,9 +201,15 @@ void ArvorePermissoes::CedePermissao(int32_t id, bool marcado) {
 }
 
 void ArvorePermissoes::Marca(int32_t id, bool marcado) {
-  MarcaCheck(id, marcado);
-  CedePermissao(id, marcado);
   alterado_ = true;
+  try {
+    MarcaCheck(id, marcado);
+    CedePermissao(id, marcado);
+  } catch (const std::exception& e) {
+    // Said once for the whole tick; what was granted or withdrawn before the
+    // failure stays pending, and the boxes show it.
+    dm_.Funcoes().Alerta(e.what(), platform::kAlertaErro);
+  }
 }
 
 void ArvorePermissoes::Substitui(const std::set<int32_t>& entradas) {
@@ -216,14 +223,27 @@ bool ArvorePermissoes::TrocaEmpresa(int32_t empresa) {
   if (alterado_ &&
       f.Alerta("Ocorreu alterações nas permissões deste usuário, deseja salvar essas alterações?", 1, true) == 6) {
     // All or none: a row refused would otherwise be dropped unsaid by the
-    // reload below, and the rest written as if the whole had been.
-    shared::OperationScope escopo(f);
-    const db::ApplyResult r = dm_.cdsPermissoes.ApplyUpdates(escopo.Transaction(), db::kAllOrNothing);
-    if (!r.Ok()) {
-      f.Alerta("Erro ao salvar as permissões.\r\n[" + r.conflicts.front().message + "]", 1);
+    // reload below, and the rest written as if the whole had been. A refusal
+    // (a conflict, or the database's own error) keeps the ticks pending in
+    // the company shown.
+    bool gravou = false;
+    std::string recusa;
+    try {
+      shared::OperationScope escopo(f);
+      const db::ApplyResult r = dm_.cdsPermissoes.ApplyUpdates(escopo.Transaction(), db::kAllOrNothing);
+      if (r.Ok()) {
+        escopo.Commit();
+        gravou = true;
+      } else {
+        recusa = r.conflicts.front().message;
+      }
+    } catch (const std::exception& e) {
+      recusa = e.what();
+    }
+    if (!gravou) {
+      f.Alerta("Erro ao salvar as permissões.\r\n[" + recusa + "]", 1);
       return false;
     }
-    escopo.Commit();
     alterado_ = false;
   }
   dm_.AbrePermissoes(empresa);

@@ -60,7 +60,8 @@ class ArvorePermissoes {
   bool CarregaPermissao(int32_t id) const;
   bool SemPermissao(int32_t id) const { return !CarregaPermissao(id); }
   // Ticks or unticks an entry in cdsPermissoes (pending until the save):
-  // the entry itself (MarcaCheck), then its descendants (CedePermissao).
+  // the entry itself (MarcaCheck), then its descendants (CedePermissao). A
+  // database failure meanwhile is shown with its own message, never thrown.
   void Marca(int32_t id, bool marcado);
   // One entry: ticked, granted with every ancestor it lacks; unticked,
   // withdrawn (ancestors stay).
@@ -77,7 +78,8 @@ class ArvorePermissoes {
   // ("Ocorreu alterações nas permissões deste usuário, deseja salvar essas
   // alterações?"): Yes writes the pending ticks first, all or none; No drops
   // them and the next move asks again. False, staying in the shown company
-  // with the ticks pending, when Yes could not write them (said).
+  // with the ticks pending, when Yes could not write them (said), whether
+  // the database refused a row or failed.
   bool TrocaEmpresa(int32_t empresa);
 
   // Replaces the permissions in the shown company with exactly `entradas`

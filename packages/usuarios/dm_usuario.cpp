@@ -73,6 +73,8 @@ TdmUsuario::TdmUsuario(TFuncoes& funcoes)
   cdsGrupoUser.SetFieldDisplays({{"GENE_ID", "Código"}, {"GENE_DESCR", "Grupo"}});
   cdsPesq_Perfil.SetFieldDisplays({{"PERF_ID", "Código"}, {"PERF_DESCRICAO", "Perfil"}});
   cdsPesq_Usuarios.SetFieldDisplays({{"USER_ID", "Código"}, {"USER_NOME_COMPLETO", "Nome do Usuário"}});
+  // The permission tab's company search.
+  cdsEmpr_Usuario.SetFieldDisplays({{"EMPR_ID", "Código"}, {"EMPR_RAZAO_SOCIAL", "Empresa"}});
   for (db::DataSet* ds : {&cdsUsuarios_, &cdsUsuario, &cdsEmpr_Usuario, &cdsPermissoes, &cdsConf_Usuario, &cdsMenuUsuario}) {
     ds->SetUpdateMode(db::UpdateMode::kWhereKeyOnly);
     ds->OnStatement = [this](const std::string& sql) { Registra(sql); };
@@ -561,7 +563,7 @@ bool TdmUsuario::Salvar(const EdicaoUsuario& edicao) {
   if (!Aparado(edicao.senha).empty()) {
     cdsUsuario.Edit(0);
     cdsUsuario.Set(0, "USER_SENHA", SenhaArmazenada(edicao.senha));
-    // The host program still reads USER_SENHA; the checks of this system use the hash.
+    // The host program and the supervisor check read USER_SENHA; the slow hash is kept beside it.
     cdsUsuario.Set(0, "USER_SENHA_HASH", shared::GerarHashSenha(edicao.senha));
     cdsUsuario.Post(0);
   }

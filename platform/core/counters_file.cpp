@@ -22,11 +22,24 @@ std::string CountersFile::SecaoDoDia(TDateTime dia) { return FormatDateTime("dd/
 
 namespace {
 
+// Far above the file's size after years of days (a day's section holds a
+// few hundred bytes): anything larger is not the counters file, and reading
+// it whole would take the memory and the time of the worker or the window
+// that reads it.
+constexpr off_t kMaiorArquivo = 8 * 1024 * 1024;
+
 // The held file's bytes; nothing when they cannot be read (read as empty, as
-// a load of an unreadable file is).
-std::optional<std::string> ReadHeld(int fd) {
+// a load of an unreadable file is) or, with `grande` set, when the file is
+// larger than kMaiorArquivo (its size in `tamanho`).
+std::optional<std::string> ReadHeld(int fd, bool* grande = nullptr, off_t* tamanho = nullptr) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return std::nullopt;
+  if (st.st_size > kMaiorArquivo) {
+    if (grande != nullptr) *grande = true;
+    if (tamanho != nullptr) *tamanho = st.st_size;
+    errno = EFBIG;
+    return std::nullopt;
+  }
   std::string bytes(static_cast<size_t>(st.st_size), '\0');
   size_t read = 0;
   while (read < bytes.size()) {
@@ -38,6 +51,12 @@ std::optional<std::string> ReadHeld(int fd) {
   }
   bytes.resize(read);
   return bytes;
+}
+
+std::string TextoGrande(const std::filesystem::path& path, off_t tamanho) {
+  return "O arquivo de contadores \"" + path.string() + "\" tem " + std::to_string(tamanho) +
+         " bytes, mais do que um arquivo de contadores pode ter: não foi lido e as contagens não são gravadas nele. " +
+         kArquivoContadoresGrande;
 }
 
 // Why the counters file could not be read, for the windows.
@@ -66,14 +85,16 @@ bool CountersFile::ReadOrTell(const std::function<void(const IniFile&)>& read, s
     return false;
   }
   std::optional<std::string> bytes;
+  bool grande = false;
+  off_t tamanho = 0;
   if (gate.Missing()) {
     bytes = std::string();
   } else {
     errno = 0;
-    bytes = ReadHeld(gate.Descriptor());
+    bytes = ReadHeld(gate.Descriptor(), &grande, &tamanho);
   }
   if (!bytes) {
-    if (motivo != nullptr) *motivo = Motivo(path_, errno != 0 ? errno : EIO);
+    if (motivo != nullptr) *motivo = grande ? TextoGrande(path_, tamanho) : Motivo(path_, errno != 0 ? errno : EIO);
     return false;
   }
   read(IniFile::FromText(*bytes));
@@ -119,7 +140,11 @@ bool CountersFile::Update(const std::function<void(IniFile&)>& change, CountersD
   // full disk, and the words say what stands there.
   if (gate.Recusa().Recusado()) throw FileError(gate.Recusa().texto);
   if (!gate) return false;
-  const std::optional<std::string> stored = ReadHeld(gate.Descriptor());
+  bool grande = false;
+  const std::optional<std::string> stored = ReadHeld(gate.Descriptor(), &grande);
+  // A file too large to be the counters file is left as it is: nothing is
+  // counted, as when the gate fails, and the windows say why.
+  if (grande) return false;
   IniFile ini = IniFile::FromText(stored.value_or(std::string()));
   const std::string before = ini.ToText();
   change(ini);

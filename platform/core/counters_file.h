@@ -44,6 +44,12 @@ inline constexpr std::string_view kChaveLastSyncProdutos = "LAST_SYNC_PRODUTOS";
 
 inline constexpr int kIntervaloOmiePadrao = 5;
 
+// What the shop does about a counters file too large to be one (the end of
+// the words a reader gets for it).
+inline constexpr char kArquivoContadoresGrande[] =
+    "O que fazer: mova esse arquivo para outra pasta; o uplinker cria outro, com as contagens do dia recomeçando "
+    "do zero.";
+
 // When a save reaches the disk. kForReaders: the new content is in the file at
 // once for every reader (a crash of the program loses nothing: the kernel
 // holds it once the save returns), written in place when only the end of the
@@ -64,8 +70,10 @@ class CountersFile {
   // The day's counter; 0 when the gate fails or the key is missing.
   int LerContador(TDateTime dia, std::string_view chave) const;
   // The day's counter as a window shows it: 0 when the key or the file is
-  // missing, nothing when the file cannot be read, with why in `motivo`
-  // (naming the file).
+  // missing, nothing when the file cannot be read or is larger than a
+  // counters file can be (8 MiB: never read, so no reader waits on it), with
+  // why in `motivo` (naming the file; for a file too large, ending with
+  // kArquivoContadoresGrande).
   std::optional<int> LerContadorOuMotivo(TDateTime dia, std::string_view chave, std::string* motivo) const;
   // Sets the day's counter. False (nothing written) when the gate fails.
   bool GravarContador(TDateTime dia, std::string_view chave, int valor);
@@ -107,7 +115,8 @@ class CountersFile {
   bool Read(const std::function<void(const IniFile&)>& read) const;
   // Runs `change` on the file's content and saves it when that changed it,
   // all under the gate.
-  // False when the gate failed; throws FileError when the file cannot be saved,
+  // False when the gate failed or the file is larger than a counters file can
+  // be (left as it is); throws FileError when the file cannot be saved,
   // also when something other than the file stands under its name (the gate's
   // refusal, in its words). The writers below share this contract.
   bool Update(const std::function<void(IniFile&)>& change,

@@ -45,23 +45,6 @@ void Refuse(RecusaDeArquivo* recusa, const std::filesystem::path& caminho, bool 
   if (recusa != nullptr) *recusa = std::move(feita);
 }
 
-// Inside a set-group-ID folder what a member makes is the group's to use too.
-bool SharedFolder(int dirFd) {
-  struct stat st {};
-  return ::fstat(dirFd, &st) == 0 && (st.st_mode & S_ISGID) != 0;
-}
-
-void OpenNewFolderToGroup(int parentFd, const char* name) {
-  if (!SharedFolder(parentFd)) return;
-  const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) {
-    (void)::fchmod(fd, (st.st_mode & 07777) | S_IRWXG | S_ISGID);
-  }
-  ::close(fd);
-}
-
 }  // namespace
 
 std::string TextoDaRecusa(const std::filesystem::path& caminho, bool pasta, const std::string& oQueHa) {
@@ -101,9 +84,7 @@ int AbrirPastaSemLinks(const std::filesystem::path& pasta, bool criar, RecusaDeA
       if (proxima >= 0) break;
       const int erro = errno;
       if (erro == ENOENT && criar) {
-        if (::mkdirat(fd, nome.c_str(), 0777) == 0) {
-          OpenNewFolderToGroup(fd, nome.c_str());
-        } else if (errno != EEXIST) {
+        if (::mkdirat(fd, nome.c_str(), 0777) != 0 && errno != EEXIST) {
           const int falha = errno;
           ::close(fd);
           errno = falha;
@@ -164,10 +145,6 @@ int AbrirArquivoNaPasta(int pastaFd, const std::filesystem::path& arquivo, int f
     Refuse(recusa, arquivo, false, oQue);
     errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
     return -1;
-  }
-  if ((flags & O_CREAT) != 0 && st.st_uid == ::geteuid() && SharedFolder(pastaFd)) {
-    const mode_t desejado = (st.st_mode & 07777) | S_IRGRP | S_IWGRP;
-    if (desejado != (st.st_mode & 07777)) (void)::fchmod(fd, desejado);
   }
   return fd;
 }

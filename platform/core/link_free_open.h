@@ -28,10 +28,9 @@ enum class UltimoNome {
 
 // Opens `pasta` as a folder handle (O_PATH) walking from the root one name at
 // a time: a link is followed only when the folder holding it may be changed
-// by its owner alone (a link in a group- or world-writable folder, as the
-// shared run-time folder, is refused). With `criar`, missing folders are made
-// on the way, each open to the group inside a set-group-ID folder, as the
-// folder holding it. Returns the descriptor, or -1 with errno set; `recusa`
+// by its owner alone (a link in a group- or world-writable folder is
+// refused). With `criar`, missing folders are made on the way (as the umask
+// leaves them). Returns the descriptor, or -1 with errno set; `recusa`
 // (may be null) then names what stood in a folder's place when that was the
 // cause.
 int AbrirPastaSemLinks(const std::filesystem::path& pasta, bool criar, RecusaDeArquivo* recusa);
@@ -40,8 +39,7 @@ int AbrirPastaSemLinks(const std::filesystem::path& pasta, bool criar, RecusaDeA
 // folder opened as AbrirPastaSemLinks does (making it when `criarPastas`).
 // O_NONBLOCK is always added, so a FIFO standing in the file's place never
 // holds the caller; after the open anything but a regular file is refused
-// before a byte moves. A file it creates inside a set-group-ID folder is open
-// to the group. Returns the descriptor (its O_NONBLOCK has no effect on a
+// before a byte moves. Returns the descriptor (its O_NONBLOCK has no effect on a
 // regular file), or -1 with errno set (ENOENT: missing) and `recusa` filled
 // when something other than the file stood there.
 int AbrirArquivoSemLinks(const std::filesystem::path& arquivo, int flags, mode_t modo, UltimoNome ultimo,

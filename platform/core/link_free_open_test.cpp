@@ -237,10 +237,9 @@ TEST_F(PlantedRuntimeFiles, AFolderLinkIsNeitherEnteredNorMadeThrough) {
   }
 }
 
-// A member may replace another member's file with one of its own by a rename
-// (no sticky bit): the programs go on with it, and a replacement of a link
-// puts a file where the link was, never touching what it named.
-TEST_F(PlantedRuntimeFiles, ReplacementsByRenameKeepWorkingAndReplaceALinkNotItsTarget) {
+// A replacement of a planted link puts a file where the link was, never
+// touching what it named.
+TEST_F(PlantedRuntimeFiles, AReplacementReplacesALinkNotItsTarget) {
   const fs::path ini = execucao_ / "servicos_zozerirorad.ini";
   const uid_t vitima = Vitimas().front();
   const fs::path privada = PastaPrivada(vitima);
@@ -256,18 +255,6 @@ TEST_F(PlantedRuntimeFiles, ReplacementsByRenameKeepWorkingAndReplaceALinkNotIts
   EXPECT_FALSE(fs::is_symlink(ini));
   EXPECT_TRUE(IniFile::Load(ini).ReadBool("START", "NFCE"));
 
-  // The other member's own copy, renamed over it, is read and updated.
-  Plantar([&] {
-    IniFile dela;
-    dela.WriteBool("START", "NFCE", false);
-    dela.Save(execucao_ / "copia.ini");
-    fs::rename(execucao_ / "copia.ini", ini);
-  });
-  EXPECT_EQ(Como(vitima, [&] {
-              if (IniFile::Load(ini).ReadBool("START", "NFCE", true)) return std::string("not read");
-              return Esperado(CountersFile(ini, 3).GravarContador(Now(), kSaibSucesso, 2), "not updated");
-            }),
-            "");
 }
 
 // Links the owner of a folder made in a folder nobody else may change are

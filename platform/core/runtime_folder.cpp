@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <pwd.h>
+
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -23,10 +27,80 @@ std::filesystem::path ProgramFolder(const std::filesystem::path& pastaPrograma) 
   return pasta;
 }
 
+// The folder made for this user alone: 0700 through its own descriptor.
+void MakePrivateFolder(const std::filesystem::path& pasta) {
+  const int fd = AbrirPastaSemLinks(pasta, true, nullptr);
+  if (fd < 0) return;
+  const int aberta = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ::close(fd);
+  if (aberta < 0) return;
+  struct stat st {};
+  if (::fstat(aberta, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 07777) != 0700) {
+    (void)::fchmod(aberta, 0700);
+  }
+  ::close(aberta);
+}
+
+std::filesystem::path HomeOfThisUser() {
+  struct passwd registro {};
+  struct passwd* achado = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(::geteuid(), &registro, buffer, sizeof buffer, &achado) == 0 && achado != nullptr &&
+      achado->pw_dir != nullptr && achado->pw_dir[0] == '/') {
+    return achado->pw_dir;
+  }
+  // No entry in the user database (a bare uid): the environment's home, else
+  // a name nobody else owns.
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
+  return std::filesystem::path("/nonexistent");
+}
+
+std::string InstallationName(const std::filesystem::path& programa) {
+  std::error_code ec;
+  std::filesystem::path real = std::filesystem::weakly_canonical(programa, ec);
+  if (ec) real = std::filesystem::absolute(programa, ec);
+  std::string nome;
+  for (const char c : real.lexically_normal().string()) {
+    const bool simples = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                         c == '.' || c == '-';
+    if (c == '/') {
+      if (!nome.empty() && nome.back() != '-') nome += '-';
+    } else if (simples) {
+      nome += c;
+    } else {
+      char escape[4];
+      std::snprintf(escape, sizeof escape, "%%%02X", static_cast<unsigned char>(c));
+      nome += escape;
+    }
+  }
+  while (!nome.empty() && nome.back() == '-') nome.pop_back();
+  return nome.empty() ? std::string("raiz") : nome;
+}
+
 }  // namespace
+
+bool DonoDaPastaDosProgramas(const std::filesystem::path& pastaPrograma) {
+  struct stat st {};
+  return ::stat(ProgramFolder(pastaPrograma).c_str(), &st) == 0 && st.st_uid == ::geteuid();
+}
+
+std::filesystem::path PastaExecucaoDoUsuario(const std::filesystem::path& pastaPrograma) {
+  std::filesystem::path base;
+  if (const char* estado = std::getenv("XDG_STATE_HOME"); estado != nullptr && estado[0] == '/') {
+    base = estado;
+  } else {
+    base = HomeOfThisUser() / ".local" / "state";
+  }
+  return base / "varejon" / InstallationName(ProgramFolder(pastaPrograma));
+}
 
 std::filesystem::path PastaExecucao(const std::filesystem::path& pastaPrograma) {
   const std::filesystem::path programa = ProgramFolder(pastaPrograma);
+  if (!DonoDaPastaDosProgramas(programa)) {
+    const std::filesystem::path propria = PastaExecucaoDoUsuario(programa);
+    MakePrivateFolder(propria);
+    return propria;
+  }
   std::error_code ec;
   const std::filesystem::path ini = programa / "varejon.ini";
   if (std::filesystem::exists(ini, ec)) {
@@ -35,11 +109,9 @@ std::filesystem::path PastaExecucao(const std::filesystem::path& pastaPrograma) 
           IniFile::Load(ini, IniEncoding::kWin1252).ReadString(kSecaoInstalacao, kChavePastaExecucao);
       if (!nomeada.empty()) return CaminhoDoPrograma(nomeada, programa);
     } catch (const std::exception&) {
-      // An unreadable ini names nothing: the folders below still apply.
+      // An unreadable ini names nothing: the program folder applies.
     }
   }
-  const std::filesystem::path irma = programa.parent_path() / kPastaExecucao;
-  if (std::filesystem::is_directory(irma, ec)) return irma;
   return programa;
 }
 
@@ -52,44 +124,6 @@ std::filesystem::path ArquivoVarejonIni(const std::filesystem::path& pastaProgra
   std::error_code ec;
   if (std::filesystem::exists(programa, ec)) return programa;
   return PastaExecucao(pastaPrograma) / "varejon.ini";
-}
-
-bool PastaExecucaoCompartilhada(const std::filesystem::path& pastaPrograma) {
-  std::error_code ec;
-  const std::filesystem::path programa = ProgramFolder(pastaPrograma);
-  const std::filesystem::path execucao = PastaExecucao(pastaPrograma);
-  return !std::filesystem::equivalent(execucao, programa, ec) && !ec;
-}
-
-void AbrirAoGrupoSePastaCompartilhada(int fd, const std::filesystem::path& arquivo) {
-  const int pasta = AbrirPastaSemLinks(arquivo.parent_path(), false, nullptr);
-  if (pasta < 0) return;
-  AbrirAoGrupoNaPastaCompartilhada(pasta, fd);
-  ::close(pasta);
-}
-
-void AbrirAoGrupoNaPastaCompartilhada(int pastaFd, int fd) {
-  struct stat pasta {};
-  if (::fstat(pastaFd, &pasta) != 0 || !S_ISDIR(pasta.st_mode) || (pasta.st_mode & S_ISGID) == 0) return;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return;
-  const mode_t desejado = (st.st_mode & 07777) | S_IRGRP | S_IWGRP;
-  if (desejado != (st.st_mode & 07777)) (void)::fchmod(fd, desejado);
-}
-
-void AbrirPastaAoGrupoSeCompartilhada(const std::filesystem::path& pasta) {
-  const int pai = AbrirPastaSemLinks(pasta.parent_path(), false, nullptr);
-  if (pai < 0) return;
-  struct stat dele {};
-  const int fd = ::openat(pai, pasta.filename().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0 && ::fstat(pai, &dele) == 0 && (dele.st_mode & S_ISGID) != 0) {
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) {
-      (void)::fchmod(fd, (st.st_mode & 07777) | S_IRWXG | S_ISGID);
-    }
-  }
-  if (fd >= 0) ::close(fd);
-  ::close(pai);
 }
 
 bool CriarPastas(const std::filesystem::path& pasta) {

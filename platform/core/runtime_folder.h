@@ -1,9 +1,10 @@
 // The run-time folder: where the programs write what they make while running
-// (logs, counters, saved switches, queue rules, default export folders).
-// An installation used by several OS users keeps one such folder shared by
-// their group, set-group-ID, because the program folder stays writable by its
-// installer only; without one the program folder is the place, as for a
-// single user, the demo and the tests. Free functions; thread-safe.
+// (logs, counters, saved switches, queue rules, kept files, default export
+// folders). Each OS user has one of their own, written by nobody else: the
+// user who owns the program folder (a one-user installation, the demo, the
+// tests) writes beside the programs as always; any other user writes in a
+// private folder under their home, never in the program folder and never in
+// a folder shared with another user. Free functions; thread-safe.
 #pragma once
 
 #include <filesystem>
@@ -12,19 +13,32 @@
 
 namespace platform {
 
-// The shared folder's name beside the program folder ("bin/" and "execucao/"
-// under the installation folder).
-inline constexpr char kPastaExecucao[] = "execucao";
-// Where varejon.ini may name the folder instead: [Instalacao] PastaExecucao
-// (a relative name is taken from the program folder).
+// Where varejon.ini may name the owner's run-time folder instead of the
+// program folder: [Instalacao] PastaExecucao (a relative name is taken from
+// the program folder). Only the program folder's owner takes it.
 inline constexpr char kSecaoInstalacao[] = "Instalacao";
 inline constexpr char kChavePastaExecucao[] = "PastaExecucao";
 
-// The run-time folder of the programs in `pastaPrograma` (the running
-// executable's folder when empty): the folder varejon.ini names, else
-// "execucao" beside the program folder when it exists, else the program
-// folder itself. Never empty.
+// True when this process's effective user owns the program folder
+// `pastaPrograma` (the running executable's folder when empty).
+bool DonoDaPastaDosProgramas(const std::filesystem::path& pastaPrograma = {});
+
+// The run-time folder of this OS user for the programs in `pastaPrograma`
+// (the running executable's folder when empty):
+// - the program folder's owner: the folder varejon.ini names, else the
+//   program folder itself;
+// - any other user: PastaExecucaoDoUsuario(pastaPrograma), made (0700, its
+//   missing parents too, no link followed) when missing.
+// Never empty.
 std::filesystem::path PastaExecucao(const std::filesystem::path& pastaPrograma = {});
+
+// A user's private run-time folder for one installation:
+// "$XDG_STATE_HOME/varejon/<installation>" ($XDG_STATE_HOME when it is an
+// absolute path, else "<home>/.local/state", the home from the user database
+// rather than the environment), where <installation> is the program folder's
+// real path with "/" as "-" ("/opt/varejon/bin": "opt-varejon-bin"; a
+// character other than a letter, digit, "-", "_" or "." as "%XX"). Not made here.
+std::filesystem::path PastaExecucaoDoUsuario(const std::filesystem::path& pastaPrograma);
 
 // `nome` inside PastaExecucao(pastaPrograma).
 std::filesystem::path ArquivoDeExecucao(const std::filesystem::path& pastaPrograma, std::string_view nome);
@@ -34,23 +48,7 @@ std::filesystem::path ArquivoDeExecucao(const std::filesystem::path& pastaProgra
 // the first write (the default database) then makes it.
 std::filesystem::path ArquivoVarejonIni(const std::filesystem::path& pastaPrograma);
 
-// True when the run-time folder is a shared one, apart from the program folder.
-bool PastaExecucaoCompartilhada(const std::filesystem::path& pastaPrograma = {});
-
-// What the programs do to a file they have just made: in a set-group-ID
-// folder (the shared run-time folder) the group may read and write it too,
-// whatever the umask took away. No effect elsewhere or on failure.
-void AbrirAoGrupoSePastaCompartilhada(int fd, const std::filesystem::path& arquivo);
-
-// The same for a file `fd` just made in the folder `pastaFd`.
-void AbrirAoGrupoNaPastaCompartilhada(int pastaFd, int fd);
-
-// The same for a folder the programs make inside such a folder: group
-// read-write-search and set-group-ID, as its parent.
-void AbrirPastaAoGrupoSeCompartilhada(const std::filesystem::path& pasta);
-
-// Makes `pasta` and its missing parents; each made inside a shared folder
-// gets AbrirPastaAoGrupoSeCompartilhada. No link is followed on the way where
+// Makes `pasta` and its missing parents. No link is followed on the way where
 // another user could have put it (AbrirPastaSemLinks); what stands in a
 // folder's place is noted (AnotarRecusa). Never throws; false on failure.
 bool CriarPastas(const std::filesystem::path& pasta);

@@ -27,23 +27,24 @@ using platform::testing::kUsuarioB;
 
 struct Caso {
   const char* nome;
-  bool irma;              // "execucao" made beside bin/
   const char* nomeadaIni;  // [Instalacao] PastaExecucao in varejon.ini ("" none)
   const char* esperada;    // relative to the installation folder
 };
 
-TEST(RuntimeFolder, TheProgramsWriteWhereTheInstallationSaysAndElseBesideThemselves) {
+// The program folder's owner (the demo, the tests, one user's installation).
+TEST(RuntimeFolder, TheOwnerWritesBesideTheProgramsOrWhereItsIniSays) {
   const Caso casos[] = {
-      {"nothing set up", false, "", "bin"},
-      {"the sibling folder", true, "", "execucao"},
-      {"a folder named in the ini", true, "/compartilhada", "compartilhada"},
-      {"a relative name in the ini", false, "../outra", "bin/../outra"},
+      {"nothing set up", "", "bin"},
+      {"a folder named in the ini", "/propria", "propria"},
+      {"a relative name in the ini", "../outra", "bin/../outra"},
   };
   for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
     platform::testing::TempDir instalacao;
     const fs::path bin = instalacao / "bin";
     fs::create_directories(bin);
-    if (caso.irma) fs::create_directories(instalacao / "execucao");
+    // A shared folder of the layout of earlier versions is no run-time folder any more.
+    fs::create_directories(instalacao / "execucao");
     std::string nomeada = caso.nomeadaIni;
     if (!nomeada.empty()) {
       if (nomeada.front() == '/') nomeada = (instalacao.Path() / nomeada.substr(1)).string();
@@ -51,15 +52,78 @@ TEST(RuntimeFolder, TheProgramsWriteWhereTheInstallationSaysAndElseBesideThemsel
       ini.WriteString(kSecaoInstalacao, kChavePastaExecucao, nomeada);
       ini.Save(bin / "varejon.ini");
     }
+    EXPECT_TRUE(DonoDaPastaDosProgramas(bin));
     const fs::path esperada = instalacao / caso.esperada;
-    EXPECT_EQ(PastaExecucao(bin).lexically_normal(), esperada.lexically_normal()) << caso.nome;
-    EXPECT_EQ(PastaExecucao(bin.string() + "/").lexically_normal(), esperada.lexically_normal()) << caso.nome;
-    EXPECT_EQ(PastaExecucaoCompartilhada(bin), std::string(caso.esperada) != "bin") << caso.nome;
+    EXPECT_EQ(PastaExecucao(bin).lexically_normal(), esperada.lexically_normal());
+    EXPECT_EQ(PastaExecucao(bin.string() + "/").lexically_normal(), esperada.lexically_normal());
     // A first varejon.ini is made where the programs write, unless the program folder has one.
     EXPECT_EQ(ArquivoVarejonIni(bin).lexically_normal(),
-              (nomeada.empty() ? esperada / "varejon.ini" : bin / "varejon.ini").lexically_normal())
-        << caso.nome;
+              (nomeada.empty() ? esperada / "varejon.ini" : bin / "varejon.ini").lexically_normal());
   }
+}
+
+// Two users who did not install: each writes in a private folder of their own
+// home, never in bin/ nor in a folder the other can reach, whatever the
+// installation's ini names or a shared folder beside it offers.
+TEST(RuntimeFolder, EveryOtherUserWritesInAPrivateFolderOfTheirOwnHome) {
+  if (!platform::testing::PodeTrocarDeUsuario()) GTEST_SKIP() << "switching OS users needs root";
+  platform::testing::TempDir instalacao;
+  ::chmod(instalacao.Path().c_str(), 0755);
+  const fs::path bin = instalacao / "bin";
+  fs::create_directories(bin);
+  fs::create_directories(instalacao / "execucao");
+  ::chmod((instalacao / "execucao").c_str(), 02777);
+  IniFile ini;
+  ini.WriteString(kSecaoInstalacao, kChavePastaExecucao, (instalacao / "execucao").string());
+  ini.Save(bin / "varejon.ini");
+  ::chmod((bin / "varejon.ini").c_str(), 0644);
+  const fs::path casas = instalacao / "casas";
+  for (const uid_t uid : {kUsuarioA, kUsuarioB}) {
+    const fs::path casa = casas / std::to_string(uid);
+    fs::create_directories(casa);
+    ASSERT_EQ(::chown(casa.c_str(), uid, uid), 0);
+  }
+  ::chmod(casas.c_str(), 0755);
+  const TDateTime hoje = Now();
+  for (const uid_t uid : {kUsuarioA, kUsuarioB}) {
+    SCOPED_TRACE(uid);
+    const fs::path casa = casas / std::to_string(uid);
+    EXPECT_EQ(ComoUsuario(uid, kGrupoCompartilhado,
+                          [&] {
+                            // A bare uid has no entry in the user database: its HOME is taken.
+                            ::setenv("HOME", casa.c_str(), 1);
+                            ::unsetenv("XDG_STATE_HOME");
+                            if (DonoDaPastaDosProgramas(bin)) return 10;
+                            const fs::path propria = PastaExecucao(bin);
+                            if (propria != casa / ".local/state/varejon" / PastaExecucaoDoUsuario(bin).filename()) {
+                              return 11;
+                            }
+                            if (!CountersFile(propria / "status_zozerirorad.txt")
+                                     .GravarContador(hoje, kNfceSefazAguardando, static_cast<int>(uid % 100))) {
+                              return 12;
+                            }
+                            if (!LogWriter(ArquivoDeExecucao(bin, "log_zozerirorad.txt")).Write("#iniciando#")) {
+                              return 13;
+                            }
+                            return 0;
+                          }),
+              0);
+    struct stat st {};
+    ASSERT_EQ(::stat(casa.c_str(), &st), 0);
+    bool achou = false;
+    for (const auto& entrada : fs::recursive_directory_iterator(casa / ".local/state/varejon")) {
+      if (entrada.path().filename() != "status_zozerirorad.txt") continue;
+      achou = true;
+      ASSERT_EQ(::stat(entrada.path().parent_path().c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, uid);
+      EXPECT_EQ(st.st_mode & 07777, 0700u);
+      EXPECT_EQ(CountersFile(entrada.path()).LerContador(hoje, kNfceSefazAguardando), static_cast<int>(uid % 100));
+    }
+    EXPECT_TRUE(achou);
+  }
+  EXPECT_TRUE(fs::is_empty(instalacao / "execucao"));
+  EXPECT_FALSE(fs::exists(bin / "log_zozerirorad.txt"));
+  EXPECT_FALSE(fs::exists(bin / "status_zozerirorad.txt"));
 }
 
 TEST(RuntimeFolder, AReaderOfTheCountersNeedsNoWriteAccessAndIsToldWhyWhenItCannotRead) {
@@ -93,71 +157,6 @@ TEST(RuntimeFolder, AReaderOfTheCountersNeedsNoWriteAccessAndIsToldWhyWhenItCann
     EXPECT_EQ(CountersFile(arquivo).LerContador(hoje, kNfceSefazAguardando), 0);
   }
   ::chmod(pasta.Path().c_str(), 0700);
-}
-
-// Two users of the group, in the run-time folder made as the README says
-// (chgrp to the group, chmod 2770), each with the usual umask.
-TEST(RuntimeFolder, TwoUsersOfTheGroupReadTheSameCountsAndKeepEachOthersFilesWritable) {
-  if (!platform::testing::PodeTrocarDeUsuario()) GTEST_SKIP() << "switching OS users needs root";
-  platform::testing::TempDir instalacao;
-  ::chmod(instalacao.Path().c_str(), 0755);
-  const fs::path execucao = instalacao / "execucao";
-  fs::create_directories(execucao);
-  ASSERT_EQ(::chown(execucao.c_str(), 0, kGrupoCompartilhado), 0);
-  ASSERT_EQ(::chmod(execucao.c_str(), 02770), 0);
-  const fs::path status = execucao / "status_zozerirorad.txt";
-  const fs::path servicos = execucao / "servicos_zozerirorad.ini";
-  const fs::path log = execucao / "logs" / "log_zozerirorad.txt";
-  const TDateTime hoje = Now();
-
-  // The first user makes every kind of file: counters, a saved choice
-  // (replaced by rename), a log in a folder of its own.
-  EXPECT_EQ(ComoUsuario(kUsuarioA, kGrupoCompartilhado,
-                        [&] {
-                          CountersFile contadores(status);
-                          if (!contadores.GravarContador(hoje, kNfceSefazAguardando, 1)) return 10;
-                          IniFile ini;
-                          ini.WriteBool("START", "EnvioNFCE", true);
-                          ini.Save(servicos);
-                          if (!LogWriter(log).Write("#iniciando#")) return 11;
-                          return 0;
-                        }),
-            0);
-  // The second reads the same count and changes each file, in place and by rename.
-  EXPECT_EQ(ComoUsuario(kUsuarioB, kGrupoCompartilhado,
-                        [&] {
-                          CountersFile contadores(status);
-                          std::string motivo;
-                          if (contadores.LerContadorOuMotivo(hoje, kNfceSefazAguardando, &motivo) != 1) return 20;
-                          if (contadores.Increment(hoje, kNfceSefazSucesso) != 1) return 21;
-                          if (!contadores.GravarContador(hoje, kNfceSefazAguardando, 2)) return 22;
-                          IniFile ini = IniFile::Load(servicos);
-                          ini.WriteBool("START", "SyncOmie", true);
-                          ini.Save(servicos);
-                          if (!LogWriter(log).Write("#iniciando#")) return 23;
-                          return 0;
-                        }),
-            0);
-  // And the first still reads and writes what the second replaced.
-  EXPECT_EQ(ComoUsuario(kUsuarioA, kGrupoCompartilhado,
-                        [&] {
-                          CountersFile contadores(status);
-                          if (contadores.LerContador(hoje, kNfceSefazAguardando) != 2) return 30;
-                          if (contadores.Increment(hoje, kNfceSefazSucesso) != 2) return 31;
-                          IniFile ini = IniFile::Load(servicos);
-                          if (!ini.ReadBool("START", "SyncOmie")) return 32;
-                          ini.WriteBool("START", "SyncSaib", true);
-                          ini.Save(servicos);
-                          if (!LogWriter(log).Write("#fechando#")) return 33;
-                          return 0;
-                        }),
-            0);
-  for (const fs::path& arquivo : {status, servicos, log, log.parent_path()}) {
-    struct stat st {};
-    ASSERT_EQ(::stat(arquivo.c_str(), &st), 0) << arquivo;
-    EXPECT_EQ(st.st_gid, kGrupoCompartilhado) << arquivo;
-    EXPECT_TRUE((st.st_mode & S_IWGRP) != 0 && (st.st_mode & S_IRGRP) != 0) << arquivo;
-  }
 }
 
 }  // namespace

@@ -104,11 +104,10 @@ std::string WriteAll(int fd, std::string_view bytes) {
 // when this way is not open (the name was taken meanwhile, the file system
 // has no unnamed files): the caller then replaces as usual.
 bool CreateUnnamedThenLink(int folder, const std::filesystem::path& path, std::string_view bytes, mode_t mode,
-                           bool openToGroup, std::string& error) {
+                           std::string& error) {
   FileDescriptor file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
   if (file.get() < 0) return false;
   if (::fchmod(file.get(), mode) != 0) return false;
-  if (openToGroup) AbrirAoGrupoNaPastaCompartilhada(folder, file.get());
   error = WriteAll(file.get(), bytes);
   if (!error.empty()) return true;
   const std::string self = "/proc/self/fd/" + std::to_string(file.get());
@@ -150,8 +149,7 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std:
   // replacement below.
   if (flush == Flush::kNone) {
     std::string error;
-    if (CreateUnnamedThenLink(folder.get(), path, bytes, mode ? static_cast<mode_t>(*mode & 07777) : 0644, !mode,
-                              error)) {
+    if (CreateUnnamedThenLink(folder.get(), path, bytes, mode ? static_cast<mode_t>(*mode & 07777) : 0644, error)) {
       if (!error.empty()) throw failure(error);
       return;
     }
@@ -165,10 +163,12 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std:
   if (file.get() < 0) throw failure(std::strerror(errno));
   std::string error;
   if (::fchmod(file.get(), finalMode) != 0) error = std::strerror(errno);
-  // The replacement is ours, but the group that shared the old file keeps it
-  // (a member may give a file its group; failing that it stays ours).
-  if (error.empty() && existed) (void)!::fchown(file.get(), static_cast<uid_t>(-1), st.st_gid);
-  if (error.empty() && !mode) AbrirAoGrupoNaPastaCompartilhada(folder.get(), file.get());
+  // The replacement is ours, but it keeps the old file's group (the shop's
+  // group reads the installation's settings), as far as this user may give
+  // it; after the group, as a change of group may clear mode bits.
+  if (error.empty() && existed && ::fchown(file.get(), static_cast<uid_t>(-1), st.st_gid) == 0) {
+    (void)::fchmod(file.get(), finalMode);
+  }
   if (error.empty()) error = WriteAll(file.get(), bytes);
   // Flushed before the rename, so a crash leaves the old or the new content,
   // never an empty file.

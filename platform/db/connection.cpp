@@ -70,6 +70,9 @@ DpbBuilder BuildDpb(const ConnectionParams& params) {
   dpb.AddString(isc_dpb_sql_role_name, params.role);
   dpb.AddString(isc_dpb_lc_ctype, params.charset.empty() ? std::string("NONE") : params.charset);
   if (params.noDbTriggers) dpb.AddInt(isc_dpb_no_db_triggers, 1);
+  // The client tries its providers in turn (remote, then the embedded engine);
+  // a server's database is reached through the server or not at all.
+  if (NomeiaServidor(params.database)) dpb.AddString(isc_dpb_config, "Providers=Remote");
   return dpb;
 }
 
@@ -84,6 +87,26 @@ void CheckParams(const ConnectionParams& params) {
 }
 
 }  // namespace
+
+bool NomeiaServidor(std::string_view database) {
+  for (const std::string_view protocolo : {"inet://", "inet4://", "inet6://", "wnet://", "xnet://"}) {
+    if (database.size() > protocolo.size() && ToLower(std::string(database.substr(0, protocolo.size()))) == protocolo) {
+      return true;
+    }
+  }
+  if (database.size() > 2 && (database.substr(0, 2) == "\\\\" )) return true;
+  const auto doisPontos = database.find(':');
+  if (doisPontos == std::string_view::npos || doisPontos == 0) return false;
+  const std::string_view antes = database.substr(0, doisPontos);
+  if (antes.size() == 1) return false;  // a drive letter
+  // "host" or "host/port" (or "host/service"), never a path's folders.
+  if (antes.front() == '/' || antes.front() == '.' || antes.front() == '~') return false;
+  const auto barra = antes.find('/');
+  if (barra != std::string_view::npos && (barra == antes.size() - 1 || antes.find('/', barra + 1) != std::string_view::npos)) {
+    return false;
+  }
+  return true;
+}
 
 Connection::Connection(Connection&& other) noexcept
     : state_(std::move(other.state_)), params_(std::move(other.params_)) {}

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform::db {
 
@@ -16,7 +17,9 @@ struct AttachmentState;
 
 struct ConnectionParams {
   // A bare path opens the file through the embedded engine; "host:path" or
-  // "host/port:path" goes through a server.
+  // "host/port:path" goes through a server, and only through one: such an
+  // attachment names the remote provider alone, so it never reaches a file
+  // of this machine by way of the embedded engine.
   std::string database;
   std::string user = "SYSDBA";
   std::string password;  // never logged nor put into an error
@@ -39,6 +42,11 @@ struct CreateOptions {
   // only for throw-away databases (tests), where speed matters more.
   bool forcedWrites = true;
 };
+
+// True when `database` names a server ("host:path", "host/port:path",
+// "inet://host/path" and the like), false for a bare path of this machine
+// (a one-letter "C:" is a drive, not a host).
+bool NomeiaServidor(std::string_view database);
 
 class Connection {
  public:

@@ -155,32 +155,21 @@ std::string ComoCorrigir(CausaFalhaConexao causa, std::string_view dataBase) {
              "dentro dela: " +
              ComandoComRaizDoMotor("isql-fb -user SYSDBA " + PalavraDoShell(ArquivoLocal(dataBase).arquivo)) + ".";
     case CausaFalhaConexao::kPastaTravas: {
-      // The engine makes its lock files for their owner and group only
-      // (0660): a folder open to all still leaves them closed to other users.
+      // The engine opens its lock files there by fixed names, following
+      // links: the folder serves one OS user, never a group.
       const std::string pasta = PastaTravas();
-      return "Todos os usuários do Varejon neste computador usam essa pasta e os arquivos que o Firebird cria nela, "
-             "que só o dono e o grupo do arquivo podem abrir: ponha esses usuários num mesmo grupo e passe a pasta "
-             "e os arquivos dentro dela para esse grupo, com a pasta em set-group-ID (como administrador: chgrp -R "
-             "GRUPO " + pasta + "; chmod 2770 " + pasta + "). Ou, com todos os programas do Varejon fechados, apague "
-             "os arquivos dentro dela: o Firebird os cria de novo.";
+      return "Essa pasta e os arquivos que o Firebird cria nela são só deste usuário: um banco aberto direto do "
+             "arquivo serve a um usuário do sistema. Se outro usuário deixou arquivos nela, feche todos os programas "
+             "do Varejon e, como administrador, apague o que não é deste usuário em " + pasta +
+             ". Para vários usuários ou estações, o banco fica no servidor Firebird (veja no README \"Several users "
+             "or workstations\").";
     }
     case CausaFalhaConexao::kModoDeCopia: {
       const std::filesystem::path banco = ArquivoLocal(dataBase).arquivo;
-      const std::filesystem::path pasta = std::filesystem::absolute(banco).parent_path();
-      std::string grupo = "GRUPO";
-      try {
-        grupo = GroupName(GroupsForDifferenceFile(banco).database);
-      } catch (const std::exception&) {
-        // The placeholder stays: the account must still be given.
-      }
       return "Espere a atualização (dbupgrader) terminar e abra este programa de novo: ao fim da cópia o Firebird "
              "devolve as alterações ao banco e apaga esse arquivo. Se nenhuma atualização estiver rodando (uma foi "
-             "interrompida), encerre o modo de cópia como administrador: echo 'ALTER DATABASE END BACKUP;' | " +
-             ComandoComRaizDoMotor("isql-fb -user SYSDBA " + PalavraDoShell(banco.string())) +
-             ". Para que esse arquivo sirva a todos os usuários do grupo nas próximas atualizações, ponha a pasta "
-             "do banco no grupo do banco, em set-group-ID (como administrador: chgrp " +
-             PalavraDoShell(grupo) + " " + PalavraDoShell(pasta.string()) + " && chmod 2770 " +
-             PalavraDoShell(pasta.string()) + ").";
+             "interrompida), encerre o modo de cópia como o dono do banco: echo 'ALTER DATABASE END BACKUP;' | " +
+             ComandoComRaizDoMotor("isql-fb -user SYSDBA " + PalavraDoShell(banco.string())) + ".";
     }
     case CausaFalhaConexao::kOutra: break;
   }

@@ -184,9 +184,10 @@ TEST_F(ConnectionFailure, NamesTheLockFolderThisUserCannotUse) {
               std::string::npos)
         << texto;
     EXPECT_NE(texto.find("os arquivos que o Firebird cria nela"), std::string::npos) << texto;
-    EXPECT_NE(texto.find("chgrp -R GRUPO " + caso.travas + "; chmod 2770 " + caso.travas), std::string::npos)
-        << texto;
-    EXPECT_NE(texto.find("apague os arquivos dentro dela"), std::string::npos) << texto;
+    // One user's folder: never opened to a group; the server is the road for several.
+    EXPECT_EQ(texto.find("chmod 2770"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("apague o que não é deste usuário em " + caso.travas), std::string::npos) << texto;
+    EXPECT_NE(texto.find("servidor Firebird"), std::string::npos) << texto;
     EXPECT_EQ(texto.find("arquivo do banco de dados existe"), std::string::npos) << texto;
   }
 }
@@ -260,9 +261,7 @@ TEST_F(ConnectionFailureCommandLines, NamesTheBackupModeWhenItsDifferenceFileCan
                          "'"),
               std::string::npos)
         << texto;
-    const std::string pasta = "'" + banco.parent_path().string() + "'";
-    EXPECT_NE(texto.find(" && chmod 2770 " + pasta), std::string::npos) << texto;
-    EXPECT_NE(texto.find("chgrp "), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("chmod 2770"), std::string::npos) << texto;
   }
   std::filesystem::remove_all(root);
 }

@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include "platform/core/runtime_folder.h"
+
 namespace platform::db {
 
 bool UsarRaizDoMotor(const std::filesystem::path& pastaDosProgramas) {
@@ -12,10 +14,24 @@ bool UsarRaizDoMotor(const std::filesystem::path& pastaDosProgramas) {
   // root as it resolves it, and the build tree links each program's folder to one root.
   const std::filesystem::path raiz = std::filesystem::canonical(pastaDosProgramas / kPastaMotor, ec);
   if (ec || !std::filesystem::is_regular_file(raiz / kConfiguracaoMotor, ec)) return false;
-  // The lock folder goes with the root: a FIREBIRD_LOCK from the environment
-  // would let this process write the shared file unseen by the others.
-  const std::filesystem::path travas = raiz / kPastaTravasMotor;
+  // The lock folder goes with the root and the user: a FIREBIRD_LOCK from the
+  // environment would let this process write the file unseen by the user's
+  // other programs. The engine's lock files are opened by fixed names,
+  // following links, so the folder is written by one OS user only: the
+  // program folder's owner uses the root's own, any other user a private one
+  // in their run-time folder (an embedded database serves one OS user).
+  const std::filesystem::path travas = PastaTravasDoMotor(pastaDosProgramas);
+  if (!DonoDaPastaDosProgramas(pastaDosProgramas)) (void)CriarPastas(travas);
   return ::setenv("FIREBIRD", raiz.c_str(), 1) == 0 && ::setenv("FIREBIRD_LOCK", travas.c_str(), 1) == 0;
+}
+
+std::filesystem::path PastaTravasDoMotor(const std::filesystem::path& pastaDosProgramas) {
+  if (DonoDaPastaDosProgramas(pastaDosProgramas)) {
+    std::error_code ec;
+    const std::filesystem::path raiz = std::filesystem::canonical(pastaDosProgramas / kPastaMotor, ec);
+    return (ec ? pastaDosProgramas / kPastaMotor : raiz) / kPastaTravasMotor;
+  }
+  return PastaExecucao(pastaDosProgramas) / kPastaTravasUsuario;
 }
 
 std::string PalavraDoShell(std::string_view texto) {

@@ -1,18 +1,17 @@
 // The embedded engine's settings folder ("root"): "firebird" beside the
 // programs, whose firebird.conf runs the engine in SuperClassic mode so that
-// several programs of one machine open the same database file at once, and
-// the engine's lock folder inside it ("firebird/travas"), made with the
-// installation. The client library reads both from the environment (FIREBIRD
-// and FIREBIRD_LOCK) once, at its first call. The processes that share a
-// file coordinate their writes through the lock files of that one folder: a
-// process that opens the file in the same mode with another lock folder is
-// NOT refused, it writes over the others' work unseen (lost updates, then a
-// corrupt file). So the programs take the installation's folder whatever the
-// environment says, and any other software (isql-fb, gbak, the scripts) opens
-// the file only with this root and this lock folder. Only a process in another
-// mode (the engine's default, Super) is refused while the programs hold the
-// file, and holds it against them.
-// Changes the process environment: call before any other thread runs.
+// several programs of one OS user open the same database file at once, and
+// the engine's lock folder of that user. The client library reads both from
+// the environment (FIREBIRD and FIREBIRD_LOCK) once, at its first call. The
+// processes that share a file coordinate their writes through the lock files
+// of one folder: a process that opens the file in the same mode with another
+// lock folder is NOT refused, it writes over the others' work unseen (lost
+// updates, then a corrupt file). So the programs take this user's folder
+// whatever the environment says, and any other software (isql-fb, gbak, the
+// scripts) opens the file only with this root and this lock folder
+// (ComandoComRaizDoMotor). An embedded database serves one OS user; several
+// users reach one database through the Firebird server, which keeps its own
+// locks. Changes the process environment: call before any other thread runs.
 #pragma once
 
 #include <filesystem>
@@ -26,9 +25,19 @@ namespace platform::db {
 inline constexpr const char* kPastaMotor = "firebird";
 inline constexpr const char* kConfiguracaoMotor = "firebird.conf";
 inline constexpr const char* kPastaTravasMotor = "travas";
+// The lock folder's name in the run-time folder of a user who does not own
+// the program folder.
+inline constexpr const char* kPastaTravasUsuario = "travas-firebird";
+
+// The embedded engine's lock folder of this OS user for the programs in
+// `pastaDosProgramas`: the root's "travas" for the program folder's owner,
+// else "travas-firebird" in the user's own run-time folder (PastaExecucao).
+// Written by this user alone: the engine opens its lock files there by fixed
+// names, following links.
+std::filesystem::path PastaTravasDoMotor(const std::filesystem::path& pastaDosProgramas);
 
 // Points the client library at `pastaDosProgramas`/firebird (by its real
-// path) and at that root's lock folder, replacing what the environment named
+// path) and at this user's lock folder (PastaTravasDoMotor), replacing what the environment named
 // (the programs must share one mode and one lock folder whatever the shell,
 // service or sandbox holds). Call first thing in main(), before any database
 // call and before any thread starts. Returns false, changing nothing, when

@@ -5,7 +5,6 @@
 #include "platform/core/ini_file.h"
 #include "platform/desktop/autostart.h"
 #include "platform/desktop/keep_awake.h"
-#include "platform/desktop/single_instance.h"
 #include "platform/desktop/url_opener.h"
 #include "platform/testing/temp_dir.h"
 
@@ -26,26 +25,6 @@ TEST(TSystemCritical, AppliesOnlyChangesAndReleasesOnEveryWayOut) {
   RecordingKeepAwake never;
   { TSystemCritical critical(never); }
   EXPECT_TRUE(never.Estados().empty());  // nothing requested, nothing released
-}
-
-TEST(LockFileInstance, SecondClaimOfTheSamePairIsRefusedUntilTheFirstGoes) {
-  testing::TempDir pasta;
-  auto primeira = std::make_unique<LockFileInstance>("TFPrincipal", "Zozerirorad Varejon", pasta.Path());
-  ASSERT_TRUE(primeira->Adquirir());
-  EXPECT_TRUE(primeira->Adquirir());
-  EXPECT_EQ(primeira->Arquivo().filename(), "TFPrincipal-Zozerirorad Varejon.lock");
-
-  LockFileInstance segunda("TFPrincipal", "Zozerirorad Varejon", pasta.Path());
-  EXPECT_FALSE(segunda.Adquirir());
-  LockFileInstance outroTitulo("TFPrincipal", "Outro", pasta.Path());
-  EXPECT_TRUE(outroTitulo.Adquirir());
-
-  primeira.reset();
-  EXPECT_TRUE(segunda.Adquirir());
-}
-
-TEST(LockFileInstance, NamesStayInsideTheFolder) {
-  EXPECT_EQ(NomeArquivoInstancia("../x", "a/b"), "___x-a_b.lock");
 }
 
 TEST(XdgAutostart, EntryRunsTheProgramWithMinimizeLastAndIsRemoved) {

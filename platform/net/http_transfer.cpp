@@ -64,6 +64,32 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
+std::mutex& ConfirmacaoMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::shared_ptr<const std::function<bool()>>& ConfirmacaoAntesDoEnvio() {
+  static std::shared_ptr<const std::function<bool()>> confirma;
+  return confirma;
+}
+
+struct ConfirmacaoDoEnvio {
+  std::shared_ptr<const std::function<bool()>> confirma;
+  bool recusado = false;
+};
+
+// Runs after the connection (and its TLS handshake) is up, right before the
+// request is written: the last moment a request can still be held back.
+int AntesDoEnvio(void* user, char*, char*, int, int) {
+  auto* confirmacao = static_cast<ConfirmacaoDoEnvio*>(user);
+  if (confirmacao->confirma && *confirmacao->confirma && !(*confirmacao->confirma)()) {
+    confirmacao->recusado = true;
+    return CURL_PREREQFUNC_ABORT;
+  }
+  return CURL_PREREQFUNC_OK;
+}
+
 int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
@@ -222,6 +248,15 @@ void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
   curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, Progress);
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, &abort_);
+  ConfirmacaoDoEnvio confirmacao;
+  {
+    std::lock_guard<std::mutex> lock(ConfirmacaoMutex());
+    confirmacao.confirma = ConfirmacaoAntesDoEnvio();
+  }
+  if (confirmacao.confirma) {
+    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, AntesDoEnvio);
+    curl_easy_setopt(e, CURLOPT_PREREQDATA, &confirmacao);
+  }
 
   if (request.timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
   const int connectTimeoutMs = request.connectTimeoutMs > 0 ? request.connectTimeoutMs : request.timeoutMs;
@@ -329,12 +364,23 @@ void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
     response.error =
         WithoutDuration(errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(result)));
     if (result == CURLE_ABORTED_BY_CALLBACK) response.error = "Conexão foi abortada";
+    if (confirmacao.recusado) {
+      response.failure = HttpFailure::kNotSent;
+      response.requestSent = false;
+      response.error = "Nada foi enviado: este programa não tem mais a fila de transmissão.";
+    }
     if (response.failure == HttpFailure::kResponseTooLarge) {
       response.error = "Resposta do servidor maior que o limite de " + std::to_string(request.maxResponseBytes) +
                        " bytes; descartada.";
       response.body.clear();
     }
   }
+}
+
+void DefinirConfirmacaoAntesDoEnvio(std::function<bool()> confirma) {
+  std::lock_guard<std::mutex> lock(ConfirmacaoMutex());
+  ConfirmacaoAntesDoEnvio() =
+      confirma ? std::make_shared<const std::function<bool()>>(std::move(confirma)) : nullptr;
 }
 
 }  // namespace platform::net

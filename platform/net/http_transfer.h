@@ -75,6 +75,7 @@ enum class HttpFailure {
   kConnectionLost,
   kAddressRefused,    // the outside-address rule refused the URL: nothing was sent
   kResponseTooLarge,  // the reply body passed the request's limit
+  kNotSent,           // the check before sending said no (see DefinirConfirmacaoAntesDoEnvio)
   kOther,
 };
 
@@ -116,6 +117,14 @@ class HttpTransfer {
   // Connections and TLS sessions are never kept in it (see Execute).
   CURLM* keptMulti_ = nullptr;
 };
+
+// The check every exchange of this process passes right before its request
+// leaves (on an open connection, after the TLS handshake, before the first
+// byte of the request): false fails it as kNotSent, nothing sent. The program
+// that works a queue of outside effects sets it once, before any exchange, to
+// confirm it still holds that queue; empty (the default) lets every request
+// go. Any thread; the check runs on the exchanging thread.
+void DefinirConfirmacaoAntesDoEnvio(std::function<bool()> confirma);
 
 // The URL's host name (no port), or empty when the URL cannot be parsed.
 std::string HostOfUrl(const std::string& url);

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "platform/core/ascii_text.h"
+#include "platform/db/display_format.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/omie/ports.h"
 #include "shared/omie/typed/conta_corrente_lancamentos.h"
+#include "shared/omie_client/deposito_caixa.h"
 #include "shared/omie_client/omie_interface.h"
 #include "shared/omie_client/omie_texto.h"
 #include "shared/omie_client/sql_texto.h"
@@ -50,24 +52,31 @@ bool JaCadastrado(std::string_view falta) {
 
 int64_t Centavos(double valor) { return std::llround(valor * 100); }
 
-// A till's Omie state and the integration code of its closing deposit.
+// A till's Omie state, the integration code of its closing deposit and
+// when it opened.
 struct MarcaDeposito {
   int status = 0;
   std::string codigo;
+  platform::TDateTime abertura = 0;
 };
 
 std::optional<MarcaDeposito> LerMarca(platform::db::Connection& conexao, int caixId, int emprId) {
   platform::db::Transaction t(conexao, {.readOnly = true});
   platform::db::Statement s(t,
-                            "SELECT COALESCE(CAIX_OMIE_STATUS_ID, 0), CAIX_OMIE_COD_INT_LANC FROM CAIXA"
-                            " WHERE CAIX_ID = :ID AND CAIX_EMPR_ID = :EMPR");
+                            "SELECT COALESCE(CAIX_OMIE_STATUS_ID, 0), CAIX_OMIE_COD_INT_LANC, CAIX_DT_ABERTURA"
+                            " FROM CAIXA WHERE CAIX_ID = :ID AND CAIX_EMPR_ID = :EMPR");
   s.Set("ID", caixId);
   s.Set("EMPR", emprId);
   s.Execute();
   if (!s.Fetch()) return std::nullopt;
-  MarcaDeposito marca{static_cast<int>(s.GetInt(0).value_or(0)), s.GetText(1).value_or("")};
+  MarcaDeposito marca{static_cast<int>(s.GetInt(0).value_or(0)), s.GetText(1).value_or(""),
+                      s.GetDateTime(2).value_or(0)};
   t.Commit();
   return marca;
+}
+
+std::string Reais(double valor) {
+  return "R$ " + platform::db::FormatDisplay(platform::db::Value(valor), ",0.00");
 }
 
 // Sets the till's integration code to `novo` where it is still `anterior`
@@ -152,10 +161,10 @@ bool TOmieInterface::MovimentaContaCorrente(int64_t codCC, const std::string& ca
   }
 }
 
-std::optional<bool> TOmieInterface::LancamentoExiste(const std::string& codigoIntegracao,
-                                                     std::optional<int64_t>& valorCentavos, std::string& erro) {
+std::optional<bool> TOmieInterface::LancamentoExiste(const std::string& codigoIntegracao, LancamentoOmie& lancamento,
+                                                     std::string& erro) {
   erro.clear();
-  valorCentavos.reset();
+  lancamento = LancamentoOmie{};
   VerificaInicializado();
   try {
     ContaCorrenteLancamentos::lanccConsultarRequest pedido;
@@ -164,10 +173,13 @@ std::optional<bool> TOmieInterface::LancamentoExiste(const std::string& codigoIn
         Transportar("httpSaqueCC", ContaCorrenteLancamentosPort(), "ConsultaLancCC", pedido.Message()));
     if (resposta.nCodLanc() == 0 && resposta.cCodIntLanc() != codigoIntegracao) return false;
     if (auto cabecalho = resposta.cabecalho()) {
+      lancamento.codCC = cabecalho->nCodCC();
+      lancamento.data = cabecalho->dDtLanc();
       if (const std::optional<std::string> valor = cabecalho->nValorLanc(); valor && !valor->empty()) {
-        valorCentavos = Centavos(LerDecimal(*valor));
+        lancamento.centavos = Centavos(LerDecimal(*valor));
       }
     }
+    if (auto detalhes = resposta.detalhes()) lancamento.obs = detalhes->cObs();
     return true;
   } catch (const EOmieSoapFault& e) {
     if (NaoEncontrado(e.what())) return false;
@@ -179,8 +191,10 @@ std::optional<bool> TOmieInterface::LancamentoExiste(const std::string& codigoIn
 }
 
 bool TOmieInterface::DepositoFechamentoCaixa(int caixId, int64_t codCC, const std::string& categoria,
-                                             const std::string& obs, double valor, std::string& erro) {
+                                             const std::string& obs, double valor, std::string& erro,
+                                             bool* emDuvida) {
   erro.clear();
+  if (emDuvida != nullptr) *emDuvida = false;
   VerificaInicializado();
   const std::string caixa = std::to_string(caixId);
   try {
@@ -194,11 +208,25 @@ bool TOmieInterface::DepositoFechamentoCaixa(int caixId, int64_t codCC, const st
     // Gives the till a fresh code where it still carries `anterior`; true
     // when the code it then carries was given by another try meanwhile.
     const auto remarcar = [&](const std::string& anterior) {
-      const std::string novo = GetProximoGenerator("OMIE_SEQCAIXA", std::to_string(emprId_));
+      const std::string novo =
+          CodigoDepositoCaixa(GetProximoGenerator("OMIE_SEQCAIXA", std::to_string(emprId_)));
       GravarMarca(*conexao_, caixId, emprId_, anterior, novo);
       marca = LerMarca(*conexao_, caixId, emprId_);
       if (!marca || marca->codigo.empty()) throw std::runtime_error("código de integração do caixa não gravado");
       return marca->codigo != novo;
+    };
+    // Stops the deposit: Omie holds a movement under the till's code that
+    // cannot be told to be its deposit. Sending again might give the money
+    // twice; taking it might leave the till's fund never given back.
+    const auto duvida = [&](const std::string& diferenca) {
+      if (emDuvida != nullptr) *emDuvida = true;
+      erro = "O Omie tem um lançamento com o código de integração " + marca->codigo + " do caixa " + caixa +
+             ", mas não se pode dizer que seja a devolução do saldo de abertura deste caixa (" + Reais(valor) +
+             "): " + diferenca +
+             ". A devolução não foi enviada de novo. O que fazer: confira esse lançamento no Omie; se for deste "
+             "caixa, corrija nele a conta, o valor e a observação; se não for, exclua-o. A devolução é conferida "
+             "(ou enviada) de novo sozinha.";
+      return false;
     };
     // A code already on the till may have reached Omie on a try whose
     // answer was lost: Omie is asked before anything leaves again.
@@ -208,13 +236,23 @@ bool TOmieInterface::DepositoFechamentoCaixa(int caixId, int64_t codCC, const st
     for (int rodada = 0; rodada < 4; ++rodada) {
       if (marca->status == 2) return true;
       if (consultar) {
-        std::optional<int64_t> centavos;
-        const std::optional<bool> existe = LancamentoExiste(marca->codigo, centavos, erro);
+        LancamentoOmie achado;
+        const std::optional<bool> existe = LancamentoExiste(marca->codigo, achado, erro);
         if (!existe) return false;
         if (*existe) {
-          if (!centavos || *centavos == Centavos(valor)) return true;
-          // Another movement holds the code (the sequence was set back in
-          // the settings): the deposit takes a fresh one.
+          // Found by its code, a movement is this till's deposit only when
+          // Omie describes it as such: the amount alone says nothing.
+          std::string diferenca;
+          const ConferenciaDeposito conferencia =
+              ConferirDeposito(achado, {caixId, codCC, Centavos(valor), marca->abertura}, diferenca);
+          if (conferencia == ConferenciaDeposito::kDoCaixa) return true;
+          // A code of this till's own is no other till's: whatever Omie says
+          // of its movement, a second deposit is not the answer.
+          if (CodigoDepositoProprio(marca->codigo) || conferencia == ConferenciaDeposito::kIncompleto) {
+            return duvida(diferenca);
+          }
+          // An earlier version's bare number, held by another movement (the
+          // sequence was set back): the deposit takes a code of its own.
           if (remarcar(marca->codigo)) continue;
         }
       }

@@ -253,7 +253,23 @@ std::string TOmieInterface::Buscar_Coluna(std::string_view linha, int coluna, st
 }
 
 std::optional<std::string> TOmieInterface::PrimeiroValor(std::string_view sql, const platform::db::Params& params) {
+  std::optional<std::vector<std::optional<std::string>>> linha = PrimeiraLinha(sql, params);
+  if (!linha || linha->empty()) return std::nullopt;
+  return linha->front();
+}
+
+std::optional<std::vector<std::optional<std::string>>> TOmieInterface::PrimeiraLinha(
+    std::string_view sql, const platform::db::Params& params) {
   if (conexao_ == nullptr || !conexao_->IsOpen()) throw std::runtime_error("Sem conexão com o banco de dados");
+  const auto ler = [](platform::db::Statement& s) {
+    std::optional<std::vector<std::optional<std::string>>> linha;
+    if (!s.Fetch()) return linha;
+    linha.emplace();
+    for (int i = 0; i < s.ColumnCount(); ++i) {
+      linha->push_back(s.IsNull(i) ? std::nullopt : s.GetText(i));
+    }
+    return linha;
+  };
   if (sessoes_ > 0) {
     if (!consultas_) {
       consultas_ = std::make_unique<Consultas>();
@@ -271,18 +287,16 @@ std::optional<std::string> TOmieInterface::PrimeiroValor(std::string_view sql, c
     s.ClearParams();
     for (const auto& [nome, valor] : params) s.Set(nome, valor);
     s.Execute();
-    std::optional<std::string> valor;
-    if (s.Fetch() && !s.IsNull(0)) valor = s.GetText(0);
-    return valor;
+    auto linha = ler(s);
+    return linha;
   }
   platform::db::Transaction t(*conexao_);
   platform::db::Statement s(t, sql);
   for (const auto& [nome, valor] : params) s.Set(nome, valor);
   s.Execute();
-  std::optional<std::string> valor;
-  if (s.Fetch() && !s.IsNull(0)) valor = s.GetText(0);
+  auto linha = ler(s);
   t.Commit();
-  return valor;
+  return linha;
 }
 
 platform::TDateTime TOmieInterface::DataServidor(bool comHora) {

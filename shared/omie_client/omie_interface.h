@@ -27,6 +27,7 @@
 #include "platform/db/transaction.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/omie/omie_soap_client.h"
+#include "shared/omie_client/deposito_caixa.h"
 #include "shared/omie_client/dm_interface_omie.h"
 #include "shared/omie_client/omie_contas_tipos.h"
 
@@ -57,6 +58,13 @@ struct TabelaPrecoOmie {
 };
 
 using ListaSql = std::vector<std::string>;
+
+// A GENERICA row as a reference names it: the company that holds it (0 for
+// the shared rows) and its GENE_ID.
+struct LinhaGenerica {
+  std::string empresa;
+  std::string id;
+};
 
 // Omie's code of each kind ("CX", "CC", "AC", "CR").
 const char* CodigoTipoContaCorrente(TipoContaCorrente tipo);
@@ -143,6 +151,9 @@ class TOmieInterface {
   static std::string Buscar_Coluna(std::string_view linha, int coluna, std::string_view separador = ";");
   // The first column of the first row of a parameterised query, if any.
   std::optional<std::string> PrimeiroValor(std::string_view sql, const platform::db::Params& params);
+  // Every column of the first row (a null column as nothing), if any.
+  std::optional<std::vector<std::optional<std::string>>> PrimeiraLinha(std::string_view sql,
+                                                                       const platform::db::Params& params);
   platform::TDateTime DataServidor(bool comHora);
 
   // Sequences "GEN_" + name + "_" + suffix (suffix: the company).
@@ -193,19 +204,23 @@ class TOmieInterface {
   // movement of `valor` into `codCC` with `categoria` and the note `obs`,
   // which Omie gets at most once whoever tries it and however often. Before
   // the movement first leaves, the till is marked with its integration code
-  // (CAIX_OMIE_COD_INT_LANC, the next OMIE_SEQCAIXA value, committed at once
-  // and kept for every later try); a till found marked is looked up in Omie
-  // by that code first, and sent again, under the same code, only when Omie
-  // does not hold it. True when Omie holds the deposit (taken now, found from
-  // an earlier try, or the till's state is already 2); false with `erro`
-  // while it is pending. The till's state is the caller's to write. Throws
-  // nothing but EOmieNaoInicializado.
+  // (CAIX_OMIE_COD_INT_LANC: the next OMIE_SEQCAIXA value with a random part,
+  // CodigoDepositoCaixa; committed at once and kept for every later try); a
+  // till found marked is looked up in Omie by that code first, and sent
+  // again, under the same code, only when Omie does not hold it. A movement
+  // found is taken as the deposit only when its account, amount, note and
+  // date are the till's (ConferirDeposito); one that is not, under a code of
+  // the till's own or described only in part, stops the deposit with
+  // `emDuvida` set and `erro` saying what to check in Omie. True when Omie
+  // holds the deposit (taken now, found from an earlier try, or the till's
+  // state is already 2); false with `erro` while it is pending. The till's
+  // state is the caller's to write. Throws nothing but EOmieNaoInicializado.
   bool DepositoFechamentoCaixa(int caixId, int64_t codCC, const std::string& categoria, const std::string& obs,
-                               double valor, std::string& erro);
+                               double valor, std::string& erro, bool* emDuvida = nullptr);
   // Whether Omie holds a current-account entry under the integration code
-  // `codigoIntegracao` (ConsultaLancCC): its amount in `valorCentavos` when
-  // it does and says so; nothing with `erro` when Omie could not tell.
-  std::optional<bool> LancamentoExiste(const std::string& codigoIntegracao, std::optional<int64_t>& valorCentavos,
+  // `codigoIntegracao` (ConsultaLancCC): what Omie says of it in
+  // `lancamento` when it does; nothing with `erro` when Omie could not tell.
+  std::optional<bool> LancamentoExiste(const std::string& codigoIntegracao, LancamentoOmie& lancamento,
                                        std::string& erro);
   // The current balance of an Omie current account; 0 with `erro` set when
   // none was obtained.
@@ -279,10 +294,13 @@ class TOmieInterface {
   std::unique_ptr<SoapMessage> Chamar(const std::string& transporte, const PortSchema& porta,
                                       std::string_view operacao, const SoapMessage& pedido, std::string_view tag,
                                       std::string& erro);
-  std::string CidadeId(const std::string& cidade, const std::string& uf, long long ibge, std::string& erro);
+  // The city's GENE_ID, found or created, with the company that holds it in
+  // `empresaCidade`; empty when it can be neither.
+  std::string CidadeId(const std::string& cidade, const std::string& uf, long long ibge, std::string& erro,
+                       std::string& empresaCidade);
   // The local NCM row (GENERICA 534) of the code: a shared one (company 0) or
   // one the pulls created under the company; nothing when there is none.
-  std::optional<std::string> NcmId(const std::string& ncm);
+  std::optional<LinhaGenerica> NcmId(const std::string& ncm);
   void MontarCliente(const SoapMessage& cliente, int syncId, int emprId, ListaSql& lista);
 
   bool inicializado_ = false;

@@ -271,7 +271,7 @@ TEST_F(OmieInterfaceTest, StockOnlyForMappedProducts) {
   ListaSql lista = omie_.SyncEstoqueProdutos(mapa, 1, 1, erro);
   ASSERT_EQ(lista.size(), 3u) << erro;
   EXPECT_EQ(lista[0], "update PRODUTOS set    PROD_PRC_CUSTO = 1234.5where (PROD_ID = 900) and      (PROD_EMPR_ID = 1);");
-  EXPECT_NE(lista[1].find(", 1, 900, 1, 7.5, 7.5,"), std::string::npos) << lista[1];
+  EXPECT_NE(lista[1].find(", 1, 900, 1, 7.5, 7.5 - COALESCE("), std::string::npos) << lista[1];
   EXPECT_EQ(lista[2].rfind("DELETE FROM KARDEX_MOV", 0), 0u);
 
   // A failed listing: the run's error, then the call's own, and no movement
@@ -284,6 +284,89 @@ TEST_F(OmieInterfaceTest, StockOnlyForMappedProducts) {
   ASSERT_NE(chamada, std::string::npos) << erro;
   EXPECT_LT(erro.find("Procedure: SyncEstoqueProdutos"), chamada) << erro;
   EXPECT_NE(erro.find("Procedure: ListarPosEstoque", chamada), std::string::npos) << erro;
+
+  // A listing failing after its first page: the first page's positions stay,
+  // the movements are not deleted, and the error says so.
+  for (int i = 0; i < 60; ++i) {
+    p.codigo = 1000 + i;
+    fake_.produtos.push_back(p);
+    mapa.Adicionar(std::to_string(p.codigo), 2000 + i);
+  }
+  fake_.falhas = {{"ListarPosEstoque", 2}};
+  erro.clear();
+  lista = omie_.SyncEstoqueProdutos(mapa, 1, 1, erro);
+  EXPECT_EQ(lista.size(), 2u * 49) << erro;  // page 1: 42, 43 (not mapped) and 48 of the new ones
+  EXPECT_EQ(std::count_if(lista.begin(), lista.end(),
+                          [](const std::string& sql) { return sql.rfind("DELETE FROM KARDEX_MOV", 0) == 0; }),
+            0);
+  EXPECT_EQ(erro.rfind("Erro ao sincronizar o(s) Estoque do Produto(s). =>", 0), 0u) << erro;
+  // An empty stock is no failure.
+  fake_.falhas.clear();
+  fake_.produtos.clear();
+  erro.clear();
+  EXPECT_TRUE(omie_.SyncEstoqueProdutos(mapa, 1, 1, erro).empty());
+  EXPECT_EQ(erro, "");
+}
+
+// The product pull's own settings: without the company's Omie settings or a
+// default price table nothing is synchronised and the text says where to fix it.
+TEST_F(OmieInterfaceTest, ProductPullWithoutItsSettings) {
+  testing::ProdutoFake p;
+  p.codigo = 42;
+  fake_.produtos.push_back(p);
+  const struct {
+    const char* nome;
+    const char* preparo;
+    const char* inicio;
+  } casos[] = {
+      // Read in this order: the settings come first, so each row adds its gap.
+      {"no default price table", "UPDATE GENERICA SET GENE_NUMBER1 = 0 WHERE GENE_TGEN_ID = 514 AND GENE_EMPR_ID = 1",
+       "Não é possível fazer a sincronização.\r\n\r\nDefina antes uma tabela de preços padrão em Adm. "
+       "Estoque->Tabelas de Preços\r\n"},
+      {"no Omie settings", "DELETE FROM CONF_OMIE WHERE COOM_EMPR_ID = 1",
+       "Não é possível fazer a sincronização.\r\n\r\nVerifique os parametros de integração em Adm. Sistema->Conf. do "
+       "Sistema->Configuração do Sistema (% Desconto / Acréscimo Valor Unitário Produto - PDV)\r\n"},
+  };
+  omie_.Inicializar(funcoes_, false, "");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Executar(c.preparo);
+    MapaProdutos mapa;
+    ListaSql precos, barras, pesquisas;
+    std::string erro;
+    EXPECT_TRUE(omie_.SyncProdutos(1, 1, mapa, precos, barras, pesquisas, erro).empty());
+    EXPECT_EQ(erro.rfind(c.inicio, 0), 0u) << erro;
+    EXPECT_TRUE(mapa.Vazio());
+    EXPECT_EQ(fake_.Chamadas("ListarProdutos"), 0u);
+  }
+}
+
+// A characteristic call that fails: its text is added to the error, the
+// product's links are left as they are, and the other products go on.
+TEST_F(OmieInterfaceTest, CharacteristicCallFailingKeepsTheLinks) {
+  omie_.Inicializar(funcoes_, false, "");
+  for (int codigo : {42, 43}) {
+    testing::ProdutoFake p;
+    p.codigo = codigo;
+    p.caracteristicas = {{"Cor", "Azul"}};
+    fake_.produtos.push_back(p);
+  }
+  MapaProdutos mapa;
+  mapa.Adicionar("42", 1);
+  mapa.Adicionar("43", 2);
+  fake_.falhas = {{"ListarCaractProduto", 1}};
+  std::string erro;
+  ListaSql lista = omie_.SyncCaracteristicasProduto(mapa, 1, 1, erro);
+  EXPECT_TRUE(lista.empty());
+  EXPECT_EQ(erro.rfind("\r\n[Bpl: erpbridge.bpl / Procedure: SyncCaracteristicasProduto", 0), 0u) << erro;
+  EXPECT_NE(erro.find("\r\n[Bpl: ", 2), std::string::npos) << "one text per product: " << erro;
+  fake_.falhas.clear();
+  erro.clear();
+  lista = omie_.SyncCaracteristicasProduto(mapa, 1, 1, erro);
+  EXPECT_EQ(erro, "");
+  EXPECT_EQ(std::count_if(lista.begin(), lista.end(),
+                          [](const std::string& sql) { return sql.rfind("DELETE FROM PRODUTO_CARAC", 0) == 0; }),
+            2);
 }
 
 TEST_F(OmieInterfaceTest, NcmDescriptionFromOmie) {

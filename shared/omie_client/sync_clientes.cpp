@@ -23,17 +23,26 @@ bool MarcadoComoCliente(const SoapMessage& cadastro) {
 }  // namespace
 
 std::string TOmieInterface::CidadeId(const std::string& cidade, const std::string& uf, long long ibge,
-                                     std::string& erro) {
+                                     std::string& erro, std::string& empresaCidade) {
   // Cities are looked for among the shared ones (company 0) and those of the
   // company they are created under, so a city created once is found again.
-  std::optional<std::string> id = PrimeiroValor(
-      "SELECT\r\n  CIDADE.GENE_ID\r\nFROM GENERICA CIDADE\r\n"
+  // The address names the city by the company that holds it: a shared city
+  // referred to under the company would be a row no reader finds.
+  const auto achada = PrimeiraLinha(
+      "SELECT\r\n  CIDADE.GENE_ID, CIDADE.GENE_EMPR_ID\r\nFROM GENERICA CIDADE\r\n"
       "INNER JOIN GENERICA UF ON (UF.GENE_EMPR_ID = CIDADE.GENE_GENE_EMPR_ID_PROP AND\r\n"
       "UF.GENE_TGEN_ID = CIDADE.GENE_GENE_TGEN_ID_PROP AND UF.GENE_ID = CIDADE.GENE_GENE_ID_PROP)\r\n"
       "WHERE\r\n  CIDADE.GENE_EMPR_ID IN (0, :EMPR)\r\nAND  CIDADE.GENE_TGEN_ID = 501\r\n"
       "AND CIDADE.GENE_DESCR = :CIDADE\r\nAND UF.GENE_PAR1 = :UF\r\nORDER BY CIDADE.GENE_EMPR_ID DESC",
       {{"EMPR", emprId_}, {"CIDADE", cidade}, {"UF", uf}});
-  if (id && !id->empty()) return *id;
+  if (achada && achada->size() == 2 && (*achada)[0] && !(*achada)[0]->empty()) {
+    empresaCidade = (*achada)[1].value_or("0");
+    return *(*achada)[0];
+  }
+  // A city text without its state "(UF)" names no state: no state with an
+  // empty code is made up for it.
+  if (uf.empty()) return {};
+  empresaCidade = std::to_string(emprId_);
 
   std::optional<std::string> ufId =
       PrimeiroValor("SELECT GENE_ID FROM GENERICA WHERE GENE_EMPR_ID = :EMPR AND GENE_TGEN_ID = 502 AND GENE_PAR1 = :UF",
@@ -81,10 +90,12 @@ void TOmieInterface::MontarCliente(const SoapMessage& c, int syncId, int emprId,
   const std::string cnpjValido = CpfCnpjValido(digitos) ? digitos : std::string();
   std::optional<std::string> idExistente;
   if (!cnpjValido.empty()) {
-    // Matched within the company the row is written under.
+    // Matched within the company the row is written under, the client that
+    // already carries the Omie code first: a second local client with the
+    // same CNPJ (a duplicate register) must not take the code as well.
     idExistente = PrimeiroValor(
         "SELECT FIRST 1 CLIE_ID FROM CLIENTES WHERE ((CLIE_CNPJ = :CNPJ) OR (CLIE_OMIE_ID = :OMIE)) AND "
-        "CLIE_EMPR_ID = :EMPR",
+        "CLIE_EMPR_ID = :EMPR ORDER BY CASE WHEN CLIE_OMIE_ID = :OMIE THEN 0 ELSE 1 END",
         {{"CNPJ", cnpjValido}, {"OMIE", codigo}, {"EMPR", emprId_}});
   } else {
     idExistente = PrimeiroValor("SELECT FIRST 1 CLIE_ID FROM CLIENTES WHERE CLIE_OMIE_ID = :OMIE AND CLIE_EMPR_ID = :EMPR",
@@ -93,8 +104,11 @@ void TOmieInterface::MontarCliente(const SoapMessage& c, int syncId, int emprId,
   const std::string id = idExistente ? *idExistente : GetProximoGenerator("CLIENTES", empresa);
 
   const std::string ie = SomenteNumeros(c.Text("inscricao_estadual"));
-  const std::string razao = Primeiros(Maiusculas(RemoveAcentos(c.Text("razao_social"))), 50);
-  const std::string fantasia = Primeiros(Maiusculas(RemoveAcentos(c.Text("nome_fantasia"))), 50);
+  // Names and e-mail come as typed in Omie: blanks and line breaks around
+  // them are not part of the value (an e-mail with them cannot be sent to).
+  const auto aparado = [&](const char* campo) { return std::string(platform::TrimSpace(c.Text(campo))); };
+  const std::string razao = Primeiros(Maiusculas(RemoveAcentos(aparado("razao_social"))), 50);
+  const std::string fantasia = Primeiros(Maiusculas(RemoveAcentos(aparado("nome_fantasia"))), 50);
   const std::string& cidadeUf = c.Text("cidade");
   const size_t parentese = cidadeUf.find('(');
   const std::string cidade =
@@ -110,12 +124,12 @@ void TOmieInterface::MontarCliente(const SoapMessage& c, int syncId, int emprId,
   const std::string bairro = Maiusculas(std::string(platform::TrimSpace(RemoveAcentos(Primeiros(c.Text("bairro"), 30)))));
   const std::string cep = SomenteNumeros(c.Text("cep")).substr(0, 10);
   const std::string complemento = SomenteNumeros(c.Text("complemento")).substr(0, 50);
-  const std::string email = Primeiros(platform::ToLower(c.Text("email")), 100);
+  const std::string email = Primeiros(platform::ToLower(aparado("email")), 100);
   const std::string obs = Maiusculas(RemoveAcentos(c.Text("observacao")));
   const long long numeroEndereco = LerInteiro(c.Text("endereco_numero"), 0);
 
-  std::string erroCidade;
-  const std::string cidadeId = CidadeId(cidade, uf, ibge, erroCidade);
+  std::string erroCidade, empresaCidade;
+  const std::string cidadeId = CidadeId(cidade, uf, ibge, erroCidade, empresaCidade);
   if (cidadeId.empty()) throw std::runtime_error("A cidade " + cidade + " não está cadastrada no Varejon, ");
 
   lista.push_back(
@@ -125,17 +139,19 @@ void TOmieInterface::MontarCliente(const SoapMessage& c, int syncId, int emprId,
       id + ", " + empresa + ", " + (digitos.size() == 11 ? "'F'" : "'J'") + ", " + QuotedStr(razao) + ", " +
       QuotedStr(fantasia) + ", " + QuotedStr(digitos.substr(0, 20)) + ", " + QuotedStr(ie.substr(0, 20)) + ", " +
       QuotedStr(email) + ", 1, " + (ie.empty() ? "9" : "1") + ", " + kAgora + ", " + usuario + ", " +
-      QuotedStr(obs) + ", " + QuotedStr(codigo) + ", " + std::to_string(emprId) + ", " + std::to_string(syncId) +
+      QuotedStr(obs) + ", " + codigo + ", " + std::to_string(emprId) + ", " + std::to_string(syncId) +
       ", 0) MATCHING (CLIE_ID, CLIE_EMPR_ID);");
   lista.push_back("DELETE FROM CLIENTE_END WHERE CLEN_CLIE_EMPR_ID = " + empresa + " AND CLEN_CLIE_ID=" + id + ";");
   lista.push_back(
       "insert into CLIENTE_END (CLEN_ID, CLEN_CLIE_ID, CLEN_CLIE_EMPR_ID, CLEN_GENE_EMPR_ID_TP_END, "
       "CLEN_GENE_TGEN_ID_TP_END, CLEN_GENE_ID_TP_END, CLEN_CEP, CLEN_ENDERECO, CLEN_BAIRRO, CLEN_NUMERO, "
       "CLEN_GENE_EMPR_ID_CIDADE, CLEN_GENE_TGEN_ID_CIDADE, CLEN_GENE_ID_CIDADE, CLEN_COMPLEMENTO, CLEN_DTA_CADASTRO, "
-      "CLEN_USER_ID) values (COALESCE(( SELECT CLIE_ID FROM CLIENTES WHERE CLIE_OMIE_ID = " +
-      QuotedStr(codigo) + " AND CLIE_EMPR_ID = " + empresa + "), GEN_ID(GEN_CLIENTES_" + empresa + ", 1)), " + id +
-      ", " + empresa + ", 0, 2, 2, " + QuotedStr(cep) + ", " + QuotedStr(rua) + ", " + QuotedStr(bairro) + ", " +
-      std::to_string(numeroEndereco) + ", " + empresa + ", 501, " + cidadeId + ", " + QuotedStr(complemento) + ", (" +
+      "CLEN_USER_ID) values (" +
+      // The address row's key is the client's: written as it is, since a
+      // look-up by the Omie code fails the whole batch wherever two local
+      // clients of the company carry that code.
+      id + ", " + id + ", " + empresa + ", 0, 2, 2, " + QuotedStr(cep) + ", " + QuotedStr(rua) + ", " +
+      QuotedStr(bairro) + ", " + std::to_string(numeroEndereco) + ", " + empresaCidade + ", 501, " + cidadeId + ", " + QuotedStr(complemento) + ", (" +
       kHoje + "), " + usuario + ");");
   lista.push_back("DELETE FROM CLIENTE_TEL WHERE CLIT_CLIE_EMPR_ID = " + empresa + " AND CLIT_CLIE_ID=" + id + ";");
   auto telefone = [&](const std::string& area, const std::string& num, const char* tipo) {

@@ -39,6 +39,9 @@ ListaSql TOmieInterface::SyncEstoqueProdutos(const MapaProdutos& produtos, int s
       auto resposta = Chamar("httpConsultaEstoque", ConsultaEstoquePort(), "ListarPosEstoque", pedido,
                              "ListarPosEstoque", erroChamada);
       if (!resposta) {
+        // Omie answers an empty stock with "Nenhum registro": no position is
+        // no failure (the settings' synchronisation fails on any step's
+        // error, and would never succeed for a company without stock).
         if (NenhumRegistro(erroChamada)) break;
         // The call's own text stays, after the run's.
         erro = erroChamada;
@@ -56,6 +59,7 @@ ListaSql TOmieInterface::SyncEstoqueProdutos(const MapaProdutos& produtos, int s
         const std::optional<int> id = produtos.Buscar(codigo);
         if (!id) continue;
         const std::string saldo = TextoDecimal(Decimal(*posicao, "nSaldo"));
+        const std::string produto = std::to_string(*id);
         // The stock row is the one of the product this run mapped the code
         // to. Looked up by Omie code, it would be every stock row of every
         // local product carrying that code (old rows may share one, and a
@@ -63,13 +67,20 @@ ListaSql TOmieInterface::SyncEstoqueProdutos(const MapaProdutos& produtos, int s
         // fail the statement, and with it the whole synchronisation.
         lista.push_back("update PRODUTOS set    PROD_PRC_CUSTO = " + TextoDecimal(Decimal(*posicao, "nCMC")) +
                         "where (PROD_ID = " + std::to_string(*id) + ") and      (PROD_EMPR_ID = " + empresa + ");");
+        // Omie's balance is the stock on hand. What is reserved here for open
+        // service orders (on hand less available: a reservation lowers only
+        // the available stock) stays reserved, so the available stock is the
+        // balance less that.
+        const std::string deste =
+            "FROM KARDEX WHERE KARD_PROD_ID = " + produto + " AND KARD_PROD_EMPR_ID = " + empresa;
         lista.push_back(
             "update or insert into KARDEX (KARD_ID, KARD_EMPR_ID, KARD_PROD_ID, KARD_PROD_EMPR_ID, "
             "KARD_ESTOQUE_ATUAL,KARD_ESTOQUE_DISP, KARD_DTA_CADASTRO, KARD_USER_ID)values (COALESCE((SELECT FIRST 1 "
-            "KARD_ID FROM KARDEX WHERE KARD_PROD_ID = " +
-            std::to_string(*id) + " AND KARD_PROD_EMPR_ID = " + empresa + "),GEN_ID(GEN_KARDEX_" + empresa + ",1)), " +
-            empresa + ", " + std::to_string(*id) + ", " + empresa + ", " + saldo + ", " + saldo + "," + kAgora + ", " +
-            usuario + ")matching (KARD_ID, KARD_EMPR_ID);");
+            "KARD_ID " +
+            deste + "),GEN_ID(GEN_KARDEX_" + empresa + ",1)), " + empresa + ", " + produto + ", " + empresa + ", " +
+            saldo + ", " + saldo + " - COALESCE((SELECT FIRST 1 MAXVALUE(COALESCE(KARD_ESTOQUE_ATUAL, 0) - "
+            "COALESCE(KARD_ESTOQUE_DISP, 0), 0) " +
+            deste + "), 0)," + kAgora + ", " + usuario + ")matching (KARD_ID, KARD_EMPR_ID);");
       }
       progresso();
     } while (pagina < total);
@@ -108,6 +119,9 @@ ListaSql TOmieInterface::SyncCaracteristicasProduto(const MapaProdutos& produtos
   for (const auto& [codigo, idProduto] : produtos.Itens()) {
     long long pagina = 1;
     long long total = -1;
+    // The characteristics Omie lists for the product, and whether every page was read.
+    std::vector<std::string> listadas;
+    bool completa = true;
     do {
       SoapMessage pedido(ProdutosCaracteristicasPort(), "prcListarCaractRequest");
       pedido.SetInt64("nPagina", pagina);
@@ -123,11 +137,14 @@ ListaSql TOmieInterface::SyncCaracteristicasProduto(const MapaProdutos& produtos
         } else {
           erro += "\r\n" + erroChamada;
           listagemCompleta_ = false;
+          completa = false;
         }
         continue;
       }
       if (total == -1) total = resposta->Int64("nTotPaginas");
       for (const auto& c : resposta->List("listaCaracteristicas")) {
+        // Cut to the columns' widths (GENE_DESCR, GENE_PAR1): one over-long
+        // text would otherwise fail the whole batch.
         const std::string nome = Primeiros(Maiusculas(RemoveAcentos(c->Text("cNomeCaract"))), 100);
         const std::string valor = Primeiros(Maiusculas(RemoveAcentos(c->Text("cConteudo"))), 60);
         std::string id;
@@ -151,6 +168,7 @@ ListaSql TOmieInterface::SyncCaracteristicasProduto(const MapaProdutos& produtos
           }
           criadas[{nome, valor}] = id;
         }
+        listadas.push_back(id);
         const std::string prod = std::to_string(idProduto);
         lista.push_back(
             "update or insert into PRODUTO_CARAC (PRCA_ID, PRCA_EMPR_ID, PRCA_PROD_ID, PRCA_PROD_EMPR_ID, "
@@ -162,6 +180,16 @@ ListaSql TOmieInterface::SyncCaracteristicasProduto(const MapaProdutos& produtos
             empresa + ", 545, " + id + ", " + kAgora + ", " + usuario + ")matching (PRCA_ID, PRCA_EMPR_ID)");
       }
     } while (pagina <= total);
+    // A characteristic changed or removed in Omie leaves the product: once
+    // every page was read, the product keeps only those listed now.
+    if (completa) {
+      std::string ids;
+      for (const std::string& id : listadas) ids += (ids.empty() ? "" : ",") + id;
+      lista.push_back("DELETE FROM PRODUTO_CARAC WHERE PRCA_PROD_EMPR_ID = " + empresa + " AND PRCA_PROD_ID = " +
+                      std::to_string(idProduto) + " AND PRCA_GENE_EMPR_ID_CARAC = " + empresa +
+                      " AND PRCA_GENE_TGEN_ID_CARAC = 545" +
+                      (ids.empty() ? std::string() : " AND PRCA_GENE_ID_CARAC NOT IN (" + ids + ")") + ";");
+    }
   }
   return lista;
 }
@@ -197,6 +225,8 @@ ListaSql TOmieInterface::SyncVendedores(int syncId, int emprId, std::string& err
         progresso();
       }
       for (const auto& v : resposta->List("cadastro")) {
+        // Cut to the columns' widths (VEND_NOME, VEND_EMAIL): one over-long
+        // text would otherwise fail the whole batch.
         const std::string nome = Primeiros(Maiusculas(RemoveAcentos(v->Text("nome"))), 60);
         const std::string email = Primeiros(v->Text("email"), 100);
         const std::string codigo = QuotedStr(std::to_string(v->Int64("codigo")));

@@ -38,12 +38,15 @@ bool MesmaAliquota(double a, double b) { return std::fabs(a - b) < 0.00005; }
 
 }  // namespace
 
-std::optional<std::string> TOmieInterface::NcmId(const std::string& ncm) {
+std::optional<LinhaGenerica> TOmieInterface::NcmId(const std::string& ncm) {
   // An NCM the product pull created lives under the company: it is found
   // there again, so a later run neither asks Omie nor creates it once more.
-  return PrimeiroValor("SELECT FIRST 1 GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=534 AND GENE_EMPR_ID IN (0, :EMPR)"
-                       " AND GENE_PAR1=:NCM ORDER BY GENE_EMPR_ID",
-                       {{"EMPR", emprId_}, {"NCM", ncm}});
+  const auto linha = PrimeiraLinha(
+      "SELECT FIRST 1 GENE_EMPR_ID, GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=534 AND GENE_EMPR_ID IN (0, :EMPR)"
+      " AND GENE_PAR1=:NCM ORDER BY GENE_EMPR_ID",
+      {{"EMPR", emprId_}, {"NCM", ncm}});
+  if (!linha || linha->size() != 2 || !(*linha)[1]) return std::nullopt;
+  return LinhaGenerica{(*linha)[0].value_or("0"), *(*linha)[1]};
 }
 
 ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& produtos, ListaSql& precos,
@@ -104,9 +107,12 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
   std::vector<GrupoFiscal> grupos = dm_->CarregarGruposFiscais(emprId);
   std::map<std::string, int> cacheGrupos;
   std::set<std::string> confNfeVistas;
-  std::map<std::string, std::string> cacheNcm;
-  std::map<std::string, std::string> cacheFamilia;
-  std::optional<std::optional<std::string>> cacheEcf;
+  std::map<std::string, LinhaGenerica> cacheNcm;
+  std::map<std::string, LinhaGenerica> cacheFamilia;
+  std::optional<std::optional<LinhaGenerica>> cacheEcf;
+  // Products Omie listed that this run could not take: they keep their last
+  // good data and stay on sale.
+  std::vector<std::string> recusados;
 
   auto porTipo = [&](int tipo, const std::string& codigo) {
     return PrimeiroValor("SELECT GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=:TIPO AND GENE_EMPR_ID=0 AND GENE_PAR1=:COD",
@@ -127,12 +133,14 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
     const std::string& cstPis = p.Text("cst_pis");
     const std::string& cstCofins = p.Text("cst_cofins");
 
-    std::string ncmId;
+    // The references below name each GENERICA row by the company that holds
+    // it (shared rows are company 0's), as every reader joins them.
+    LinhaGenerica ncmId;
     if (auto it = cacheNcm.find(ncm); it != cacheNcm.end()) {
       ncmId = it->second;
     } else {
-      ncmId = NcmId(ncm).value_or("");
-      if (!ncmId.empty()) cacheNcm[ncm] = ncmId;
+      ncmId = NcmId(ncm).value_or(LinhaGenerica{});
+      if (!ncmId.id.empty()) cacheNcm[ncm] = ncmId;
     }
 
     const std::string confNfe = "UPDATE CONF_NFE SET CNFE_ALIQ_ICMS = " + FormatValor(2, aliqIcmsOmie) +
@@ -143,17 +151,20 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
     const double aliqIcms = 0;
 
     if (!cacheEcf) {
-      cacheEcf = PrimeiroValor(
-          "SELECT\r\n  CONF_SISTEMA.CSIS_PROD_GENE_ID_ALQ_ECF\r\nFROM CONF_SISTEMA\r\nWHERE\r\n  "
-          "CONF_SISTEMA.CSIS_EMPR_ID = :EMPR\r\nAND CSIS_PROD_GENE_ID_ALQ_ECF <> NULL\r\nUNION\r\nSELECT\r\nGENE_ID\r\n"
-          "FROM GENERICA\r\nWHERE\r\n  GENE_TGEN_ID=5 AND GENE_EMPR_ID=0 AND GENE_PAR2 = 'ICMS' AND GENE_PAR1= '0,00'",
+      const auto linha = PrimeiraLinha(
+          "SELECT\r\n  CONF_SISTEMA.CSIS_PROD_GENE_ID_ALQ_ECF, CONF_SISTEMA.CSIS_PROD_GENE_EMPR_ID_ALQ_ECF\r\nFROM "
+          "CONF_SISTEMA\r\nWHERE\r\n  CONF_SISTEMA.CSIS_EMPR_ID = :EMPR\r\nAND CSIS_PROD_GENE_ID_ALQ_ECF <> NULL\r\n"
+          "UNION\r\nSELECT\r\nGENE_ID, GENE_EMPR_ID\r\nFROM GENERICA\r\nWHERE\r\n  GENE_TGEN_ID=5 AND GENE_EMPR_ID=0 "
+          "AND GENE_PAR2 = 'ICMS' AND GENE_PAR1= '0,00'",
           {{"EMPR", emprId_}});
+      cacheEcf.emplace();
+      if (linha && linha->size() == 2 && (*linha)[0]) *cacheEcf = LinhaGenerica{(*linha)[1].value_or("0"), *(*linha)[0]};
     }
     if (!*cacheEcf) {
       throw ProdutoRecusado(
           "Aliquota 0,00 de ICMS não cadastrada!\r\nCadastre-a em Adm. Sistema->Conf. do Sistema->Cad. de Aliquotas.");
     }
-    const std::string ecfId = **cacheEcf;
+    const LinhaGenerica ecf = **cacheEcf;
 
     const SoapMessage* recomendacoes = p.Object("recomendacoes_fiscais");
     std::string origem = recomendacoes ? recomendacoes->Text("origem_mercadoria") : std::string();
@@ -183,7 +194,7 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
       if (grupoId != -1) cacheGrupos[filtro] = grupoId;
     }
 
-    std::string familiaId;
+    LinhaGenerica familiaId;
     const std::string familia = Maiusculas(RemoveAcentos(p.Text("descricao_familia")));
     if (!familia.empty()) {
       if (auto it = cacheFamilia.find(familia); it != cacheFamilia.end()) {
@@ -192,13 +203,12 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
         // With the integration on families are shared under company 0, but
         // one this pull created lives under the company: it is found there
         // again instead of being created at every run.
-        familiaId = PrimeiroValor("SELECT FIRST 1 GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=503 AND GENE_EMPR_ID IN "
-                                  "(:BUSCA, :EMPR) AND GENE_DESCR=:NOME ORDER BY GENE_EMPR_ID",
-                                  {{"BUSCA", integracao_ ? 0 : emprId_},
-                                   {"EMPR", emprId_},
-                                   {"NOME", Primeiros(familia, 100)}})
-                        .value_or("");
-        if (familiaId.empty()) {
+        const auto achada = PrimeiraLinha(
+            "SELECT FIRST 1 GENE_EMPR_ID, GENE_ID FROM GENERICA WHERE GENE_TGEN_ID=503 AND GENE_EMPR_ID IN "
+            "(:BUSCA, :EMPR) AND GENE_DESCR=:NOME ORDER BY GENE_EMPR_ID",
+            {{"BUSCA", integracao_ ? 0 : emprId_}, {"EMPR", emprId_}, {"NOME", Primeiros(familia, 100)}});
+        if (achada && achada->size() == 2 && (*achada)[1]) familiaId = {(*achada)[0].value_or("0"), *(*achada)[1]};
+        if (familiaId.id.empty()) {
           const int novo = ProximoIdGenerica("0", "503", empresa);
           std::string erroFamilia;
           if (!ExecuteSQL("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_DTA_CADASTRO, "
@@ -208,13 +218,13 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
                           erroFamilia)) {
             throw ProdutoRecusado(erroFamilia);
           }
-          familiaId = std::to_string(novo);
+          familiaId = {empresa, std::to_string(novo)};
         }
         cacheFamilia[familia] = familiaId;
       }
     }
 
-    if (ncmId.empty()) {
+    if (ncmId.id.empty()) {
       std::string descricao, erroNcm;
       if (!OmieGetNcmParams(ncm, descricao, erroNcm)) {
         throw ProdutoRecusado("NCM " + ncm +
@@ -236,7 +246,7 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
                       erroInsert)) {
         throw ProdutoRecusado(erroInsert);
       }
-      ncmId = std::to_string(novo);
+      ncmId = {empresa, std::to_string(novo)};
       // The NCM was created under the company; later products of this run
       // use the new row.
       cacheNcm[ncm] = ncmId;
@@ -345,21 +355,21 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
                                     "    PROD_GENE_EMPR_ID_TP_PROD = " + empresa,
                                     "    PROD_GENE_TGEN_ID_TP_PROD = 4",
                                     "    PROD_GENE_ID_TP_PROD = 1"};
-      if (!familiaId.empty()) {
-        a.push_back("    PROD_GENE_EMPR_ID_GRUPO = " + empresa);
+      if (!familiaId.id.empty()) {
+        a.push_back("    PROD_GENE_EMPR_ID_GRUPO = " + familiaId.empresa);
         a.push_back("    PROD_GENE_TGEN_ID_GRUPO = 503");
-        a.push_back("    PROD_GENE_ID_GRUPO = " + familiaId);
+        a.push_back("    PROD_GENE_ID_GRUPO = " + familiaId.id);
       }
-      a.push_back("    PROD_GENE_EMPR_ID_ALQ_ECF = " + empresa);
+      a.push_back("    PROD_GENE_EMPR_ID_ALQ_ECF = " + ecf.empresa);
       a.push_back("    PROD_GENE_TGEN_ID_ALQ_ECF = 5");
-      a.push_back("    PROD_GENE_ID_ALQ_ECF = " + ecfId);
+      a.push_back("    PROD_GENE_ID_ALQ_ECF = " + ecf.id);
       if (estoqueMinimo != -1) a.push_back("    PROD_EST_MINIMO = " + TextoDecimal(estoqueMinimo));
       a.push_back("    PROD_FLG_ATIVO = " + std::to_string(ativo));
       if (garantia != -1) a.push_back("    PROD_GARANTIA = " + std::to_string(garantia));
       a.push_back("    PROD_USER_ID = " + usuario);
-      a.push_back("    PROD_GENE_EMPR_ID_NCM = " + empresa);
+      a.push_back("    PROD_GENE_EMPR_ID_NCM = " + ncmId.empresa);
       a.push_back("    PROD_GENE_TGEN_ID_NCM = 534");
-      a.push_back("    PROD_GENE_ID_NCM = " + ncmId);
+      a.push_back("    PROD_GENE_ID_NCM = " + ncmId.id);
       a.push_back("    PROD_GRFC_ID = " + std::to_string(grupoId));
       a.push_back("    PROD_GRFC_EMPR_ID = " + empresa);
       if (!cest.empty()) a.push_back("    PROD_CEST = " + QuotedStr(cest));
@@ -379,23 +389,23 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
                                                             {"PROD_GENE_EMPR_ID_TP_PROD", empresa},
                                                             {"PROD_GENE_TGEN_ID_TP_PROD", "4"},
                                                             {"PROD_GENE_ID_TP_PROD", "1"}};
-      if (!familiaId.empty()) {
-        c.insert(c.end(), {{"PROD_GENE_EMPR_ID_GRUPO", empresa},
+      if (!familiaId.id.empty()) {
+        c.insert(c.end(), {{"PROD_GENE_EMPR_ID_GRUPO", familiaId.empresa},
                            {"PROD_GENE_TGEN_ID_GRUPO", "503"},
-                           {"PROD_GENE_ID_GRUPO", familiaId}});
+                           {"PROD_GENE_ID_GRUPO", familiaId.id}});
       }
-      c.insert(c.end(), {{"PROD_GENE_EMPR_ID_ALQ_ECF", empresa},
+      c.insert(c.end(), {{"PROD_GENE_EMPR_ID_ALQ_ECF", ecf.empresa},
                          {"PROD_GENE_TGEN_ID_ALQ_ECF", "5"},
-                         {"PROD_GENE_ID_ALQ_ECF", ecfId}});
+                         {"PROD_GENE_ID_ALQ_ECF", ecf.id}});
       if (estoqueMinimo != -1) c.emplace_back("PROD_EST_MINIMO", TextoDecimal(estoqueMinimo));
       c.emplace_back("PROD_FLG_ATIVO", std::to_string(ativo));
       if (garantia != -1) c.emplace_back("PROD_GARANTIA", std::to_string(garantia));
       c.insert(c.end(), {{"PROD_FLG_FRACIONADO", "0"},
                          {"PROD_DTA_CADASTRO", kAgora},
                          {"PROD_USER_ID", usuario},
-                         {"PROD_GENE_EMPR_ID_NCM", empresa},
+                         {"PROD_GENE_EMPR_ID_NCM", ncmId.empresa},
                          {"PROD_GENE_TGEN_ID_NCM", "534"},
-                         {"PROD_GENE_ID_NCM", ncmId},
+                         {"PROD_GENE_ID_NCM", ncmId.id},
                          {"PROD_GRFC_ID", std::to_string(grupoId)},
                          {"PROD_GRFC_EMPR_ID", empresa}});
       if (!cest.empty()) c.emplace_back("PROD_CEST", QuotedStr(cest));
@@ -503,6 +513,7 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
         processar(*p);
       } catch (const ProdutoRecusado& e) {
         GravaLog("OmieGerarSyncSQL " + p->Text("descricao") + "\r\n" + e.what());
+        recusados.push_back(std::to_string(p->Int64("codigo_produto")));
       }
       ++contador;
     }
@@ -513,6 +524,14 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
   // Products not listed in this run leave the till, but only when every
   // page was read: a failed page must not take products off sale.
   if (listagemCompleta_) {
+    // A product Omie still lists is no product gone from Omie, even when
+    // this run could not take it (a register entry missing here, fiscal data
+    // missing there): it keeps this batch's mark and stays on sale.
+    for (const std::string& codigo : recusados) {
+      lista.push_back("UPDATE PRODUTOS SET PROD_OMSY_EMPR_ID = " + std::to_string(emprId) + ", PROD_OMSY_ID = " +
+                      std::to_string(syncId) + " WHERE PROD_OMIE_ID = " + QuotedStr(codigo) + " AND PROD_EMPR_ID = " +
+                      empresa + ";");
+    }
     lista.push_back("UPDATE PRODUTOS SET PROD_FLG_ATIVO = 0 WHERE PROD_OMSY_EMPR_ID = " + std::to_string(emprId) +
                     " AND PROD_OMSY_ID <> " + std::to_string(syncId) + ";");
   }

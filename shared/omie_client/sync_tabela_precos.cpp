@@ -1,6 +1,9 @@
 // The price-table pull: the active Omie price tables as local tables
 // (GENERICA type 514) with their headers, and the items of each table as
 // prices of the products the product pull mapped.
+#include <algorithm>
+#include <set>
+
 #include "platform/core/ascii_text.h"
 #include "shared/omie/ports.h"
 #include "shared/omie_client/omie_interface.h"
@@ -59,6 +62,7 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
     const std::string nome = Primeiros(Maiusculas(RemoveAcentos(t.Text("cNome"))), 50);
 
     int idLocal = -1;
+    bool nova = false;
     for (const TabelaPrecoOmie& conhecida : tabelas) {
       if (conhecida.codigoOmie == codigo) idLocal = conhecida.idLocal;
     }
@@ -83,6 +87,7 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
                         erroInsert)) {
           throw std::runtime_error(erroInsert);
         }
+        nova = true;
       } catch (const std::exception& e) {
         erro = std::string("Erro ao sincronizar a(s) Tabela de Preço(s). =>") + e.what();
         return;
@@ -94,7 +99,8 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
     const SoapMessage* outras = Parte(t, "outrasInfo");
     const SoapMessage* carac = Parte(t, "caracteristicas");
 
-    std::string tagCliente, tagProduto, ncmId;
+    std::string tagCliente, tagProduto;
+    LinhaGenerica ncmId;
     try {
       if (!TextoDe(clientes, "cTag").empty()) tagCliente = tag(clientes->Text("cTag"), clientes->Int64("nCodTag"));
       if (!TextoDe(produtos, "cConteudo").empty()) {
@@ -105,7 +111,8 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
       return;
     }
     const std::string ncm = SomenteNumeros(TextoDe(produtos, "cNCM"));
-    if (!ncm.empty()) ncmId = NcmId(ncm).value_or("");
+    // The NCM is named by the company that holds its row (0 for the shared ones).
+    if (!ncm.empty()) ncmId = NcmId(ncm).value_or(LinhaGenerica{});
 
     const platform::TDateTime inicio = LerData(TextoDe(carac, "dDtInicial"));
     const platform::TDateTime fim = LerData(TextoDe(carac, "dDtFinal"));
@@ -135,12 +142,15 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
                        {"TPCA_PERC_ACRESCIMO_PRECO", TextoDecimal(outras ? DecimalDoCampo(*outras, "nPercAcrescimo") : 0)},
                        {"TPCA_PERC_DESCONTO_PRECO", TextoDecimal(outras ? DecimalDoCampo(*outras, "nPercDesconto") : 0)}});
     if (!tagProduto.empty()) {
+      // The product tag is the tag row made above (type 546), and is named as such.
       c.insert(c.end(), {{"TPCA_GENE_EMPR_ID_TAG_PROD", empresa},
-                         {"TPCA_GENE_TGEN_ID_TAG_PROD", "545"},
+                         {"TPCA_GENE_TGEN_ID_TAG_PROD", "546"},
                          {"TPCA_GENE_ID_TAG_PROD", tagProduto}});
     }
-    if (!ncmId.empty()) {
-      c.insert(c.end(), {{"TPCA_GENE_EMPR_ID_NCM", empresa}, {"TPCA_GENE_TGEN_ID_NCM", "534"}, {"TPCA_GENE_ID_NCM", ncmId}});
+    if (!ncmId.id.empty()) {
+      c.insert(c.end(), {{"TPCA_GENE_EMPR_ID_NCM", ncmId.empresa},
+                         {"TPCA_GENE_TGEN_ID_NCM", "534"},
+                         {"TPCA_GENE_ID_NCM", ncmId.id}});
     }
     c.insert(c.end(), {{"TPCA_FLG_TODOS_PRODUTOS", Flag(TextoDe(produtos, "cTodosProdutos"))},
                        {"TPCA_OMSY_EMPR_ID", std::to_string(emprId)},
@@ -157,6 +167,11 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
                     ") VALUES ((COALESCE((SELECT TPCA_ID FROM TAB_PRECO_CABECALHO WHERE TPCA_OMIE_ID = " +
                     QuotedStr(codigoTexto) + " AND TPCA_EMPR_ID = " + empresa + "), GEN_ID(GEN_TAB_PRECO_CABECALHO_" +
                     empresa + ", 1)))," + valores + ") MATCHING (TPCA_ID, TPCA_EMPR_ID);");
+    // A table renamed in Omie is renamed here as well.
+    if (!nova) {
+      lista.push_back("UPDATE GENERICA SET GENE_DESCR = " + QuotedStr(nome) + " WHERE GENE_EMPR_ID = " + empresa +
+                      " AND GENE_TGEN_ID = 514 AND GENE_ID = " + std::to_string(idLocal) + ";");
+    }
     tabelas.push_back({codigo, idLocal, inicio, fim});
   };
 
@@ -219,6 +234,9 @@ ListaSql TOmieInterface::SyncTabeladePrecosItens(const MapaProdutos& produtos, i
   const std::string empresa = std::to_string(emprId_);
   const std::string usuario = std::to_string(userId_);
   const std::string codigo = QuotedStr(std::to_string(codTabela));
+  // The mapped products the table lists, and whether every page was read.
+  std::set<int> listados;
+  bool completa = true;
   long long total = -1;
   long long pagina = 0;
   do {
@@ -235,17 +253,24 @@ ListaSql TOmieInterface::SyncTabeladePrecosItens(const MapaProdutos& produtos, i
       pedido.SetInt64("nCodTabPreco", codTabela);
       auto resposta =
           Chamar("httpTabPrecos", TabelaPrecosPort(), "ListarTabelaItens", pedido, "ListarTabelaPrecosItens", erro);
-      if (!resposta) continue;
+      if (!resposta) {
+        if (erro.find("Nenhum registro") == std::string::npos) completa = false;
+        continue;
+      }
       if (total == -1) {
         total = resposta->Int64("nTotPaginas");
         Progresso("\r\nItens da Tabela " + std::to_string(codTabela) + "\r\nPágina " + std::to_string(pagina) + "/" +
                   std::to_string(total));
       }
       const SoapMessage* tabela = resposta->Object("listaTabelaPreco");
-      if (tabela == nullptr) continue;
+      if (tabela == nullptr) {
+        completa = false;
+        continue;
+      }
       for (const auto& item : tabela->List("itensTabela")) {
         const std::optional<int> produto = produtos.Buscar(std::to_string(item->Int64("nCodProd")));
         if (!produto) continue;
+        listados.insert(*produto);
         const double base = DecimalDoCampo(*item, "nValorTabela");
         double minimo = base, especial = base, varejo = base;
         if (item->Text("cTemDesconto") == "S") {
@@ -281,8 +306,31 @@ ListaSql TOmieInterface::SyncTabeladePrecosItens(const MapaProdutos& produtos, i
       }
     } catch (const std::exception&) {
       // A page whose items cannot be read adds nothing; the next page follows.
+      completa = false;
     }
   } while (pagina < total);
+  // A product this run mapped that the table no longer lists loses its price
+  // in that table, once every page was read: Omie withdrew it.
+  if (completa) {
+    std::vector<int> retirados;
+    for (const auto& [codigoProduto, idProduto] : produtos.Itens()) {
+      if (!listados.count(idProduto)) retirados.push_back(idProduto);
+    }
+    std::sort(retirados.begin(), retirados.end());
+    retirados.erase(std::unique(retirados.begin(), retirados.end()), retirados.end());
+    constexpr size_t kPorComando = 1000;  // the engine takes at most 1500 values in one IN list
+    for (size_t i = 0; i < retirados.size(); i += kPorComando) {
+      std::string ids;
+      for (size_t j = i; j < std::min(retirados.size(), i + kPorComando); ++j) {
+        ids += (j > i ? "," : "") + std::to_string(retirados[j]);
+      }
+      lista.push_back("DELETE FROM TAB_PRECO WHERE TPRC_GENE_EMPR_ID_TAB_PRC = " + empresa +
+                      " AND TPRC_GENE_TGEN_ID_TAB_PRC = 514 AND TPRC_GENE_ID_TAB_PRC = (SELECT FIRST 1 "
+                      "TPCA_GENE_ID_TAB_PRC FROM TAB_PRECO_CABECALHO WHERE TPCA_OMIE_ID = " +
+                      codigo + " AND TPCA_EMPR_ID = " + empresa + ") AND TPRC_PROD_EMPR_ID = " + empresa +
+                      " AND TPRC_PROD_ID IN (" + ids + ");");
+    }
+  }
   return lista;
 }
 

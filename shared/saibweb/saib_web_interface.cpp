@@ -1,5 +1,8 @@
 #include "shared/saibweb/saib_web_interface.h"
 
+#include <algorithm>
+
+#include "platform/core/ascii_text.h"
 #include "shared/rest/mensagens_janela.h"
 
 namespace shared::saibweb {
@@ -9,6 +12,13 @@ namespace {
 constexpr int32_t kIdNaoConfigurado = -999;
 constexpr int32_t kLimiteTentativas = 3;
 
+// A line break or another control character in the token would end its
+// header line and start lines of its own in the request.
+bool TemControle(std::string_view texto) {
+  return std::any_of(texto.begin(), texto.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
 }  // namespace
 
 TSaibWebInterface::TSaibWebInterface(rest::RestTlsSettings tls) : tls_(std::move(tls)) {
@@ -17,15 +27,19 @@ TSaibWebInterface::TSaibWebInterface(rest::RestTlsSettings tls) : tls_(std::move
 
 void TSaibWebInterface::SetConfig(const TSaibWebConfig& config) {
   config_ = config;
-  token_ = config.token;
-  baseUrl_ = config.baseUrl;
+  // Pasted values bring blanks and line breaks at their ends, and addresses
+  // are typed with or without the final "/"; every request path starts
+  // with one.
+  token_ = std::string(platform::TrimSpace(config.token));
+  baseUrl_ = std::string(platform::TrimSpace(config.baseUrl));
+  while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
 }
 
 void TSaibWebInterface::ChecarConfiguracao() const {
   if (config_.id == kIdNaoConfigurado) {
     throw ESaibWebConfiguracao("Você não inicializou o componente com a configuração");
   }
-  if (token_.empty() || baseUrl_.empty()) {
+  if (token_.empty() || baseUrl_.empty() || TemControle(token_) || TemControle(baseUrl_)) {
     throw ESaibWebConfiguracao("Configure a integração com Saibweb em Adm. Sistema -> Configurações");
   }
 }

@@ -44,7 +44,10 @@ class TSaibWebInterface {
   explicit TSaibWebInterface(rest::RestTlsSettings tls = {});
 
   const TSaibWebConfig& Config() const { return config_; }
-  // Copies the record; its token and base address serve every later call.
+  // Copies the record; its token and base address serve every later call,
+  // trimmed of blanks and line breaks at their ends (the address also of its
+  // final "/"). A token or address with a control character inside counts
+  // as not configured.
   void SetConfig(const TSaibWebConfig& config);
   // The text of the last reply a call kept.
   const std::string& LastJson() const { return lastJson_; }

@@ -284,6 +284,54 @@ TEST(TSaibWebInterfaceTest, MissingConfigurationRaisesBeforeAnyRequest) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
+// Token and address as the settings hold them: pasted with blanks or a line
+// break at their ends, typed with or without the final "/". A line break
+// inside the token would write request lines of its own: such a setting is
+// refused before anything is sent.
+TEST(TSaibWebInterfaceTest, TokenAndAddressAreTakenAsTypedInTheSettings) {
+  FakeServer server;
+  server.SetDefaultReply(Json(R"({"sucesso":true,"mensagem":"aberto"})"));
+  const std::string base = server.BaseUrl();
+  struct Caso {
+    const char* nome;
+    std::string token;
+    std::string baseUrl;
+    const char* caminho;  // nullptr: refused as not configured
+  };
+  const std::vector<Caso> casos = {
+      {"blanks and CR LF around the token", std::string(" \t") + kToken + " \r\n", base, "/v1/caixas/abrir"},
+      {"address with its final slash", kToken, base + "/", "/v1/caixas/abrir"},
+      {"address with a path, blanks and CR LF", kToken, " " + base + "/api/\r\n", "/api/v1/caixas/abrir"},
+      {"line break inside the token", std::string(kToken) + "\r\nX-Injetado: 1", base, nullptr},
+      {"line break inside the address", kToken, base + "/a\nb", nullptr},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const size_t antes = server.Requests().size();
+    TSaibWebConfig config = Configuracao(caso.baseUrl);
+    config.token = caso.token;
+    TSaibWebInterface cliente;
+    cliente.SetConfig(config);
+    EXPECT_EQ(cliente.Config().token, caso.token) << "the record keeps what the settings hold";
+    if (caso.caminho == nullptr) {
+      try {
+        (void)cliente.AbrirCaixa("1");
+        ADD_FAILURE() << "no exception";
+      } catch (const ESaibWebConfiguracao& e) {
+        EXPECT_STREQ(e.what(), "Configure a integração com Saibweb em Adm. Sistema -> Configurações");
+      }
+      EXPECT_EQ(server.Requests().size(), antes);
+      continue;
+    }
+    EXPECT_NE(cliente.AbrirCaixa("1"), nullptr);
+    ASSERT_EQ(server.Requests().size(), antes + 1);
+    const RecordedRequest pedido = server.Requests().back();
+    EXPECT_EQ(pedido.target, caso.caminho);
+    EXPECT_EQ(pedido.Header("Authorization"), kToken);
+    EXPECT_FALSE(pedido.Header("X-Injetado").has_value());
+  }
+}
+
 // ------------------------------------------------------------------- bodies
 
 TEST(TSaibWebInterfaceTest, CouponBodyCarriesEveryValueTwiceInPlainAscii) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/core/ascii_text.h"
+#include "platform/core/link_free_remove.h"
 #include "platform/core/plain_name.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -68,8 +69,9 @@ void NotaXmlStore::EsquecerConsultas() {
 }
 
 void NotaXmlStore::LimpaArquivo(const fs::path& arquivo) {
-  std::error_code ignored;
-  fs::remove(arquivo, ignored);
+  // Named from its folder's handle: a folder swapped for a link meanwhile
+  // never turns the removal elsewhere.
+  if (!arquivo.empty()) (void)platform::RemoverArquivoSemLinks(arquivo);
 }
 
 fs::path NotaXmlStore::ArquivoNaPasta(std::string_view arquivo) const {

@@ -17,11 +17,12 @@
 #include "platform/db/connection.h"
 #include "platform/db/connection_failure.h"
 #include "platform/db/engine_root.h"
+#include "platform/db/root_alheio.h"
 #include "platform/desktop/autostart.h"
 #include "platform/desktop/keep_awake.h"
 #include "platform/desktop/memory_trim.h"
 #include "platform/desktop/session_folder.h"
-#include "platform/desktop/single_instance.h"
+#include "platform/net/http_transfer.h"
 #include "platform/desktop/termination_signals.h"
 #include "platform/desktop/url_opener.h"
 #include "platform/ui/display.h"
@@ -37,6 +38,7 @@
 #include "transmitter/core/dm_zozerirorad.h"
 #include "transmitter/ui/fprincipal.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
+#include "transmitter/workers/posse_fila.h"
 #include "transmitter/workers/regras_fila.h"
 
 namespace {
@@ -77,6 +79,24 @@ int PasseNfceDemo(const transmitter::LinhaComando& linha) {
     std::fprintf(stderr, "ATENÇÃO\n\n\nNão foi possível conectar no Varejon.\n\n%s", falha.Texto().c_str());
     return transmitter::kSaidaSemBanco;
   }
+  // The pass works the queue: only while no other uplinker does.
+  transmitter::PosseFila posse(conexao.Params(), transmitter::IdentidadeDesteProcesso(),
+                               transmitter::PrazoPosseDaInstalacao(linha.pasta));
+  switch (posse.Tomar()) {
+    case transmitter::PosseFila::Resultado::kTomada:
+      break;
+    case transmitter::PosseFila::Resultado::kOcupada:
+      std::fprintf(stderr, "uplinker: %s%s.\n", transmitter::kFilaOcupada,
+                   transmitter::DescreverDetentor(posse.Detentor()).c_str());
+      return transmitter::kSaidaFilaOcupada;
+    case transmitter::PosseFila::Resultado::kErro:
+      std::fprintf(stderr, "uplinker: %s%s\n", transmitter::kFilaNaoVerificada, posse.Erro().c_str());
+      return transmitter::kSaidaFilaNaoVerificada;
+  }
+  platform::net::DefinirConfirmacaoAntesDoEnvio([&posse] { return posse.Confirmar(); });
+  struct SemConfirmacao {
+    ~SemConfirmacao() { platform::net::DefinirConfirmacaoAntesDoEnvio({}); }
+  } semConfirmacaoAoSair;
   // A token's PIN the settings do not give is asked on the terminal.
   nfe::PerguntarPinNoTerminal();
   {
@@ -100,7 +120,6 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
   // Not in the shell log: a second instance, which must leave no trace there,
   // asks for keep-awake too before it learns that it is the second.
   platform::DbusKeepAwake keepAwake([](const std::string& texto) { std::fprintf(stderr, "uplinker: %s\n", texto.c_str()); });
-  platform::LockFileInstance instancia("TFPrincipal", transmitter::kTituloAplicacao);
   platform::XdgAutostart autostart(transmitter::kNomeAutostart);
   platform::MallocTrimmer memoria;
   platform::XdgUrlOpener navegador;
@@ -126,7 +145,6 @@ int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {
 
   transmitter::ServicosDesktop servicos;
   servicos.keepAwake = &keepAwake;
-  servicos.instancia = &instancia;
   servicos.autostart = &autostart;
   servicos.memoria = &memoria;
   servicos.navegador = &navegador;
@@ -163,6 +181,10 @@ int main(int argc, char** argv) {
       // A shop's transmitter sends from its window only; the single pass is the demo's.
       std::fprintf(stderr, "uplinker: --enviar-nfce só vale com --demo PASTA (instalação de demonstração).\n");
       return 2;
+    }
+    if (const std::string recusa = platform::db::MotivoRootNaoRoda("uplinker", linha.pasta); !recusa.empty()) {
+      std::fprintf(stderr, "%s\n", recusa.c_str());
+      return 1;
     }
     if (linha.demo) transmitter::PrepararPastaDemo(linha.pasta);
     if (linha.passeNfce) return PasseNfceDemo(linha);

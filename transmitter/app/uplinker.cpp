@@ -7,7 +7,10 @@
 #include <thread>
 #include <string_view>
 
-#include "platform/desktop/installation_claim.h"
+#include "platform/core/ini_file.h"
+#include "platform/net/http_transfer.h"
+#include "platform/ui/qt_dialogs.h"
+#include "transmitter/workers/posse_fila.h"
 #include "shared/rest/mensagens_janela.h"
 #include "transmitter/app/demo_folder.h"
 #include "transmitter/core/ativacao_dashboard.h"
@@ -41,7 +44,40 @@ LinhaComando LerLinhaComando(int argc, const char* const* argv, const std::files
   return linha;
 }
 
-bool InstanciaAberta(platform::SingleInstance& instancia) { return !instancia.Adquirir(); }
+PrazoPosse PrazoPosseDaInstalacao(const std::filesystem::path& pasta) {
+  PrazoPosse prazo;
+  try {
+    const std::filesystem::path ini = platform::ArquivoVarejonIni(pasta);
+    const int segundos = platform::IniFile::Load(ini, platform::IniEncoding::kWin1252)
+                             .ReadInteger(platform::kSecaoInstalacao, kChavePrazoPosseFila, 60);
+    prazo.validade = std::chrono::seconds(std::max(3, segundos));
+  } catch (const std::exception&) {
+    // An unreadable ini was said when the database was opened from it.
+  }
+  return prazo;
+}
+
+namespace {
+
+// Every worker the window starts asks the lease before each pass.
+FabricaWorker ComPosse(FabricaWorker fabrica, PosseFila& posse) {
+  if (!fabrica) return fabrica;
+  return [fabrica = std::move(fabrica), &posse](const InicioWorker& inicio) {
+    std::unique_ptr<ServiceWorker> worker = fabrica(inicio);
+    if (worker) worker->SetConfirmaPosse([&posse] { return posse.Confirmar(); });
+    return worker;
+  };
+}
+
+// A refused or unchecked start: standard error, the log and, with a screen, a box.
+int RecusarInicio(const std::string& texto, int codigo, const TDmZozerirorad& dm, ServicosDesktop& servicos) {
+  std::fprintf(stderr, "uplinker: %s\n", texto.c_str());
+  dm.GravarLog(texto);
+  if (servicos.temTela) (void)servicos.dialogs->Alerta(texto, platform::kAlertaAviso);
+  return codigo;
+}
+
+}  // namespace
 
 int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   // Released on every way out, exceptions included.
@@ -72,27 +108,6 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
       QCoreApplication::exit(0);
     }
   });
-  // A second start ends at once: no window, nothing logged, the running one untouched.
-  if (InstanciaAberta(*servicos.instancia)) return 0;
-  // The per-user claim does not see another OS user's instance; with a shared
-  // run-time folder both would work one queue and write the same counters.
-  std::optional<platform::InstallationClaim> instalacao;
-  if (platform::PastaExecucaoCompartilhada(linha.pasta)) {
-    instalacao.emplace("TFPrincipal", kTituloAplicacao, platform::PastaExecucao(linha.pasta));
-    if (!instalacao->Adquirir()) {
-      // A start from the desktop menu has no terminal: a display gets the box too.
-      const bool naoVerificada = !instalacao->Motivo().empty();
-      const std::string texto = naoVerificada ? std::string(kInstanciaNaoVerificada) + instalacao->Motivo()
-                                              : std::string(kSegundaInstanciaInstalacao);
-      std::fprintf(stderr, "%s\n", texto.c_str());
-      if (servicos.temTela) {
-        (void)servicos.dialogs->Alerta(texto.substr(std::string_view("uplinker: ").size()),
-                                 naoVerificada ? platform::kAlertaErro : platform::kAlertaAviso);
-      }
-      return naoVerificada ? kSaidaInstanciaNaoVerificada : 0;
-    }
-  }
-
   ConfigDmZozerirorad config;
   config.pastaPrograma = linha.pasta;
   config.nomeExecutavel = linha.comando.empty() ? "uplinker" : std::filesystem::path(linha.comando.front()).stem().string();
@@ -111,6 +126,29 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
     criado.emplace(std::move(config));
   }
   TDmZozerirorad& dm = *criado;
+
+  // One uplinker works the queue among every user and workstation of the
+  // database: the lease is taken before any worker may start, and every
+  // worker and every outbound exchange confirm it before they act.
+  std::optional<PosseFila> posse;
+  struct SemConfirmacao {
+    ~SemConfirmacao() { platform::net::DefinirConfirmacaoAntesDoEnvio({}); }
+  } semConfirmacaoAoSair;
+  if (dm.Conectado()) {
+    posse.emplace(dm.dbVarejon().Params(), IdentidadeDesteProcesso(), PrazoPosseDaInstalacao(linha.pasta));
+    switch (posse->Tomar()) {
+      case PosseFila::Resultado::kTomada:
+        break;
+      case PosseFila::Resultado::kOcupada:
+        return RecusarInicio(std::string(kFilaOcupada) + DescreverDetentor(posse->Detentor()) + ".", kSaidaFilaOcupada,
+                             dm, servicos);
+      case PosseFila::Resultado::kErro:
+        return RecusarInicio(std::string(kFilaNaoVerificada) + posse->Erro(), kSaidaFilaNaoVerificada, dm, servicos);
+    }
+    dm.GravarLog("Fila de transmissão tomada por " + DescreverDetentor(posse->Detentor()) + ".");
+    platform::net::DefinirConfirmacaoAntesDoEnvio([&posse] { return posse->Confirmar(); });
+  }
+
   // A box on a screen may have nobody before it: standard error hears it too.
   // Without a screen the dialogs themselves say every message there.
   if (!dm.Conectado() && servicos.temTela) {
@@ -125,6 +163,12 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   principal.memoria = servicos.memoria;
   principal.navegador = servicos.navegador;
   if (servicos.fabricas) principal.fabricas = servicos.fabricas(dm);
+  if (posse) {
+    for (FabricaWorker* fabrica : {&principal.fabricas.nfce, &principal.fabricas.omieNfce, &principal.fabricas.syncOmie,
+                                   &principal.fabricas.saib, &principal.fabricas.dashboard}) {
+      *fabrica = ComPosse(std::move(*fabrica), *posse);
+    }
+  }
   principal.aoEncerrar = servicos.aoEncerrar;
   TFPrincipal janela(dm, std::move(principal));
   // Never narrower than its contents: every switch shows its whole caption.
@@ -138,6 +182,22 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
     return dm.Conectado() ? 0 : kSaidaSemBanco;
   }
   pronta = &janela;
+  bool posseperdida = false;
+  if (posse) {
+    // Lost (this process was stopped or cut off past the bound and another
+    // took the queue): the workers already do nothing; the window says who
+    // holds the queue now and closes, with its own exit code.
+    const platform::UiPoster naJanela = platform::QtUiPoster(&janela);
+    posse->IniciarRenovacao([naJanela, &dm, &janela, &posseperdida, &servicos](const std::string& quem) {
+      naJanela([&dm, &janela, &posseperdida, &servicos, quem] {
+        posseperdida = true;
+        const std::string texto = std::string(kFilaPerdida) + quem + ".";
+        std::fprintf(stderr, "uplinker: %s\n", texto.c_str());
+        dm.GravarLog(texto);
+        Protegido(dm, [&] { janela.EncerrarSemPerguntar(); });
+      });
+    });
+  }
   struct Esquecer {
     TFPrincipal*& janela;
     TDmZozerirorad*& modulo;
@@ -145,6 +205,7 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   } esquecer{pronta, modulo};
   janela.show();
   const int codigo = QApplication::exec();
+  if (posseperdida) return kSaidaFilaPerdida;
   return dm.Conectado() ? codigo : kSaidaSemBanco;
 }
 

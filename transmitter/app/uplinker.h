@@ -1,5 +1,5 @@
-// The uplinker program block: keep-awake on, single-instance rule, data module
-// (which connects), main window, message loop, keep-awake off on every way
+// The uplinker program block: keep-awake on, data module (which connects),
+// the hold on the queue (one uplinker per database), main window, message loop, keep-awake off on every way
 // out. The desktop services and the worker factories come in from main (or
 // from a test, with doubles), so the whole program runs in-process.
 // User-interface thread only; requires a QApplication.
@@ -14,11 +14,11 @@
 #include "platform/desktop/autostart.h"
 #include "platform/desktop/keep_awake.h"
 #include "platform/desktop/memory_trim.h"
-#include "platform/desktop/single_instance.h"
 #include "platform/desktop/tray_icon.h"
 #include "platform/desktop/url_opener.h"
 #include "transmitter/core/dm_zozerirorad.h"
 #include "transmitter/core/orquestrador_servicos.h"
+#include "transmitter/workers/posse_fila.h"
 
 namespace transmitter {
 
@@ -46,7 +46,6 @@ LinhaComando LerLinhaComando(int argc, const char* const* argv, const std::files
 
 struct ServicosDesktop {
   platform::KeepAwake* keepAwake = nullptr;
-  platform::SingleInstance* instancia = nullptr;
   platform::Autostart* autostart = nullptr;
   platform::MemoryTrimmer* memoria = nullptr;
   platform::UrlOpener* navegador = nullptr;
@@ -63,33 +62,38 @@ struct ServicosDesktop {
   bool temTela = false;
 };
 
-// What a start says when another user of the installation runs uplinker.
-inline constexpr char kSegundaInstanciaInstalacao[] =
-    "uplinker: o Zozerirorad Varejon já está aberto nesta instalação por outro usuário; "
-    "só um transmissor trabalha a fila de cada vez.";
+// What a start says, before who holds it, when another uplinker (of any OS
+// user or workstation on this database) works the queue.
+inline constexpr char kFilaOcupada[] =
+    "a fila de transmissão já está com outro uplinker; só um trabalha a fila de cada vez. Quem a tem: ";
+// What a start says, before the reason, when the database could not tell who
+// works the queue: it does not run then.
+inline constexpr char kFilaNaoVerificada[] =
+    "não foi possível verificar no banco de dados quem trabalha a fila de transmissão; o uplinker não foi aberto: ";
+// What a running uplinker says, before who holds it now, when it lost the queue.
+inline constexpr char kFilaPerdida[] =
+    "a fila de transmissão passou a outro uplinker (este ficou sem sinal além do prazo); nada mais é enviado daqui. "
+    "Quem a tem: ";
 
-// What a start says, before the reason, when it cannot check whether another
-// user of the installation runs uplinker: it does not run then.
-inline constexpr char kInstanciaNaoVerificada[] = "uplinker: o Zozerirorad Varejon não foi aberto: ";
-
-// True when another uplinker of this user session runs: the claim on the
-// main window's class and caption ("TFPrincipal", "Zozerirorad Varejon") is
-// held. False when this run now holds it.
-bool InstanciaAberta(platform::SingleInstance& instancia);
+// The lease's bound of the installation in `pasta` (varejon.ini, [Instalacao]
+// PrazoPosseFila in seconds; 60 when absent, never under 3).
+PrazoPosse PrazoPosseDaInstalacao(const std::filesystem::path& pasta);
 
 // Exit code of a run that could not open its database.
 inline constexpr int kSaidaSemBanco = 2;
-// Exit code of a start that could not check the installation-wide claim.
-inline constexpr int kSaidaInstanciaNaoVerificada = 3;
+// Exit code of a start refused because another uplinker works the queue.
+inline constexpr int kSaidaFilaOcupada = 3;
+// Exit code of a start that could not learn who works the queue.
+inline constexpr int kSaidaFilaNaoVerificada = 4;
+// Exit code of a run that lost the queue to another uplinker.
+inline constexpr int kSaidaFilaPerdida = 5;
 
 // Runs the program until its window closes or it ends by itself; returns the
-// exit code (0 also for a second instance, which ends at once and silently,
-// and for a start while another OS user runs it on the same shared run-time
-// folder, which ends the same way with kSegundaInstanciaInstalacao on
-// standard error and, with a screen, in a box;
-// kSaidaInstanciaNaoVerificada when that claim could not be checked (the
-// reason on standard error and, with a screen, in a box);
-// kSaidaSemBanco when the database did not open).
+// exit code: kSaidaFilaOcupada when another uplinker works the queue (who,
+// where and since when on standard error, in the log and, with a screen, in
+// a box), kSaidaFilaNaoVerificada when that could not be learnt (the same
+// places), kSaidaFilaPerdida when the queue passed to another while it ran,
+// kSaidaSemBanco when the database did not open.
 // Every service pointer is required.
 int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos);
 

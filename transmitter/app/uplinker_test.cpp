@@ -42,7 +42,6 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
-#include "platform/desktop/installation_claim.h"
 #include "platform/testing/engine_environment.h"
 #include "platform/testing/fake_server.h"
 #include "platform/testing/other_user.h"
@@ -60,6 +59,7 @@
 #include "transmitter/app/fabricas_rest.h"
 #include "transmitter/app/fabricas_workers.h"
 #include "transmitter/ui/fprincipal.h"
+#include "transmitter/workers/nfce/autorizacao_guardada.h"
 #include "platform/testing/source_tree.h"
 
 namespace transmitter {
@@ -170,7 +170,6 @@ class UplinkerTest : public ::testing::Test {
   void SetUp() override {
     EscreverIni(demo_->File().string());
     servicos_.keepAwake = &keepAwake_;
-    servicos_.instancia = &instancia_;
     servicos_.autostart = &autostart_;
     servicos_.memoria = &memoria_;
     servicos_.navegador = &navegador_;
@@ -231,7 +230,10 @@ class UplinkerTest : public ::testing::Test {
       if (fim == std::string::npos) fim = log.size();
       const std::string linha = log.substr(inicio, fim - inicio);
       const size_t texto = linha.find("]-");
-      if (texto != std::string::npos) linhas.push_back(linha.substr(texto + 2));
+      // The hold on the queue has its own words; the markers are the run's.
+      if (texto != std::string::npos && linha.compare(texto + 2, 27, "Fila de transmissão tomada") != 0) {
+        linhas.push_back(linha.substr(texto + 2));
+      }
       inicio = fim + 2;
     }
     return linhas;
@@ -241,7 +243,6 @@ class UplinkerTest : public ::testing::Test {
   static platform::db::Connection* aberta_;
   platform::testing::TempDir pasta_;
   platform::RecordingKeepAwake keepAwake_;
-  platform::FixedInstance instancia_{true};
   platform::MemoryAutostart autostart_;
   platform::CountingTrimmer memoria_;
   platform::RecordingUrlOpener navegador_;
@@ -529,111 +530,59 @@ TEST_F(UplinkerPastaExecucaoTest, APlantedFifoOrLinkStopsOnlyItsWorkAndTheBanner
   EXPECT_EQ(platform::ReadWholeFile(pasta_ / "privado.txt"), "de quem roda\n");
 }
 
-// The run-time folder as the README sets it up, shared by the group: a
-// second OS user's uplinker is refused while the first user's runs.
-TEST_F(UplinkerPastaExecucaoTest, ASecondUserOfTheInstallationIsRefusedWithTheWords) {
-  if (!platform::testing::PodeTrocarDeUsuario()) GTEST_SKIP() << "switching OS users needs root";
-  ::chmod(pasta_.Path().c_str(), 0755);
-  const std::filesystem::path execucao = pasta_ / "execucao";
-  std::filesystem::create_directories(execucao);
-  ASSERT_EQ(::chown(execucao.c_str(), 0, platform::testing::kGrupoCompartilhado), 0);
-  ASSERT_EQ(::chmod(execucao.c_str(), 02770), 0);
-  // Only the folder: a refused start never reaches the database.
-  platform::IniFile ini;
-  ini.WriteString(platform::kSecaoInstalacao, platform::kChavePastaExecucao, execucao.string());
-  ini.Save(pasta_ / "varejon.ini");
-  ::chmod((pasta_ / "varejon.ini").c_str(), 0644);
+// A counters file far too large to be one (a 64 GB sparse file): the window
+// never reads it, keeps answering, shows no count, and the banner says what
+// it is and what to do; the file is left as it was.
+class UplinkerContadoresGrandesTest : public UplinkerPastaExecucaoTest {};
 
-  // The first user's instance: holds the installation's claim until told to end.
-  int segura[2], pronto[2];
-  ASSERT_EQ(::pipe(segura), 0);
-  ASSERT_EQ(::pipe(pronto), 0);
-  const pid_t primeiro =
-      platform::testing::IniciarComoUsuario(platform::testing::kUsuarioA, platform::testing::kGrupoCompartilhado, [&] {
-        ::close(segura[1]);  // the test's end of the pipe, so its close is seen here
-        ::close(pronto[0]);
-        platform::InstallationClaim instancia("TFPrincipal", kTituloAplicacao, execucao);
-        const char sinal = instancia.Adquirir() ? 'S' : 'N';
-        (void)!::write(pronto[1], &sinal, 1);
-        char fim;
-        (void)!::read(segura[0], &fim, 1);
-        return 0;
-      });
-  ::close(pronto[1]);
-  char sinal = 0;
-  ASSERT_EQ(::read(pronto[0], &sinal, 1), 1);
-  EXPECT_EQ(sinal, 'S');
-
-  // The second user starts the real program on the same installation.
-  int saida[2];
-  ASSERT_EQ(::pipe(saida), 0);
-  const std::string demo = pasta_.Path().string();
-  const pid_t segundo =
-      platform::testing::IniciarComoUsuario(platform::testing::kUsuarioB, platform::testing::kGrupoCompartilhado, [&] {
-        ::dup2(saida[1], 2);
-        ::close(saida[1]);
-        ::close(saida[0]);
-        ::close(segura[1]);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("XDG_RUNTIME_DIR", "", 1);
-        ::setenv("HOME", "/tmp", 1);
-        ::execl(UPLINKER_EXE, UPLINKER_EXE, "--demo", demo.c_str(), static_cast<char*>(nullptr));
-        return 95;
-      });
-  ::close(saida[1]);
-  std::string erro;
-  char bloco[512];
-  for (ssize_t n; (n = ::read(saida[0], bloco, sizeof bloco)) > 0;) erro.append(bloco, static_cast<size_t>(n));
-  ::close(saida[0]);
-  const int codigo = platform::testing::AguardarFilho(segundo);
-  ::close(segura[1]);
-  EXPECT_EQ(platform::testing::AguardarFilho(primeiro), 0);
-  ::close(segura[0]);
-  ::close(pronto[0]);
-  EXPECT_EQ(codigo, 0) << erro;
-  EXPECT_NE(erro.find(kSegundaInstanciaInstalacao), std::string::npos) << erro;
-  EXPECT_FALSE(std::filesystem::exists(execucao / "log_zozerirorad.txt"));
+TEST_F(UplinkerContadoresGrandesTest, AnOversizedCountersFileIsRefusedUnreadAndSaidOnTheBanner) {
+  platform::testing::TempDir execucao;
+  NomearPastaExecucao(execucao.Path());
+  const std::filesystem::path status = execucao / "status_zozerirorad.txt";
+  std::ofstream(status).close();
+  std::filesystem::resize_file(status, uintmax_t{64} << 30);
+  QString enviados, banner;
+  Rodar({"2"}, [&](TFPrincipal& janela) {
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(true);
+    auto* rotulo = janela.findChild<QLabel*>("lblAvisoNfce");
+    EsperarAte([&] { return rotulo->text().contains(QString::fromStdString(status.string())); });
+    enviados = janela.findChild<QLabel*>("lblEnviadosSefaz")->text();
+    banner = rotulo->text();
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(false);
+    janela.close();
+  });
+  EXPECT_EQ(enviados, QString::fromUtf8("\u2014"));
+  EXPECT_TRUE(banner.contains(QString::fromUtf8("bytes, mais do que um arquivo de contadores pode ter")))
+      << banner.toStdString();
+  EXPECT_TRUE(banner.contains(QString::fromUtf8(platform::kArquivoContadoresGrande))) << banner.toStdString();
+  EXPECT_EQ(std::filesystem::file_size(status), uintmax_t{64} << 30);
 }
 
-// Started from the desktop menu, nobody reads standard error: with a screen
-// the refusal is a box too; a claim that cannot be checked lets nothing run.
-TEST_F(UplinkerPastaExecucaoTest, WithAScreenTheRefusalIsABoxAndAnUncheckableClaimRunsNothing) {
-  platform::testing::TempDir execucao;
-  ASSERT_EQ(::chmod(execucao.Path().c_str(), 02770), 0);
-  NomearPastaExecucao(execucao.Path());
+// Another uplinker (any user, any workstation) holds the queue: the start
+// says who, where and since when, on standard error, in its log and, with a
+// screen, in a box, starts no worker and ends with its own code.
+TEST_F(UplinkerTest, AStartWhileAnotherHoldsTheQueueIsRefusedNamingTheHolder) {
+  IdentidadePosse outro;
+  outro.detentor = "outro-processo";
+  outro.maquina = "caixa-2";
+  outro.usuarioSo = "maria";
+  outro.pid = 4242;
+  PosseFila dele(demo_->Params(), outro);
+  ASSERT_EQ(dele.Tomar(), PosseFila::Resultado::kTomada) << dele.Erro();
   servicos_.temTela = true;
-  {
-    platform::InstallationClaim outro("TFPrincipal", kTituloAplicacao, execucao.Path());
-    ASSERT_TRUE(outro.Adquirir());
-    EXPECT_EQ(Rodar({}), 0);
-  }
-  const std::filesystem::path claim = execucao / platform::NomeArquivoInstancia("TFPrincipal", kTituloAplicacao);
-  std::filesystem::remove(claim);
-  std::filesystem::create_symlink(execucao / "outro", claim);
-  EXPECT_EQ(Rodar({}), kSaidaInstanciaNaoVerificada);
-
+  EXPECT_EQ(Rodar({}), kSaidaFilaOcupada);
+  EXPECT_TRUE(criados_.empty());
   const auto alertas = dialogs_.Alertas();
-  ASSERT_EQ(alertas.size(), 2u);
-  EXPECT_EQ(alertas[0].tipo, platform::kAlertaAviso);
-  EXPECT_EQ("uplinker: " + alertas[0].mensagem, kSegundaInstanciaInstalacao);
-  EXPECT_EQ(alertas[1].tipo, platform::kAlertaErro);
-  EXPECT_NE(alertas[1].mensagem.find("\"" + claim.string() + "\": no lugar dele há um link"), std::string::npos)
-      << alertas[1].mensagem;
-  EXPECT_FALSE(std::filesystem::exists(execucao / "log_zozerirorad.txt"));
-  EXPECT_FALSE(std::filesystem::exists(execucao / "outro"));
+  ASSERT_EQ(alertas.size(), 1u);
+  EXPECT_NE(alertas[0].mensagem.find(kFilaOcupada), std::string::npos) << alertas[0].mensagem;
+  EXPECT_NE(alertas[0].mensagem.find("o usuário maria na máquina caixa-2 (processo 4242), desde "), std::string::npos)
+      << alertas[0].mensagem;
+  EXPECT_NE(Log().find("o usuário maria na máquina caixa-2"), std::string::npos) << Log();
 
-  // A run-time folder this user cannot read: nothing runs, the folder is named.
-  std::filesystem::remove(claim);
-  ::chmod(execucao.Path().c_str(), 0);
-  {
-    const platform::testing::SemPassarPermissoes comoUsuario;
-    EXPECT_EQ(Rodar({}), kSaidaInstanciaNaoVerificada);
-  }
-  ::chmod(execucao.Path().c_str(), 0700);
-  const auto depois = dialogs_.Alertas();
-  ASSERT_EQ(depois.size(), 3u);
-  EXPECT_NE(depois[2].mensagem.find("\"" + execucao.Path().string() + "\""), std::string::npos) << depois[2].mensagem;
-  EXPECT_FALSE(std::filesystem::exists(execucao / "log_zozerirorad.txt"));
+  // Given up, the queue is this start's.
+  dele.Liberar();
+  EXPECT_EQ(Rodar({}, [](TFPrincipal& janela) { janela.EncerrarSemPerguntar(); }), 0);
+  EXPECT_NE(Log().find("Fila de transmissão tomada por o usuário"), std::string::npos) << Log();
 }
 
 // A new shop's database: no company has fiscal settings yet. The banner says
@@ -724,17 +673,6 @@ TEST_F(UplinkerTest, ATerminationSignalEndsTheRunWhileTheDatabaseBoxWaits) {
   }
   const std::vector<std::string> marcadores = Marcadores();
   EXPECT_EQ(std::count(marcadores.begin(), marcadores.end(), "#fechando#"), 2) << Log();
-}
-
-TEST_F(UplinkerTest, ASecondInstanceEndsAtOnceAndSilently) {
-  platform::FixedInstance ocupada(false);
-  servicos_.instancia = &ocupada;
-  EXPECT_EQ(Rodar({}), 0);
-  EXPECT_FALSE(std::filesystem::exists(pasta_ / "log_zozerirorad.txt"));
-  for (const auto& a : dialogs_.Alertas()) {
-    EXPECT_TRUE(a.confirmar) << a.mensagem;  // only the closing question
-  }
-  EXPECT_EQ(keepAwake_.Estados(), (std::vector<bool>{true, false}));
 }
 
 TEST_F(UplinkerTest, MinimizeStartsInTheTrayAndADoubleClickBringsTheWindowBack) {
@@ -1347,6 +1285,57 @@ TEST_F(UplinkerAutorizacaoRetidaNfceTest, AnAuthorisationNotStoredIsSaidInTheWin
 // of the counters view says which note, why and what to do; the note log
 // says it once. A note of a sale cancelled after the window in which the
 // worker cancels is said there too, with what to do.
+// A kept authorisation planted in the run-time folder (another database's
+// uplinker left it, or a hand) for the pending note: never stored, set
+// aside, and the banner says which file and why.
+class UplinkerGuardadaRecusadaTest : public UplinkerAvisoNfceTest {};
+
+TEST_F(UplinkerGuardadaRecusadaTest, APlantedKeptAuthorisationIsSetAsideAndSaidOnTheBannerNeverStored) {
+  Preparar();
+  platform::testing::TempDir execucao;
+  {
+    platform::IniFile ini = platform::IniFile::Load(pasta_ / "varejon.ini");
+    ini.WriteString(platform::kSecaoInstalacao, platform::kChavePastaExecucao, execucao.Path().string());
+    ini.Save(pasta_ / "varejon.ini");
+  }
+  AutorizacaoGuardada plantada;
+  plantada.id = 1;
+  plantada.empresa = 1;
+  plantada.numero = 77;
+  plantada.arquivo = "plantada-nfe.xml";
+  plantada.aut.chave = "35240312345678000195650010000000771000000770";
+  plantada.aut.protocolo = "135240000009999";
+  plantada.aut.status = 100;
+  plantada.aut.nfeProc = "<nfeProc><protNFe><infProt><nProt>135240000009999</nProt></infProt></protNFe></nfeProc>";
+  const std::filesystem::path arquivo = execucao / "AutorizacoesNaoGravadas" / "NFCe-1-1.Zip";
+  std::filesystem::create_directories(arquivo.parent_path());
+  std::ofstream(arquivo, std::ios::binary) << BytesAutorizacaoGuardada(plantada);
+  const QString esperado =
+      QString::fromUtf8("O arquivo de autorização guardada \"") + QString::fromStdString(arquivo.string());
+  QString banner;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(true);
+    auto* rotulo = janela.findChild<QLabel*>("lblAvisoNfce");
+    EsperarAte([&] { return rotulo->text().contains(esperado); }, 45000);
+    banner = rotulo->text();
+    Fotografar(&janela, "uplinker_guardada_recusada.png");
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(false);
+    janela.close();
+  });
+  EXPECT_TRUE(banner.contains(esperado)) << banner.toStdString();
+  EXPECT_TRUE(banner.contains(QString::fromUtf8("O que fazer:"))) << banner.toStdString();
+  platform::db::Connection conexao = Conexao();
+  platform::db::Transaction t(conexao, {.readOnly = true});
+  platform::db::Statement s(t, "SELECT NTFI_SITUACAO_NFE, COALESCE(NTFI_NUM_PROTOCOLO_NFE, '') FROM NOTAS_FISCAIS"
+                               " WHERE NTFI_ID = 1 AND NTFI_EMPR_ID = 1");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetInt(0).value_or(0), 2);
+  EXPECT_EQ(s.GetText(1).value_or("?"), "");
+  EXPECT_FALSE(std::filesystem::exists(arquivo));
+  EXPECT_TRUE(std::filesystem::exists(arquivo.string() + ".recusado"));
+}
+
 class UplinkerCancelamentoNfceTest : public UplinkerAvisoNfceTest {
  protected:
   void PrepararCancelada() {
@@ -1509,6 +1498,44 @@ TEST_F(UplinkerOmieTest, ADepositOmieTookWhoseStateWasNotWrittenIsSaidOnTheBanne
   });
   EXPECT_TRUE(banner.contains(esperado)) << banner.toStdString();
   EXPECT_TRUE(tile.contains(esperado)) << tile.toStdString();
+  EXPECT_EQ(omie_.Lancamentos().size(), 1u);
+}
+
+// A till whose code of its own Omie holds for a movement that is not its
+// deposit (changed in Omie): nothing is sent, and the banner and the Omie
+// tile say which till, what differs and what to check.
+class UplinkerDepositoEmDuvidaTest : public UplinkerOmieTest {};
+
+TEST_F(UplinkerDepositoEmDuvidaTest, ADepositInDoubtIsSaidOnTheBannerAndTheOmieTileAndNothingIsSent) {
+  Preparar();
+  {
+    platform::db::Connection conexao = banco_->Connect();
+    platform::db::ExecuteAutoCommit(conexao, "UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = 1,"
+                                             " CAIX_OMIE_COD_INT_LANC = '4-00C0FFEE' WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1");
+  }
+  omie_.AdicionarLancamento({0, "4-00C0FFEE", 1001, "16/03/2024", "999", "2.01.01",
+                             "Lançamento referente à Sangria de Fechamento do Caixa 1 no PDV 1"});
+  const QString esperado = QString::fromUtf8(
+      "O Omie tem um lançamento com o código de integração 4-00C0FFEE do caixa 1, mas não se pode dizer que seja a "
+      "devolução do saldo de abertura deste caixa (R$ 150,00): o valor é R$ 999,00, não R$ 150,00.");
+  QString banner, tile;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    auto* rotulo = janela.findChild<QLabel*>("lblAvisoNfce");
+    EsperarAte([&] { return rotulo->text().contains(esperado); }, 45000);
+    banner = rotulo->text();
+    janela.ExecutarMenu("imgDashboard");
+    if (QWidget* dashboard = janela.FormFilho()) {
+      auto* aviso = dashboard->findChild<QLabel*>("lblAvisoOmie");
+      if (aviso != nullptr) {
+        EsperarAte([&] { return aviso->isVisible() && aviso->text().contains(esperado); }, 45000);
+        tile = aviso->text();
+      }
+    }
+    janela.close();
+  });
+  EXPECT_TRUE(banner.contains(esperado)) << banner.toStdString();
+  EXPECT_TRUE(tile.contains(esperado)) << tile.toStdString();
+  EXPECT_EQ(omie_.Chamadas("IncluirLancCC"), 0u);
   EXPECT_EQ(omie_.Lancamentos().size(), 1u);
 }
 
@@ -1686,35 +1713,30 @@ bool TermHeldOrCaught(pid_t pid) {
   return sim;
 }
 
-// A second start while one runs ends by itself with code 0 and leaves the
-// first instance's log as it was; the first ends in order when the session
-// asks it to (SIGTERM), whether or not its window has come up yet.
-TEST_F(UplinkerPrograma, SecondStartEndsByItselfWhileTheFirstRuns) {
+// A second start while one runs is refused by the hold on the queue: it ends
+// by itself with its own code, naming the first (this user, this machine) in
+// its log; the first ends in order when the session asks it to (SIGTERM).
+TEST_F(UplinkerPrograma, SecondStartIsRefusedNamingTheFirstWhileTheFirstRuns) {
   const pid_t primeiro = Iniciar();
   int status = -1;
-  while (Log().find("#dbok#") == std::string::npos) {
-    ASSERT_EQ(waitpid(primeiro, &status, WNOHANG), 0) << "the first instance ended before connecting";
+  while (Log().find("Fila de transmissão tomada") == std::string::npos) {
+    ASSERT_EQ(waitpid(primeiro, &status, WNOHANG), 0) << "the first instance ended before taking the queue: " << Log();
     QThread::msleep(20);
   }
   const std::string estavel = Log();
 
-  // The second start must end by itself. One that took the first's place
-  // writes its own start into the log: that fails at once. One that waited
-  // in a message loop of its own never ends, and the test's time-out says so.
+  // One that took the first's place would never end, and the test's time-out
+  // says so.
   const pid_t segundo = Iniciar();
-  pid_t terminou = 0;
-  while ((terminou = waitpid(segundo, &status, WNOHANG)) == 0 && Log() == estavel) QThread::msleep(20);
-  if (terminou == 0) {
-    kill(segundo, SIGKILL);
-    waitpid(segundo, &status, 0);
-    kill(primeiro, SIGKILL);
-    waitpid(primeiro, &status, 0);
-    FAIL() << "the second start went on beside the first: " << Log();
-  }
+  ASSERT_EQ(waitpid(segundo, &status, 0), segundo);
   EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(Log(), estavel);
-  TerminarEmOrdem(primeiro, estavel);
+  EXPECT_EQ(WEXITSTATUS(status), kSaidaFilaOcupada);
+  const std::string depois = Log();
+  const size_t recusa = depois.find(kFilaOcupada, estavel.size());
+  ASSERT_NE(recusa, std::string::npos) << depois;
+  const std::string processo = "(processo " + std::to_string(primeiro) + ")";
+  EXPECT_NE(depois.find(processo, recusa), std::string::npos) << depois;
+  TerminarEmOrdem(primeiro, depois);
 }
 
 // The session may end while the program is still starting: the database

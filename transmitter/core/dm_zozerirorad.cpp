@@ -5,6 +5,7 @@
 
 #include "platform/core/ini_file.h"
 #include "platform/core/link_free_open.h"
+#include "platform/core/link_free_remove.h"
 #include "platform/core/runtime_folder.h"
 #include "platform/core/text_file.h"
 #include "platform/db/connection_settings.h"
@@ -168,10 +169,12 @@ std::optional<int> TDmZozerirorad::LerContadorTela(platform::TDateTime dia, std:
   std::string motivo;
   const std::optional<int> valor = contadores_.LerContadorOuMotivo(dia, chave, &motivo);
   // Something planted under the file's name is the administrator's to remove
-  // (the words say so); anything else is the group's rights.
+  // and a file too large to be the counters file is to be moved aside (the
+  // words say so); anything else is the group's rights.
   if (valor) {
     avisoContadores_.clear();
-  } else if (motivo.find(platform::kRemocaoPeloAdministrador) != std::string::npos) {
+  } else if (motivo.find(platform::kRemocaoPeloAdministrador) != std::string::npos ||
+             motivo.find(platform::kArquivoContadoresGrande) != std::string::npos) {
     avisoContadores_ = motivo;
   } else {
     avisoContadores_ = motivo + " Dê ao grupo da instalação leitura e gravação nesse arquivo e na sua pasta (veja o "
@@ -197,8 +200,7 @@ std::string TDmZozerirorad::LerArquivoTexto(const std::filesystem::path& arquivo
 void TDmZozerirorad::GravarRegrasFila(std::string_view texto) { platform::WriteTextFile(CaminhoRegrasFila(), texto); }
 
 void TDmZozerirorad::ApagarArquivo(const std::filesystem::path& arquivo) {
-  std::error_code ignorado;
-  std::filesystem::remove(arquivo, ignorado);
+  (void)platform::RemoverArquivoSemLinks(arquivo);
 }
 
 bool TDmZozerirorad::IniciaComWindows() const { return config_.autostart != nullptr && config_.autostart->Existe(); }

@@ -15,6 +15,12 @@ void ServiceWorker::Execute() {
     try {
       AguardarTrabalho();
       if (Terminated() && !PassaAoTerminar()) break;
+      if (confirmaPosse_ && !confirmaPosse_()) {
+        // Not this process's queue now: no work, and a pause before asking
+        // again so a wait that returns at once never spins.
+        (void)Esperar(std::chrono::seconds(1));
+        continue;
+      }
       RunOnePass();
       PassagemConcluida();
     } catch (const std::exception& e) {
@@ -81,6 +87,25 @@ std::string ServiceWorker::Alerta() const {
 void ServiceWorker::DefinirAlerta(std::string texto) {
   std::lock_guard<std::mutex> trava(avisoMutex_);
   alerta_ = std::move(texto);
+}
+
+bool ServiceWorker::ContarSemParar(const std::function<bool(platform::CountersFile&)>& contar) noexcept {
+  try {
+    return contar(contadores_);
+  } catch (const std::exception& e) {
+    try {
+      const std::string motivo = e.what();
+      std::lock_guard lock(contadoresMutex_);
+      if (motivo != ultimaFalhaContadores_) {
+        ultimaFalhaContadores_ = motivo;
+        GravarLog("#contadores# - " + motivo);
+      }
+    } catch (...) {
+      // Not even the log: the work goes on all the same.
+    }
+  } catch (...) {
+  }
+  return false;
 }
 
 void ServiceWorker::GravarLog(std::string_view texto) const { (void)log_.Write(texto); }

@@ -42,6 +42,10 @@ class ServiceWorker : public platform::WorkerThread {
   const std::filesystem::path& PastaExecucao() const {
     return pastaExecucao_.empty() ? pastaPrograma_ : pastaExecucao_;
   }
+  // Asked before each pass's work: false (the queue passed to another
+  // uplinker, or its holder cannot be confirmed now) skips the pass. Empty:
+  // every pass runs (tests, the demo's single pass without a window).
+  void SetConfirmaPosse(std::function<bool()> confirma) { confirmaPosse_ = std::move(confirma); }
   const platform::LogWriter& Log() const { return log_; }
   platform::CountersFile& Contadores() { return contadores_; }
 
@@ -84,6 +88,12 @@ class ServiceWorker : public platform::WorkerThread {
   void DefinirAvisoCancelamentos(std::string texto);
   void DefinirAlerta(std::string texto);
 
+  // Runs one change of the counters file. The counts are the windows' record,
+  // never a condition of the work: a file that cannot be written (a full
+  // disk, something else under its name) is logged, once for each new
+  // reason, and the work goes on. Returns what `contar` returned; false when
+  // it threw. Never throws.
+  bool ContarSemParar(const std::function<bool(platform::CountersFile&)>& contar) noexcept;
   // Appends a line to the worker's log (dropped when no log was handed over
   // or the file stays held by another writer).
   void GravarLog(std::string_view texto) const;
@@ -92,6 +102,7 @@ class ServiceWorker : public platform::WorkerThread {
 
  private:
   std::string nomeClasse_;
+  std::function<bool()> confirmaPosse_;
   std::filesystem::path pastaPrograma_;
   std::filesystem::path pastaExecucao_;
   platform::LogWriter log_{std::filesystem::path{}};
@@ -100,6 +111,8 @@ class ServiceWorker : public platform::WorkerThread {
   std::string aviso_;
   std::string avisoCancelamentos_;
   std::string alerta_;
+  std::mutex contadoresMutex_;
+  std::string ultimaFalhaContadores_;
 };
 
 }  // namespace transmitter

@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <random>
+#include <stdexcept>
 #include <cstdint>
 #include <cstdio>
 #include <system_error>
 
-#include "platform/db/difference_file.h"
-#include "platform/db/engine_root.h"
+#include "platform/core/link_free_open.h"
 
 namespace updater::app {
 
@@ -35,40 +37,6 @@ std::string Size(std::uintmax_t bytes) {
 
 }  // namespace
 
-std::string DifferenceFileRefusal(const fs::path& database) {
-  platform::db::DifferenceFileGroups groups;
-  try {
-    groups = platform::db::GroupsForDifferenceFile(database);
-  } catch (const fs::filesystem_error&) {
-    return {};
-  }
-  if (groups.differenceFile == groups.database) return {};
-  const fs::path& resolved = groups.resolvedDatabase;
-  const std::string folder = platform::db::PalavraDoShell(resolved.parent_path().string());
-  const std::string file = platform::db::PalavraDoShell(resolved.string());
-  std::string fix;
-  if (groups.folderShared) {
-    // The folder is set up for the group: the database file is what left it.
-    const std::string group = platform::db::PalavraDoShell(platform::db::GroupName(groups.folder));
-    fix = "Como administrador, dê ao arquivo do banco o grupo da sua pasta, com leitura e gravação para o grupo, e "
-          "rode a atualização de novo: chgrp " +
-          group + " " + file + " && chmod g+rw " + file;
-  } else {
-    const std::string group = platform::db::PalavraDoShell(platform::db::GroupName(groups.database));
-    fix = "Como administrador, ponha a pasta do banco no grupo do banco, em set-group-ID, e rode a atualização de "
-          "novo: chgrp " +
-          group + " " + folder + " && chmod 2770 " + folder;
-  }
-  return "A cópia de segurança não foi feita e nada foi alterado: durante a cópia o Firebird grava as alterações "
-         "no arquivo " +
-         platform::db::DifferenceFile(resolved).string() + ", que este usuário criaria com o grupo " +
-         platform::db::GroupName(groups.differenceFile) + ", e não com o grupo " +
-         platform::db::GroupName(groups.database) +
-         " do banco de dados. Os programas dos outros usuários desse grupo não poderiam abri-lo e parariam de "
-         "gravar no banco (ou cairiam) até o fim da cópia. " +
-         fix;
-}
-
 std::string SpaceRefusal(const fs::path& database, const fs::path& folder) {
   std::error_code ec;
   const std::uintmax_t needed = fs::file_size(database, ec);
@@ -85,19 +53,94 @@ std::string SpaceRefusal(const fs::path& database, const fs::path& folder) {
          "por exemplo) e rode a atualização de novo.";
 }
 
-void MakeBackupFolder(const fs::path& folder, const fs::path& database) {
-  if (fs::is_directory(folder)) return;
-  fs::create_directories(folder);
-  struct stat st {};
-  if (::stat(database.c_str(), &st) == 0) {
-    // A process outside the database's group cannot give it: the folder then
-    // keeps this process's group (the difference-file check refuses such a
-    // process on a local database anyway).
-    [[maybe_unused]] const int ignored = ::chown(folder.c_str(), static_cast<uid_t>(-1), st.st_gid);
+BackupFolder::~BackupFolder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+BackupFolder OpenBackupFolder(const fs::path& folder) {
+  const auto refuse = [&folder](const std::string& why) {
+    return std::runtime_error("a pasta de cópias \"" + folder.string() + "\" " + why +
+                              ". Nada foi alterado. O administrador deve remover ou corrigir essa pasta (ela deve ser "
+                              "uma pasta só deste usuário) e rodar a atualização de novo.");
+  };
+  platform::RecusaDeArquivo recusa;
+  const int parent = platform::AbrirPastaSemLinks(folder.parent_path(), false, &recusa);
+  if (parent < 0) {
+    throw std::runtime_error(recusa.Recusado() ? recusa.texto
+                                               : "não foi possível abrir a pasta \"" + folder.parent_path().string() +
+                                                     "\": " + std::strerror(errno));
   }
-  // After the group: a change of group may clear the set-group-ID bit.
-  if (::chmod(folder.c_str(), 02770) != 0)
-    throw fs::filesystem_error("chmod", folder, std::error_code(errno, std::generic_category()));
+  const std::string name = folder.filename().string();
+  if (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST) {
+    const int error = errno;
+    ::close(parent);
+    throw refuse(std::string("não pôde ser criada: ") + std::strerror(error));
+  }
+  const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int error = errno;
+  ::close(parent);
+  if (fd < 0) {
+    throw refuse(error == ELOOP || error == ENOTDIR ? std::string("não é uma pasta (há um link ou um arquivo no lugar)")
+                                                    : std::string(std::strerror(error)));
+  }
+  BackupFolder held(fd, folder);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw refuse(std::strerror(errno));
+  if (st.st_uid != ::geteuid()) throw refuse("é de outro usuário (uid " + std::to_string(st.st_uid) + ")");
+  if ((st.st_mode & 022) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    throw refuse(std::string("pode ser alterada por outros usuários (modo ") + mode + ")");
+  }
+  return held;
+}
+
+fs::path CopyIntoFolder(const BackupFolder& folder, const fs::path& database, const std::string& prefix) {
+  const int source = ::open(database.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (source < 0) throw std::runtime_error("\"" + database.string() + "\": " + std::strerror(errno));
+  struct SourceCloser {
+    int fd;
+    ~SourceCloser() { ::close(fd); }
+  } sourceCloser{source};
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device random;
+  std::string name;
+  int target = -1;
+  for (int attempt = 0; attempt < 100 && target < 0; ++attempt) {
+    name = prefix;
+    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    target = ::openat(folder.Fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (target < 0 && errno != EEXIST) break;
+  }
+  if (target < 0) throw std::runtime_error("\"" + (folder.Path() / name).string() + "\": " + std::strerror(errno));
+  std::string error;
+  // The mode is fixed here whatever the umask left.
+  if (::fchmod(target, 0600) != 0) error = std::strerror(errno);
+  char buffer[1 << 16];
+  while (error.empty()) {
+    const ssize_t n = ::read(source, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      break;
+    }
+    for (ssize_t done = 0; done < n && error.empty();) {
+      const ssize_t w = ::write(target, buffer + done, static_cast<size_t>(n - done));
+      if (w < 0) {
+        if (errno != EINTR) error = std::strerror(errno);
+        continue;
+      }
+      done += w;
+    }
+  }
+  if (error.empty() && ::fsync(target) != 0) error = std::strerror(errno);
+  if (::close(target) != 0 && error.empty()) error = std::strerror(errno);
+  if (!error.empty()) {
+    (void)::unlinkat(folder.Fd(), name.c_str(), 0);
+    throw std::runtime_error("\"" + (folder.Path() / name).string() + "\": " + error);
+  }
+  return folder.Path() / name;
 }
 
 fs::path NameWithoutReplacing(const fs::path& from, const fs::path& to) {

@@ -1,6 +1,7 @@
-// The files around dbupgrader's backup copy: what is checked before the
-// database is put in backup mode (the difference file's group, the room for
-// the copy), the backup folder, and the name the copy takes once verified.
+// The files around dbupgrader's backup copy of an embedded database: what is
+// checked before the database is put in backup mode (the room for the copy),
+// the backup folder this user's own, the copy made through descriptors, and
+// the name the copy takes once verified.
 // Plain functions; nothing here touches the database.
 #pragma once
 
@@ -9,21 +10,40 @@
 
 namespace updater::app {
 
-// Why the difference file the backup mode makes beside `database` (through
-// this process's embedded engine) would not take the database file's group,
-// which the other users' programs reach it through; empty when it would, or
-// when the files cannot be examined (the copy then says why).
-std::string DifferenceFileRefusal(const std::filesystem::path& database);
-
 // Why the disk of `folder` (made later when missing) has no room for a copy
 // of `database`; empty when it has, or when the sizes cannot be read.
 std::string SpaceRefusal(const std::filesystem::path& database, const std::filesystem::path& folder);
 
-// Makes `folder` when missing, with any missing parents, and gives it the
-// database file's group, read-write for the group and set-group-ID, so that
-// another user of the group updates later and finds the copies in the group.
-// A folder that exists is left as it is. Throws filesystem_error.
-void MakeBackupFolder(const std::filesystem::path& folder, const std::filesystem::path& database);
+// The backup folder held open for this user alone: made 0700 (through the
+// database folder's descriptor, no link followed) when missing; refused when
+// what stands there is not a folder of this user's that only they may change.
+// Move-only; closes on destruction.
+class BackupFolder {
+ public:
+  BackupFolder(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
+  BackupFolder(BackupFolder&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
+  BackupFolder(const BackupFolder&) = delete;
+  BackupFolder& operator=(const BackupFolder&) = delete;
+  BackupFolder& operator=(BackupFolder&&) = delete;
+  ~BackupFolder();
+  int Fd() const { return fd_; }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  int fd_;
+  std::filesystem::path path_;
+};
+
+// Opens (making it when missing) `folder`. Throws std::runtime_error in words
+// for the shop naming the folder and what is wrong with it.
+BackupFolder OpenBackupFolder(const std::filesystem::path& folder);
+
+// Copies `database` into a new file of `folder` named `prefix` + six random
+// characters, made there with mode 0600 and written through its descriptor,
+// flushed to disk. Returns its path. Throws std::runtime_error; a part of a
+// copy is removed.
+std::filesystem::path CopyIntoFolder(const BackupFolder& folder, const std::filesystem::path& database,
+                                     const std::string& prefix);
 
 // Gives the file `from` the name `to`, never replacing a file: when `to` is
 // taken, `to` with "_2", "_3", ... before its extension. Returns the name

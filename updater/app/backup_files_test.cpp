@@ -1,8 +1,7 @@
-// dbupgrader's backup copy and its files: the copy named only once verified
-// and never over another run's, the backup folder the database group's, a
-// full disk said before anything changes, the backup-mode messages' command
-// line, and, run as two other users of one group, the difference file the
-// backup mode makes.
+// dbupgrader's backup copy of an embedded database and its files: the copy
+// named only once verified and never over another run's, the copy and its
+// folder this user's own, a full disk said before anything changes, the
+// backup-mode messages' command line.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -21,7 +21,9 @@
 #include "platform/db/backup_mode.h"
 #include "platform/db/connection.h"
 #include "platform/db/testing/consulta.h"
+#include "platform/testing/firebird_server.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/db/transaction.h"
 #include "updater/app/upgrader_settings.h"
 #include "updater/testing/isql_runner.h"
 #include "platform/testing/source_tree.h"
@@ -158,30 +160,44 @@ TEST_F(BackupFiles, TheCopyIsNamedOnlyOnceVerifiedAndNeverReplacesAnother) {
   EXPECT_FALSE(HeldInBackupMode(database_));
 }
 
-// The backup folder dbupgrader makes is the database group's, writable by
-// the group and set-group-ID, so that another user of the group takes the
-// next copy there.
-TEST_F(BackupFiles, TheBackupFolderItMakesIsTheDatabaseGroups) {
-  // A group this process may give (any group as root).
-  gid_t group = ::getegid();
-  if (::geteuid() == 0) {
-    group = 61000;
-  } else {
-    std::vector<gid_t> groups(::getgroups(0, nullptr));
-    groups.resize(::getgroups(static_cast<int>(groups.size()), groups.data()));
-    for (gid_t g : groups)
-      if (g != ::getegid()) group = g;
-  }
-  // The database folder gives its group, as the shared-group steps make it.
-  ASSERT_EQ(::chown(database_.parent_path().c_str(), static_cast<uid_t>(-1), group), 0);
-  ASSERT_EQ(::chmod(database_.parent_path().c_str(), 02770), 0);
-  ASSERT_EQ(::chown(database_.c_str(), static_cast<uid_t>(-1), group), 0);
+// The copy is this user's own whatever the database file says: a folder made
+// 0700, a copy 0600 (never the database file's mode, set-user-ID bits and
+// all); a backup folder another may write in, or a link in its place, is
+// refused before the database is put in backup mode.
+TEST_F(BackupFiles, TheCopyIsThisUsersOwnAndAFolderOthersMayChangeIsRefused) {
+  ASSERT_EQ(::chmod(database_.c_str(), 04777), 0);
   std::string error;
-  ASSERT_FALSE(BackupDatabase(Ini(), "20240101120000", verify_, error).empty()) << error;
+  const std::string copy = BackupDatabase(Ini(), "20240101120000", verify_, error);
+  ASSERT_FALSE(copy.empty()) << error;
   struct stat st {};
   ASSERT_EQ(::stat(backup_.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 02770u);
-  EXPECT_EQ(st.st_gid, group);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  ::chmod(database_.c_str(), 0660);
+
+  const struct {
+    const char* caso;
+    std::function<void()> prepara;
+  } casos[] = {
+      {"a folder others may write in", [&] { ::chmod(backup_.c_str(), 0777); }},
+      {"a link in the folder's place",
+       [&] {
+         fs::remove_all(backup_);
+         fs::create_directories(dir_ / "outra");
+         fs::create_directory_symlink(dir_ / "outra", backup_);
+       }},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    caso.prepara();
+    error.clear();
+    EXPECT_EQ(BackupDatabase(Ini(), "20240101120001", verify_, error), "");
+    EXPECT_NE(error.find(backup_.string()), std::string::npos) << error;
+    EXPECT_FALSE(HeldInBackupMode(database_));
+    EXPECT_TRUE(FolderNames(dir_ / "outra").empty());
+  }
 }
 
 // A backup disk without room for the copy is said, with the folder and the
@@ -235,182 +251,70 @@ TEST_F(BackupFiles, TheBackupModeMessageGivesTheToolsWholeCommandLine) {
   EXPECT_FALSE(HeldInBackupMode(database_));
 }
 
-// Two OS users of one group, sharing it as a supplementary group (as
-// "usermod -aG" makes them): A takes dbupgrader's backup while B's program
-// writes the database. Each run by the backup runner as the user, with an
-// engine root of the test's own whose lock folder is the group's.
-class BackupAcrossUsers : public ::testing::Test {
- protected:
-  static constexpr gid_t kGroup = 61000;
-  static constexpr uid_t kUserA = 61001;  // primary group 61001
-  static constexpr uid_t kUserB = 61002;  // primary group 61002
-
-  void SetUp() override {
-    if (::geteuid() != 0) GTEST_SKIP() << "switching to two other users needs root";
-    fs::permissions(dir_.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                     fs::perms::others_read | fs::perms::others_exec);
-    const platform::ProgramResult root = platform::RunProgram(
-        {"bash", platform::testing::SourceDir() + "/platform/db/firebird/criar_raiz.sh", (programs_ / "firebird").string()});
-    ASSERT_EQ(root.exitCode, 0) << root.output;
-    ASSERT_EQ(::chown((programs_ / "firebird" / "travas").c_str(), 0, kGroup), 0);
-    ASSERT_EQ(::chmod((programs_ / "firebird" / "travas").c_str(), 02770), 0);
-    fs::create_directories(exchange_);
-    ASSERT_EQ(::chmod(exchange_.c_str(), 0777), 0);
+// A database the server serves is backed up by the server itself, through
+// its service manager, into the folder varejon.ini names on the server's
+// machine: for SYSDBA and for a shop user connecting with RDB$ADMIN; a user
+// without the right, or an ini naming no folder, is refused before anything,
+// saying what to do, and no file is made.
+TEST(ServerBackup, TheServerBacksItsDatabaseUpIntoItsFolderForAUserWithTheRight) {
+  platform::testing::TempDir pasta("dbupgrader-servidor");
+  platform::testing::FirebirdServer servidor(pasta / "servidor");
+  const std::string banco = servidor.DatabaseAddress("loja.fdb");
+  platform::db::ConnectionParams sysdba;
+  sysdba.database = banco;
+  sysdba.password = servidor.SysdbaPassword();
+  {
+    platform::db::Connection c = platform::db::Connection::Create(sysdba, {.forcedWrites = false});
+    platform::db::Transaction t(c);
+    t.ExecuteImmediate("CREATE TABLE T (A INTEGER)");
+    t.Commit();
+    platform::db::Transaction u(c);
+    u.ExecuteImmediate("CREATE USER CAIXA PASSWORD 'caixa-senha' USING PLUGIN Srp");
+    u.Commit();
   }
-
-  // Starts the backup runner as `user` (primary group = its uid, and the
-  // shared group), its standard output into `output`.
-  pid_t Start(uid_t user, const std::vector<std::string>& arguments, const fs::path& output) {
-    std::vector<std::string> words = {BACKUP_RUNNER_EXE};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const std::string out = output.string();
-    const gid_t groups[] = {kGroup};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0) ::_exit(126);
-      if (::setgroups(1, groups) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) ::_exit(125);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    return pid;
-  }
-
-  // The last round the writer committed, as it wrote it.
-  int64_t Progress() const {
-    std::ifstream in(exchange_ / "progresso.txt");
-    int64_t round = 0;
-    in >> round;
-    return round;
-  }
-
-  platform::testing::TempDir dir_{"dbupgrader-backup-users"};
-  fs::path programs_ = dir_ / "programas";
-  fs::path exchange_ = dir_ / "trocas";
-};
-
-// The writer keeps committing every round whatever the case; the copy is
-// taken when the database folder gives the difference file the database's
-// group, and refused, with the command that fixes the folder or the file,
-// when it would give another. A database named through a link is judged by
-// the folder the link leads to, where the engine makes the difference file.
-TEST_F(BackupAcrossUsers, TheWriterKeepsCommittingAndTheCopyIsTakenOnlyWhenTheGroupServesBoth) {
-  const struct {
-    const char* name;
-    mode_t folderMode;
-    gid_t folderGroup;
-    bool copied;
-    mode_t linkedFolderMode;  // the database is a link into a folder of this mode; 0: no link
-  } cases[] = {
-      {"folder set-group-ID to the database's group", 02770, kGroup, true, 0},
-      {"folder of the group, not set-group-ID", 0770, kGroup, false, 0},
-      // Open to pass through, so that the writer reaches the file.
-      {"folder set-group-ID to another group", 02775, kUserA, false, 0},
-      {"a link from a set-group-ID folder into one that is not", 02770, kGroup, false, 0770},
+  const auto ini = [&](bool comPasta) {
+    return platform::IniFile::FromText("[DBConfig]\r\nDataBase=" + banco + "\r\n" +
+                                       (comPasta ? "PastaBackupServidor=" + servidor.BackupFolder().string() + "/\r\n"
+                                                 : std::string()));
   };
-  int n = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fs::path folder = dir_ / ("dados" + std::to_string(++n));
-    const fs::path database = folder / "varejon.gdb";
-    fs::create_directories(folder);
-    // Where the file really is: its folder gets the difference file.
-    fs::path realFolder = folder;
-    if (c.linkedFolderMode != 0) {
-      realFolder = dir_ / ("real" + std::to_string(n));
-      fs::create_directories(realFolder);
-      ASSERT_EQ(::chown(realFolder.c_str(), 0, kGroup), 0);
-      ASSERT_EQ(::chmod(realFolder.c_str(), c.linkedFolderMode), 0);
-      fs::create_symlink(fs::path("..") / realFolder.filename() / "varejon.gdb", database);
-    }
-    updater::testing::CreateDatabaseWithIsql(database, 3, "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY);");
-    ASSERT_EQ(::chown(database.c_str(), 0, kGroup), 0);
-    ASSERT_EQ(::chmod(database.c_str(), 0660), 0);
-    ASSERT_EQ(::chown(folder.c_str(), 0, c.folderGroup), 0);
-    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
-    fs::remove(exchange_ / "progresso.txt");
-    fs::remove(exchange_ / "progresso.txt.parar");
+  platform::db::ConnectionParams caixa = sysdba;
+  caixa.user = "CAIXA";
+  caixa.password = "caixa-senha";
 
-    const fs::path writerOutput = exchange_ / ("escritor" + std::to_string(n) + ".txt");
-    pid_t writer = Start(kUserB, {"escritor", programs_.string(), database.string(), (exchange_ / "progresso.txt").string()},
-                         writerOutput);
-    ASSERT_GT(writer, 0);
-    int status = 0;
-    const auto writerEnded = [&] { return ::waitpid(writer, &status, WNOHANG) == writer; };
-    bool ended = false;
-    while (Progress() < 1 && !(ended = writerEnded())) ::usleep(10000);
-    ASSERT_FALSE(ended) << "the writer ended before its first round: " << ReadText(writerOutput);
+  std::string error;
+  EXPECT_EQ(BackupDatabase(ini(false), "20240101120000", sysdba, error), "");
+  EXPECT_NE(error.find("PastaBackupServidor"), std::string::npos) << error;
+  error.clear();
+  EXPECT_EQ(BackupDatabase(ini(true), "20240101120000", caixa, error), "");
+  EXPECT_NE(error.find("GRANT RDB$ADMIN TO CAIXA"), std::string::npos) << error;
+  EXPECT_NE(error.find("RoleName=RDB$ADMIN"), std::string::npos) << error;
+  EXPECT_TRUE(FolderNames(servidor.BackupFolder()).empty());
 
-    const fs::path copyOutput = exchange_ / ("copia" + std::to_string(n) + ".txt");
-    const pid_t copier = Start(kUserA, {"copia", programs_.string(), database.string(), "20240101120000"}, copyOutput);
-    // A writer that dies meanwhile may leave the copy waiting on its locks.
-    int copierStatus = 0;
-    while (::waitpid(copier, &copierStatus, WNOHANG) != copier) {
-      if (!ended && writerEnded()) {
-        ended = true;
-        ::kill(copier, SIGKILL);
-      }
-      ::usleep(10000);
-    }
-    ASSERT_FALSE(ended) << "the writer stopped during the copy: " << ReadText(writerOutput);
-    const std::string copied = ReadText(copyOutput);
-
-    // The writer goes on committing after the copy.
-    const int64_t afterCopy = Progress();
-    while (Progress() < afterCopy + 3 && !(ended = writerEnded())) ::usleep(10000);
-    if (!ended) {
-      std::ofstream(exchange_ / "progresso.txt.parar") << "";
-      ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-    }
-    EXPECT_FALSE(ended) << "the writer stopped: " << ReadText(writerOutput);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the writer " << (WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status)) : "failed")
-        << ": " << ReadText(writerOutput);
-
-    EXPECT_FALSE(fs::exists(database.string() + ".delta"));
-    EXPECT_FALSE(fs::exists(realFolder / "varejon.gdb.delta"));
-    EXPECT_FALSE(HeldInBackupMode(database));
-    {
-      // Every committed round is in the database, none lost.
-      platform::db::ConnectionParams params;
-      params.database = database.string();
-      platform::db::Connection connection = platform::db::Connection::Open(params);
-      EXPECT_GE(platform::db::testing::Conta(connection, "SELECT COUNT(*) FROM T"), Progress());
-      EXPECT_EQ(platform::db::testing::Conta(connection, "SELECT COUNT(*) FROM T"),
-                platform::db::testing::Conta(connection, "SELECT MAX(ID) FROM T"));
-    }
-    if (c.copied) {
-      const fs::path copy = folder / "backup" / "varejon_20240101120000.gdb";
-      EXPECT_EQ(copied, "ok " + copy.string() + "\n");
-      EXPECT_EQ(WEXITSTATUS(copierStatus), 0);
-      struct stat st {};
-      ASSERT_EQ(::stat(copy.c_str(), &st), 0);
-      EXPECT_EQ(st.st_gid, kGroup);
-      platform::db::ConnectionParams params;
-      params.database = copy.string();
-      platform::db::Connection opened = platform::db::Connection::Open(params);
-      EXPECT_GT(platform::db::testing::Conta(opened, "SELECT COUNT(*) FROM T"), 0);
-    } else {
-      EXPECT_TRUE(copied.starts_with("erro: A cópia de segurança não foi feita e nada foi alterado")) << copied;
-      const bool sharedFolder = (c.linkedFolderMode != 0 ? c.linkedFolderMode : c.folderMode) & S_ISGID;
-      EXPECT_NE(copied.find("com o grupo " + std::to_string(sharedFolder ? c.folderGroup : kUserA) +
-                            ", e não com o grupo 61000 do banco de dados"),
-                std::string::npos)
-          << copied;
-      // The folder set up for a group keeps it: then the file is given the folder's group.
-      const fs::path file = realFolder / "varejon.gdb";
-      const std::string fix = sharedFolder ? "chgrp " + std::to_string(c.folderGroup) + " " + file.string() +
-                                                 " && chmod g+rw " + file.string()
-                                           : "chgrp 61000 " + realFolder.string() + " && chmod 2770 " +
-                                                 realFolder.string();
-      EXPECT_NE(copied.find(fix), std::string::npos) << copied;
-      EXPECT_NE(copied.find("no arquivo " + file.string() + ".delta"), std::string::npos) << copied;
-      EXPECT_FALSE(fs::exists(folder / "backup"));
-      EXPECT_FALSE(fs::exists(realFolder / "backup"));
-    }
+  error.clear();
+  const std::string copia = BackupDatabase(ini(true), "20240101120000", sysdba, error);
+  ASSERT_EQ(copia.rfind(servidor.Host() + ":" + servidor.BackupFolder().string() + "/varejon_20240101120000_", 0), 0u)
+      << copia << " " << error;
+  {
+    platform::db::Connection c = platform::db::Connection::Open(sysdba);
+    platform::db::Transaction t(c);
+    t.ExecuteImmediate("GRANT RDB$ADMIN TO CAIXA");
+    t.Commit();
+  }
+  caixa.role = "RDB$ADMIN";
+  error.clear();
+  const std::string outra = BackupDatabase(ini(true), "20240101120000", caixa, error);
+  ASSERT_FALSE(outra.empty()) << error;
+  EXPECT_NE(outra, copia);  // the same second never reuses a name
+  // Each a whole backup the server wrote: gbak restores it through the server.
+  for (const std::string& feita : {copia, outra}) {
+    const std::string arquivo = feita.substr(feita.find(':') + 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(arquivo.c_str(), &st), 0) << arquivo;
+    EXPECT_EQ(st.st_uid, ::geteuid()) << "the server's account wrote it";
+    const std::string restaurado = (servidor.DataFolder() / ("r" + std::to_string(st.st_ino) + ".fdb")).string();
+    const auto restauro = platform::RunProgram({"env", "ISC_USER=SYSDBA", "ISC_PASSWORD=" + servidor.SysdbaPassword(),
+                                                "gbak", "-c", "-se", servidor.ServiceManager(), arquivo, restaurado});
+    EXPECT_EQ(restauro.exitCode, 0) << restauro.output;
   }
 }
 

@@ -4,10 +4,14 @@
 // shows its window, runs once by itself and ends. Without a display (or on
 // Qt's offscreen platform) no box waits for an answer: the log tells all.
 #include <QApplication>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/core/paths.h"
 #include "platform/db/engine_root.h"
+#include "platform/db/root_alheio.h"
+#include "platform/desktop/session_folder.h"
 #include "platform/ui/display.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/traducao_qt.h"
@@ -18,6 +22,13 @@ int main(int argc, char** argv) {
   // Before anything reaches the database or starts a thread: the engine mode
   // the other programs of the installation open the database in.
   (void)platform::db::UsarRaizDoMotor(platform::ExecutavelAtual().parent_path());
+  if (const std::string recusa =
+          platform::db::MotivoRootNaoRoda("dbupgrader", platform::ExecutavelAtual().parent_path());
+      !recusa.empty()) {
+    std::fprintf(stderr, "%s\n", recusa.c_str());
+    return 1;
+  }
+  platform::PrepararPastaDeSessao("dbupgrader");
   // With no screen at all the run goes on unattended, as on the offscreen platform.
   if (!platform::HaTela()) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

@@ -5,6 +5,8 @@
 // end with. A run that succeeds leaves the target identical to the master by
 // isql-fb -x (generator values aside) and a second run finds nothing to do;
 // a run that cannot bring everything over ends "#ERRO:" naming what is left.
+// A script may ask for the shops' dialect 1 ("--@ dialect 1") and for its
+// text to reach isql-fb in a client character set ("--@ names WIN1252").
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 
 #include <sys/wait.h>
 
+#include "platform/core/win1252.h"
 #include "platform/testing/temp_dir.h"
 #include "updater/testing/isql_runner.h"
 #include "updater/testing/update_log.h"
@@ -32,6 +35,8 @@ struct SchemaCase {
   std::vector<std::string> targetOnly;        // objects the target alone keeps
   std::vector<std::string> rowsKept;          // tables whose target rows must survive
   std::vector<std::string> logLines;          // texts the run's log must hold
+  int dialect = 3;
+  std::string names;                          // isql's client character set
 };
 
 std::vector<std::string> Words(const std::string& text) {
@@ -62,6 +67,12 @@ SchemaCase LoadCase(const std::string& name) {
     if (words[0] == "expect-target-only") c.targetOnly = args;
     if (words[0] == "rows") c.rowsKept = args;
     if (words[0] == "expect-log") c.logLines.push_back(line.substr(line.find("expect-log") + 11));
+    if (words[0] == "dialect" && !args.empty()) c.dialect = std::stoi(args[0]);
+    if (words[0] == "names" && !args.empty()) c.names = args[0];
+  }
+  if (c.names == "WIN1252") {
+    c.master = platform::Utf8ToWin1252(c.master);
+    c.target = platform::Utf8ToWin1252(c.target);
   }
   return c;
 }
@@ -122,9 +133,9 @@ class SchemaCorpus : public ::testing::Test {
  protected:
   void Install(const SchemaCase& c) {
     for (const fs::path& folder : {bin_, dir_ / "dbupdate", dir_ / "dados"}) fs::create_directories(folder);
-    updater::testing::CreateDatabaseWithIsql(master_, 3, c.master);
-    updater::testing::CreateDatabaseWithIsql(local_, 3, c.target);
-    std::ofstream(bin_ / "varejon.ini") << "[DBConfig]\r\nDataBase=localhost:" << local_.string()
+    updater::testing::CreateDatabaseWithIsql(master_, c.dialect, c.master, "NONE", c.names);
+    updater::testing::CreateDatabaseWithIsql(local_, c.dialect, c.target, "NONE", c.names);
+    std::ofstream(bin_ / "varejon.ini") << "[DBConfig]\r\nDataBase=" << local_.string()
                                         << "\r\nUser_Name=SYSDBA\r\nPassword=chave-de-teste\r\nAtualizar=1\r\n";
     std::ofstream(bin_ / "dbupgrader.ini") << "[VAREJON_TABLES]\r\n";
     fs::copy_file(DBUPGRADER_EXE, bin_ / "dbupgrader", fs::copy_options::overwrite_existing);
@@ -261,6 +272,23 @@ TEST_F(SchemaCorpusChanges, ANarrowingWhoseValuesDoNotFitIsRefusedNamingTheColum
 }
 TEST_F(SchemaCorpusChanges, AnExternalFunctionAndTheCompanyGeneratorOfTheTargetStillEndInSuccess) {
   ExpectBroughtOver("target_only");
+}
+
+// Views and tables in the shops' dialect 1: what a view names is there before
+// it, what stands on a table made again comes back, descriptions and
+// accented text come over whole.
+using SchemaCorpusViewsTables = SchemaCorpus;
+TEST_F(SchemaCorpusViewsTables, AViewNamingAnIndexInItsPlanIsCreatedAfterTheIndex) {
+  ExpectBroughtOver("views_plan_index");
+}
+TEST_F(SchemaCorpusViewsTables, ViewsCreatedOrCreatedAgainKeepTheirDescriptions) {
+  ExpectBroughtOver("views_descriptions");
+}
+TEST_F(SchemaCorpusViewsTables, ATableWhoseTemporaryOrCommitKindChangedComesBackWithWhatStandsOnIt) {
+  ExpectBroughtOver("tables_temporary");
+}
+TEST_F(SchemaCorpusViewsTables, AccentedTextInViewsDescriptionsAndDefaultsIsKept) {
+  ExpectBroughtOver("views_accents");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "updater/app/update_database_copy.h"
 #include "updater/app/structure_check.h"
 #include "updater/comparer/column_alteration.h"
+#include "platform/db/connection.h"
 #include "platform/db/connection_failure.h"
 #include "platform/db/identifier.h"
 
@@ -196,8 +197,8 @@ void UpdateProcedure::Log(const std::string& text, bool show) {
 }
 
 DatabaseLocation UpdateProcedure::ConnectionLocation(const std::string& value) const {
+  // A drive letter ("C:\\...") is a path, of this machine.
   DatabaseLocation location = SplitDatabaseValue(value);
-  if (!value.empty() && value.find(':') == 1) location.host = "localhost";
   std::string host(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "host")));
   if (!host.empty()) location.host = host;
   return location;
@@ -208,14 +209,29 @@ bool UpdateProcedure::Connect(TDBCConnection& connection, const DatabaseLocation
   try {
     connection.ConnectionOptions.DatabaseName = location.path;
     connection.ConnectionOptions.HostName = location.host;
-    connection.ConnectionOptions.UserName = varejonIni_.ReadString("DBConfig", "User_Name");
-    connection.ConnectionOptions.Password = varejonIni_.ReadString("DBConfig", "Password");
     connection.ConnectionOptions.Protocol = ProtocolFor(location.host);
+    const bool shopOnAServer = platform::db::NomeiaServidor(
+        std::string(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "DataBase"))));
+    if (&connection == &DDBMaster && !masterCopy_.empty() && shopOnAServer) {
+      // This run's private copy of the update database, opened by this
+      // process's engine while the shop's database is a server's: the
+      // server's user means nothing to the copy, whose grants name none; its
+      // owner's name gives every right on it.
+      connection.ConnectionOptions.UserName = "SYSDBA";
+      connection.ConnectionOptions.Password.clear();
+      connection.ConnectionOptions.RoleName.clear();
+    } else {
+      connection.ConnectionOptions.UserName = varejonIni_.ReadString("DBConfig", "User_Name");
+      connection.ConnectionOptions.Password = varejonIni_.ReadString("DBConfig", "Password");
+      // RDB$ADMIN given at connect: the shop's user on a server database.
+      connection.ConnectionOptions.RoleName = varejonIni_.ReadString("DBConfig", "RoleName");
+    }
     // The trial attaches as the connection will (no user name: none).
     platform::db::ConnectionParams trial;
     trial.database = AttachName(location);
     trial.user = connection.ConnectionOptions.UserName;
     trial.password = connection.ConnectionOptions.Password;
+    trial.role = connection.ConnectionOptions.RoleName;
     connection.NoDatabaseTriggers = MayAttachWithoutDatabaseTriggers(trial);
     if (!connection.NoDatabaseTriggers)
       Log("Aviso: o usuário " + (trial.user.empty() ? std::string("padrão") : trial.user) +
@@ -237,8 +253,10 @@ bool UpdateProcedure::PrepareMaster(std::string& error) {
   }
   std::string value(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "DbUpdate")));
   if (value.empty()) {
-    std::string host = GetDatabaseHost(varejonIni_.ReadString("DBConfig", "DataBase"));
-    value = host.empty() ? update.string() : host + ":" + update.string();
+    // The update database ships beside these programs, on this machine: it is
+    // opened here (from a private copy), never through the shop's server,
+    // which may be another machine without this file.
+    value = update.string();
     // Kept for later runs only where this user may rewrite the settings (the
     // installer's program folder is closed to the shop's users): the run
     // goes on with the derived value either way. Settings that do not exist
@@ -260,9 +278,13 @@ bool UpdateProcedure::PrepareMaster(std::string& error) {
   try {
     platform::db::ConnectionParams params;
     params.database = master_.path;
-    std::string user(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "User_Name")));
-    if (!user.empty()) params.user = user;
-    params.password = std::string(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "Password")));
+    if (platform::db::NomeiaServidor(std::string(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "DataBase"))))) {
+      params.user = "SYSDBA";  // the private copy's owner (see Connect)
+    } else {
+      std::string user(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "User_Name")));
+      if (!user.empty()) params.user = user;
+      params.password = std::string(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "Password")));
+    }
     params.noDbTriggers = MayAttachWithoutDatabaseTriggers(params);
     platform::db::Connection::Open(params).Close();
   } catch (const std::exception& e) {
@@ -668,9 +690,13 @@ bool UpdateProcedure::OpenDbx(bool master, platform::db::Connection& connection,
     }
     platform::db::ConnectionParams params;
     params.database = AttachName(location);
-    std::string user = varejonIni_.ReadString("DBConfig", "User_Name");
+    // As the run's own connection to that database attached (Connect): the
+    // same user, password and role.
+    const TConnectionOptions& options = (master ? DDBMaster : DDBLocal).ConnectionOptions;
+    std::string user = options.UserName.empty() ? varejonIni_.ReadString("DBConfig", "User_Name") : options.UserName;
     if (!user.empty()) params.user = user;
-    params.password = varejonIni_.ReadString("DBConfig", "Password");
+    params.password = options.UserName.empty() ? varejonIni_.ReadString("DBConfig", "Password") : options.Password;
+    params.role = options.UserName.empty() ? varejonIni_.ReadString("DBConfig", "RoleName") : options.RoleName;
     params.charset = "NONE";
     params.dialect = 3;  // generator values beyond 32 bits
     params.noDbTriggers = (master ? DDBMaster : DDBLocal).NoDatabaseTriggers;
@@ -755,6 +781,8 @@ bool UpdateProcedure::Run() {
     std::string user = varejonIni_.ReadString("DBConfig", "User_Name");
     if (!user.empty()) verify.user = user;
     verify.password = varejonIni_.ReadString("DBConfig", "Password");
+    // RDB$ADMIN given at connect is what lets a shop user back up a server's database.
+    verify.role = varejonIni_.ReadString("DBConfig", "RoleName");
     bool databaseOpened = false;
     std::string backup = BackupDatabase(varejonIni_, BackupStampNow(), verify, backupError, &databaseOpened);
     if (hooks_.foreground) hooks_.foreground();
@@ -768,6 +796,7 @@ bool UpdateProcedure::Run() {
       Log(erro_, true);
       throw StepFailed{};
     }
+    Log("Cópia de segurança do banco de dados: " + backup, true);
     Log("Inicializando as conexões com os banco de dados...", true);
     std::string error;
     if (!erro_.empty()) throw StepFailed{};
@@ -902,7 +931,13 @@ void UpdateProcedure::Finish() {
   if (!erro_.empty()) {
     // Our own "#ERRO:" texts go in capitals; a connection's text names files
     // and is shown as written (an upper-cased path names another file).
-    std::string texto = "Erro na atualização do banco de dados.Envie o arquivo dbupgrader.log para o suporte.\r" +
+    // A log this run could not write is no file to send: the message itself
+    // is what support gets then.
+    const std::string pedido =
+        falhaLog_.empty() ? "Envie o arquivo " + LogFile().string() + " para o suporte.\r"
+                          : "O registro " + LogFile().string() +
+                                " não pôde ser gravado: copie esta mensagem inteira para o suporte.\r";
+    std::string texto = "Erro na atualização do banco de dados. " + pedido +
                         (erro_.starts_with("#ERRO") ? platform::ToUpperUtf8(erro_) : erro_);
     if (!falhaBanco_.empty()) texto += "\r\r" + falhaBanco_;
     // Standard error hears it always, also when no box can be shown.

@@ -160,7 +160,8 @@ class UpdateRun : public ::testing::Test {
   // frontdesk in bin_, a folder beside ../dbupdate.
   void InstallProgramFolder(const std::string& upgraderIni) {
     fs::create_directories(bin_);
-    std::ofstream(bin_ / "varejon.ini") << "[DBConfig]\r\nDataBase=localhost:" << local_.string()
+    // A path of this machine: one user's embedded database ("localhost:" names the server).
+    std::ofstream(bin_ / "varejon.ini") << "[DBConfig]\r\nDataBase=" << local_.string()
                                         << "\r\nUser_Name=SYSDBA\r\nPassword=" << kPassword
                                         << "\r\nAtualizar=1\r\n[DBParam]\r\nDriverName=InterBase\r\n";
     std::ofstream(bin_ / "dbupgrader.ini") << upgraderIni;
@@ -256,8 +257,7 @@ TEST_F(UpdateRun, UpdatesStructureRowsAndGeneratorsThenHandsOver) {
   EXPECT_EQ(Generator(local_, "GEN_CLIENTES_0"), 5000000000);
   EXPECT_EQ(Atualizar(), "0");
   EXPECT_TRUE(fs::exists(dir_ / "marker"));
-  EXPECT_EQ(platform::IniFile::Load(bin_ / "varejon.ini").ReadString("DBConfig", "DbUpdate"),
-            "localhost:" + master.string());
+  EXPECT_EQ(platform::IniFile::Load(bin_ / "varejon.ini").ReadString("DBConfig", "DbUpdate"), master.string());
   // The backup beside the local database opens.
   ASSERT_TRUE(fs::exists(dir_ / "dados" / "backup"));
   fs::path backup = fs::directory_iterator(dir_ / "dados" / "backup")->path();
@@ -812,21 +812,18 @@ TEST_F(DatabaseTriggers, AUserTheEngineRefusesConnectsWithTheTriggersAndSaysSo) 
 }
 
 #ifdef DBUPGRADER_EXE
-// The real program installed as a shop's IT person installs it: bin/ and
-// what is in it the installer's (root's) and closed to the group, the
-// update database readable only, the run-time folder, the database folder
-// and the engine's lock folder the group's (set-group-ID). Run by root and by
-// two other members of the group, one after the other, as each shop user
-// starts it.
-class ProgramAcrossUsers : public ::testing::Test {
+// The real program on one user's installation (the embedded road): bin/,
+// the update database and the shop's database all that user's. Root is sent
+// to that user before anything is read or written; the user updates, writing
+// only beside the programs (the run-time folder of the program folder's owner).
+class ProgramOfOneUser : public ::testing::Test {
  protected:
-  static constexpr gid_t kGroup = platform::testing::kGrupoCompartilhado;
+  static constexpr uid_t kDono = platform::testing::kUsuarioA;
 
   void SetUp() override {
     if (!platform::testing::PodeTrocarDeUsuario()) GTEST_SKIP() << "running as other OS users needs root";
     fs::permissions(dir_.Path(), fs::perms(0755));
-    for (const fs::path& folder : {bin_, dir_ / "dbupdate", dados_, execucao_, trocas_, temp_})
-      fs::create_directories(folder);
+    for (const fs::path& folder : {bin_, dir_ / "dbupdate", dados_, trocas_, temp_}) fs::create_directories(folder);
     const platform::ProgramResult root = platform::RunProgram(
         {"bash", platform::testing::SourceDir() + "/platform/db/firebird/criar_raiz.sh", (bin_ / "firebird").string()});
     ASSERT_EQ(root.exitCode, 0) << root.output;
@@ -835,37 +832,23 @@ class ProgramAcrossUsers : public ::testing::Test {
     fs::copy_file(DBUPGRADER_EXE, bin_ / "dbupgrader");
     std::ofstream(bin_ / "dbupgrader.ini") << kClientesIni;
     std::ofstream(bin_ / "frontdesk") << "#!/bin/sh\ntouch '" << trocas_.string() << "/frontdesk-'$(id -u)\n";
-    WriteSettings();
-    // The log an earlier version left when root ran it: closed to the group.
-    std::ofstream(execucao_ / "dbupgrader.log") << "linha de uma versão anterior\n";
-    // The installer set-group-ID on bin/ too: a rewrite of its settings must
-    // still never open them to the group.
-    Own(bin_, 0, kGroup, 02755);
-    Own(bin_ / "dbupgrader", 0, 0, 0755);
-    Own(bin_ / "frontdesk", 0, 0, 0755);
-    Own(bin_ / "dbupgrader.ini", 0, 0, 0644);
-    Own(master_, 0, 0, 0644);
-    Own(local_, 0, kGroup, 0660);
-    Own(execucao_ / "dbupgrader.log", 0, kGroup, 0644);
-    for (const fs::path& folder : {dados_, execucao_, bin_ / "firebird" / "travas"}) Own(folder, 0, kGroup, 02770);
-    Own(trocas_, 0, 0, 01777);
-    Own(temp_, 0, 0, 01777);
-  }
-
-  // The settings nova-loja.sh writes: no DbUpdate yet, an update requested.
-  void WriteSettings() {
     std::ofstream(bin_ / "varejon.ini", std::ios::trunc)
         << "[DBConfig]\r\nDataBase=" << local_.string() << "\r\nUser_Name=SYSDBA\r\nAtualizar=1\r\n";
-    Own(bin_ / "varejon.ini", 0, 0, 0644);
+    // Everything the user's own, as `runuser -u USER -- cmake --install` and
+    // nova-loja.sh make it.
+    const platform::ProgramResult chown = platform::RunProgram(
+        {"chown", "-R", std::to_string(kDono) + ":" + std::to_string(kDono), bin_.string(),
+         (dir_ / "dbupdate").string(), dados_.string()});
+    ASSERT_EQ(chown.exitCode, 0) << chown.output;
+    ::chmod((bin_ / "frontdesk").c_str(), 0755);
+    ::chmod(dados_.c_str(), 0700);
+    ::chmod(local_.c_str(), 0600);
+    ::chmod(trocas_.c_str(), 01777);
+    ::chmod(temp_.c_str(), 01777);
   }
 
-  static void Own(const fs::path& path, uid_t user, gid_t group, mode_t mode) {
-    ASSERT_EQ(::chown(path.c_str(), user, group), 0) << path;
-    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
-  }
-
-  // Runs bin/dbupgrader as `user` (root: 0) from its folder, as a shop user
-  // starts it; its exit code, 128 + the signal that ended it.
+  // Runs bin/dbupgrader as `user` (root: 0) from its folder; its exit code,
+  // 128 + the signal that ended it.
   int RunAs(uid_t user) {
     const fs::path home = dir_ / ("home-" + std::to_string(user));
     fs::create_directories(home);
@@ -887,28 +870,27 @@ class ProgramAcrossUsers : public ::testing::Test {
       if (pid == 0) ::_exit(run());
       return platform::testing::AguardarFilho(pid);
     }
-    return platform::testing::ComoUsuario(user, kGroup, run);
+    return platform::testing::ComoUsuario(user, static_cast<gid_t>(user), run);
   }
 
-  // The log of the last run: from its first frame line on.
   std::string LastRun() const {
-    const std::string log = ReadFile(execucao_ / "dbupgrader.log");
+    const std::string log = ReadFile(bin_ / "dbupgrader.log");
     const size_t from = log.rfind("[****Inicio da atualização:");
     return from == std::string::npos ? "(no run in the log)\n" + log : log.substr(from);
   }
 
-  // Every entry of bin/ but the engine root, with its owner, mode, size and
-  // time of change: what no run of a shop user may touch.
-  std::string ProgramFolder() const {
+  // Every entry of the installation and the database folder with its owner,
+  // mode, size and time of change.
+  std::string Tree() const {
     std::vector<std::string> entries;
-    for (const auto& entry : fs::directory_iterator(bin_)) {
-      if (entry.path().filename() == "firebird") continue;
-      struct stat st {};
-      ::lstat(entry.path().c_str(), &st);
-      entries.push_back(entry.path().filename().string() + " " + std::to_string(st.st_uid) + ":" +
-                        std::to_string(st.st_gid) + " " + std::to_string(st.st_mode) + " " +
-                        std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-                        std::to_string(st.st_mtim.tv_nsec));
+    for (const fs::path& folder : {bin_, dados_, dir_ / "dbupdate"}) {
+      for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        struct stat st {};
+        ::lstat(entry.path().c_str(), &st);
+        entries.push_back(entry.path().string() + " " + std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid) +
+                          " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
+                          std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec));
+      }
     }
     std::sort(entries.begin(), entries.end());
     std::string text;
@@ -916,44 +898,15 @@ class ProgramAcrossUsers : public ::testing::Test {
     return text;
   }
 
-  // The program starts frontdesk detached and does not wait for it: its
-  // marker appears when that start has run, on a busy machine well after
-  // dbupgrader has ended.
   bool HostStartedBy(uid_t user) const {
     const fs::path marker = trocas_ / ("frontdesk-" + std::to_string(user));
     for (int attempt = 0; attempt < 1200 && !fs::exists(marker); ++attempt) ::usleep(100 * 1000);
     return fs::exists(marker);
   }
 
-  static mode_t Mode(const fs::path& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
-  }
-  static gid_t Group(const fs::path& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_gid : static_cast<gid_t>(-1);
-  }
-
-  // What every run leaves, whoever ran it. A member's run leaves the log
-  // open to the group (root writes the earlier version's log as it is).
-  void ExpectSharedFilesKept(bool memberRan = true) {
-    const fs::path log = execucao_ / "dbupgrader.log";
-    if (memberRan) {
-      EXPECT_EQ(Mode(log) & 060, 060) << "the log is closed to the group";
-    }
-    EXPECT_EQ(Group(log), kGroup);
-    EXPECT_EQ(ReadFile(log).find("linha de uma versão anterior\n"), 0u) << "the earlier version's lines were lost";
-    EXPECT_EQ(Mode(bin_ / "varejon.ini"), 0644u);
-    // Qt's stand-in for a missing XDG_RUNTIME_DIR aside (the user's, not the run's).
-    for (const auto& left : fs::directory_iterator(temp_))
-      if (!left.path().filename().string().starts_with("runtime-")) ADD_FAILURE() << "the run left " << left.path();
-    EXPECT_EQ(ReadFile(output_).find("terminate"), std::string::npos) << ReadFile(output_);
-  }
-
-  platform::testing::TempDir dir_{"dbupgrader-users"};
+  platform::testing::TempDir dir_{"dbupgrader-um-usuario"};
   fs::path bin_ = dir_ / "bin";
   fs::path dados_ = dir_ / "dados";
-  fs::path execucao_ = dir_ / "execucao";
   fs::path trocas_ = dir_ / "trocas";
   fs::path temp_ = dir_ / "temporaria";
   fs::path master_ = dir_ / "dbupdate" / "varejon.gdb";
@@ -962,66 +915,35 @@ class ProgramAcrossUsers : public ::testing::Test {
   int runs_ = 0;
 };
 
-// Root first, then user A, then user B after A (the log then A's, made under
-// umask 022), each to success and to the start of frontdesk; then A on a
-// structure that cannot apply: the run's error, its script in the run-time
-// folder, no abort.
-TEST_F(ProgramAcrossUsers, EveryMemberOfTheGroupUpdatesAndNothingOfTheInstallerIsTouched) {
-  const std::string masterFile = ReadFile(master_);
-
-  ASSERT_EQ(RunAs(0), 0) << LastRun() << ReadFile(output_);
-  EXPECT_NE(LastRun().find("#SUCESSO#\n[****Fim da atualização:"), std::string::npos) << LastRun();
-  EXPECT_TRUE(HostStartedBy(0));
-  ExpectSharedFilesKept(false);
-  // Root may rewrite the settings: the update is marked done and DbUpdate
-  // kept, the file as closed to the group as it was.
-  const platform::IniFile rootIni = platform::IniFile::Load(bin_ / "varejon.ini");
-  EXPECT_EQ(rootIni.ReadString("DBConfig", "Atualizar"), "0");
-  EXPECT_EQ(rootIni.ReadString("DBConfig", "DbUpdate"), master_.string());
-  EXPECT_TRUE(ReadFile(master_) == masterFile) << "the update database itself was attached";
-
-  // The settings as the installer wrote them, again.
-  WriteSettings();
-  const std::string settings = ReadFile(bin_ / "varejon.ini");
-  const std::string programFolder = ProgramFolder();
-  for (const uid_t user : {platform::testing::kUsuarioA, platform::testing::kUsuarioB}) {
-    SCOPED_TRACE("user " + std::to_string(user));
-    ASSERT_EQ(RunAs(user), 0) << LastRun() << ReadFile(output_);
-    const std::string run = LastRun();
-    EXPECT_NE(run.find("#SUCESSO#\n[****Fim da atualização:"), std::string::npos) << run;
-    EXPECT_NE(run.find("DbUpdate não gravado (Não foi possível gravar \"" + (bin_ / "varejon.ini").string() +
-                       "\": Permission denied); usado " + master_.string() + "."),
-              std::string::npos)
-        << run;
-    EXPECT_NE(run.find("Atualizar não foi zerado (Não foi possível gravar \"" + (bin_ / "varejon.ini").string() +
-                       "\": Permission denied); nada deste sistema lê esse pedido."),
-              std::string::npos)
-        << run;
-    EXPECT_TRUE(HostStartedBy(user));
-    ExpectSharedFilesKept();
-    EXPECT_EQ(ReadFile(bin_ / "varejon.ini"), settings);
-    EXPECT_EQ(ProgramFolder(), programFolder);
-    EXPECT_TRUE(ReadFile(master_) == masterFile) << "the update database itself was attached";
-  }
-
-  // The update database makes a column unique that the shop's rows repeat.
-  ASSERT_EQ(updater::testing::RunIsql(master_, "ALTER TABLE CLIENTES ADD CONSTRAINT UQ_SALDO UNIQUE (SALDO);\n").exitCode,
-            0);
-  ASSERT_EQ(updater::testing::RunIsql(local_, "INSERT INTO CLIENTES VALUES (4, 'Repetido', 1);\nCOMMIT;\n").exitCode, 0);
-  const uid_t user = platform::testing::kUsuarioA;
-  EXPECT_EQ(RunAs(user), 1) << LastRun() << ReadFile(output_);
-  const std::string run = LastRun();
-  const std::string failure = "#ERRO:#ERRO: Erro ao executar a sincronização de estrutura do banco de dados:1\n";
-  EXPECT_NE(run.find(failure + "[****Fim da atualização:"), std::string::npos) << run;
-  EXPECT_EQ(run.find("#SUCESSO#"), std::string::npos) << run;
-  EXPECT_NE(ReadFile(output_).find("ERRO AO EXECUTAR A SINCRONIZAÇÃO DE ESTRUTURA"), std::string::npos)
+TEST_F(ProgramOfOneUser, RootIsSentToTheOwnerAndTheOwnerUpdatesWritingOnlyItsOwnFiles) {
+  const std::string antes = Tree();
+  EXPECT_EQ(RunAs(0), 1) << ReadFile(output_);
+  EXPECT_NE(ReadFile(output_).find("dbupgrader: não roda como root nesta instalação: a pasta dos programas \"" +
+                                   bin_.string() + "\" pertence ao usuário " + std::to_string(kDono)),
+            std::string::npos)
       << ReadFile(output_);
-  const fs::path script = execucao_ / "Script_Struct.SQL";
-  EXPECT_NE(ReadFile(script).find("UQ_SALDO"), std::string::npos);
-  EXPECT_EQ(Mode(script) & 060, 060);
-  EXPECT_NE(run.find("Script gravado em " + script.string() + "."), std::string::npos) << run;
-  ExpectSharedFilesKept();
-  EXPECT_EQ(ProgramFolder(), programFolder);
+  EXPECT_EQ(Tree(), antes) << "root's refused run changed the installation";
+  EXPECT_FALSE(fs::exists(trocas_ / "frontdesk-0"));
+
+  ASSERT_EQ(RunAs(kDono), 0) << LastRun() << ReadFile(output_);
+  EXPECT_NE(LastRun().find("#SUCESSO#\n[****Fim da atualização:"), std::string::npos) << LastRun();
+  EXPECT_TRUE(HostStartedBy(kDono));
+  const platform::IniFile ini = platform::IniFile::Load(bin_ / "varejon.ini");
+  EXPECT_EQ(ini.ReadString("DBConfig", "Atualizar"), "0");
+  // Its backup: its own folder and a copy only it reads.
+  for (const auto& entry : fs::recursive_directory_iterator(dir_.Path())) {
+    struct stat st {};
+    ::lstat(entry.path().c_str(), &st);
+    if (entry.path().parent_path() == dados_ / "backup") {
+      EXPECT_EQ(st.st_uid, kDono) << entry.path();
+      EXPECT_EQ(st.st_mode & 077, 0u) << entry.path();
+    }
+    if (entry.path().string().starts_with(trocas_.string())) continue;
+    EXPECT_TRUE(st.st_uid == kDono || st.st_uid == 0) << entry.path();
+  }
+  struct stat pasta {};
+  ASSERT_EQ(::stat((dados_ / "backup").c_str(), &pasta), 0);
+  EXPECT_EQ(pasta.st_mode & 07777, 0700u);
 }
 
 TEST_F(UpdateRun, TheProgramRunsOffscreenAndEndsByItself) {

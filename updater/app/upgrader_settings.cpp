@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <optional>
+#include <random>
+#include <cstdio>
 #include <system_error>
 
 #include "platform/core/ascii_text.h"
@@ -18,6 +20,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "updater/app/backup_files.h"
+#include "platform/db/server_backup.h"
 
 namespace updater::app {
 
@@ -94,7 +97,10 @@ std::string GetDatabaseHost(std::string_view value) {
 }
 
 comparer::TDBCProtocol ProtocolFor(const std::string& host) {
-  return host.empty() || host == "localhost" || host == "127.0.0.1" ? comparer::ptLocal : comparer::ptTCP;
+  // A host, this machine's too, names a server: its database is reached
+  // through the server as the other programs reach it, never opened by this
+  // process's embedded engine under the server.
+  return host.empty() ? comparer::ptLocal : comparer::ptTCP;
 }
 
 std::string AttachName(const DatabaseLocation& location) {
@@ -169,6 +175,14 @@ bool CopyInBackupMode(const platform::db::ConnectionParams& live, bool local, co
     error = std::string("Não foi possível abrir o banco de dados para a cópia de segurança: ") + e.what();
     return false;
   }
+  // This user's own folder, checked before the database is put in backup mode.
+  std::optional<BackupFolder> pasta;
+  try {
+    pasta.emplace(OpenBackupFolder(folder));
+  } catch (const std::exception& e) {
+    error = std::string("Não foi possível copiar o banco de dados: ") + e.what();
+    return false;
+  }
   std::optional<platform::db::BackupMode> mode;
   try {
     mode.emplace(connection);
@@ -177,16 +191,10 @@ bool CopyInBackupMode(const platform::db::ConnectionParams& live, bool local, co
     return false;
   }
   try {
-    MakeBackupFolder(folder, database);
-    // A name of its own, so that two runs never share it and a run killed
-    // midway leaves nothing named like a backup.
-    std::string name = (folder / ("incompleta_varejon_" + stamp + "_XXXXXX")).string();
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) throw fs::filesystem_error("mkstemp", name, std::error_code(errno, std::generic_category()));
-    ::close(fd);
-    copy = name;
-    fs::copy_file(database, copy, fs::copy_options::overwrite_existing);
-    fs::permissions(copy, fs::status(database).permissions());
+    // Into this user's own folder, through the descriptors made here: no name
+    // in it is followed or reopened, and the copy's mode is fixed (never the
+    // database file's, which is not ours to hand on).
+    copy = CopyIntoFolder(*pasta, database, "incompleta_varejon_" + stamp + "_");
   } catch (const std::exception& e) {
     error = std::string("Não foi possível copiar o banco de dados: ") + e.what();
     std::error_code ec;
@@ -216,34 +224,83 @@ bool CopyInBackupMode(const platform::db::ConnectionParams& live, bool local, co
 
 }  // namespace
 
+namespace {
+
+// The words of a server backup that did not happen; nothing was changed.
+std::string ServerBackupFailure(const std::string& why) {
+  return "A cópia de segurança pelo servidor não foi feita e nada foi alterado: " + why;
+}
+
+// The backup a server takes of its own database, into the folder on the
+// server's machine that varejon.ini names. Returns "host:path" of the copy.
+std::string BackupThroughServer(const platform::IniFile& varejonIni, const std::string& value, const std::string& stamp,
+                                const platform::db::ConnectionParams& verifyParams, std::string& error,
+                                bool& opened) {
+  std::string host, pathOnServer;
+  (void)platform::db::SepararServidor(value, host, pathOnServer);
+  platform::db::ConnectionParams params = verifyParams;
+  params.database = value;
+  try {
+    platform::db::Connection connection = platform::db::Connection::Open(params);
+    opened = true;
+    if (const std::string refusal = platform::db::MotivoSemDireitoDeBackup(connection); !refusal.empty()) {
+      error = refusal;
+      return {};
+    }
+  } catch (const std::exception& e) {
+    error = std::string("Não foi possível abrir o banco de dados para a cópia de segurança: ") + e.what();
+    return {};
+  }
+  std::string folder = std::string(platform::TrimSpace(varejonIni.ReadString("DBConfig", kChavePastaBackupServidor)));
+  if (folder.empty() || folder.front() != '/') {
+    error = ServerBackupFailure(
+        "o varejon.ini não diz em que pasta do servidor guardá-la. Informe na seção [DBConfig] a chave " +
+        std::string(kChavePastaBackupServidor) +
+        " com uma pasta do servidor em que a conta do servidor grave (no servidor Firebird do Debian, "
+        "/var/lib/firebird/3.0/backup) e rode a atualização de novo.");
+    return {};
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  // A name no other run takes: the service would write over an existing file.
+  std::random_device random;
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, "%06x", random() & 0xFFFFFFu);
+  const std::string file = folder + "/varejon_" + stamp + "_" + suffix + ".fbk";
+  try {
+    (void)platform::db::BackupPeloServidor(params, file);
+  } catch (const std::exception& e) {
+    error = ServerBackupFailure("o servidor " + host + " não gravou " + file + ": " + e.what());
+    return {};
+  }
+  return host + ":" + file;
+}
+
+}  // namespace
+
 std::string BackupDatabase(const platform::IniFile& varejonIni, const std::string& stamp,
                            const platform::db::ConnectionParams& verifyParams, std::string& error,
                            bool* databaseOpened) {
   bool opened = false;
   if (databaseOpened != nullptr) *databaseOpened = false;
   std::string value = varejonIni.ReadString("DBConfig", "DataBase");
+  if (platform::db::NomeiaServidor(std::string(platform::TrimSpace(value)))) {
+    const std::string copy =
+        BackupThroughServer(varejonIni, std::string(platform::TrimSpace(value)), stamp, verifyParams, error, opened);
+    if (databaseOpened != nullptr) *databaseOpened = opened;
+    return copy;
+  }
   DatabaseLocation location = SplitDatabaseValue(value);
   fs::path database(location.path);
   std::error_code ec;
-  // The file is copied where this machine reaches it, also when the value
-  // names a server: a server whose file this machine cannot read has no
-  // backup here, and the update stops.
   if (location.path.empty() || !fs::is_regular_file(database, ec)) {
     error = "Não foi possivel encontrar o banco de dados que para fazer o backup.\r" + location.path;
     return {};
   }
   const fs::path folder = database.parent_path() / "backup";
-  // The mode is taken through the engine that holds the file: the server a
-  // host names, the embedded engine for a bare path.
   platform::db::ConnectionParams live = verifyParams;
   live.database = AttachName(location);
-  const bool local = ProtocolFor(location.host) == comparer::ptLocal;
-  // The embedded engine makes the difference file in this process, with
-  // this process's group unless the folder gives its own; a server makes it
-  // as its own user.
-  std::string refusal = local ? DifferenceFileRefusal(database) : std::string();
-  if (refusal.empty()) refusal = SpaceRefusal(database, folder);
-  if (!refusal.empty()) {
+  const bool local = true;
+  if (std::string refusal = SpaceRefusal(database, folder); !refusal.empty()) {
     error = refusal;
     return {};
   }

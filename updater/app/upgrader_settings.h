@@ -47,7 +47,8 @@ struct DatabaseLocation {
 DatabaseLocation SplitDatabaseValue(std::string_view value);
 // The host of DataBase: empty for a bare path.
 std::string GetDatabaseHost(std::string_view value);
-// Local protocol for no host, "localhost" and "127.0.0.1"; TCP otherwise.
+// Local protocol for no host (a path of this machine); TCP for any host,
+// "localhost" too: a server serves that database.
 comparer::TDBCProtocol ProtocolFor(const std::string& host);
 
 // How the database layer attaches to a location: the bare path (embedded
@@ -61,27 +62,32 @@ std::string AttachName(const DatabaseLocation& location);
 // gives true.
 bool MayAttachWithoutDatabaseTriggers(platform::db::ConnectionParams params);
 
-// The copy of the local database taken before any change: the database's
-// folder + "backup/varejon_" + `stamp` + ".gdb" ("_2", "_3", ... before
-// ".gdb" when another run took that name: a copy never replaces another).
-// Other programs may write the database meanwhile: the file is copied while
-// the database is in backup mode (platform/db/backup_mode.h), taken through
-// the engine that holds it with `verifyParams`' user, and the copy is fixed up
-// to open on its own. The copy is made under a temporary name and takes its
-// backup name only after it was verified to open as a database (without its
-// database triggers where the user may); a copy that fails is removed. The
-// backup folder, when made, is given the database file's group,
-// group-writable and set-group-ID. Nothing is done (the database is not put
-// in backup mode) when the backup folder's disk has no room for the copy or,
-// for a database this machine's embedded engine holds, when the difference
-// file the backup mode makes would not take the database file's group (the
-// other users' programs could not write meanwhile). Returns the copy's name;
-// empty with `error` set, in words for the shop, when the database is
-// missing, one of those checks refuses, the user may not put it in backup
-// mode, the copy fails or does not open. The file is copied from this
-// machine's path also when the value names a server. `databaseOpened`, when
-// given, tells whether the database itself opened (a failure after that is
-// no failure to open it).
+// Where, on the server's machine, a server database's backups go: varejon.ini
+// [DBConfig] PastaBackupServidor (a folder the server's account writes in).
+inline constexpr char kChavePastaBackupServidor[] = "PastaBackupServidor";
+
+// The copy of the database taken before any change.
+// - A database a server serves ("host:path", "host/port:path"): the server
+//   takes it through its service manager (as "gbak -se" does) into the folder
+//   PastaBackupServidor names on its machine, as
+//   "varejon_<stamp>_<6 hex>.fbk", after checking that the user may (SYSDBA,
+//   the database's owner, or the role RDB$ADMIN given at connect). Returns
+//   "host:<path of the copy on the server>".
+// - A database the embedded engine opens (a bare path, one OS user): the
+//   database's folder + "backup/varejon_" + `stamp` + ".gdb" ("_2", "_3", ...
+//   before ".gdb" when another run took that name: a copy never replaces
+//   another). The backup folder must be this user's own (made 0700 when
+//   missing; one of another user, or that others may write in, is refused).
+//   Other programs may write the database meanwhile: the file is copied while
+//   the database is in backup mode (platform/db/backup_mode.h), through
+//   descriptors into a file made here with mode 0600, and the copy is fixed
+//   up to open on its own; it takes its backup name only after it was
+//   verified to open; a copy that fails is removed. Nothing is done when the
+//   backup folder's disk has no room for the copy.
+// Returns the copy's name; empty with `error` set, in words for the shop,
+// when the database is missing, a check refuses, the user may not, the copy
+// fails or does not open. `databaseOpened`, when given, tells whether the
+// database itself opened (a failure after that is no failure to open it).
 std::string BackupDatabase(const platform::IniFile& varejonIni, const std::string& stamp,
                            const platform::db::ConnectionParams& verifyParams, std::string& error,
                            bool* databaseOpened = nullptr);

@@ -68,10 +68,10 @@ TEST(UpgraderSettings, DatabaseValues) {
     comparer::TDBCProtocol protocol;
   };
   const Case cases[] = {
-      {"localhost:C:\\Varejon\\varejon.gdb", "localhost", "C:/Varejon/varejon.gdb", comparer::ptLocal},
+      {"localhost:C:\\Varejon\\varejon.gdb", "localhost", "C:/Varejon/varejon.gdb", comparer::ptTCP},
       {"C:\\Varejon\\varejon.gdb", "", "C:/Varejon/varejon.gdb", comparer::ptLocal},
       {"servidor:/dados/varejon.gdb", "servidor", "/dados/varejon.gdb", comparer::ptTCP},
-      {"127.0.0.1:/dados/varejon.gdb", "127.0.0.1", "/dados/varejon.gdb", comparer::ptLocal},
+      {"127.0.0.1:/dados/varejon.gdb", "127.0.0.1", "/dados/varejon.gdb", comparer::ptTCP},
       {"/dados/varejon.gdb", "", "/dados/varejon.gdb", comparer::ptLocal},
   };
   for (const Case& c : cases) {
@@ -82,7 +82,7 @@ TEST(UpgraderSettings, DatabaseValues) {
   }
   EXPECT_EQ(GetDatabaseHost(" servidor:/x.gdb "), "servidor");
   EXPECT_EQ(GetDatabaseHost("C:\\x.gdb"), "");
-  EXPECT_EQ(AttachName(SplitDatabaseValue("localhost:/dados/x.gdb")), "/dados/x.gdb");
+  EXPECT_EQ(AttachName(SplitDatabaseValue("localhost:/dados/x.gdb")), "localhost:/dados/x.gdb");
   EXPECT_EQ(AttachName(SplitDatabaseValue("servidor:/dados/x.gdb")), "servidor:/dados/x.gdb");
   EXPECT_EQ(DefaultUpdateDatabase("/opt/varejon/bin/"), fs::path("/opt/varejon/dbupdate/varejon.gdb"));
   EXPECT_EQ(DefaultUpdateDatabase("/opt/varejon/bin"), fs::path("/opt/varejon/dbupdate/varejon.gdb"));
@@ -96,12 +96,14 @@ TEST(UpgraderSettings, BackupIsACopyThatOpens) {
   platform::db::ConnectionParams verify;
   std::string error;
 
-  platform::IniFile missing = platform::IniFile::FromText("[DBConfig]\r\nDataBase=localhost:" +
+  // A file of this machine (one user's road; a server's database is backed
+  // up by the server, see ServerBackup).
+  platform::IniFile missing = platform::IniFile::FromText("[DBConfig]\r\nDataBase=" +
                                                           (dir / "nada.gdb").string() + "\r\n");
   EXPECT_EQ(BackupDatabase(missing, "20240101120000", verify, error), "");
   EXPECT_EQ(error, "Não foi possivel encontrar o banco de dados que para fazer o backup.\r" + (dir / "nada.gdb").string());
 
-  platform::IniFile ini = platform::IniFile::FromText("[DBConfig]\r\nDataBase=localhost:" + database.string() + "\r\n");
+  platform::IniFile ini = platform::IniFile::FromText("[DBConfig]\r\nDataBase=" + database.string() + "\r\n");
   std::string backup = BackupDatabase(ini, "20240101120000", verify, error);
   EXPECT_EQ(backup, (dir / "dados" / "backup" / "varejon_20240101120000.gdb").string());
   EXPECT_NE(updater::testing::ExtractDdl(backup).find("CREATE TABLE T"), std::string::npos);

@@ -85,6 +85,17 @@ void TDBCIBXDatabase::FillAttachParams(const std::string& charset) {
   if (Connection->NoDatabaseTriggers) database_.Params.push_back("no_db_triggers");
 }
 
+std::string TDBCIBXDatabase::ClientCharSet(const std::string& databaseCharSet, int odsMajor) {
+  // Firebird 3 (ODS 12) keeps metadata texts (view and routine sources,
+  // defaults, descriptions) in UNICODE_FSS. Attached without a character
+  // set it hands them over as UTF-8 bytes, which the database layer takes
+  // for the shop's WIN1252, and it stores "?" for every accented letter a
+  // statement sends. Such a database of character set NONE is attached as
+  // WIN1252, the text the shop's databases hold; NONE columns pass as they are.
+  if (odsMajor >= 12 && (databaseCharSet.empty() || databaseCharSet == "NONE")) return "WIN1252";
+  return databaseCharSet;
+}
+
 void TDBCIBXDatabase::Detach() {
   transaction_.Abandon();
   database_.SetConnected(false);
@@ -108,7 +119,7 @@ void TDBCIBXDatabase::Connect() {
     connectPasses_ = pass;
     database_.DatabaseName = Connection->GetFullDatabaseName();
     database_.LoginPrompt = o.UserName.empty() || o.Password.empty();
-    FillAttachParams(ib.DBCharSet());
+    FillAttachParams(clientCharSet_.empty() ? ib.DBCharSet() : clientCharSet_);
     database_.SQLDialect = ib.SQLDialect();
     database_.SetConnected(true);
     transaction_.StartTransaction();
@@ -146,10 +157,13 @@ void TDBCIBXDatabase::Connect() {
     db.DBSQLDialect = read.sqlDialect;
 
     std::string charset = ReadDatabaseCharSet();
-    if (charset == ib.DBCharSet() && db.DBSQLDialect == ib.SQLDialect()) return;
+    const std::string attached = clientCharSet_.empty() ? ib.DBCharSet() : clientCharSet_;
+    const std::string wanted = ClientCharSet(charset, db.ODSMajorVersion);
+    if (charset == ib.DBCharSet() && db.DBSQLDialect == ib.SQLDialect() && wanted == attached) return;
     if (pass >= kMaxConnectPasses) return;
     ib.SetDBCharSet(charset);
     ib.SetSQLDialect(db.DBSQLDialect);
+    clientCharSet_ = wanted == charset ? std::string() : wanted;
     Detach();
   }
 }

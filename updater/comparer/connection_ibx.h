@@ -58,12 +58,15 @@ class TDBCIBXDatabase : public TDBCDatabase {
   void Connect();
   void Detach();
   void FillAttachParams(const std::string& charset);
+  // The client character set to attach with for the database's own set.
+  static std::string ClientCharSet(const std::string& databaseCharSet, int odsMajor);
 
   platform::ibx::TIBDatabase database_;
   platform::ibx::TIBDatabaseInfo info_;
   platform::ibx::TIBServerProperties server_;
   platform::ibx::TIBTransaction transaction_;
   int connectPasses_ = 0;
+  std::string clientCharSet_;  // of the next attach; empty: the database's set
 };
 
 class TDBCIBXQuery : public TDBCQuery {

@@ -226,18 +226,21 @@ class IbxConnection : public ::testing::Test {
   LoggingNotifier failingNotifier_{[](const std::string& text) { ADD_FAILURE() << "message box: " << text; }};
 };
 
-TEST_F(IbxConnection, Dialect1NoneDatabaseAttachesInOnePass) {
+// A Firebird 3 (ODS 12) database of character set NONE is attached as
+// WIN1252 once its ODS is known, the connection keeping NONE as the
+// database's own set; a later connect takes one pass.
+TEST_F(IbxConnection, Dialect1NoneDatabaseAttachesAsWin1252OnFirebird3) {
   fs::path file = folder_ / "d1.fdb";
   updater::testing::CreateDatabaseWithIsql(file, 1, "CREATE TABLE T (A INTEGER);");
   auto connection = MakeConnection(file);
   connection->SetConnected(true);
   ASSERT_TRUE(connection->GetConnected()) << (errors_.empty() ? "" : errors_.front());
-  EXPECT_EQ(Passes(*connection), 1);
+  EXPECT_EQ(Passes(*connection), 2);
   // A user without a password: the attach asks for the rest and passes no
   // password line, while the services manager gets an empty one.
   auto* ibx = static_cast<TDBCIBXDatabase*>(connection->Database());
   EXPECT_TRUE(ibx->IBDatabase().LoginPrompt);
-  EXPECT_EQ(ibx->IBDatabase().Params, (std::vector<std::string>{"user_name=SYSDBA", "lc_ctype=NONE"}));
+  EXPECT_EQ(ibx->IBDatabase().Params, (std::vector<std::string>{"user_name=SYSDBA", "lc_ctype=WIN1252"}));
   EXPECT_EQ(ibx->IBServerProperties().Params, (std::vector<std::string>{"user_name=SYSDBA", "password="}));
   EXPECT_EQ(connection->IBServerOptions().SQLDialect(), 1);
   EXPECT_EQ(connection->IBServerOptions().DBCharSet(), "NONE");
@@ -269,6 +272,9 @@ TEST_F(IbxConnection, Dialect1NoneDatabaseAttachesInOnePass) {
   connection->SetConnected(false);
   EXPECT_FALSE(connection->GetConnected());
   EXPECT_TRUE(errors_.empty());
+  connection->SetConnected(true);
+  EXPECT_EQ(Passes(*connection), 1);
+  connection->SetConnected(false);
 
   // The summary's values are those isql reports for the same database (the
   // embedded engine locks the file while we are attached: isql comes after).

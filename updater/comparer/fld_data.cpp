@@ -59,8 +59,16 @@ bool TFldData::IsOutParameter() const {
 }
 
 std::string TFldData::GetDefaultValue() const {
-  if (DefaultValue.size() >= 2 && DefaultValue.front() == '"' && DefaultValue.back() == '"')
-    return QuotedStr(std::string_view(DefaultValue).substr(1, DefaultValue.size() - 2));
+  if (DefaultValue.size() >= 2 && DefaultValue.front() == '"' && DefaultValue.back() == '"') {
+    // A dialect-1 string in double quotes: a doubled double quote inside it
+    // stands for one.
+    std::string text;
+    for (size_t i = 1; i + 1 < DefaultValue.size(); ++i) {
+      text += DefaultValue[i];
+      if (DefaultValue[i] == '"' && DefaultValue[i + 1] == '"' && i + 2 < DefaultValue.size()) ++i;
+    }
+    return QuotedStr(text);
+  }
   return DefaultValue;
 }
 

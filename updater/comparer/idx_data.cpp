@@ -7,17 +7,13 @@
 
 namespace updater::comparer {
 
-namespace {
-
-// MS SQL compares index texts without letter case.
-bool IndexTextsDiffer(const TCustomDBComparer& comparer, const std::string& a, const std::string& b) {
-  if (comparer.DatabaseType == dbMSSQL) return platform::ToUpper(a) != platform::ToUpper(b);
-  return a != b;
-}
-
-}  // namespace
-
 TIdxData::TIdxData(TCustomObjs* objs) : TDbObj(objs) { SetObjType(dboIndex); }
+
+bool TIdxData::DiffersFrom(const TIdxData& other) const {
+  // MS SQL compares index texts without letter case.
+  if (GetDatabaseType() == dbMSSQL) return platform::ToUpper(GetCreateSQL()) != platform::ToUpper(other.GetCreateSQL());
+  return GetCreateSQL() != other.GetCreateSQL();
+}
 
 TFldData& TIdxData::AddField(const std::string& name, bool descending) {
   auto column = std::make_unique<TFldData>(Objs());
@@ -101,7 +97,9 @@ void CompareIndicesAlter(TCustomDBComparer& comparer) {
     auto* m = static_cast<TIdxData*>(entry.obj);
     auto* t = dynamic_cast<TIdxData*>(m->Pair());
     if (t == nullptr) continue;
-    if (IndexTextsDiffer(comparer, m->GetCreateSQL(), t->GetCreateSQL())) {
+    if (m->RebuiltForView) {
+      // Already dropped and created again ahead of a view that names it.
+    } else if (m->DiffersFrom(*t)) {
       if (!any) StepComment(comparer, *m, "Alter index (Drop, Create)...");
       any = true;
       t->DropDependDef();

@@ -43,6 +43,9 @@ class TIdxData : public TDbObj {
   bool FullText = false;                    // MySQL
   bool Spatial = false;                     // MySQL
   bool AllowReverseScans = false;           // DB2
+  // Set on a master index that a view's plan had re-created before its own
+  // step: the alter step leaves it as it is.
+  bool RebuiltForView = false;
 
   // A key column; `descending` is its own sort order.
   TFldData& AddField(const std::string& name, bool descending = false);
@@ -55,6 +58,8 @@ class TIdxData : public TDbObj {
   std::string GetKey() const override;
   std::string GetDropSQL() const override;
   std::string GetCreateSQL() const override;
+  // The create texts differ (MS SQL: not in letter case alone).
+  bool DiffersFrom(const TIdxData& other) const;
   // Every DROP INDEX on Firebird follows a reconnect statement.
   void DropDependents() override;
 

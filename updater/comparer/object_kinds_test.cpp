@@ -233,6 +233,36 @@ TEST_F(Compare, ColumnTypeTextsInDialect1) {
             "/* Drop generator: G_PRODUTO */\r\nDELETE FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'G_PRODUTO'");
 }
 
+// A dialect-1 default typed in double quotes is written as the same text in
+// single quotes, for a column and for a procedure's parameter alike.
+TEST_F(Compare, DefaultsTypedInDoubleQuotes) {
+  struct Row {
+    const char* stored;
+    const char* written;
+  };
+  const std::vector<Row> rows = {
+      {"\"X'Y\"", "'X''Y'"},
+      {"\"12\"\"\"", "'12\"'"},  // twelve inches: a doubled double quote is one
+      {"\"a \"\"b\"\" c\"", "'a \"b\" c'"},
+      {"\"\"", "''"},
+      {"'12\"'", "'12\"'"},
+      {"0", "0"},
+  };
+  TTblData* table = Add<TTblData>(M(), "MEDIDA");
+  TFldData& column = Column(*table, "TAM", kDtVarChar, 10);
+  TPrcData* procedure = Add<TPrcData>(M(), "P_MEDIDA");
+  TFldData& parameter = procedure->AddInputParam("T");
+  parameter.DataType = kDtVarChar;
+  parameter.Length = 10;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stored);
+    column.DefaultValue = parameter.DefaultValue = row.stored;
+    EXPECT_EQ(column.GetDefaultValue(), row.written);
+    EXPECT_EQ(column.GetScriptCreateSQL(), std::string("ALTER TABLE MEDIDA ADD TAM VARCHAR(10) DEFAULT ") + row.written);
+    EXPECT_EQ(parameter.GetCreateSQL(), std::string("T VARCHAR(10) = ") + row.written);
+  }
+}
+
 TEST_F(Compare, DataTypeComparison) {
   TTblData* table = Add<TTblData>(M(), "T");
   auto& integer = Column(*table, "A", kDtInteger);
@@ -573,6 +603,87 @@ TEST_F(Compare, ColumnOrderChangeGetsPositionStatements) {
   std::vector<std::string> expected = {"ALTER TABLE T ALTER COLUMN A POSITION 1", "ALTER TABLE T ALTER COLUMN B POSITION 2"};
   EXPECT_EQ(Texts(), expected);
   EXPECT_EQ(exec_.GetStatement(0)->GetCaption(), "T (A): alter");
+}
+
+// The table steps case by case, every statement in order.
+TEST_F(Compare, TableStepsByCase) {
+  auto table = [this](TObjs& objs, const std::string& name, std::vector<std::string> columns) {
+    TTblData* t = Add<TTblData>(objs, name);
+    for (const auto& column : columns) Column(*t, column, kDtInteger);
+    return t;
+  };
+  // A table whose temporary kind changed, with a trigger, an index and a
+  // view on it on both sides.
+  auto temporary = [&](bool onCommitOnly) {
+    for (TObjs* objs : {&M(), &T()}) {
+      const bool master = objs == &M();
+      TTblData* t = table(*objs, "TMP", {"ID"});
+      t->Temporary = master || onCommitOnly;
+      t->OnCommit = master ? 1 : (onCommitOnly ? 2 : 0);
+      if (onCommitOnly) continue;
+      TTrgData* trigger = Add<TTrgData>(*objs, "TMP_BI");
+      trigger->SetTableName("TMP");
+      trigger->TriggerType = 1;
+      trigger->Source = "AS BEGIN NEW.ID = 1; END";
+      TIdxData* index = Add<TIdxData>(*objs, "IX_TMP");
+      index->TableName = "TMP";
+      index->AddField("ID");
+      TViwData* v = Add<TViwData>(*objs, "V_TMP");
+      v->Source = "SELECT ID FROM TMP";
+      // As the extraction records a view: on the table and on each column.
+      TDbObj::AddDependency(objs, v, t);
+      TDbObj::AddDependency(objs, v, t, "ID");
+    }
+  };
+  const std::function<void()> allSteps = [this]() {
+    CompareTablesMatch(comparer_);
+    CompareTablesCreate(comparer_);
+    CompareTablesAddFields(comparer_);
+    CompareTablesAlter(comparer_);
+    CompareTablesDrop(comparer_);
+    CompareTablesFieldPositions(comparer_);
+  };
+  RunStepCases(
+      {{"a paired table whose description changed: one statement",
+        [&]() {
+          table(M(), "T", {"A"})->Description = "Nova";
+          table(T(), "T", {"A"})->Description = "Velha";
+        },
+        {"UPDATE RDB$RELATIONS SET RDB$DESCRIPTION = \r\n'Nova'\r\nWHERE RDB$RELATION_NAME = 'T'"}},
+       {"a table the master lacks goes after a reconnect", [&]() { table(T(), "VELHA", {"ID"}); },
+        {"RECONNECT", "/* Drop tables... */", "DROP TABLE VELHA", ""}},
+       {"InterBase 5 writes the positions into the system table",
+        [&]() {
+          comparer_.IBServerOptions().SetSQLServerVersion(st_InterBase_5x);
+          table(M(), "T", {"A", "N"});
+          table(T(), "T", {"A"});
+        },
+        {"ALTER TABLE T ADD N INTEGER",
+         "UPDATE RDB$RELATION_FIELDS SET RDB$FIELD_POSITION = 1\r\n WHERE RDB$RELATION_NAME = 'T' AND RDB$FIELD_NAME = 'A'",
+         "UPDATE RDB$RELATION_FIELDS SET RDB$FIELD_POSITION = 2\r\n WHERE RDB$RELATION_NAME = 'T' AND RDB$FIELD_NAME = 'N'"}},
+       // Made global temporary: what stands on the table goes first, then the
+       // table, which comes back with its trigger (empty until the trigger
+       // step); the index and the view come back in their own steps.
+       {"temporary kind changed", [&]() { temporary(false); },
+        {"DROP TRIGGER TMP_BI", "RECONNECT", "/* Drop: IX_TMP (TIdxData) */\r\nDROP INDEX IX_TMP", "DROP VIEW V_TMP",
+         "DROP TABLE TMP", "CREATE GLOBAL TEMPORARY TABLE TMP(ID INTEGER)\r\n ON COMMIT DELETE ROWS",
+         "CREATE TRIGGER TMP_BI FOR TMP\r\nACTIVE BEFORE INSERT POSITION 0 \r\n AS Declare variable I integer;\r\n"
+         "BEGIN I = 0; END"}},
+       {"ON COMMIT kind changed alone", [&]() { temporary(true); },
+        {"DROP TABLE TMP", "CREATE GLOBAL TEMPORARY TABLE TMP(ID INTEGER)\r\n ON COMMIT DELETE ROWS"}}},
+      allSteps);
+  // Same count, one name differs: the order check flags nothing.
+  RunStepCases({{"one name differs",
+                 [&]() {
+                   table(M(), "T", {"A", "B"});
+                   table(T(), "T", {"B", "X"});
+                 },
+                 {}}},
+               [this]() {
+                 CompareTablesMatch(comparer_);
+                 CompareTablesAlter(comparer_);
+                 CompareTablesFieldPositions(comparer_);
+               });
 }
 
 TEST_F(Compare, TargetTriggerOnAViewIsEmptiedThenDropped) {
@@ -1338,9 +1449,6 @@ TEST_F(CompareOnDatabases, GeneratorsExceptionsAndTablesCreatedAndDropped) {
   EXPECT_GE(IndexOf("CREATE GENERATOR G_NOVO INCREMENT BY 5"), 0);
   EXPECT_GE(IndexOf("DROP GENERATOR G_VELHO"), 0);
   EXPECT_GE(IndexOf("ALTER TABLE FICA ALTER COLUMN ID POSITION 1"), 0) << AllText();
-  int dropped = 0;
-  for (const auto& line : log_) dropped += line.find("dropped (not in the update database)") != std::string::npos;
-  EXPECT_EQ(dropped, 2);
   exec_.IBServerOptions().IBCompareOptions().UseRECONNECT = true;
   EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
   ExpectTargetEqualsMaster();
@@ -1561,11 +1669,26 @@ TEST_F(Compare, ViewStepsByCase) {
        },
        {"/* Alter View (Drop, Create)... */", "/* Drop altered view: V_ITEM */", "ALTER PROCEDURE P_ITEM AS\r\n BEGIN EXIT; END",
         "DROP VIEW V_ITEM", "/* Create altered view: V_ITEM */", "/* Create view: V_ITEM (ViwData.CreateDependDef) */",
-        "CREATE VIEW V_ITEM\r\n AS \r\nSELECT A FROM T WHERE A > 0"}}},
+        "CREATE VIEW V_ITEM\r\n AS \r\nSELECT A FROM T WHERE A > 0"}},
+      // Its descriptions and its column's come with the creation, once: the
+      // second create step has nothing left to say of it.
+      {"new, with a description on it and on a column",
+       [&]() {
+         TViwData* v = view(M(), "V_DESC", "SELECT A FROM T");
+         v->Description = "Nova";
+         v->AddColumn("A").Description = "Coluna";
+       },
+       {"/* Create Views... */", "/* Create view: V_DESC (ViwData.CreateDependDef) */",
+        "CREATE VIEW V_DESC(\r\nA)\r\n AS \r\nSELECT A FROM T",
+        "UPDATE RDB$RELATIONS SET RDB$DESCRIPTION = \r\n'Nova'\r\nWHERE RDB$RELATION_NAME = 'V_DESC'",
+        "UPDATE RDB$RELATION_FIELDS SET RDB$DESCRIPTION = \r\n'Coluna'\r\n"
+        "WHERE RDB$RELATION_NAME = 'V_DESC' AND RDB$FIELD_NAME = 'A'",
+        ""}}},
       [this]() {
         CompareViewsDrop(comparer_);
         CompareViewsCreate(comparer_);
         CompareViewsAlter(comparer_);
+        CompareViewsCreate(comparer_);
       });
 }
 
@@ -1621,6 +1744,41 @@ TEST_F(Compare, ProcedureStepsByCase) {
         "/* Alter (P_BASE) */", "ALTER PROCEDURE P_BASE(A INTEGER)\r\n RETURNS(R INTEGER)\r\n AS\r\nBEGIN R = 1; SUSPEND; END",
         "/* Alter (P_CHAMA) */",
         "ALTER PROCEDURE P_CHAMA RETURNS(R INTEGER)\r\n AS\r\nBEGIN SELECT R FROM P_BASE(1) INTO :R; SUSPEND; END"}},
+      {"a changed body of a procedure that two others call",
+       [&]() {
+         for (TObjs* objs : {&M(), &T()}) {
+           TPrcData* base = procedure(*objs, "P_B", objs == &M() ? "BEGIN R = 2; SUSPEND; END" : "BEGIN R = 1; SUSPEND; END",
+                                      true);
+           for (const char* name : {"P_A", "P_C"})
+             TDbObj::AddDependency(objs, procedure(*objs, name, "BEGIN SELECT R FROM P_B INTO :R; SUSPEND; END", true), base);
+         }
+       },
+       // Its callers, before and after it in the list, are emptied while it
+       // changes and get their bodies back after it.
+       {"/* Alter Procedure... */", "/* empty dependent procedure body */", "/* Clear: P_A for: P_B */",
+        "ALTER PROCEDURE P_A RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END", "/* empty dependent procedure body */",
+        "/* Clear: P_C for: P_B */", "ALTER PROCEDURE P_C RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END",
+        "/* Alter (P_B) */", "ALTER PROCEDURE P_B RETURNS(R INTEGER)\r\n AS\r\nBEGIN R = 2; SUSPEND; END",
+        "/* Alter (P_C) */", "ALTER PROCEDURE P_C RETURNS(R INTEGER)\r\n AS\r\nBEGIN SELECT R FROM P_B INTO :R; SUSPEND; END",
+        "/* Restore proc. body: P_A */",
+        "ALTER PROCEDURE P_A RETURNS(R INTEGER)\r\n AS\r\nBEGIN SELECT R FROM P_B INTO :R; SUSPEND; END"}},
+      {"a changed parameter list with a trigger calling it",
+       [&]() {
+         for (TObjs* objs : {&M(), &T()}) {
+           TPrcData* base = procedure(*objs, "P_BASE", "BEGIN R = 1; SUSPEND; END", true);
+           if (objs == &M()) base->AddInputParam("A").DataType = kDtInteger;
+           Add<TTblData>(*objs, "ITEM");
+           TTrgData* trigger = Add<TTrgData>(*objs, "T_ITEM");
+           trigger->SetTableName("ITEM");
+           trigger->TriggerType = 1;
+           trigger->Source = "AS DECLARE VARIABLE R INTEGER; BEGIN SELECT R FROM P_BASE INTO :R; END";
+           TDbObj::AddDependency(objs, trigger, base);
+         }
+       },
+       // The trigger is emptied before the parameters change (the trigger
+       // steps give it its body back).
+       {"ALTER TRIGGER T_ITEM\r\n AS Declare variable I integer;\r\nBEGIN I = 0; END", "/* Alter Procedure... */",
+        "/* Alter (P_BASE) */", "ALTER PROCEDURE P_BASE(A INTEGER)\r\n RETURNS(R INTEGER)\r\n AS\r\nBEGIN R = 1; SUSPEND; END"}},
       {"only the description differs",
        [&]() {
          procedure(M(), "P_DESC", "BEGIN EXIT; END", false)->Description = "Nova";

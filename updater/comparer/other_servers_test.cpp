@@ -2149,7 +2149,7 @@ TEST(OtherServerRoutines, TextsByType) {
   const std::vector<RoutineCase> cases = {
       {dbSybaseASA,
        [](TPrcData& p) {
-         p.Owner = "DBA";
+         p.Creator = "DBA";
          p.AddInputParam("ID").DataType = kDtInteger;
          p.InputParams().back()->DefaultValue = "0";
          p.AddInputParam("QTD").ParamMode = 3;
@@ -2169,13 +2169,14 @@ TEST(OtherServerRoutines, TextsByType) {
       {dbSybaseASA,
        [](TPrcData& p) {
          p.IsFunction = true;
+         p.Creator = "LOJA";  // the routine is named by its creator
          p.AddInputParam("A").DataType = kDtInteger;
          p.AddOutputParam("").DataType = kDtInteger;
          p.Source = "as begin return A end";
        },
-       "CREATE FUNCTION SP_ITEM(In A INTEGER)\r\nRETURNS INTEGER\r\nas begin return A end",
-       "ALTER FUNCTION SP_ITEM(In A INTEGER)\r\nRETURNS INTEGER\r\nas begin return A end", "DROP FUNCTION SP_ITEM",
-       "CREATE FUNCTION SP_ITEM(In A INTEGER)\r\nreturns integer as begin Return end"},
+       "CREATE FUNCTION LOJA.SP_ITEM(In A INTEGER)\r\nRETURNS INTEGER\r\nas begin return A end",
+       "ALTER FUNCTION LOJA.SP_ITEM(In A INTEGER)\r\nRETURNS INTEGER\r\nas begin return A end", "DROP FUNCTION LOJA.SP_ITEM",
+       "CREATE FUNCTION LOJA.SP_ITEM(In A INTEGER)\r\nreturns integer as begin Return end"},
       {dbMySQL,
        [](TPrcData& p) {
          p.AddInputParam("ID").DataType = kDtInteger;
@@ -2211,7 +2212,8 @@ TEST(OtherServerRoutines, TextsByType) {
        },
        "CREATE OR REPLACE PROCEDURE SP_ITEM\r\n(ID IN NUMBER) AS BEGIN NULL; END;",
        "CREATE OR REPLACE PROCEDURE SP_ITEM\r\n(ID IN NUMBER) AS BEGIN NULL; END;", "DROP PROCEDURE LOJA.SP_ITEM",
-       "CREATE OR REPLACE PROCEDURE SP_ITEM\r\n BEGIN EXIT; END;"},
+       // Emptied, it keeps the signature its source states.
+       "CREATE OR REPLACE PROCEDURE SP_ITEM\r\n(ID IN NUMBER) AS BEGIN NULL; END;"},
       {dbOracle,
        [](TPrcData& p) {
          p.IsFunction = true;
@@ -2219,7 +2221,7 @@ TEST(OtherServerRoutines, TextsByType) {
        },
        "CREATE OR REPLACE FUNCTION SP_ITEM\r\nRETURN NUMBER AS BEGIN RETURN 1; END;",
        "CREATE OR REPLACE FUNCTION SP_ITEM\r\nRETURN NUMBER AS BEGIN RETURN 1; END;", "DROP FUNCTION SP_ITEM",
-       "CREATE OR REPLACE FUNCTION SP_ITEM\r\n BEGIN RETURN NULL; END;"},
+       "CREATE OR REPLACE FUNCTION SP_ITEM\r\nRETURN NUMBER AS BEGIN RETURN NULL; END;"},
       {dbMSSQL,
        [](TPrcData& p) {
          p.Owner = "dbo";
@@ -2274,8 +2276,8 @@ TEST(OtherServerRoutines, TextsByType) {
          total.ParamMode = 2;
          p.Source = "as begin set TOTAL = 1 end";
        },
-       "CREATE PROCEDURE SP_ITEM(Out TOTAL INTEGER)\r\nas begin set TOTAL = 1 end",
-       "ALTER PROCEDURE SP_ITEM(Out TOTAL INTEGER)\r\nas begin set TOTAL = 1 end", "DROP PROCEDURE SP_ITEM"},
+       "CREATE PROCEDURE DBA.SP_ITEM(Out TOTAL INTEGER)\r\nas begin set TOTAL = 1 end",
+       "ALTER PROCEDURE DBA.SP_ITEM(Out TOTAL INTEGER)\r\nas begin set TOTAL = 1 end", "DROP PROCEDURE DBA.SP_ITEM"},
       {dbPostgreSQL,
        [](TPrcData& p) {
          p.IsFunction = true;
@@ -2452,6 +2454,10 @@ TEST(OtherServerViews, ASEDropsTheRoutinesAndTriggersThatUseADroppedView) {
 }
 
 TEST(OtherServerRoutines, KeysEmptyBodiesAndTableResults) {
+  Server ase(dbSybaseASE);
+  TPrcData* group = ase.Add<TPrcData>("SP_GRUPO");
+  group->Number = 2;
+  EXPECT_EQ(group->GetKey(), "SP_GRUPO;2");
   Server mssql(dbMSSQL);
   TPrcData* numbered = mssql.Add<TPrcData>("SP_ITEM");
   numbered->Number = 3;
@@ -2469,6 +2475,76 @@ TEST(OtherServerRoutines, KeysEmptyBodiesAndTableResults) {
   function->AddInputParam("a").DataType = kDtInteger;
   function->AddInputParam("b").DataType = kDtVarChar;
   EXPECT_EQ(function->GetKey(), "loja.sp_item(integer, varchar)");
+}
+
+// An Oracle or PostgreSQL routine emptied for the script is one its server
+// compiles: it keeps its signature, a procedure does nothing and a function
+// answers NULL (or a bare RETURN where PL/pgSQL allows no value); emptied
+// again, it stays as it is.
+TEST(OtherServerRoutines, EmptiedRoutinesKeepTheirSignature) {
+  struct Case {
+    const char* what;
+    TDatabaseType type;
+    std::function<void(TPrcData&)> setup;
+    std::string emptyAlter;
+  };
+  const std::vector<Case> cases = {
+      {"Oracle procedure", dbOracle,
+       [](TPrcData& p) { p.Source = "(ID IN NUMBER, QTD OUT NUMBER) IS\r\n  X NUMBER := 0; -- AS IS\r\nBEGIN QTD := X; END;"; },
+       "CREATE OR REPLACE PROCEDURE SP_ITEM\r\n(ID IN NUMBER, QTD OUT NUMBER) AS BEGIN NULL; END;"},
+      {"Oracle procedure without parameters", dbOracle, [](TPrcData& p) { p.Source = "AS BEGIN DBMS_OUTPUT.PUT_LINE('AS'); END;"; },
+       "CREATE OR REPLACE PROCEDURE SP_ITEM\r\nAS BEGIN NULL; END;"},
+      {"Oracle function known by its parameters", dbOracle,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         p.AddInputParam("A").DataType = 10;
+         p.AddOutputParam("").DataType = 10;
+       },
+       "CREATE OR REPLACE FUNCTION SP_ITEM\r\n(A IN NUMBER) RETURN NUMBER AS BEGIN RETURN NULL; END;"},
+      {"PostgreSQL procedure", dbPostgreSQL,
+       [](TPrcData& p) {
+         p.AddInputParam("a").DataType = kDtInteger;
+         p.Language = "plpgsql";
+         p.Source = " BEGIN INSERT INTO log VALUES (a); END ";
+       },
+       "CREATE OR REPLACE PROCEDURE sp_item(IN a integer)\r\nAS $$ BEGIN NULL; END$$\r\nLANGUAGE 'plpgsql'"},
+      {"PostgreSQL SQL function", dbPostgreSQL,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         p.ReturnType = "integer";
+         p.Language = "sql";
+         p.Volatility = "IMMUTABLE";
+         p.Source = " SELECT 1 ";
+       },
+       "CREATE OR REPLACE FUNCTION sp_item()\r\nRETURNS integer\r\nAS $$ BEGIN RETURN NULL; END$$\r\nLANGUAGE 'plpgsql' IMMUTABLE"},
+      {"PostgreSQL set-returning function", dbPostgreSQL,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         p.ReturnType = "integer";
+         p.ReturnsSet = true;
+         p.Language = "plpgsql";
+         p.Source = " BEGIN RETURN NEXT 1; END ";
+       },
+       "CREATE OR REPLACE FUNCTION sp_item()\r\nRETURNS SETOF integer\r\nAS $$ BEGIN RETURN; END$$\r\nLANGUAGE 'plpgsql'"},
+      {"PostgreSQL void function", dbPostgreSQL,
+       [](TPrcData& p) {
+         p.IsFunction = true;
+         p.ReturnType = "void";
+         p.Language = "plpgsql";
+         p.Source = " BEGIN PERFORM 1; END ";
+       },
+       "CREATE OR REPLACE FUNCTION sp_item()\r\nRETURNS void\r\nAS $$ BEGIN RETURN; END$$\r\nLANGUAGE 'plpgsql'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Server server(c.type);
+    TPrcData* routine = server.Add<TPrcData>(c.type == dbPostgreSQL ? "sp_item" : "SP_ITEM");
+    c.setup(*routine);
+    EXPECT_EQ(routine->GetEmptyAlterSQL(), c.emptyAlter);
+    routine->Source = routine->GetEmptyBody();
+    EXPECT_EQ(routine->GetEmptyBody(), routine->Source);
+    EXPECT_EQ(routine->GetAlterSQL(), c.emptyAlter);
+  }
 }
 
 struct HeaderCase {

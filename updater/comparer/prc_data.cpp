@@ -34,7 +34,8 @@ std::string StoredFunctionKey(std::string_view name) { return std::string(name) 
 TPrcData::TPrcData(TCustomObjs* objs) : TDbObj(objs) { SetObjType(dboProcedure); }
 
 std::string TPrcData::GetKey() const {
-  if (GetDatabaseType() == dbMSSQL && Number != 0) return TDbObj::GetKey() + ";" + std::to_string(Number);
+  if ((GetDatabaseType() == dbMSSQL || GetDatabaseType() == dbSybaseASE) && Number != 0)
+    return TDbObj::GetKey() + ";" + std::to_string(Number);
   if (GetDatabaseType() == dbPostgreSQL) return MakeQualifiedName(Owner, GetName()) + "(" + ServerParamTypes() + ")";
   return IsFunction ? StoredFunctionKey(TDbObj::GetKey()) : TDbObj::GetKey();
 }
@@ -64,7 +65,7 @@ void TPrcData::SetEmptied(bool value) {
   if (auto* pair = dynamic_cast<TPrcData*>(Pair())) pair->emptied_ = value;
 }
 
-std::string TPrcData::GetParamsSQL() const {
+std::string TPrcData::GetParamsSQL([[maybe_unused]] bool withReturns) const {
   std::string text;
   if (IsFunction) {
     text += "(";
@@ -88,7 +89,7 @@ std::string TPrcData::GetEmptyBody() const {
 }
 
 std::string TPrcData::Text(const std::string& verb, const std::string& body) const {
-  return verb + (IsFunction ? "FUNCTION " : "PROCEDURE ") + QuoteName(GetName()) + GetParamsSQL() + " AS" + kCrLf + body;
+  return verb + (IsFunction ? "FUNCTION " : "PROCEDURE ") + QuoteName(GetName()) + GetParamsSQL(true) + " AS" + kCrLf + body;
 }
 
 std::string TPrcData::GetCreateSQL() const {
@@ -217,7 +218,7 @@ void CompareProceduresAlter(TCustomDBComparer& comparer) {
       m->CreateDependDef();
       continue;
     }
-    if (m->GetParamsSQL() == t->GetParamsSQL() || m->CompareText == t->CompareText) continue;
+    if (m->GetParamsSQL(true) == t->GetParamsSQL(true) || m->CompareText == t->CompareText) continue;
     for (const auto& user : t->UsedBy()) {
       if (!user->Active || user->RefObj == nullptr) continue;
       if (auto* caller = dynamic_cast<TPrcData*>(user->RefObj)) {
@@ -238,7 +239,7 @@ void CompareProceduresAlter(TCustomDBComparer& comparer) {
   for (const auto& entry : target->Procedures) {
     auto* t = static_cast<TPrcData*>(entry.obj);
     auto* m = dynamic_cast<TPrcData*>(t->Pair());
-    if (m == nullptr || m->GetParamsSQL() == t->GetParamsSQL() || m->CompareText == t->CompareText) continue;
+    if (m == nullptr || m->GetParamsSQL(true) == t->GetParamsSQL(true) || m->CompareText == t->CompareText) continue;
     bool called = false;
     for (const auto& user : m->UsedBy()) called = called || (user->RefObj && user->RefObj->GetObjType() == dboProcedure);
     if (!called) continue;
@@ -265,7 +266,7 @@ void CompareProceduresAlter(TCustomDBComparer& comparer) {
           auto* callee = dynamic_cast<TPrcData*>(used->RefObj);
           if (callee == nullptr || t->Source == t->GetEmptyBody()) continue;
           auto* masterCallee = dynamic_cast<TPrcData*>(callee->Pair());
-          if (masterCallee == nullptr || masterCallee->GetParamsSQL() == callee->GetParamsSQL()) continue;
+          if (masterCallee == nullptr || masterCallee->GetParamsSQL(true) == callee->GetParamsSQL(true)) continue;
           StepComment(comparer, *callee, "Params list changed into " + comparer.QuoteName(callee->GetName()) + "... ");
           StepComment(comparer, *t, "Empty: " + t->GetName());
           t->EmptyBody(true);
@@ -291,7 +292,7 @@ void CompareProceduresAlter(TCustomDBComparer& comparer) {
         if ((kind == dboView || kind == dboTable) && !used->RefObj->GetExists()) used->RefObj->CreateDependDef();
         if (auto* callee = dynamic_cast<TPrcData*>(used->RefObj)) {
           auto* targetCallee = dynamic_cast<TPrcData*>(FindProcedure(target, callee->GetKey()));
-          if (targetCallee != nullptr && targetCallee->GetParamsSQL() != callee->GetParamsSQL() &&
+          if (targetCallee != nullptr && targetCallee->GetParamsSQL(true) != callee->GetParamsSQL(true) &&
               targetCallee->CompareText != callee->CompareText) {
             StepStatement(comparer, callee->GetAlterSQL(), stProcedure, callee->GetName(), dboProcedure, odbAlter);
             targetCallee->CompareText = callee->GetCreateSQL();

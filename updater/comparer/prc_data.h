@@ -75,7 +75,11 @@ class TPrcData : public TDbObj {
   std::string GetDropSQL() const override;
   void DropDependents() override;
   void CreatePrerequisites() override;
-  std::string GetParamsSQL() const;
+  // The Firebird parameter part: inputs in brackets, then " RETURNS(...)";
+  // for a stored function (Firebird 3) the inputs and " RETURNS type".
+  // `withReturns` is for the servers whose routines name their result apart;
+  // the Firebird part always carries it.
+  std::string GetParamsSQL(bool withReturns) const;
   // " BEGIN EXIT; END", or " BEGIN SUSPEND; END" with output parameters;
   // " BEGIN RETURN NULL; END" for a function.
   std::string GetEmptyBody() const override;
@@ -95,6 +99,12 @@ class TPrcData : public TDbObj {
   std::string AsaHead(bool alter) const;
   std::string AsaResult() const;
   std::string ServerEmptyBody() const;
+  // Oracle: what the source states before its body (parameters, RETURN
+  // type), so that an emptied routine keeps its signature.
+  std::string OracleSignature() const;
+  // PostgreSQL: a function that ends with a bare RETURN (a set, void, or
+  // OUT parameters giving the result).
+  bool ReturnsWithoutValue() const;
   std::string ServerDropSQL() const;
   std::string ServerParamTypes() const;
 

@@ -5,6 +5,7 @@
 #include "updater/comparer/custom_sql_exec.h"
 #include "updater/comparer/prc_data.h"
 #include "updater/comparer/server_family.h"
+#include "updater/comparer/source_text.h"
 
 namespace updater::comparer {
 
@@ -81,7 +82,13 @@ std::string TPrcData::ServerText(bool alter, const std::string& body) const {
                        JoinTexts(params, ", ") + ")" + kCrLf;
     if (!ReturnType.empty()) text += std::string("RETURNS ") + (ReturnsSet ? "SETOF " : "") + ReturnType + kCrLf;
     text += "AS " + (ObjectFile.empty() ? "$$" + body + "$$" : QuotedStr(ObjectFile) + ", " + QuotedStr(LinkSymbol));
-    if (!Language.empty()) text += std::string(kCrLf) + "LANGUAGE " + QuotedStr(Language);
+    // A body emptied for the script is PL/pgSQL whatever the routine's own
+    // language (its real body brings that back).
+    const bool emptied = ObjectFile.empty() && body == ServerEmptyBody();
+    if (emptied)
+      text += std::string(kCrLf) + "LANGUAGE " + QuotedStr("plpgsql");
+    else if (!Language.empty())
+      text += std::string(kCrLf) + "LANGUAGE " + QuotedStr(Language);
     if (!Volatility.empty()) text += " " + Volatility;
     if (Strict) text += " STRICT";
     return text;
@@ -126,7 +133,7 @@ std::string TPrcData::ServerText(bool alter, const std::string& body) const {
 
 std::string TPrcData::AsaHead(bool alter) const {
   std::string text = std::string(alter ? "ALTER " : "CREATE ") + (IsFunction ? "FUNCTION " : "PROCEDURE ") +
-                     OwnerPrefix(QuoteName(Owner)) + QuoteName(GetName());
+                     GetQualifiedName();
   if (input_.empty()) return text;
   std::vector<std::string> params;
   for (const auto& p : input_) {
@@ -155,11 +162,68 @@ std::string TPrcData::ServerEmptyBody() const {
       if (!output_.empty() && output_.front()->DataType == kTableTypeCode) return "begin Return end";
       if (!output_.empty() && output_.front()->DataType == 76) return "begin Return Null end";
       return "begin Return 0 end";
-    default: {
-      std::string body = IsFunction ? " BEGIN RETURN NULL; END" : output_.empty() ? " BEGIN EXIT; END" : " BEGIN SUSPEND; END";
-      return GetDatabaseType() == dbOracle ? body + ";" : body;
+    case dbOracle: {
+      // PL/SQL: the signature the source states, then a body that does
+      // nothing (a function answers NULL).
+      const std::string signature = OracleSignature();
+      return (signature.empty() ? "" : signature + " ") + (IsFunction ? "AS BEGIN RETURN NULL; END;" : "AS BEGIN NULL; END;");
     }
+    case dbPostgreSQL:
+      // PL/pgSQL: a procedure does nothing; a function answers NULL, or
+      // ends with a bare RETURN when it returns a set, void or its OUT
+      // parameters.
+      if (!IsFunction) return " BEGIN NULL; END";
+      return ReturnsWithoutValue() ? " BEGIN RETURN; END" : " BEGIN RETURN NULL; END";
+    default: return IsFunction ? " BEGIN RETURN NULL; END" : output_.empty() ? " BEGIN EXIT; END" : " BEGIN SUSPEND; END";
   }
+}
+
+namespace {
+
+bool IsOracleWordChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
+}
+
+}  // namespace
+
+std::string TPrcData::OracleSignature() const {
+  // The source's first AS or IS outside brackets, quotes and comments opens
+  // the body; what stands before it is the signature.
+  int depth = 0;
+  for (size_t at = 0; at < Source.size();) {
+    const SqlPiece piece = PieceAt(Source, at);
+    if (piece.kind == SqlPiece::kOther) {
+      const char c = Source[at];
+      if (c == '(') ++depth;
+      if (c == ')') --depth;
+      const bool wordStart = at == 0 || !IsOracleWordChar(Source[at - 1]);
+      if (depth == 0 && wordStart && at + 2 <= Source.size() && (at + 2 == Source.size() || !IsOracleWordChar(Source[at + 2]))) {
+        const std::string word = platform::ToUpper(std::string_view(Source).substr(at, 2));
+        if (word == "AS" || word == "IS") return std::string(platform::TrimSpace(std::string_view(Source).substr(0, at)));
+      }
+    }
+    at = piece.end;
+  }
+  // No body yet: the parameter objects and the function's result.
+  std::string text;
+  std::vector<std::string> params;
+  for (const auto* list : {&input_, &output_})
+    for (const auto& p : *list) {
+      if (IsFunction && list == &output_) continue;
+      const char* mode = p->ParamMode == 2 ? "OUT " : p->ParamMode == 3 ? "IN OUT " : "IN ";
+      params.push_back(QuoteName(p->GetName()) + " " + mode + p->GetTypeSQL());
+    }
+  if (!params.empty()) text = "(" + JoinTexts(params, ", ") + ")";
+  if (IsFunction && !output_.empty()) text += (text.empty() ? "" : " ") + std::string("RETURN ") + output_.front()->GetTypeSQL();
+  return text;
+}
+
+bool TPrcData::ReturnsWithoutValue() const {
+  if (ReturnsSet || platform::ToLower(ReturnType) == "void") return true;
+  for (const auto* list : {&input_, &output_})
+    for (const auto& p : *list)
+      if (p->ParamMode == 2 || p->ParamMode == 3) return true;
+  return false;
 }
 
 std::string TPrcData::ServerEmptyText(bool alter) const {
@@ -174,7 +238,6 @@ std::string TPrcData::ServerDropSQL() const {
   switch (GetDatabaseType()) {
     case dbPostgreSQL: return drop + GetQualifiedName() + "(" + ServerParamTypes() + ")";
     case dbMySQL: return drop + " IF EXISTS " + QuoteName(GetName());
-    case dbSybaseASA:
     case dbOracle: return drop + OwnerPrefix(QuoteName(Owner)) + QuoteName(GetName());
     default: return drop + GetQualifiedName();
   }

@@ -226,6 +226,26 @@ void CompareTablesAddFields(TCustomDBComparer& comparer) {
   }
 }
 
+namespace {
+
+// Drops the target table the way any drop goes, what stands on it first
+// (its triggers, indices and keys, the views and computed columns over it,
+// the procedures that read it emptied), then creates the master's table with
+// its triggers, empty until the trigger step gives them their bodies; the
+// later steps create the rest again over the new table.
+void RecreateForKind(TCustomDBComparer& comparer, TTblData& m, TTblData& t) {
+  t.DropDependents();
+  for (const auto& column : t.Fields()) column->SetExists(false);
+  StepStatement(comparer, t.GetDropSQL(), stStatement, m.GetName(), dboTable, odbDrop);
+  t.SetExists(false);
+  StepStatement(comparer, m.GetCreateSQL(), stStatement, m.GetName(), dboTable, odbCreate);
+  m.SetExists(true);
+  for (const auto& column : m.Fields()) column->SetExists(true);
+  CreateTriggersEmptyOn(m);
+}
+
+}  // namespace
+
 void CompareTablesAlter(TCustomDBComparer& comparer) {
   TCustomObjs* master = comparer.MasterObjs();
   if (master == nullptr) return;
@@ -234,12 +254,10 @@ void CompareTablesAlter(TCustomDBComparer& comparer) {
     auto* t = dynamic_cast<TTblData*>(m->Pair());
     if (!m->Matched || m->Unchanged || t == nullptr) continue;
     if (Compares(comparer, coDescription) && m->Description != t->Description) StepDescription(comparer, *m);
-    if (m->Temporary != t->Temporary) {
-      // A table cannot change its temporary kind in place: it goes and comes
-      // back empty, which the log states on a line of its own.
-      comparer.DoLogNextLine("Table " + m->GetName() + " dropped and created again (temporary kind changed)");
-      StepStatement(comparer, t->GetDropSQL(), stStatement, m->GetName(), dboTable, odbDrop);
-      StepStatement(comparer, m->GetCreateSQL(), stStatement, m->GetName(), dboTable, odbCreate);
+    // Neither the temporary kind nor the ON COMMIT kind can be altered in
+    // place: the table is dropped and created again.
+    if (m->Temporary != t->Temporary || m->OnCommit != t->OnCommit) {
+      RecreateForKind(comparer, *m, *t);
       if (Compares(comparer, coDescription))
         for (const auto& column : m->Fields())
           if (!column->Description.empty()) StepDescription(comparer, *column);
@@ -283,7 +301,6 @@ void CompareTablesDrop(TCustomDBComparer& comparer) {
       if (m->FindField(column->GetName()) != nullptr || !column->GetExists()) continue;
       if (!any) StepComment(comparer, *t, "Drop table-fields...");
       any = true;
-      comparer.DoLogNextLine("Column " + t->GetName() + "." + column->GetName() + " dropped (not in the update database)");
       column->DropDependDef();
       m->SetChanged(true);
     }
@@ -298,7 +315,6 @@ void CompareTablesDrop(TCustomDBComparer& comparer) {
       StepComment(comparer, *t, "Drop tables...");
     }
     any = true;
-    comparer.DoLogNextLine("Table " + t->GetName() + " dropped (not in the update database)");
     t->DropDependDef();
   }
   if (any) StepLineBreak(comparer);

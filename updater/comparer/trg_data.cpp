@@ -141,6 +141,21 @@ void CompareTriggersDrop(TCustomDBComparer& comparer) {
   if (any) StepLineBreak(comparer);
 }
 
+void CreateTriggersEmptyOn(const TDbObj& relation) {
+  TCustomObjs* master = relation.Objs() != nullptr ? relation.Objs()->GetMasterObjs() : nullptr;
+  TCustomSQLExec* exec = relation.GetSQLExec();
+  if (master == nullptr || exec == nullptr) return;
+  for (const auto& entry : master->Triggers) {
+    auto* trigger = static_cast<TTrgData*>(entry.obj);
+    if (trigger->TableObject() != &relation || trigger->GetExists()) continue;
+    std::string empty = trigger->GetEmptyBodySQL();
+    exec->AddStatement(empty, stTrigger, trigger->GetName(), dboTrigger, odbEmptyCreate);
+    trigger->SetBodyEmptied(true);
+    trigger->SetExists(true);
+    if (trigger->Pair() != nullptr) trigger->Pair()->CompareText = empty;
+  }
+}
+
 void CompareTriggersCreate(TCustomDBComparer& comparer) {
   TCustomObjs* master = comparer.MasterObjs();
   if (master == nullptr) return;

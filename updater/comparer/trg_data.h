@@ -74,6 +74,11 @@ class TTrgData : public TDbObj {
 // INSERT, UPDATE, DELETE for 1, 2, 3; empty for 0.
 std::string TriggerActionName(int action);
 
+// Creates with empty bodies the triggers of the master on `relation`, a table
+// or view the script has just created, that do not exist yet; the alter step
+// gives them their bodies once everything they use is there.
+void CreateTriggersEmptyOn(const TDbObj& relation);
+
 void CompareTriggersEmptyBeforeDrop(TCustomDBComparer& comparer);
 void CompareTriggersDrop(TCustomDBComparer& comparer);
 void CompareTriggersCreate(TCustomDBComparer& comparer);

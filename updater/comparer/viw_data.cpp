@@ -5,6 +5,7 @@
 #include "updater/comparer/compare_step.h"
 #include "updater/comparer/custom_sql_exec.h"
 #include "updater/comparer/db_structure.h"
+#include "updater/comparer/idx_data.h"
 #include "updater/comparer/prc_data.h"
 #include "updater/comparer/server_family.h"
 #include "updater/comparer/trg_data.h"
@@ -58,19 +59,27 @@ void TViwData::CreateDependDef() {
   AddComment(MakeComment("Create view: " + GetName() + " (ViwData.CreateDependDef)"));
   AddStatement(GetScriptCreateSQL(), stStatement, GetName(), dboView, odbCreate);
   SetExists(true);
-  TCustomObjs* master = Objs() != nullptr ? Objs()->GetMasterObjs() : nullptr;
-  if (master != nullptr) {
-    for (const auto& entry : master->Triggers) {
-      auto* trigger = static_cast<TTrgData*>(entry.obj);
-      if (trigger->TableObject() != this || trigger->GetExists()) continue;
-      std::string empty = trigger->GetEmptyBodySQL();
-      AddStatement(empty, stTrigger, trigger->GetName(), dboTrigger, odbEmptyCreate);
-      trigger->SetBodyEmptied(true);
-      trigger->SetExists(true);
-      if (trigger->Pair() != nullptr) trigger->Pair()->CompareText = empty;
-    }
-  }
+  CreateTriggersEmptyOn(*this);
+  AddDescriptions();
   AfterCreate();
+}
+
+void TViwData::AddDescriptions() {
+  if (!GetCompareSet().Contains(coDescription)) return;
+  TCustomSQLExec* exec = GetSQLExec();
+  if (exec == nullptr) return;
+  // Written wherever the view is created: a view dropped because something
+  // it stands on changed comes back without them otherwise. The target side
+  // then holds what the script leaves there, so no later step writes them
+  // again.
+  auto* pair = dynamic_cast<TViwData*>(Pair());
+  if (!Description.empty()) exec->AddDescription(*this);
+  if (pair != nullptr) pair->Description = Description;
+  for (const auto& column : columns_) {
+    if (!column->Description.empty()) exec->AddDescription(*column);
+    if (TDbObj* other = pair != nullptr ? pair->FindColumnObj(column->GetName()) : nullptr)
+      other->Description = column->Description;
+  }
 }
 
 void TViwData::CreatePrerequisites() {
@@ -107,8 +116,30 @@ void TViwData::CreatePrerequisites() {
       }
     } else if (used->GetObjType() == dboGenerator) {
       used->CreateDependDef();
+    } else if (auto* index = dynamic_cast<TIdxData*>(used)) {
+      // A plan that names an index compiles only once the index is there,
+      // and in its new form: the index step would find the view in its way.
+      CreateIndexFirst(*index);
     }
   }
+}
+
+void TViwData::CreateIndexFirst(TIdxData& index) {
+  auto* old = dynamic_cast<TIdxData*>(index.Pair());
+  if (old != nullptr && old->GetExists() && !index.RebuiltForView && index.DiffersFrom(*old)) {
+    old->DropDependDef();
+    index.RebuiltForView = true;
+  }
+  if (index.GetExists()) return;
+  index.CreateDependDef();
+  if (!index.Active)
+    AddStatement("ALTER INDEX " + QuoteName(index.GetName()) + " INACTIVE", stStatement, index.GetName(), dboIndex,
+                 odbAlter);
+  if (old != nullptr) old->Active = index.Active;
+  if (!GetCompareSet().Contains(coDescription)) return;
+  if (!index.Description.empty())
+    if (TCustomSQLExec* exec = GetSQLExec()) exec->AddDescription(index);
+  if (old != nullptr) old->Description = index.Description;
 }
 
 void TViwData::AfterCreate() {
@@ -179,13 +210,13 @@ void CompareViewsCreate(TCustomDBComparer& comparer) {
   std::stable_sort(views.begin(), views.end(),
                    [](const TViwData* a, const TViwData* b) { return a->CreationOrder < b->CreationOrder; });
   for (TViwData* m : views) {
-    if (m->Pair() != nullptr && m->GetExists()) continue;
+    // Also a view of the master alone that an earlier pass already created:
+    // announcing it again would repeat its descriptions.
     if (m->GetExists()) continue;
     if (!any) StepComment(comparer, *m, "Create Views...");
     any = true;
     m->CreateDependDef();
     m->SetRecreate(false);
-    if (Compares(comparer, coDescription) && !m->Description.empty()) StepDescription(comparer, *m);
     if (m->Pair() != nullptr) m->Pair()->CompareText = m->CompareText;
   }
   if (any) StepLineBreak(comparer);
@@ -221,11 +252,6 @@ void CompareViewsAlter(TCustomDBComparer& comparer) {
     m->CreateDependDef();
     t->CompareText = m->CompareText;
     m->SetRecreate(false);
-    if (Compares(comparer, coDescription)) {
-      if (!m->Description.empty()) StepDescription(comparer, *m);
-      for (TDbObj* column : m->ColumnObjs())
-        if (!column->Description.empty()) StepDescription(comparer, *column);
-    }
   }
 }
 

@@ -13,6 +13,8 @@
 
 namespace updater::comparer {
 
+class TIdxData;
+
 class TViwData : public TDbObj {
  public:
   explicit TViwData(TCustomObjs* objs);
@@ -50,6 +52,10 @@ class TViwData : public TDbObj {
 
  private:
   std::string ServerCreateSQL() const;
+  // The descriptions of the view and its columns, with the create.
+  void AddDescriptions();
+  // An index the view's plan names, made before the view.
+  void CreateIndexFirst(TIdxData& index);
   // DB2: a view of another schema than the current one switches to it first.
   void SetCurrentSchema();
 

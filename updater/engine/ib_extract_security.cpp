@@ -69,6 +69,15 @@ void TIBDBExtract::ExtractGrants() {
   Lines lines = head;
   lines.insert(lines.end(), {" FROM RDB$USER_PRIVILEGES PRV", " WHERE ", "  PRV.RDB$OBJECT_TYPE = 13 AND ",
                              "  PRV.RDB$USER_TYPE = 8 AND ", "  PRV.RDB$PRIVILEGE = 'M' "});
+  // Membership of a system role (RDB$ADMIN, which the shop's database user
+  // holds on a server) is the server's account management, not structure:
+  // never compared, so never revoked by an update.
+  if (caps_.HasRoleSystemFlag) {
+    lines.push_back(" AND NOT EXISTS (SELECT 1 FROM RDB$ROLES SR WHERE SR.RDB$ROLE_NAME = PRV.RDB$RELATION_NAME"
+                    " AND SR.RDB$SYSTEM_FLAG > 0) ");
+  } else {
+    lines.push_back(" AND PRV.RDB$RELATION_NAME <> 'RDB$ADMIN' ");
+  }
   if (ibe) lines.push_back(ibeLine);
   lines.push_back(" UNION");
   lines.insert(lines.end(), head.begin(), head.end());

@@ -37,8 +37,10 @@ IsqlResult RunIsql(const std::filesystem::path& database, const std::string& scr
 }
 
 void CreateDatabaseWithIsql(const std::filesystem::path& database, int dialect, const std::string& ddl,
-                            const std::string& charset) {
-  std::string script = "SET SQL DIALECT " + std::to_string(dialect) + ";\nCREATE DATABASE '" + database.string() +
+                            const std::string& charset, const std::string& names) {
+  std::string script = "SET SQL DIALECT " + std::to_string(dialect) + ";\n" +
+                       (names.empty() ? std::string() : "SET NAMES " + names + ";\n") + "CREATE DATABASE '" +
+                       database.string() +
                        "' USER 'SYSDBA' PAGE_SIZE 4096 DEFAULT CHARACTER SET " + charset + ";\n" +
                        "SET AUTODDL ON;\n" + ddl + "\nCOMMIT;\n";
   std::filesystem::path folder = database.parent_path();

@@ -18,9 +18,11 @@ struct IsqlResult {
 IsqlResult RunIsql(const std::filesystem::path& database, const std::string& script);
 
 // Creates `database` with the given dialect and default character set and
-// runs `ddl` in it. Throws std::runtime_error with isql's output on failure.
+// runs `ddl` in it, isql's client character set `names` when one is given
+// (the script's bytes are then in that set). Throws std::runtime_error with
+// isql's output on failure.
 void CreateDatabaseWithIsql(const std::filesystem::path& database, int dialect, const std::string& ddl,
-                            const std::string& charset = "NONE");
+                            const std::string& charset = "NONE", const std::string& names = {});
 
 // The DDL isql-fb -x extracts from `database`, without its first comment
 // lines (which name the file). Throws std::runtime_error on failure.

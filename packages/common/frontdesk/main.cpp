@@ -46,6 +46,7 @@
 #include "platform/db/connection_failure.h"
 #include "platform/db/engine_root.h"
 #include "platform/desktop/session_folder.h"
+#include "platform/db/root_alheio.h"
 #include "platform/desktop/termination_signals.h"
 #include "platform/ui/display.h"
 #include "platform/ui/qt_dialogs.h"
@@ -224,6 +225,16 @@ int main(int argc, char** argv) {
   // Before anything reaches the database or starts a thread: the engine mode
   // that lets uplinker and the other programs open the database with us.
   (void)platform::db::UsarRaizDoMotor(platform::ExecutavelAtual().parent_path());
+  {
+    const char* instalacao = std::getenv("VAREJONDIR");
+    const std::string recusa = platform::db::MotivoRootNaoRoda(
+        "frontdesk", instalacao != nullptr && *instalacao != '\0' ? std::filesystem::path(instalacao)
+                                                                  : platform::ExecutavelAtual().parent_path());
+    if (!recusa.empty()) {
+      std::fprintf(stderr, "%s\n", recusa.c_str());
+      return 1;
+    }
+  }
   platform::PrepararPastaDeSessao("frontdesk");
   try {
     return Run(argc, argv);

@@ -10,6 +10,7 @@
 #include "packages/common/ui/servicos_caixa_host.h"
 #include "packages/tillclose/tftillclose.h"
 #include "packages/tillopen/abertura_caixa.h"
+#include "platform/core/date_time.h"
 #include "platform/core/ini_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -135,6 +136,76 @@ TEST_F(ServicosFrontdeskTest, TheClosingWindowsDepositWhoseAnswerWasLostGoesToOm
       << erro;
   EXPECT_EQ(omie.Lancamentos().size(), 1u);
   EXPECT_EQ(omie.Chamadas("IncluirLancCC"), 1u);
+}
+
+// The closing window with the host's published Omie, on a database whose
+// till sequence starts again (a new database for an Omie account that holds
+// an earlier till's deposit of the same amount under the same number): the
+// earlier movement is never taken for this session's deposit.
+class DepositoCaixaFrontdeskTest : public ServicosFrontdeskTest {
+ protected:
+  // Closes the terminal's session 501 (fund R$ 100,00) through the window
+  // and returns what the window said last.
+  std::string FecharPelaJanela(TestHost& host, shared::omie::testing::FakeOmie& omie) {
+    host.Registra(tillclose::Register, "tillclose");
+    ServicosFrontdesk servicos(host.Funcoes(), Instalacao(host, omie.BaseUrl()));
+    EXPECT_TRUE(servicos.OmieDisponivel());
+    servicos.Publica(host.MainForm());
+    auto abertura = host.Abre("Tftillclose", "", [&](QWidget* form) {
+      form->findChild<QPushButton*>("btnOK")->click();
+      if (form->isVisible()) form->close();
+    });
+    EXPECT_TRUE(abertura.aberto) << abertura.erro;
+    return host.Dialogs().Alertas().empty() ? std::string() : host.Dialogs().Alertas().back().mensagem;
+  }
+  static std::string Valor(TestHost& host, const std::string& sql) {
+    platform::db::Transaction t(host.Conexao(), {.readOnly = true});
+    platform::db::Statement s(t, sql);
+    s.Execute();
+    return s.Fetch() ? s.GetText(0).value_or("<null>") : std::string("<nenhuma>");
+  }
+  static void Executar(TestHost& host, const std::string& sql) { platform::db::ExecuteAutoCommit(host.Conexao(), sql); }
+  static void Sessao(TestHost& host, const std::string& codigo) {
+    Executar(host, "INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO, CAIX_VALOR_ABERTURA,"
+                   " CAIX_DT_ABERTURA, CAIX_OMIE_COD_INT_LANC) VALUES (501, 1, 'AA-BB-CC-00-11-22', 1, 100,"
+                   " CURRENT_TIMESTAMP, " + (codigo.empty() ? std::string("NULL") : "'" + codigo + "'") + ")");
+  }
+};
+
+TEST_F(DepositoCaixaFrontdeskTest, AnEarlierMovementOfTheSameAmountUnderTheSameNumberIsNotThisSessionsDeposit) {
+  TestHost host(TestHost::Content::kSchemaAndDemoData);
+  Sessao(host, "");
+  shared::omie::testing::FakeOmie omie;
+  omie.AdicionarLancamento(
+      {0, "1", 1001, "02/01/2024", "100", "2.01.01", "Lançamento referente à Sangria de Fechamento do Caixa Nº 7 no PDV 1"});
+  EXPECT_EQ(FecharPelaJanela(host, omie), "Caixa fechado com sucesso!");
+  ASSERT_EQ(omie.Lancamentos().size(), 2u);
+  const std::string codigo = Valor(host, "SELECT CAIX_OMIE_COD_INT_LANC FROM CAIXA WHERE CAIX_ID = 501");
+  EXPECT_EQ(omie.Lancamentos()[1].cCodIntLanc, codigo);
+  EXPECT_EQ(omie.Lancamentos()[1].nValorLanc, "100");
+  EXPECT_NE(codigo, "1");
+  EXPECT_EQ(Valor(host, "SELECT CAIX_ESTADO || '/' || CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 501"), "0/2");
+}
+
+// The session carries a code of its own from an earlier try, and Omie holds
+// a movement under it that is not this deposit (edited in Omie): nothing is
+// sent, the session stays pending, and the window says what to check.
+TEST_F(DepositoCaixaFrontdeskTest, AMovementInDoubtUnderTheSessionsOwnCodeStopsTheDepositAndIsSaid) {
+  TestHost host(TestHost::Content::kSchemaAndDemoData);
+  Sessao(host, "3-0A1B2C3D");
+  shared::omie::testing::FakeOmie omie;
+  omie.AdicionarLancamento({0, "3-0A1B2C3D", 1001, platform::FormatDateTime("dd/mm/yyyy", platform::Now()), "90",
+                            "2.01.01", "Lançamento referente à Sangria de Fechamento do Caixa Nº 501 no PDV 1"});
+  const std::string mensagem = FecharPelaJanela(host, omie);
+  EXPECT_EQ(mensagem.find("Caixa fechado com sucesso!\r\rO Omie tem um lançamento com o código de integração "
+                          "3-0A1B2C3D do caixa 501, mas não se pode dizer que seja a devolução do saldo de abertura "
+                          "deste caixa (R$ 100,00): o valor é R$ 90,00, não R$ 100,00."),
+            0u)
+      << mensagem;
+  EXPECT_NE(mensagem.find("O que fazer: confira esse lançamento no Omie"), std::string::npos) << mensagem;
+  EXPECT_EQ(omie.Chamadas("IncluirLancCC"), 0u);
+  EXPECT_EQ(omie.Lancamentos().size(), 1u);
+  EXPECT_EQ(Valor(host, "SELECT CAIX_ESTADO || '/' || CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 501"), "0/1");
 }
 
 // Omie not configured at the start: SaibWeb is offered and the Omie

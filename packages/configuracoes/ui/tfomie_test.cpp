@@ -212,7 +212,7 @@ class OmieDuplo : public CaixinhaOmie, public OmieConfiguracaoCliente {
   using OmieConfiguracaoCliente::OmieConfiguracaoCliente;
   double Saldo(std::string&) override { return 0; }
   bool Movimenta(bool, const std::string&, double, std::string&) override { return false; }
-  bool DevolveFundo(int32_t, const std::string&, double, std::string&) override { return false; }
+  bool DevolveFundo(int32_t, const std::string&, double, std::string&, bool*) override { return false; }
 };
 
 TEST_F(TFOmieTest, TheSettingsFindTheHostsOmieComponentInItsSlot) {

@@ -49,11 +49,15 @@ struct TBoleto {
 };
 
 // Settings of the client: `tipo` 1, the Authorization value and the service's
-// base address (both from "varejon.ini", [VarejonBoletos] Auth and Url).
+// base address (both from "varejon.ini", [VarejonBoletos] Auth and Url), and
+// the company whose slips the calls name: receivable ids repeat from one
+// company of an installation to the next, so a slip is known at the service
+// by both.
 struct TBoletosConfig {
   int32_t tipo = 0;
   std::string auth;  // a secret: sent only as the Authorization header
   std::string url;
+  int32_t empresa = 0;
 };
 
 // The reply of every call: the flag, the service's message and detail texts

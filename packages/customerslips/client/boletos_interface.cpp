@@ -14,20 +14,21 @@ namespace {
 using shared::rest::OrderedJson;
 
 std::string Filtros(const std::string& f1, const std::string& f2, const std::string& ids, const std::string& f4,
-                    const std::string& f5) {
+                    const std::string& f5, int32_t empresa) {
   OrderedJson objeto = OrderedJson::object();
   objeto["Filtro1"] = f1;
   objeto["Filtro2"] = f2;
   objeto["CrecIds"] = ids;
   objeto["Filtro4"] = f4;
   objeto["Filtro5"] = f5;
+  objeto["EmprId"] = empresa;
   return shared::rest::WriteJson(objeto, false);
 }
 
-std::string Conta(int32_t crecId, const int32_t* emprId) {
+std::string Conta(int32_t crecId, int32_t emprId) {
   OrderedJson objeto = OrderedJson::object();
   objeto["CrecId"] = crecId;
-  if (emprId != nullptr) objeto["EmprId"] = *emprId;
+  objeto["EmprId"] = emprId;
   return shared::rest::WriteJson(objeto, false);
 }
 
@@ -49,7 +50,7 @@ TBoletosInterface::TBoletosInterface(shared::rest::RestTlsSettings tls, shared::
 TBoletosResp TBoletosInterface::ListarBoletos(const std::string& filtro1, const std::string& filtro2,
                                               const std::string& crecIds, const std::string& filtro4,
                                               const std::string& filtro5) {
-  return Chamar("listar", Filtros(filtro1, filtro2, crecIds, filtro4, filtro5));
+  return Chamar("listar", Filtros(filtro1, filtro2, crecIds, filtro4, filtro5, config_.empresa));
 }
 
 TBoletosResp TBoletosInterface::AdicionarBoletos(const TBoleto& boleto) {
@@ -57,23 +58,25 @@ TBoletosResp TBoletosInterface::AdicionarBoletos(const TBoleto& boleto) {
 }
 
 TBoletosResp TBoletosInterface::AlterarBoletos(const TBoleto& boleto) {
-  return Chamar("alterar", AlteracaoParaJson(boleto));
+  return Chamar("alterar", AlteracaoParaJson(boleto, config_.empresa));
 }
 
-TBoletosResp TBoletosInterface::ApagarBoletos(int32_t crecId) { return Chamar("apagar", Conta(crecId, nullptr)); }
+TBoletosResp TBoletosInterface::ApagarBoletos(int32_t crecId) {
+  return Chamar("apagar", Conta(crecId, config_.empresa));
+}
 
 TBoletosResp TBoletosInterface::EnviarBoletos(const std::string& filtro1, const std::string& filtro2,
                                               const std::string& crecIds, const std::string& filtro4,
                                               const std::string& filtro5) {
-  return Chamar("enviar", Filtros(filtro1, filtro2, crecIds, filtro4, filtro5));
+  return Chamar("enviar", Filtros(filtro1, filtro2, crecIds, filtro4, filtro5, config_.empresa));
 }
 
 TBoletosResp TBoletosInterface::MarcarBoletoPago(int32_t crecId, int32_t emprId) {
-  return Chamar("marcar-pago", Conta(crecId, &emprId));
+  return Chamar("marcar-pago", Conta(crecId, emprId));
 }
 
 TBoletosResp TBoletosInterface::ExcluirBoleto(int32_t crecId, int32_t emprId) {
-  return Chamar("excluir", Conta(crecId, &emprId));
+  return Chamar("excluir", Conta(crecId, emprId));
 }
 
 TBoletosResp TBoletosInterface::Chamar(const std::string& operacao, const std::string& corpo) {
@@ -91,8 +94,15 @@ TBoletosResp TBoletosInterface::Chamar(const std::string& operacao, const std::s
   try {
     // No retries: a slip call repeated after a lost reply could register a
     // slip twice; the user runs the action again instead.
-    shared::rest::RestClient cliente(tls_, timeouts_, {});
-    texto = cliente.Send("POST", base + "/boletos/" + operacao, corpo, config_.auth);
+    const auto troca = [&] {
+      shared::rest::RestClient cliente(tls_, timeouts_, {});
+      texto = cliente.Send("POST", base + "/boletos/" + operacao, corpo, config_.auth);
+    };
+    if (chamadaLonga_) {
+      chamadaLonga_(troca);
+    } else {
+      troca();
+    }
   } catch (const shared::rest::RestError& e) {
     Registra(operacao, e.what());
     return Falha(std::string("Falha ao acessar o serviço de boletos: ") + e.what());

@@ -7,15 +7,21 @@
 // HTTPS; plain HTTP is accepted only to the loopback address. The Auth value
 // never reaches a reply text or the log. One caller at a time.
 //
-// The protocol (ours):
-//   POST boletos/listar      {"Filtro1","Filtro2","CrecIds":"1,2","Filtro4","Filtro5"} -> reply with "Boletos"
+// The protocol (ours). A slip is named by its receivable and that
+// receivable's company ("CrecId" and "EmprId"): receivable ids repeat from
+// one company of an installation to another. "EmprId" of the calls that take
+// no slip is the configured company.
+//   POST boletos/listar      {"Filtro1","Filtro2","CrecIds":"1,2","Filtro4","Filtro5","EmprId"}
+//                            -> reply with "Boletos": the company's slips of those receivables
 //   POST boletos/adicionar   the whole slip (members named after the TBoleto fields)
-//   POST boletos/alterar     {"CrecId", three "DemostrativoN", four "InstrucaoN", "Assunto", "Email_Copia"}
-//   POST boletos/apagar      {"CrecId"}
-//   POST boletos/enviar      {"Filtro1","Filtro2","CrecIds":"1,2","Filtro4","Filtro5"}
+//   POST boletos/alterar     {"CrecId","EmprId", three "DemostrativoN", four "InstrucaoN", "Assunto", "Email_Copia"}
+//   POST boletos/apagar      {"CrecId","EmprId"}
+//   POST boletos/enviar      {"Filtro1","Filtro2","CrecIds":"1,2","Filtro4","Filtro5","EmprId"}
 //   POST boletos/marcar-pago {"CrecId","EmprId"}: the slip's status becomes "F"
 //   POST boletos/excluir     {"CrecId","EmprId"}: the slip is removed
 // Reply: {"Sucesso": bool, "Mensagem": text, "Detalhe": text[, "Boletos": [slip...]]}.
+// The service never receives statement text: the paid mark and the removal
+// that a statement on its slip table would make are the two typed calls.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +44,12 @@ class TBoletosInterface {
   void SetConfig(const TBoletosConfig& config) { config_ = config; }
   const TBoletosConfig& Config() const { return config_; }
   void SetTimeouts(shared::rest::RestTimeouts timeouts) { timeouts_ = timeouts; }
+  // Runs each call's network exchange (which may wait up to the time-outs);
+  // unset, on the calling thread. A window hands a runner that keeps it
+  // painting meanwhile (packages::ui::ForaDaJanela). What the exchange
+  // throws comes back through the runner.
+  using ChamadaLonga = std::function<void(const std::function<void()>& troca)>;
+  void SetChamadaLonga(ChamadaLonga chamadaLonga) { chamadaLonga_ = std::move(chamadaLonga); }
 
   TBoletosResp ListarBoletos(const std::string& filtro1, const std::string& filtro2, const std::string& crecIds,
                              const std::string& filtro4, const std::string& filtro5);
@@ -58,6 +70,7 @@ class TBoletosInterface {
   shared::rest::RestTlsSettings tls_;
   shared::rest::RestTimeouts timeouts_;
   std::function<void(const std::string&)> log_;
+  ChamadaLonga chamadaLonga_;
   TBoletosConfig config_;
 };
 

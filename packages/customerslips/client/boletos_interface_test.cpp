@@ -32,6 +32,7 @@ TBoletosInterface Cliente(const std::string& url, std::vector<std::string>* log,
   config.tipo = 1;
   config.auth = kAuth;
   config.url = url;
+  config.empresa = 1;
   cliente.SetConfig(config);
   return cliente;
 }
@@ -40,6 +41,7 @@ TEST(BoletosInterface, ListsWithTheIdsAndTheAuthorizationAndReadsTheSlipsExactly
   testing::FakeBoletos fake(kAuth);
   TBoleto boleto;
   boleto.CrecId = 7;
+  boleto.EmprId = 1;
   boleto.ClieId = 3;
   boleto.Pago = "F";
   boleto.DataVencimento = "05/03/2025";
@@ -73,6 +75,7 @@ TEST(BoletosInterface, TypedOperationsCarryTheReceivableAndCompany) {
   testing::FakeBoletos fake(kAuth);
   TBoleto boleto;
   boleto.CrecId = 9;
+  boleto.EmprId = 1;
   boleto.Pago = "A";
   fake.Guarda(boleto);
   TBoletosInterface cliente = Cliente(fake.Url(), nullptr);
@@ -162,8 +165,9 @@ TEST(BoletosJson, SlipRoundTripsThroughTheWriterAndReader) {
   EXPECT_EQ(r.boletos[0].JurosReal, b.JurosReal);
   EXPECT_EQ(r.boletos[0].Instrucao4, b.Instrucao4);
   EXPECT_EQ(r.boletos[0].Email_Copia, b.Email_Copia);
-  const Json alteracao = Json::parse(AlteracaoParaJson(b));
-  EXPECT_EQ(alteracao.size(), 10u);
+  const Json alteracao = Json::parse(AlteracaoParaJson(b, 1));
+  EXPECT_EQ(alteracao.size(), 11u);
+  EXPECT_EQ(alteracao.at("EmprId"), 1);
   EXPECT_FALSE(alteracao.contains("ValorCobrado"));
 }
 

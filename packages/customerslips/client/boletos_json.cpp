@@ -78,9 +78,10 @@ std::string BoletoParaJson(const TBoleto& boleto) {
   return shared::rest::WriteJson(objeto, false);
 }
 
-std::string AlteracaoParaJson(const TBoleto& boleto) {
+std::string AlteracaoParaJson(const TBoleto& boleto, int32_t empresa) {
   OrderedJson objeto = OrderedJson::object();
   objeto["CrecId"] = boleto.CrecId;
+  objeto["EmprId"] = empresa;
   objeto["Demostrativo1"] = boleto.Demostrativo1;
   objeto["Demostrativo2"] = boleto.Demostrativo2;
   objeto["Demostrativo3"] = boleto.Demostrativo3;

@@ -14,8 +14,9 @@ namespace packages::customerslips {
 // Every TBoleto member, in declared order.
 std::string BoletoParaJson(const TBoleto& boleto);
 // The members the service changes on an existing slip: CrecId, the three
-// statement lines, the four instruction lines, Assunto and Email_Copia.
-std::string AlteracaoParaJson(const TBoleto& boleto);
+// statement lines, the four instruction lines, Assunto and Email_Copia; and
+// EmprId, the company of the receivable, that names the slip with CrecId.
+std::string AlteracaoParaJson(const TBoleto& boleto, int32_t empresa);
 
 // A slip list longer than this is refused as a whole.
 inline constexpr size_t kMaxBoletosResposta = 200000;

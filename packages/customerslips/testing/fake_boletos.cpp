@@ -49,12 +49,12 @@ FakeBoletos::FakeBoletos(std::string auth) : auth_(std::move(auth)) {
 
 void FakeBoletos::Guarda(const TBoleto& boleto) {
   std::lock_guard<std::mutex> lock(mutex_);
-  boletos_[boleto.CrecId] = boleto;
+  boletos_[{boleto.EmprId, boleto.CrecId}] = boleto;
 }
 
-std::optional<TBoleto> FakeBoletos::Boleto(int32_t crecId) const {
+std::optional<TBoleto> FakeBoletos::Boleto(int32_t crecId, int32_t empresa) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto achado = boletos_.find(crecId);
+  auto achado = boletos_.find({empresa, crecId});
   if (achado == boletos_.end()) return std::nullopt;
   return achado->second;
 }
@@ -73,6 +73,11 @@ void FakeBoletos::Falha(const std::string& operacao, const std::string& mensagem
   }
 }
 
+void FakeBoletos::AoReceber(std::function<void(const std::string& operacao)> passo) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  aoReceber_ = std::move(passo);
+}
+
 std::vector<std::string> FakeBoletos::Corpos(const std::string& operacao) const {
   std::vector<std::string> corpos;
   for (const auto& pedido : servidor_.Requests()) {
@@ -82,6 +87,13 @@ std::vector<std::string> FakeBoletos::Corpos(const std::string& operacao) const 
 }
 
 platform::testing::ScriptedReply FakeBoletos::Responde(const platform::testing::RecordedRequest& pedido) {
+  std::function<void(const std::string&)> aoReceber;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    aoReceber = aoReceber_;
+  }
+  const std::string prefixoPasso = "/boletos/";
+  if (aoReceber && pedido.Path().rfind(prefixoPasso, 0) == 0) aoReceber(pedido.Path().substr(prefixoPasso.size()));
   std::lock_guard<std::mutex> lock(mutex_);
   if (pedido.Header("Authorization").value_or("") != auth_) {
     platform::testing::ScriptedReply negado;
@@ -99,21 +111,22 @@ platform::testing::ScriptedReply FakeBoletos::Responde(const platform::testing::
   const std::string operacao = caminho.substr(prefixo.size());
   if (auto falha = falhas_.find(operacao); falha != falhas_.end()) return Resposta(false, falha->second);
   const Json corpo = Json::parse(pedido.body);
+  const int32_t empresa = corpo.value("EmprId", 0);
   if (operacao == "listar") {
     std::vector<TBoleto> lista;
     for (int32_t id : Ids(corpo.at("CrecIds").get<std::string>())) {
-      if (auto achado = boletos_.find(id); achado != boletos_.end()) lista.push_back(achado->second);
+      if (auto achado = boletos_.find({empresa, id}); achado != boletos_.end()) lista.push_back(achado->second);
     }
     return Resposta(true, "ok", &lista);
   }
   if (operacao == "adicionar") {
     TBoleto boleto = LerRespostaBoletos("{\"Sucesso\":true,\"Boletos\":[" + pedido.body + "]}").boletos.at(0);
     boleto.Id = proximoId_++;
-    boletos_[boleto.CrecId] = boleto;
+    boletos_[{boleto.EmprId, boleto.CrecId}] = boleto;
     return Resposta(true, "boleto gerado");
   }
   const int32_t crecId = corpo.value("CrecId", 0);
-  auto achado = boletos_.find(crecId);
+  auto achado = boletos_.find({empresa, crecId});
   if (operacao == "apagar") {
     if (achado != boletos_.end()) boletos_.erase(achado);
     return Resposta(true, "ok");

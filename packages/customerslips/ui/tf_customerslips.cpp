@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "packages/common/ui/colunas_grade.h"
+#include "packages/common/ui/fora_da_janela.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/customerslips/receivable_settle.h"
 #include "packages/customerslips/ui/tf_mensagens_boleto.h"
@@ -252,6 +253,9 @@ TfCustomerslips::TfCustomerslips(QWidget* mainForm, std::filesystem::path pastaI
   SetFuncBasico(&funcoes);
   if (pastaIni.empty()) pastaIni = TFuncoes::GetInstallDIR();
   dm_ = std::make_unique<TdmCustomerslips>(funcoes, pastaIni, std::move(tls));
+  // The slip service may take its time: the window keeps painting.
+  dm_->BoletosVarejon().SetChamadaLonga(
+      [this](const std::function<void()>& troca) { pui::ForaDaJanela(window(), troca); });
 
   btnNovo()->setText("&Gerar Boleto");
   btnAlterar()->setText("&Sincronizar");

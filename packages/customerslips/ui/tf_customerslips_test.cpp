@@ -13,13 +13,17 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/customerslips/testing/fake_boletos.h"
 #include "packages/customerslips/ui/tf_mensagens_boleto.h"
+#include "platform/core/ascii_text.h"
 #include "platform/core/ini_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -44,6 +48,7 @@ class TfCustomerslipsTest : public ::testing::Test {
     Conta(802, "2099-01-10");
     TBoleto pago;
     pago.CrecId = 801;
+    pago.EmprId = 1;
     pago.ClieId = 101;
     pago.Pago = "F";
     pago.DataVencimento = "10/01/2020";
@@ -141,6 +146,25 @@ TEST_F(TfCustomerslipsTest, FilterTickAndSettleFromTheForm) {
   EXPECT_EQ(alertas.back().mensagem, "Boleto(s) baixado(s) com sucesso!");
   // The list was reloaded after the settlement.
   EXPECT_FALSE(dm.Selecionada(0));
+}
+
+// The slip service takes its time: the window keeps running its events while
+// it answers (the service answers the listing only once the window has run
+// one, or after 20 s, under the client's time-out, when it never does).
+TEST_F(TfCustomerslipsTest, TheWindowKeepsRunningWhileTheSlipServiceAnswers) {
+  std::atomic<bool> janelaRodou{false};
+  std::atomic<bool> respondeuComAJanelaViva{false};
+  fake_.AoReceber([&](const std::string& operacao) {
+    if (operacao != "listar") return;
+    QMetaObject::invokeMethod(form_.get(), [&] { janelaRodou = true; }, Qt::QueuedConnection);
+    for (int i = 0; i < 2000 && !janelaRodou; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    respondeuComAJanelaViva = janelaRodou.load();
+  });
+  form_->btnFiltrar()->click();
+  fake_.AoReceber(nullptr);
+  EXPECT_TRUE(respondeuComAJanelaViva);
+  EXPECT_TRUE(form_->dmCustomerslips().BoletosAbertos());
+  EXPECT_EQ(form_->dmCustomerslips().EstadoBoleto(static_cast<size_t>(Linha(801))), "Não Sincronizado (Recebido)");
 }
 
 // "&Mensagens": nothing ticked is said; with two ticked rows the dialog
@@ -301,6 +325,71 @@ TEST_F(TfCustomerslipsTest, DefaultTextsDialogConfirmsWithEscAndKeepsTheFirstSta
   EXPECT_EQ(host_->Dialogs().Alertas().back().tipo, platform::kAlertaErro);
 }
 
+// Both texts dialogs ("Configurações" for the defaults, "&Mensagens" for the
+// ticked slips) are left four ways: OK and Esc (which clicks OK) keep what
+// was typed, "&Cancelar" and the window's close button keep nothing.
+TEST_F(TfCustomerslipsTest, EveryWayOutOfTheTextsDialogs) {
+  enum class Saida { kOK, kEsc, kCancelar, kFechar };
+  const struct {
+    const char* nome;
+    Saida saida;
+    bool guarda;
+  } saidas[] = {{"OK", Saida::kOK, true},
+                {"Esc", Saida::kEsc, true},
+                {"Cancelar", Saida::kCancelar, false},
+                {"fechar", Saida::kFechar, false}};
+  auto digitaESai = [&](const std::string& assunto, Saida saida) {
+    QTimer::singleShot(0, [&, assunto, saida] {
+      auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialogo, nullptr);
+      dialogo->edtAssunto()->setFocus();
+      dialogo->edtAssunto()->setText(QString::fromStdString(assunto));
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      switch (saida) {
+        case Saida::kOK:
+          dialogo->btnOK()->click();
+          break;
+        case Saida::kEsc:
+          QApplication::sendEvent(dialogo->edtAssunto(), &esc);
+          break;
+        case Saida::kCancelar:
+          dialogo->btnCancelar()->click();
+          break;
+        case Saida::kFechar:
+          dialogo->close();
+          break;
+      }
+    });
+  };
+  auto assuntoGravado = [&] {
+    db::Transaction t(host_->Conexao());
+    db::Statement s(t, "SELECT CSIS_MENSAGEM_BOLETO FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1");
+    s.Execute();
+    return s.Fetch() ? platform::IniFile::FromText(s.GetText(0).value_or("")).ReadString("MENSAGENS", "ASSUNTO")
+                     : std::string();
+  };
+  std::string padrao = assuntoGravado();
+  std::string doBoleto = fake_.Boleto(801)->Assunto;
+  for (const auto& s : saidas) {
+    SCOPED_TRACE(s.nome);
+    const std::string assunto = std::string("Assunto ") + s.nome;
+    digitaESai(assunto, s.saida);
+    form_->SpeedButton1()->click();
+    if (s.guarda) padrao = assunto;
+    EXPECT_EQ(assuntoGravado(), padrao);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    form_->btnFiltrar()->click();
+    Clica(Celula(Linha(801), "SELECIONADA"));
+    digitaESai(assunto, s.saida);
+    form_->btnImprimir()->click();
+    if (s.guarda) doBoleto = platform::ToUpper(assunto);
+    EXPECT_EQ(fake_.Boleto(801)->Assunto, doBoleto);
+    EXPECT_FALSE(form_->dmCustomerslips().Selecionada(static_cast<size_t>(Linha(801)))) << "the list is reloaded";
+  }
+  EXPECT_EQ(fake_.Corpos("alterar").size(), 2u);
+}
+
 // The slips as the office reads and drives them: a date that is no date is
 // refused naming its field, documents and amounts in their formats, and no
 // action answers with an empty box.
@@ -353,15 +442,16 @@ TEST_F(BoletosNaTelaTest, ADateThatIsNoDateIsRefusedNamingItsField) {
 }
 
 TEST_F(BoletosNaTelaTest, SynchronisingOrSendingNeverAnswersWithAnEmptyBox) {
-  // The list not loaded yet, the question answered Yes: said why nothing went.
+  // The list not loaded yet, the question answered Yes: nothing to send,
+  // nothing more said (no empty box either).
   host_->Dialogs().QueueAnswer(platform::kMrYes);
   size_t antes = host_->Dialogs().Alertas().size();
   form_->btnAlterar()->click();
   std::vector<std::string> textos = Mensagens(antes);
-  ASSERT_EQ(textos.size(), 2u);
-  EXPECT_EQ(textos[1],
-            "Nada foi sincronizado: a lista de contas ainda não tinha sido carregada.\r"
-            "Confira a lista e clique de novo em \"Sincronizar\".");
+  ASSERT_EQ(textos.size(), 1u);
+  EXPECT_EQ(textos[0],
+            "Você não selecionou nenhum boleto para sincronizar.\r"
+            "Quer que eu sincronize todos que estão diferentes no servidor?");
   EXPECT_TRUE(fake_.Corpos("adicionar").empty());
 
   // Answered No: nothing sent, nothing more said.
@@ -380,9 +470,11 @@ TEST_F(BoletosNaTelaTest, SynchronisingOrSendingNeverAnswersWithAnEmptyBox) {
                                      "Gere ou sincronize os boletos antes de enviá-los."});
   EXPECT_TRUE(fake_.Corpos("enviar").empty());
 
-  // Every open slip already at the service as the list has it: said so.
+  // Every open slip already at the service as the list has it: Yes sends
+  // nothing and says nothing more.
   TBoleto igual;
   igual.CrecId = 802;
+  igual.EmprId = 1;
   igual.ClieId = 101;
   igual.Pago = "A";
   igual.Demostrativo1 = "P";
@@ -394,8 +486,9 @@ TEST_F(BoletosNaTelaTest, SynchronisingOrSendingNeverAnswersWithAnEmptyBox) {
   antes = host_->Dialogs().Alertas().size();
   form_->btnAlterar()->click();
   textos = Mensagens(antes);
-  ASSERT_EQ(textos.size(), 2u);
-  EXPECT_EQ(textos[1], "Nada foi sincronizado: nenhum boleto em aberto da lista está diferente no servidor.");
+  EXPECT_EQ(textos.size(), 1u);
+  EXPECT_TRUE(fake_.Corpos("apagar").empty());
+  EXPECT_TRUE(fake_.Corpos("adicionar").empty());
   for (const auto& alerta : host_->Dialogs().Alertas()) EXPECT_FALSE(alerta.mensagem.empty());
 }
 

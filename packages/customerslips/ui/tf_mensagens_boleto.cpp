@@ -2,13 +2,10 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include "packages/common/ui/ajuste_janela.h"
-#include "packages/common/ui/enter_avanca.h"
 
 namespace packages::customerslips::ui {
 
@@ -27,25 +24,24 @@ std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 }  // namespace
 
-TfMensagensBoleto::TfMensagensBoleto(QWidget* parent) : QDialog(parent) {
+TfMensagensBoleto::TfMensagensBoleto(QWidget* parent) : TfCadastro(parent) {
   setObjectName("TfMensagensBoleto");
-  packages::ui::InstalaEnterAvanca(this);
   setWindowTitle(QString::fromUtf8("Mensagens Boleto"));
-  auto* layout = new QVBoxLayout(this);
+  QVBoxLayout* layout = LayoutCadastro();
 
-  auto* configuracoes = new QGroupBox(QString::fromUtf8("Cofigurações"), this);
+  auto* configuracoes = new QGroupBox(QString::fromUtf8("Cofigurações"), tabCadastro());
   auto* formConf = new QFormLayout(configuracoes);
   edtAssunto_ = Edit("edtAssunto", "Assunto do Email", configuracoes, formConf);
   edtEmailCopia_ = Edit("edtEmailCopia", "Email para copia", configuracoes, formConf);
   layout->addWidget(configuracoes);
 
-  auto* demostrativos = new QGroupBox(QString::fromUtf8("Mensagens Demostrativos"), this);
+  auto* demostrativos = new QGroupBox(QString::fromUtf8("Mensagens Demostrativos"), tabCadastro());
   auto* formDem = new QFormLayout(demostrativos);
   edtDemostrativo2_ = Edit("edtDemostrativo2", "Mensagem Demostrativa 2", demostrativos, formDem);
   edtDemostrativo3_ = Edit("edtDemostrativo3", "Mensagem Demostrativa 3", demostrativos, formDem);
   layout->addWidget(demostrativos);
 
-  grpInstrucoes_ = new QGroupBox(QString::fromUtf8("Mensagens Instruções (#m = Multa, #j = Juros)"), this);
+  grpInstrucoes_ = new QGroupBox(QString::fromUtf8("Mensagens Instruções (#m = Multa, #j = Juros)"), tabCadastro());
   grpInstrucoes_->setObjectName("grpInstrucoes");
   auto* formInst = new QFormLayout(grpInstrucoes_);
   const char* nomes[] = {"edtInstrucoes1", "edtInstrucoes2", "edtInstrucoes3", "edtInstrucoes4"};
@@ -54,23 +50,8 @@ TfMensagensBoleto::TfMensagensBoleto(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < 4; ++i) edtInstrucoes_[i] = Edit(nomes[i], rotulos[i], grpInstrucoes_, formInst);
   grpInstrucoes_->setVisible(false);
   layout->addWidget(grpInstrucoes_);
-
-  auto* botoes = new QHBoxLayout;
-  botoes->addStretch();
-  btnOK_ = new QPushButton("&OK", this);
-  btnOK_->setObjectName("btnOK");
-  btnCancelar_ = new QPushButton("&Cancelar", this);
-  btnCancelar_->setObjectName("btnCancelar");
-  btnCancelar_->setAutoDefault(false);
-  botoes->addWidget(btnOK_);
-  botoes->addWidget(btnCancelar_);
-  layout->addLayout(botoes);
-
-  connect(btnOK_, &QPushButton::clicked, this, [this] { btnOKClick(); });
-  connect(btnCancelar_, &QPushButton::clicked, this, [this] {
-    cancelado_ = true;
-    QDialog::reject();
-  });
+  layout->addStretch();
+  SetPrimeiroControle(edtAssunto_);
 }
 
 void TfMensagensBoleto::Carrega(const MensagensBoleto& textos) {
@@ -100,21 +81,17 @@ MensagensBoleto TfMensagensBoleto::Textos() const {
 
 void TfMensagensBoleto::btnOKClick() {
   // The focus leaves the edit being typed in before the dialog closes.
-  btnOK_->setFocus();
-  accept();
+  btnOK()->setFocus();
+  TfCadastro::btnOKClick();
 }
 
-void TfMensagensBoleto::reject() {
-  if (cancelado_) {
-    QDialog::reject();
+void TfMensagensBoleto::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    btnOK()->click();
     return;
   }
-  btnOKClick();
-}
-
-void TfMensagensBoleto::showEvent(QShowEvent* event) {
-  packages::ui::PreparaJanela(this);
-  QDialog::showEvent(event);
+  TfCadastro::keyPressEvent(event);
 }
 
 }  // namespace packages::customerslips::ui

@@ -2,20 +2,20 @@
 // either the company's defaults or those of the ticked receivables: subject,
 // copy address, statement lines 2 and 3, and (hidden) the four instruction
 // lines. The first statement line has no edit and is handed back unchanged.
-// btnOK and Esc confirm; btnCancelar cancels. UI thread only.
+// A register form: btnOK and Esc confirm; btnCancelar and the window's close
+// button cancel. UI thread only.
 #pragma once
 
-#include <QDialog>
-
+#include "packages/common/ui/tf_cadastro.h"
 #include "packages/customerslips/dm_customerslips.h"
 
 class QGroupBox;
+class QKeyEvent;
 class QLineEdit;
-class QPushButton;
 
 namespace packages::customerslips::ui {
 
-class TfMensagensBoleto : public QDialog {
+class TfMensagensBoleto : public packages::ui::TfCadastro {
  public:
   explicit TfMensagensBoleto(QWidget* parent = nullptr);
 
@@ -28,16 +28,13 @@ class TfMensagensBoleto : public QDialog {
   QLineEdit* edtDemostrativo2() const { return edtDemostrativo2_; }
   QLineEdit* edtDemostrativo3() const { return edtDemostrativo3_; }
   QLineEdit* edtInstrucoes(int n) const { return edtInstrucoes_[n - 1]; }
-  QPushButton* btnOK() const { return btnOK_; }
-  QPushButton* btnCancelar() const { return btnCancelar_; }
 
-  void btnOKClick();
+  void btnOKClick() override;
 
  protected:
-  // Placed and sized as every package window (as wide as its title).
-  void showEvent(QShowEvent* event) override;
-  // Esc confirms, as the OK button is also the dialog's cancel button.
-  void reject() override;
+  // Esc clicks btnOK, the dialog's cancel button; closing the window still
+  // cancels.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   MensagensBoleto carregado_;
@@ -47,9 +44,6 @@ class TfMensagensBoleto : public QDialog {
   QLineEdit* edtDemostrativo3_;
   QLineEdit* edtInstrucoes_[4];
   QGroupBox* grpInstrucoes_;
-  QPushButton* btnOK_;
-  QPushButton* btnCancelar_;
-  bool cancelado_ = false;
 };
 
 }  // namespace packages::customerslips::ui

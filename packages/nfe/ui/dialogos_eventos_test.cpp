@@ -82,14 +82,30 @@ TEST_F(DialogosEventosTest, MailboxCommandConfirmsAndClosesTheDialogByItself) {
   EXPECT_EQ(host_.Funcoes().WindowsReturn(), "OK;");
   EXPECT_FALSE(Existe(950));
 
-  // A short reason closes it too: nobody is there to type another.
+  // A short reason leaves the reply and keeps the dialog open: the clerk
+  // types a longer one and confirms.
   Nota(951);
   Lista({951});
   host_.Funcoes().SetWindowsReturn("");
-  EXPECT_TRUE(FechouSozinho([&] { AbrirCancelamento(*dm_, *emissao_, {0}, "CURTO"); }));
-  EXPECT_EQ(host_.Funcoes().WindowsReturn(), kMotivoCancelamentoCurto);
-  EXPECT_TRUE(Existe(951));
+  {
+    TfCancelamento dialogo(*dm_, *emissao_, {0});
+    dialogo.SetMotivoComando("CURTO");
+    dialogo.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogo.isVisible());
+    EXPECT_FALSE(dialogo.tmrFecharForm()->isActive());
+    EXPECT_EQ(host_.Funcoes().WindowsReturn(), kMotivoCancelamentoCurto);
+    EXPECT_TRUE(Existe(951));
+    dialogo.mmoMotivo()->setPlainText("nota digitada em duplicidade");
+    dialogo.btnOK()->click();
+    EXPECT_TRUE(dialogo.tmrFecharForm()->isActive());
+    EXPECT_EQ(host_.Funcoes().WindowsReturn(), "OK;");
+    EXPECT_FALSE(Existe(951));
+  }
+  Nota(952);
+  Lista({952});
   EXPECT_EQ(CancelarPorComando(*dm_, *emissao_, {0}, "CURTO"), std::string("ERROR;") + kMotivoCancelamentoCurto);
+  EXPECT_TRUE(Existe(952));
 }
 
 TEST_F(DialogosEventosTest, LetterDialogShowsTheTabsOfItsMode) {
@@ -142,6 +158,20 @@ TEST_F(DialogosEventosTest, LetterDialogShowsTheTabsOfItsMode) {
   }
   EXPECT_TRUE(FechouSozinho([&] { AbrirCartaCorrecao(*dm_, *emissao_, TModeCC::mcCriar, nullptr); }));
   EXPECT_NE(Alertas().find("Limite de vinte cartas de correção por nota fiscal atingido!"), std::string::npos);
+  // The twenty letters are still printed and saved.
+  for (TModeCC modo : {TModeCC::mcImprimir, TModeCC::mcSalvarXml}) {
+    bool abriu = false;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = dynamic_cast<TFCartadeCorrecao*>(w); d != nullptr && d->isVisible()) {
+          abriu = d->grdCartas()->rowCount() == 20;
+          d->reject();
+        }
+      }
+    });
+    AbrirCartaCorrecao(*dm_, *emissao_, modo, nullptr);
+    EXPECT_TRUE(abriu);
+  }
 }
 
 // Keeps what the letter window sends to the printer.

@@ -345,5 +345,22 @@ TEST_F(InformacaoAdicionalTest, CancelDropsTheChange) {
   EXPECT_EQ(gravado.find("OUTRO"), std::string::npos) << gravado;
 }
 
+TEST_F(InformacaoAdicionalTest, ANoteAuthorisedMeanwhileKeepsItsText) {
+  Tfinformacaoadicional form(*dm_);
+  form.show();
+  auto* memo = Filho<QPlainTextEdit>(form, "DBMemo1");
+  memo->setFocus();
+  QTest::keyClicks(memo, "outro texto");
+  // The transmitter authorises the note while the clerk types.
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3 WHERE NTFI_ID = 951");
+  QTest::mouseClick(Filho<QPushButton>(form, "btnOK"), Qt::LeftButton);
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_FALSE(dm_->EmEdicao());
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, kNotaFinalizada);
+  const std::string gravado = Gravado();
+  EXPECT_NE(gravado.find("Texto do usu"), std::string::npos) << gravado;
+  EXPECT_EQ(gravado.find("OUTRO"), std::string::npos) << gravado;
+}
+
 }  // namespace
 }  // namespace packages::nfe::ui

@@ -49,7 +49,7 @@ const std::vector<EntradaFerramenta>& EntradasFerramentas() {
       {"Exportar XML (Selecionados)", "ExportarXMLTestes1", Moldura::kSimples,
        [](TfNfe& f) { f.ExportarXMLTestes1Click(); }},
       {"-"},
-      {"Nova Carta de Correção", "NovaCartaCorrecao1", Moldura::kCartaCorrecao, Carta(TModeCC::mcCriar)},
+      {"Nova Carta de Correção", "NovaCartaCorrecao1", Moldura::kNovaCartaCorrecao, Carta(TModeCC::mcCriar)},
       {"Imprimir Carta de Correção", "ImprimirCartaCorrecao1", Moldura::kCartaCorrecao, Carta(TModeCC::mcImprimir)},
       {"Exportar Xml Carta de Correção", "ExportarXmlCartaCorrecao1", Moldura::kCartaCorrecao,
        Carta(TModeCC::mcSalvarXml)},
@@ -124,7 +124,7 @@ void MenuFerramentas::AplicaRegras() {
   for (const EntradaFerramenta& entrada : entradas_) {
     QAction* acao = Acao(entrada.texto);
     if (acao == nullptr) continue;
-    if (entrada.moldura == Moldura::kCartaCorrecao) {
+    if (entrada.moldura == Moldura::kCartaCorrecao || entrada.moldura == Moldura::kNovaCartaCorrecao) {
       acao->setEnabled(e.cartasCorrecao && entrada.abrir);
     } else if (entrada.moldura == Moldura::kInformacaoAdicional) {
       acao->setEnabled(e.informacoesAdicionais && entrada.abrir);
@@ -193,8 +193,11 @@ void MenuFerramentas::Executa(const EntradaFerramenta& e) {
       e.abrir(form_);
       return;
     }
+    case Moldura::kNovaCartaCorrecao:
     case Moldura::kCartaCorrecao: {
-      if (CartasDaNotaAtual() >= kLimiteCartasCorrecao) {
+      // The limit is the authority's for new letters: the twenty a note
+      // holds are still printed and saved.
+      if (e.moldura == Moldura::kNovaCartaCorrecao && CartasDaNotaAtual() >= kLimiteCartasCorrecao) {
         f.Alerta("Limite de vinte cartas de correção por nota fiscal atingido!", platform::kAlertaInformacao);
         return;
       }

@@ -1,7 +1,7 @@
 // The tool menu of the emission module's main form (pmOpcoes_Notas, also
 // opened by "Ferramentas" and as the note grid's pop-up menu): its entries in
 // order, the rules that enable them for the current note, and the frame each
-// dialog runs in (form disabled, list reloaded, correction-letter limit, the
+// dialog runs in (form disabled, list reloaded, new correction-letter limit, the
 // warning before changing the additional information). Every dialog plugs
 // into the table of entries in ferramentas_nfe.cpp by one line. UI thread.
 #pragma once
@@ -38,7 +38,8 @@ enum class Moldura {
   kSimples,
   kFormDesabilitado,     // the form is disabled while the dialog is open
   kRecarregaDepois,      // the list is reloaded afterwards, also after a failure
-  kCartaCorrecao,        // only while the note has fewer than twenty letters
+  kNovaCartaCorrecao,    // only while the note has fewer than twenty letters
+  kCartaCorrecao,        // the note's letters printed or saved, whatever their number
   kInformacaoAdicional,  // refused for 3 and 4; asks first; failures swallowed
 };
 

@@ -66,11 +66,9 @@ void TfCancelamento::FormShow() {
 
 void TfCancelamento::btnOKClick() {
   try {
-    if (!cancelamento_.Confirmar(mmoMotivo_->toPlainText().toStdString(), marcadas_)) {
-      // Nobody is there to type a longer reason for a mailbox command.
-      if (!dm_.Funcoes().WindowsParams().empty()) FecharForm();
-      return;
-    }
+    // A short reason keeps the dialog open, also under a mailbox command:
+    // the clerk may type a longer one (the reply already says why).
+    if (!cancelamento_.Confirmar(mmoMotivo_->toPlainText().toStdString(), marcadas_)) return;
   } catch (const std::exception& e) {
     dm_.Funcoes().Alerta(std::string("Erro no cancelamento.\r[") + e.what() + "]", platform::kAlertaErro);
   }

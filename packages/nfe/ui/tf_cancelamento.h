@@ -1,7 +1,9 @@
 // TfCancelamento ("Cancelamento de NF-e"): the reason memo and the confirm
 // button over CancelamentoNfe for the notes marked in the main list. With a
 // mailbox command pending the dialog takes the reason from MotivoComando,
-// confirms itself and closes through tmrFecharForm. UI thread.
+// confirms itself and closes through tmrFecharForm; a reason too short
+// leaves its message in WindowsReturn and the dialog open for a longer one.
+// UI thread.
 #pragma once
 
 #include <QDialog>

@@ -203,7 +203,7 @@ void TFCartadeCorrecao::btnOKClick() {
 
 void AbrirCartaCorrecao(TdmNfe& dm, EmissaoNfe& emissao, TModeCC modo, DestinoEvento* destino, QWidget* parent) {
   dm.cdsNotaFiscalAfterScroll();
-  if (dm.cdsCartaCorrecao.RowCount() >= kMaximoCartas) {
+  if (modo == TModeCC::mcCriar && dm.cdsCartaCorrecao.RowCount() >= kMaximoCartas) {
     dm.Funcoes().Alerta("Limite de vinte cartas de correção por nota fiscal atingido!", platform::kAlertaInformacao);
     return;
   }

@@ -67,7 +67,8 @@ class TFCartadeCorrecao : public QDialog {
 };
 
 // The main form's three menu entries: the current note's letters in `modo`.
-// Refuses with an information alert when the note has 20 letters already.
+// A new letter is refused with an information alert when the note has 20
+// letters already; printing and saving them is not.
 // `destino` receives printouts (not owned).
 void AbrirCartaCorrecao(TdmNfe& dm, EmissaoNfe& emissao, TModeCC modo, DestinoEvento* destino,
                         QWidget* parent = nullptr);

@@ -47,8 +47,9 @@ void Tfinformacaoadicional::Normaliza() {
 }
 
 void Tfinformacaoadicional::btnOKClick() {
+  bool gravada = false;
   try {
-    informacao_.Confirmar(DBMemo1_->toPlainText().toStdString());
+    gravada = informacao_.Confirmar(DBMemo1_->toPlainText().toStdString());
   } catch (const std::exception& e) {
     // Refused rows were shown by the list's reconcile handler; this is a
     // failure of the store itself (a lost connection): the dialog stays.
@@ -56,7 +57,12 @@ void Tfinformacaoadicional::btnOKClick() {
     return;
   }
   concluido_ = true;
-  accept();
+  // A note finalised meanwhile: nothing was stored and nothing is left to edit.
+  if (gravada) {
+    accept();
+  } else {
+    reject();
+  }
 }
 
 void Tfinformacaoadicional::btnCancelarClick() {

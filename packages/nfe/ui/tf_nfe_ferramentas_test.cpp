@@ -218,7 +218,8 @@ TEST_F(TfNfeFerramentasTest, ToolMenuEnablesByStatusAndRunsEachDialogInItsFrame)
   EXPECT_TRUE(f.Acao("Exportar Xml Carta de Correção")->isEnabled());
   EXPECT_FALSE(f.Acao(info)->isEnabled());
 
-  // Correction letters: up to nineteen a new one opens, at twenty the alert.
+  // Correction letters: up to nineteen a new one opens, at twenty the alert;
+  // the twenty are still printed and saved.
   for (int i = 1; i <= 19; ++i) {
     exemplo_.Executa("INSERT INTO NOTAS_FISCAIS_CORRECOES (NTFC_ID, NTFC_EMPR_ID, NTFC_NTFI_ID, NTFC_NTFI_EMPR_ID) "
                      "VALUES (:ID, 1, 9001, 1)",
@@ -228,14 +229,20 @@ TEST_F(TfNfeFerramentasTest, ToolMenuEnablesByStatusAndRunsEachDialogInItsFrame)
   EXPECT_EQ(abertos, std::vector<std::string>{"Nova Carta de Correção"});
   exemplo_.Executa("INSERT INTO NOTAS_FISCAIS_CORRECOES (NTFC_ID, NTFC_EMPR_ID, NTFC_NTFI_ID, NTFC_NTFI_EMPR_ID) "
                    "VALUES (20, 1, 9001, 1)");
+  const size_t alertasAntes = host_.Dialogs().Alertas().size();
   f.Acao("Imprimir Carta de Correção")->trigger();
-  EXPECT_EQ(abertos.size(), 1u);
+  f.Acao("Exportar Xml Carta de Correção")->trigger();
+  EXPECT_EQ(abertos, (std::vector<std::string>{"Nova Carta de Correção", "Imprimir Carta de Correção",
+                                               "Exportar Xml Carta de Correção"}));
+  EXPECT_EQ(host_.Dialogs().Alertas().size(), alertasAntes);
+  f.Acao("Nova Carta de Correção")->trigger();
+  EXPECT_EQ(abertos.size(), 3u);
   EXPECT_EQ(UltimoAlerta(), "Limite de vinte cartas de correção por nota fiscal atingido!");
 
   // Additional information: refused for an authorised note...
   f.Executa(info);
   EXPECT_EQ(UltimoAlerta(), "Não e possível alterar a mensagem para notas com status autorizadas ou canceladas. ");
-  EXPECT_EQ(abertos.size(), 1u);
+  EXPECT_EQ(abertos.size(), 3u);
   // ...asked first for a waiting one: No keeps it closed, Yes opens it with
   // the note in edit, and the dialog's failure is swallowed.
   Lista({"802"});
@@ -247,7 +254,7 @@ TEST_F(TfNfeFerramentasTest, ToolMenuEnablesByStatusAndRunsEachDialogInItsFrame)
   EXPECT_EQ(UltimoAlerta(),
             "A alteração da mensagem padrão, em informações complementares, pode acarretar problemas com o "
             "fisco.\rDeseja Continuar ?");
-  EXPECT_EQ(abertos.size(), 1u);
+  EXPECT_EQ(abertos.size(), 3u);
   bool emEdicao = false;
   f.Liga(info, [&](TfNfe& form) {
     emEdicao = form.Dm().EmEdicao();

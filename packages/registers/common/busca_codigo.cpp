@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/core/ascii_text.h"
 #include "platform/core/dialogs.h"
 #include "platform/db/value.h"
 
@@ -11,9 +12,15 @@ namespace packages::registers {
 
 namespace db = platform::db;
 
+std::string_view SemBrancos(std::string_view texto) {
+  constexpr std::string_view kBrancos = " \t\r\n";
+  while (!texto.empty() && kBrancos.find(texto.front()) != std::string_view::npos) texto.remove_prefix(1);
+  while (!texto.empty() && kBrancos.find(texto.back()) != std::string_view::npos) texto.remove_suffix(1);
+  return texto;
+}
+
 std::optional<int32_t> CodigoInteiro(std::string_view texto) {
-  while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
-  while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
+  texto = SemBrancos(texto);
   if (texto.empty() || texto.size() > 10) return std::nullopt;
   int64_t valor = 0;
   for (char c : texto) {
@@ -78,14 +85,45 @@ double Numero(const db::Value& valor) {
   }
 }
 
+std::vector<std::string> ValoresEscolhidos(const db::DataSet& origem, std::string_view campos,
+                                           std::string_view resultado) {
+  if (resultado.empty()) return {};
+  std::vector<size_t> indices;
+  if (origem.IsOpen()) {
+    for (const std::string& campo : ValoresBusca(campos)) {
+      const std::string_view nome = SemBrancos(campo);
+      if (nome.empty()) continue;
+      std::optional<size_t> indice;
+      for (size_t i = 0; i < origem.FieldCount() && !indice; ++i) {
+        if (platform::EqualsIgnoreCase(origem.FieldName(i), nome)) indice = i;
+      }
+      if (!indice) return ValoresBusca(resultado);
+      indices.push_back(*indice);
+    }
+  }
+  if (indices.empty()) return ValoresBusca(resultado);
+  // The first value is the row's code, which holds no ";".
+  const std::string_view codigo = resultado.substr(0, resultado.find(';'));
+  for (size_t linha = 0; linha < origem.RowCount(); ++linha) {
+    if (db::FormatValue(origem.GetAt(linha, indices.front())) != codigo) continue;
+    std::vector<std::string> valores;
+    std::string juntos;
+    for (size_t i : indices) {
+      valores.push_back(db::FormatValue(origem.GetAt(linha, i)));
+      juntos += valores.back() + ';';
+    }
+    if (juntos == resultado) return valores;
+  }
+  return ValoresBusca(resultado);
+}
+
 bool PreencheCampos(db::DataSet& dataSet, size_t linha, const std::vector<std::string>& destinos,
-                    std::string_view resultado) {
-  const std::vector<std::string> valores = ValoresBusca(resultado);
+                    const std::vector<std::string>& valores) {
   for (size_t i = 0; i < destinos.size(); ++i) {
     const std::string_view texto = i < valores.size() ? std::string_view(valores[i]) : std::string_view();
     dataSet.Set(linha, destinos[i], ValorDoCampo(dataSet, destinos[i], texto));
   }
-  return !resultado.empty();
+  return !valores.empty();
 }
 
 std::string BuscaPorCodigo(TFuncoes& funcoes, db::DataSet& origem, std::string_view campos,
@@ -100,8 +138,7 @@ std::string BuscaPorCodigo(TFuncoes& funcoes, db::DataSet& origem, std::string_v
 
 std::string BuscaEstado(TFuncoes& funcoes, db::DataSet& estados, std::string_view campos, std::string_view texto) {
   if (CodigoInteiro(texto)) return BuscaPorCodigo(funcoes, estados, campos, "(GENE_ID = {})", texto);
-  while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
-  while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
+  texto = SemBrancos(texto);
   if (texto.size() != 2) return {};
   std::string sigla;
   for (char c : texto) {
@@ -115,7 +152,7 @@ bool SaiCodigoEstado(TFuncoes& funcoes, db::DataSet& estados, std::string_view c
                      size_t linha, const std::vector<std::string>& destinos, std::string_view campo,
                      std::string_view texto) {
   const std::string resultado = texto.empty() ? std::string() : BuscaEstado(funcoes, estados, campos, texto);
-  const bool achou = PreencheCampos(dataSet, linha, destinos, resultado);
+  const bool achou = PreencheCampos(dataSet, linha, destinos, ValoresEscolhidos(estados, campos, resultado));
   // The fields are emptied as before; the user learns why and what to type.
   if (!achou && !texto.empty()) {
     funcoes.Alerta(std::string(campo) + ": \"" + std::string(texto) +

@@ -15,6 +15,9 @@
 
 namespace packages::registers {
 
+// `texto` without the blanks, tabs and line breaks a paste leaves at its ends.
+std::string_view SemBrancos(std::string_view texto);
+
 // The typed code as an integer: decimal digits only, blanks around allowed,
 // within 32 bits. nullopt for anything else ("1) OR (1=1", "0x10", "'", "").
 std::optional<int32_t> CodigoInteiro(std::string_view texto);
@@ -33,11 +36,19 @@ platform::db::Value ValorDoCampo(const platform::db::DataSet& dataSet, std::stri
 // A numeric value as a double (integer, decimal or double); 0 for null or text.
 double Numero(const platform::db::Value& valor);
 
-// Writes the i-th value of `resultado` into the field `destinos[i]` of row
-// `linha`; an empty result empties (nulls) every destination. True when
-// the result was not empty.
+// The values of a Busca_Registro result over the fields `campos` of
+// `origem` ("GENE_ID;GENE_DESCR"). The result joins them with ";", which a
+// description may hold too ("PEIXES SECOS; SALGADOS"): so they are read from
+// the row the result came from (found by its first field, the row's code),
+// each whole; only a result no row of `origem` gives is split on ";".
+// Empty for "".
+std::vector<std::string> ValoresEscolhidos(const platform::db::DataSet& origem, std::string_view campos,
+                                           std::string_view resultado);
+
+// Writes `valores[i]` into the field `destinos[i]` of row `linha`; no values
+// empty (null) every destination. True when there were values.
 bool PreencheCampos(platform::db::DataSet& dataSet, size_t linha, const std::vector<std::string>& destinos,
-                    std::string_view resultado);
+                    const std::vector<std::string>& valores);
 
 // Searches `origem` for the row whose integer `campoCodigo` equals the typed
 // code: `formato` gets the code's decimal text where "{}" stands ("(GENE_ID

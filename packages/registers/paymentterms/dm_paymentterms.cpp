@@ -32,8 +32,7 @@ constexpr char kCampos[] = "GENE_ID;GENE_DESCR";
 
 // Writes a chosen form (id, description) into the row, or empties the four
 // reference fields when nothing was chosen.
-bool Preenche(db::DataSet& ds, size_t linha, const std::string& resultado) {
-  const std::vector<std::string> valores = registers::ValoresBusca(resultado);
+bool Preenche(db::DataSet& ds, size_t linha, const std::vector<std::string>& valores) {
   if (valores.size() < 2) {
     for (const char* campo : {"COPA_GENE_EMPR_ID_FORMA_PGTO", "COPA_GENE_ID_FORMA_PGTO",
                               "COPA_GENE_TGEN_ID_FORMA_PGTO", "FORMA_PAGAMENTO"}) {
@@ -75,14 +74,16 @@ void TDmPaymentterms::Abre() {
 }
 
 bool TDmPaymentterms::EscolheFormaPagamento(size_t linha) {
-  return Preenche(cdsPaymentterms, linha, funcoes_.Busca_Registro(cdsPesquisaFormaPagamento, kCampos, ""));
+  const std::string resultado = funcoes_.Busca_Registro(cdsPesquisaFormaPagamento, kCampos, "");
+  return Preenche(cdsPaymentterms, linha, registers::ValoresEscolhidos(cdsPesquisaFormaPagamento, kCampos, resultado));
 }
 
 bool TDmPaymentterms::SaiCodigoFormaPagamento(size_t linha, std::string_view texto) {
   const std::string resultado =
       texto.empty() ? std::string()
                     : registers::BuscaPorCodigo(funcoes_, cdsPesquisaFormaPagamento, kCampos, "(GENE_ID={})", texto);
-  const bool achou = Preenche(cdsPaymentterms, linha, resultado);
+  const bool achou =
+      Preenche(cdsPaymentterms, linha, registers::ValoresEscolhidos(cdsPesquisaFormaPagamento, kCampos, resultado));
   // Only the forms the company enabled may be chosen: the code is cleared,
   // and the user learns why and where the forms are enabled.
   if (!achou && !texto.empty()) {

@@ -52,7 +52,9 @@ void TDmPos::PreencheCamposPesquisa(size_t linha, std::string_view origem, std::
   const size_t quantos = TFuncoes::split(";", origem, 0).size();
   std::vector<std::string> destinos = TFuncoes::split(";", destino, 0);
   destinos.resize(std::min(destinos.size(), quantos));
-  registers::PreencheCampos(cdsPos, linha, destinos, resultado);
+  // The acquirers are the module's one search list: the chosen one's values
+  // are read from it, whole even when its description holds ";".
+  registers::PreencheCampos(cdsPos, linha, destinos, registers::ValoresEscolhidos(cdsAdquirentes, origem, resultado));
 }
 
 bool TDmPos::EscolheAdquirente(size_t linha) {

@@ -85,6 +85,40 @@ TEST_F(DmPosTest, AnAcquirerAddedByTheLinkedRoutineCanBeChosenAtOnce) {
   EXPECT_EQ(dm_.cdsPos.Get(linha, "ADQUIRENTE").AsText(), "GETNET");
 }
 
+// The search answers the chosen acquirer's values joined by ";", which its
+// description may hold too: the reference is still stored whole and listed.
+TEST_F(DmPosTest, AnAcquirerWhoseDescriptionHoldsASemicolonIsStoredWhole) {
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) "
+                        "VALUES (0, 550, 5, 'REDE; S.A.')");
+  dm_.AbreAdquirentes();
+  for (bool pelaJanela : {true, false}) {
+    SCOPED_TRACE(pelaJanela ? "chosen in the search window" : "code typed");
+    const size_t linha = dm_.cdsPos.Append();
+    dm_.cdsPos.Set(linha, "POS_DESCRICAO", std::string(pelaJanela ? "CAIXA 1" : "CAIXA 2"));
+    if (pelaJanela) {
+      host_.Funcoes().FilaEscolhaRegistro(*dm_.cdsAdquirentes.Locate("GENE_ID", {db::Value(int64_t{5})}));
+      EXPECT_TRUE(dm_.EscolheAdquirente(linha));
+    } else {
+      EXPECT_TRUE(dm_.SaiCodigoAdquirente(linha, "5"));
+    }
+    EXPECT_EQ(dm_.cdsPos.Get(linha, "ADQUIRENTE").AsText(), "REDE; S.A.");
+    EXPECT_EQ(dm_.cdsPos.Get(linha, "POS_GENE_TGEN_ID_ADQUIRENTE").AsInteger(), 550);
+    dm_.cdsPos.Post(linha);
+    dm_.Grava();
+  }
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM POS WHERE POS_GENE_EMPR_ID_ADQUIRENTE = 0 AND POS_GENE_TGEN_ID_ADQUIRENTE = 550 "
+                  "AND POS_GENE_ID_ADQUIRENTE = 5"),
+            "2");
+  dm_.AbrePos();
+  ASSERT_EQ(dm_.cdsPos.RowCount(), 2u);
+  for (size_t i = 0; i < dm_.cdsPos.RowCount(); ++i) {
+    if (dm_.cdsPos.Get(i, "POS_GENE_ID_ADQUIRENTE").AsInteger() == 5) {
+      EXPECT_EQ(dm_.cdsPos.Get(i, "ADQUIRENTE").AsText(), "REDE; S.A.");
+    }
+  }
+}
+
 TEST_F(DmPosTest, FillingLookedUpFieldsFollowsTheSourceCount) {
   const size_t linha = dm_.cdsPos.Append();
   dm_.PreencheCamposPesquisa(linha, "GENE_ID;GENE_DESCR", kDestinoAdquirente, "2;REDE;550;");

@@ -61,9 +61,8 @@ TDmStatefcp::TDmStatefcp(TFuncoes& funcoes)
       throw AbortSilencioso();
     }
   };
-  cdsFCP.OnReconcileError = [this](db::DataSet&, const db::ApplyConflict& conflito) {
-    funcoes_.Alerta("ReconcileError:" + conflito.message, platform::kAlertaErro);
-  };
+  // A row the database refuses is not told here: it stays pending, and the
+  // edit form's save says what the database answered.
 }
 
 void TDmStatefcp::AbreFCP() {
@@ -79,7 +78,8 @@ void TDmStatefcp::AbreListas() {
 
 bool TDmStatefcp::EscolheEstado(size_t linha) {
   const std::string resultado = funcoes_.Busca_Registro(cdsEstados, kCamposEstado, "");
-  return registers::PreencheCampos(cdsFCP, linha, kDestinosEstado, resultado);
+  return registers::PreencheCampos(cdsFCP, linha, kDestinosEstado,
+                                   registers::ValoresEscolhidos(cdsEstados, kCamposEstado, resultado));
 }
 
 bool TDmStatefcp::SaiCodigoEstado(size_t linha, std::string_view texto) {
@@ -89,16 +89,19 @@ bool TDmStatefcp::SaiCodigoEstado(size_t linha, std::string_view texto) {
 
 bool TDmStatefcp::EscolheNcm(size_t linha) {
   const std::string resultado = funcoes_.Busca_Registro(cdsNCM, kCamposNcm, "");
-  return registers::PreencheCampos(cdsFCP, linha, kDestinosNcm, resultado);
+  return registers::PreencheCampos(cdsFCP, linha, kDestinosNcm, registers::ValoresEscolhidos(cdsNCM, kCamposNcm, resultado));
 }
 
 bool TDmStatefcp::SaiCodigoNcm(size_t linha, std::string_view texto) {
   std::string resultado;
+  // A code pasted with a blank or a line break at an end is still that code;
+  // its leading zeros count.
+  texto = registers::SemBrancos(texto);
   if (!texto.empty()) {
     // The code is a literal of the in-memory condition, never SQL.
     resultado = funcoes_.Busca_Registro(cdsNCM, kCamposNcm, "(GENE_PAR1 = " + registers::LiteralTexto(texto) + ")");
   }
-  return registers::PreencheCampos(cdsFCP, linha, kDestinosNcm, resultado);
+  return registers::PreencheCampos(cdsFCP, linha, kDestinosNcm, registers::ValoresEscolhidos(cdsNCM, kCamposNcm, resultado));
 }
 
 std::optional<RecusaFcp> TDmStatefcp::ValidaGravacao(size_t linha) {

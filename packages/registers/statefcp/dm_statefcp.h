@@ -53,7 +53,7 @@ class TDmStatefcp {
   // saved. Throws DbError when the duplicate count fails.
   std::optional<RecusaFcp> ValidaGravacao(size_t linha);
 
-  // Stores the pending changes; refused rows are shown ("ReconcileError:").
+  // Stores the pending changes; refused rows stay pending, untold.
   void Grava();
 
   platform::db::DataSet cdsFCP;

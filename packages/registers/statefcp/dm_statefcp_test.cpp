@@ -135,11 +135,56 @@ TEST_F(DmStatefcpTest, LookupsWriteTheChosenRowOrEmptyTheFields) {
   EXPECT_TRUE(dm_.EscolheNcm(linha));
   EXPECT_EQ(dm_.cdsFCP.Get(linha, "NCM").AsText(), "0101");
   EXPECT_EQ(dm_.cdsFCP.Get(linha, "NCM_DESCRICAO").AsText(), "CAVALOS");
-  EXPECT_TRUE(dm_.SaiCodigoNcm(linha, " 0101") == false);
+  // A code pasted with a blank or a line break at an end is still that code;
+  // its leading zeros still count.
+  for (const char* codigo : {" 0101", "0101 ", "\t0101\r\n"}) {
+    dm_.SaiCodigoNcm(linha, "");
+    EXPECT_TRUE(dm_.SaiCodigoNcm(linha, codigo)) << codigo;
+    EXPECT_EQ(dm_.cdsFCP.Get(linha, "FCP_GENE_ID_NCM").AsInteger(), 10) << codigo;
+  }
+  EXPECT_FALSE(dm_.SaiCodigoNcm(linha, " 101 0"));
   EXPECT_TRUE(dm_.cdsFCP.Get(linha, "FCP_GENE_ID_NCM").IsNull());
   EXPECT_TRUE(dm_.SaiCodigoEstado(linha, " 35 "));
   EXPECT_FALSE(dm_.SaiCodigoEstado(linha, ""));
   EXPECT_TRUE(dm_.cdsFCP.Get(linha, "FCP_GENE_ID_UF").IsNull());
+}
+
+// The search answers the chosen row's values joined by ";", which an NCM
+// description may hold too: the reference is still stored whole and listed.
+TEST_F(DmStatefcpTest, ADescriptionHoldingASemicolonKeepsTheReferenceWhole) {
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1) "
+                        "VALUES (0, 534, 12, 'PEIXES SECOS; SALGADOS', '0305')");
+  dm_.AbreListas();
+  for (bool pelaJanela : {true, false}) {
+    SCOPED_TRACE(pelaJanela ? "chosen in the search window" : "code typed");
+    const size_t linha = dm_.cdsFCP.Append();
+    dm_.SaiCodigoEstado(linha, "35");
+    if (pelaJanela) {
+      host_.Funcoes().FilaEscolhaRegistro(*dm_.cdsNCM.Locate("GENE_ID", {db::Value(int64_t{12})}));
+      EXPECT_TRUE(dm_.EscolheNcm(linha));
+    } else {
+      EXPECT_TRUE(dm_.SaiCodigoNcm(linha, "0305"));
+    }
+    EXPECT_EQ(dm_.cdsFCP.Get(linha, "NCM").AsText(), "0305");
+    EXPECT_EQ(dm_.cdsFCP.Get(linha, "NCM_DESCRICAO").AsText(), "PEIXES SECOS; SALGADOS");
+    EXPECT_EQ(dm_.cdsFCP.Get(linha, "FCP_GENE_EMPR_ID_NCM").AsInteger(), 0);
+    dm_.cdsFCP.Set(linha, "FCP_ALIQUOTA", 2.0);
+    if (pelaJanela) {
+      ASSERT_FALSE(dm_.ValidaGravacao(linha).has_value());
+      dm_.cdsFCP.Post(linha);
+      dm_.Grava();
+    } else {
+      // The same pair again is refused: the reference is the stored one.
+      ASSERT_TRUE(dm_.ValidaGravacao(linha).has_value());
+      dm_.cdsFCP.CancelUpdates();
+    }
+  }
+  EXPECT_EQ(Valor("SELECT FCP_GENE_EMPR_ID_NCM || '/' || FCP_GENE_TGEN_ID_NCM || '/' || FCP_GENE_ID_NCM FROM FCP"),
+            "0/534/12");
+  dm_.AbreFCP();
+  ASSERT_EQ(dm_.cdsFCP.RowCount(), 1u);
+  EXPECT_EQ(dm_.cdsFCP.Get(0, "NCM_DESCRICAO").AsText(), "PEIXES SECOS; SALGADOS");
 }
 
 TEST_F(DmStatefcpTest, HostileCodesMatchNothingAndChangeNoRow) {

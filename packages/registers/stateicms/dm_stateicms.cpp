@@ -76,7 +76,8 @@ void Tdmstateicms::AbreIcms() {
 
 bool Tdmstateicms::EscolheEstado(Lado lado, size_t linha) {
   const std::string resultado = funcoes_.Busca_Registro(cdsEstados, kCampos, "");
-  return registers::PreencheCampos(cdsIcms, linha, Destinos(lado), resultado);
+  return registers::PreencheCampos(cdsIcms, linha, Destinos(lado),
+                                   registers::ValoresEscolhidos(cdsEstados, kCampos, resultado));
 }
 
 bool Tdmstateicms::SaiCodigoEstado(Lado lado, size_t linha, std::string_view texto) {

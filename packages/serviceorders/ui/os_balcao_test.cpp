@@ -352,6 +352,151 @@ TEST_F(OsBalcaoTest, AClosedOrderAtZeroNeedsTheSettingAndAReceivedOneIsOnlyAnswe
   }
 }
 
+// A till order with nothing left to pay is closed by OK, and billed and
+// received then, when the company does not use the central till; with the
+// central till it stays at the till. Opened again, the closed one is only
+// answered: nothing of its stock or cash moves a second time.
+TEST_F(OsBalcaoTest, ATillOrderWithNothingLeftIsClosedAndBilledOnceWithoutTheCentralTill) {
+  Executa("INSERT INTO OSS_FASE (OSFS_ID, OSFS_EMPR_ID, OSFS_DESCRICAO, OSFS_ORDEM, OSFS_ATIVO,"
+          " OSFS_GENE_EMPR_ID_TP_FASE, OSFS_GENE_TGEN_ID_TP_FASE, OSFS_GENE_ID_TP_FASE, OSFS_COBRA_SERV, OSFS_COBRA_PECA)"
+          " VALUES (6, 1, 'NO CAIXA', 6, 1, 0, 520, 1, 1, 1)");
+  Executa("INSERT INTO OSS_FASE (OSFS_ID, OSFS_EMPR_ID, OSFS_DESCRICAO, OSFS_ORDEM, OSFS_ATIVO,"
+          " OSFS_GENE_EMPR_ID_TP_FASE, OSFS_GENE_TGEN_ID_TP_FASE, OSFS_GENE_ID_TP_FASE, OSFS_COBRA_SERV, OSFS_COBRA_PECA)"
+          " VALUES (7, 1, 'NO CAIXA, PECAS', 7, 1, 0, 520, 1, 0, 1)");
+  struct Caso {
+    const char* nome;
+    int central;
+    int fase;
+    double peca;    // the order's part (201)
+    double outra;   // a second part (200), 0 for none
+    double pago;
+    int estado;
+  };
+  const Caso casos[] = {{"paid in full, no central till", 0, 6, 100, 0, 100, 2},
+                        {"paid in full, central till", 1, 6, 100, 0, 100, 1},
+                        {"parts only, 0.10 and 0.20 paid 0.30", 0, 7, 0.1, 0.2, 0.3, 2}};
+  int id = 41;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ++id;
+    const std::string os = std::to_string(id);
+    Executa("UPDATE CONF_OS_SIMP SET CFOS_USAR_CENTRAL_IMPRESSA = " + std::to_string(c.central));
+    Ordem(id, c.peca, 1, c.fase);
+    if (c.outra > 0) {
+      Executa("INSERT INTO OSS_PECAS (OSPC_ID, OSPC_EMPR_ID, OSPC_OSSP_ID, OSPC_OSSP_EMPR_ID, OSPC_TPRC_ID,"
+              " OSPC_TPRC_EMPR_ID, OSPC_TPRC_GENE_EMPR_ID_TAB_PRC, OSPC_TPRC_GENE_TGEN_ID_TAB_PRC,"
+              " OSPC_TPRC_GENE_ID_TAB_PRC, OSPC_TPRC_PROD_ID, OSPC_TPRC_PROD_EMPR_ID, OSPC_QTDE, OSPC_VALOR_VENDA,"
+              " OSPC_VALOR_FINAL, OSPC_VALOR_TOTAL, OSPC_RESERVADO) VALUES (" + std::to_string(id + 2000) + ", 1, " + os +
+              ", 1, 3, 1, 1, 514, 1, 200, 1, 1, " + std::to_string(c.outra) + ", " + std::to_string(c.outra) + ", " +
+              std::to_string(c.outra) + ", 1)");
+    }
+    Executa("INSERT INTO ACERTOS (ACER_ID, ACER_EMPR_ID, ACER_OSSP_ID, ACER_OSSP_EMPR_ID, ACER_GENE_EMPR_ID_TIPO_PGTO,"
+            " ACER_GENE_TGEN_ID_TIPO_PGTO, ACER_GENE_ID_TIPO_PGTO, ACER_VALOR_DOC, ACER_SITUACAO) VALUES (" +
+            std::to_string(id + 500) + ", 1, " + os + ", 1, 0, 6, 1, " + std::to_string(c.pago) + ", 1)");
+    Edita("dsEdit;" + os, [&](TfCad_Os_Simp& form) {
+      form.btnOK()->click();
+      EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+    });
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), c.estado);
+    const std::string carimbo = "SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os +
+                                " AND OSSP_DTA_FATURAMENTO IS NOT NULL AND OSSP_DTA_RECEBIMENTO IS NOT NULL"
+                                " AND OSSP_USER_ID_FATURAMENTO = 1 AND OSSP_USER_ID_RECEBIMENTO = 1";
+    EXPECT_EQ(Conta(carimbo), c.estado == 2 ? 1 : 0);
+    const std::string antes =
+        Isql("SELECT OSSP_STATUS, OSSP_DTA_RECEBIMENTO FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os +
+             "; SELECT COUNT(*) FROM KARDEX_MOV; SELECT COUNT(*) FROM CAIXA_MOV; SELECT KARD_ESTOQUE_ATUAL,"
+             " KARD_ESTOQUE_DISP FROM KARDEX ORDER BY KARD_ID;");
+    Edita("dsEdit;" + os, [&](TfCad_Os_Simp& form) {
+      form.btnOK()->click();
+      EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+    });
+    EXPECT_EQ(Isql("SELECT OSSP_STATUS, OSSP_DTA_RECEBIMENTO FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os +
+                   "; SELECT COUNT(*) FROM KARDEX_MOV; SELECT COUNT(*) FROM CAIXA_MOV; SELECT KARD_ESTOQUE_ATUAL,"
+                   " KARD_ESTOQUE_DISP FROM KARDEX ORDER BY KARD_ID;"),
+              antes);
+  }
+}
+
+// A closing the database refuses once (here the cash) writes nothing; OK
+// pressed again writes it whole: closed, received, the cash taken once and
+// the part withdrawn, with the closing phase in the history.
+TEST_F(OsBalcaoTest, AClosingRefusedOnceIsWrittenWholeWhenOkIsPressedAgain) {
+  Ordem(40, 100);
+  Executa("CREATE EXCEPTION E_CAIXA_RECUSADO 'caixa recusado'");
+  Executa("CREATE TRIGGER TR_RECUSA_CAIXA FOR CAIXA_MOV BEFORE INSERT AS BEGIN"
+          " IF (NEW.CAMV_VALOR = 100) THEN EXCEPTION E_CAIXA_RECUSADO; END");
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    PagaDinheiro(form);
+    Encerra(form);
+    form.btnOK()->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Mensagens().back(), "Erro ao encerrar O.S!");
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40 AND OSSP_STATUS = 0"
+                    " AND OSSP_DTA_RECEBIMENTO IS NULL"),
+              1);
+    EXPECT_DOUBLE_EQ(Movimentos(40), 0);
+    EXPECT_DOUBLE_EQ(Disponivel201(), 10);
+    Executa("DROP TRIGGER TR_RECUSA_CAIXA");
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40 AND OSSP_STATUS = 2"
+                  " AND OSSP_DTA_RECEBIMENTO IS NOT NULL"),
+            1);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 100);
+  EXPECT_DOUBLE_EQ(Disponivel201(), 9);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KARDEX_MOV"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV WHERE OSFM_OSSP_ID = 40 AND OSFM_OSFS_ID = 3"), 1);
+}
+
+// A reserved part whose quantity changes, and which is then deleted or
+// closed in the same editing: the stock on hand and the available stock
+// move by what was reserved and by what is taken, never by more.
+TEST_F(OsBalcaoTest, AReservedPartChangedThenDeletedOrClosedMovesTheStockItReserved) {
+  auto estoque = [&](const char* coluna) {
+    return Valor(std::string("SELECT ") + coluna + " FROM KARDEX WHERE KARD_PROD_ID = 200");
+  };
+  auto peca = [&](const char* quantidade) {
+    Digita("edtCod_Pecas", "200");
+    Digita("edtQtd_Pecas", quantidade);
+    Botao("btnIncluirPecas")->click();
+  };
+  struct Caso {
+    const char* nome;
+    bool fecha;
+    double atual;
+    double disponivel;
+  };
+  for (const Caso& c : {Caso{"changed to 5, then deleted", false, 10, 10},
+                        Caso{"changed to 5, then closed", true, 5, 5}}) {
+    SCOPED_TRACE(c.nome);
+    Executa("UPDATE KARDEX SET KARD_ESTOQUE_ATUAL = 10, KARD_ESTOQUE_DISP = 10 WHERE KARD_PROD_ID = 200");
+    host_->Dialogs().QueueAnswer(6);  // reserve the parts
+    Edita("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+      peca("3");
+      form.btnOK()->click();
+      EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+    });
+    const std::string id = std::to_string(Conta("SELECT MAX(OSSP_ID) FROM OS_SIMPLIFICADA"));
+    ASSERT_DOUBLE_EQ(estoque("KARD_ESTOQUE_DISP"), 7);
+    Edita("dsEdit;" + id, [&](TfCad_Os_Simp& form) {
+      host_->Dialogs().QueueAnswer(6);  // change the part already on the order
+      peca("5");
+      if (c.fecha) {
+        PagaDinheiro(form);
+        Encerra(form);
+      } else {
+        Controle<QTableWidget>("grdTab_Preco_Produto")->setCurrentCell(0, 0);
+        Botao("btnExcluirPeca")->click();
+      }
+      form.btnOK()->click();
+      EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+    });
+    EXPECT_DOUBLE_EQ(estoque("KARD_ESTOQUE_ATUAL"), c.atual);
+    EXPECT_DOUBLE_EQ(estoque("KARD_ESTOQUE_DISP"), c.disponivel);
+  }
+}
+
 // ---- The order's discount ------------------------------------------------------------
 
 TEST_F(OsBalcaoTest, DiscountIsGrantedByItsBandAndTheCashKeepsTheDiscountedValue) {

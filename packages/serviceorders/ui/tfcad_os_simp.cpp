@@ -18,6 +18,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "packages/common/ui/host_objects.h"
 #include "packages/common/ui/link_label.h"
@@ -126,6 +127,9 @@ void TfCad_Os_Simp::MontaCabecalho(QVBoxLayout* raiz) {
   edtData_Agend_ = new QDateEdit(gpboxDadosAgendamento_);
   edtData_Agend_->setObjectName("edtData_Agend");
   edtData_Agend_->setDisplayFormat("dd/MM/yyyy");
+  // The zero date (no schedule date) shows empty.
+  edtData_Agend_->setMinimumDate(QDate(1899, 12, 30));
+  edtData_Agend_->setSpecialValueText(" ");
   edtData_Agend_->setEnabled(false);
   edtHora_Agend_ = new QTimeEdit(gpboxDadosAgendamento_);
   edtHora_Agend_->setObjectName("edtHora_Agend");
@@ -276,7 +280,11 @@ void TfCad_Os_Simp::MontaRodape(QVBoxLayout* raiz) {
 
 bool TfCad_Os_Simp::Parametrizado() const { return packages::ui::Tag(edtParametros_) == packages::ui::kTagParametros; }
 
-std::string TfCad_Os_Simp::Parametro(int campo) const { return TFuncoes::Buscar_Coluna(parametro_, campo, ";"); }
+std::string TfCad_Os_Simp::Parametro(int campo) const {
+  // Blanks and line ends around a field are no part of it (a parameter typed
+  // in the menu register, or a command sent with its line end).
+  return S(Q(TFuncoes::Buscar_Coluna(parametro_, campo, ";")).trimmed());
+}
 
 void TfCad_Os_Simp::FormShow() {
   f_.MSGAguarde("", true, false);
@@ -294,19 +302,36 @@ void TfCad_Os_Simp::FormShow() {
       dm_->PreparaOS();
     }
     dm_->ValidaCompletude = true;
-    estoque_ = std::make_unique<EstoqueOS>(*dm_);
-    precos_ = std::make_unique<PrecosOS>(*dm_);
-    cliente_ = std::make_unique<ClienteOS>(*dm_);
-    linhas_ = std::make_unique<LinhasOS>(*dm_);
+    // The opening runs again for each new order of a continuous entry: the
+    // rules keep the objects the closing and the payments hold.
+    if (!estoque_) estoque_ = std::make_unique<EstoqueOS>(*dm_);
+    if (!precos_) precos_ = std::make_unique<PrecosOS>(*dm_);
+    if (!cliente_) cliente_ = std::make_unique<ClienteOS>(*dm_);
+    if (!linhas_) linhas_ = std::make_unique<LinhasOS>(*dm_);
+    bool naoEncontrada = false;
     if (Parametro(1) == "dsInsert") {
       SetModo(Modo::kInsercao);
       dm_->PrepararControle();
       dm_->NovaOS();
     } else {
       SetModo(Modo::kEdicao);
-      const int64_t id = TdmOs_Simplificada::Inteiro(Value(Parametro(2)));
-      if (id == 0 || !dm_->AbreOS(id)) dm_->NovaOS();
+      const std::string pedida = Parametro(2);
+      const int64_t id = TdmOs_Simplificada::Inteiro(Value(pedida));
+      // An order asked for by its id is that order or none: never a blank
+      // one in its place, which OK would store as a new order.
+      naoEncontrada = !pedida.empty() && (id == 0 || !dm_->AbreOS(id));
+      if (pedida.empty() || naoEncontrada) dm_->NovaOS();
       dm_->PrepararControle();
+    }
+    if (naoEncontrada) {
+      f_.Alerta("A ordem de serviço " + Parametro(2) + " não foi encontrada nesta empresa.", platform::kAlertaInformacao);
+      // Closed once the dialog's own loop runs: answered as a cancel with no customer.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (isVisible()) btnCancelar()->click();
+          },
+          Qt::QueuedConnection);
     }
     dm_->AgendamentoOK = Parametro(3) == "AGENDAR";
     const bool nova = dm_->OsNova();
@@ -338,6 +363,10 @@ void TfCad_Os_Simp::FormShow() {
         const platform::DateTimeParts p = platform::DecodeDateTime(dm_->Os("OSSP_DTA_AGENDAMENTO").AsTimestamp().value);
         edtData_Agend_->setDate(QDate(p.year, p.month, p.day));
         edtHora_Agend_->setTime(QTime(p.hour, p.minute, p.second));
+      } else {
+        // A scheduled order stored without its date shows the zero date, which OK refuses.
+        edtData_Agend_->setDate(edtData_Agend_->minimumDate());
+        edtHora_Agend_->setTime(QTime(0, 0));
       }
     } else if (nova || TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_STATUS")) == 4) {
       // A scheduled order opened for normal work is in progress; its phase stays.
@@ -583,31 +612,68 @@ void TfCad_Os_Simp::SpeedButton2Click() {
 
 // ---- Saving ---------------------------------------------------------------------
 
+bool TfCad_Os_Simp::FocarCampo(QWidget* controle) {
+  // Every tab page on the way up to the form is brought to the front first.
+  for (QWidget* filho = controle; filho != nullptr && filho != this; filho = filho->parentWidget()) {
+    QWidget* pilha = filho->parentWidget();
+    auto* abas = pilha != nullptr ? qobject_cast<QTabWidget*>(pilha->parentWidget()) : nullptr;
+    if (abas != nullptr && abas->indexOf(filho) >= 0) abas->setCurrentWidget(filho);
+  }
+  if (!controle->isEnabled() || !controle->isVisibleTo(this) || controle->focusPolicy() == Qt::NoFocus) return false;
+  controle->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+void TfCad_Os_Simp::MostraLinhaRecusada(const LinhasOS::Recusa& recusa) {
+  using Campo = LinhasOS::Recusa::Campo;
+  const db::DataSet& ds = recusa.servico ? dm_->cdsOs_Servicos : dm_->cdsOs_Pecas;
+  const size_t l = recusa.linha;
+  QLineEdit* alvo = nullptr;
+  if (recusa.servico) {
+    alvo = recusa.campo == Campo::kQuantidade ? edtQtd_Serv_ : recusa.campo == Campo::kPreco ? edtValor_Serv_ : edtCod_Serv_;
+  } else {
+    alvo = recusa.campo == Campo::kQuantidade ? edtQtd_Pecas_ : recusa.campo == Campo::kPreco ? edtValor_Pecas_ : edtCod_Pecas_;
+  }
+  // The tab first: leaving a tab presses the "+" of a line under edit there.
+  FocarCampo(alvo);
+  if (recusa.servico) {
+    EditaServico(l);
+    edtCod_Serv_->setText(Q(T(ds.Get(l, "OSSR_TPRC_PROD_ID"))));
+    edtDesc_Serv_->setText(Q(T(ds.Get(l, "PROD_DESCRICAO"))));
+    edtQtd_Serv_->setText(Formata(TdmOs_Simplificada::Numero(ds.Get(l, "OSSR_QTDE")), kFormatoQtdeServico));
+    edtValor_Serv_->setText(Formata(TdmOs_Simplificada::Numero(ds.Get(l, "OSSR_VALOR_VENDA")), kFormatoValor));
+    edtTec_->setText(Q(T(ds.Get(l, "OSSR_OSTC_ID"))));
+    DBEdit28_->setText(Q(T(ds.Get(l, "OSTC_NOME"))));
+  } else {
+    EditaPeca(l);
+    edtCod_Pecas_->setText(Q(T(ds.Get(l, "PRODUTO_ID"))));
+    edtDesc_Peca_->setText(Q(T(ds.Get(l, "PROD_DESCRICAO"))));
+    edtQtd_Pecas_->setText(Formata(TdmOs_Simplificada::Numero(ds.Get(l, "OSPC_QTDE")), kFormatoQtdePeca));
+    edtValor_Pecas_->setText(Formata(TdmOs_Simplificada::Numero(ds.Get(l, "OSPC_VALOR_VENDA")), kFormatoValor));
+  }
+  FocarCampo(alvo);
+}
+
 bool TfCad_Os_Simp::ValidaCampos_Andamento() {
   LimpaEdicaoPeca();
   LimpaEdicaoServico();
   if (edtClie_ID_->isModified()) edtClie_IDExit();
   if (dm_->OsVazio("OSSP_CLIE_ID")) {
     f_.Alerta("Informe o cliente antes de continuar !", platform::kAlertaInformacao);
-    pageCadastro()->setCurrentWidget(tabCadastro());
-    edtClie_ID_->setFocus();
+    FocarCampo(edtClie_ID_);
     return false;
   }
   const std::optional<LinhasOS::Recusa> recusa = linhas_->Valida();
   if (!recusa) return true;
   f_.Alerta(recusa->mensagem, platform::kAlertaInformacao);
-  if (recusa->onde == LinhasOS::Recusa::Onde::kPecaIncompleta) {
-    pageOS_->setCurrentWidget(tabPecas_);
-    edtCod_Pecas_->setFocus();
-  } else if (recusa->onde == LinhasOS::Recusa::Onde::kServicoIncompleto) {
-    edtCod_Serv_->setFocus();
-  }
+  // The refused line is put under edit where it can be put right.
+  MostraLinhaRecusada(*recusa);
   return false;
 }
 
 bool TfCad_Os_Simp::ValidaAgendamento() {
   const QDate data = edtData_Agend_->date();
-  if (!data.isValid()) {
+  if (!data.isValid() || data <= edtData_Agend_->minimumDate()) {
     f_.Alerta("Data de agendamento nao pode ser zerada!", platform::kAlertaInformacao);
     return false;
   }
@@ -620,7 +686,7 @@ bool TfCad_Os_Simp::ValidaAgendamento() {
   }
   if (dm_->OsVazio("OSSP_OSFS_ID") || dm_->OsVazio("OSSP_STATUS")) {
     f_.Alerta("Selecione um fase!", platform::kAlertaInformacao);
-    edtCod_Fase_Agend_->setFocus();
+    FocarCampo(edtCod_Fase_Agend_);
     return false;
   }
   if (dm_->OsNova()) {
@@ -629,7 +695,7 @@ bool TfCad_Os_Simp::ValidaAgendamento() {
       f_.Alerta(conflito == 1 ? "Existe um agendamento para este cliente no mesmo dia e horário "
                               : "Existe um agendamento para este técnico no mesmo dia e horário ",
                 platform::kAlertaInformacao);
-      edtCod_Fase_Agend_->setFocus();
+      FocarCampo(edtCod_Fase_Agend_);
       return false;
     }
   }
@@ -664,7 +730,9 @@ void TfCad_Os_Simp::btnOKClick() {
     } else if (estado == 1) {
       if (ValidaPagamento()) {
         // Paid in full at the till without the print centre: the order is closed.
-        if (dm_->Conf("CFOS_USAR_CENTRAL_IMPRESSA") == "0" && dm_->TotalAPagar() == 0) dm_->SetOs("OSSP_STATUS", 2);
+        if (dm_->Conf("CFOS_USAR_CENTRAL_IMPRESSA") == "0" && std::llround(dm_->TotalAPagar() * 100.0) == 0) {
+          dm_->SetOs("OSSP_STATUS", 2);
+        }
         if (estoque_->GravaComEstoque(false)) {
           estoque_->ReservaTudo();
           fecha = true;
@@ -680,13 +748,9 @@ void TfCad_Os_Simp::btnOKClick() {
                                             T(dm_->cdsConf_Sistema.Get(0, "CSIS_TPRC_VLR_ZERO")) == "1")) {
         f_.Alerta("Não é permetido fechar O.S com valor zerado.", platform::kAlertaInformacao);
       } else if (ValidaPagamento()) {
-        const platform::TDateTime agora = TFuncoes::DataServidor(*f_.Conexao(), true);
-        dm_->SetOs("OSSP_DTA_FATURAMENTO", db::Timestamp{agora});
-        dm_->SetOs("OSSP_DTA_RECEBIMENTO", db::Timestamp{agora});
-        dm_->SetOs("OSSP_USER_ID_FATURAMENTO", f_.Usr_ID());
-        dm_->SetOs("OSSP_USER_ID_RECEBIMENTO", f_.Usr_ID());
-        // The order, its payments with their cash movements and the stock
-        // withdrawal are written together or not at all.
+        // The order (billed and received by its write), its payments with
+        // their cash movements and the stock withdrawal are written together
+        // or not at all: a refusal leaves the closing to be saved again.
         fecha = Pagamentos().GravaEncerrada(*estoque_);
         if (fecha) PrintRelEntregaEquip();
       }
@@ -702,11 +766,10 @@ void TfCad_Os_Simp::btnOKClick() {
       return;
     }
     if (!Parametrizado() && GetModo() == Modo::kInsercao && estado == 0) {
-      // Opened by the browse: the next new order can be typed at once.
-      dm_->NovaOS();
-      if (dm_->cdsFase.RowCount() > 0) CopiaFase(dm_->cdsFase, 0);
-      MostraOrdem();
-      edtClie_ID_->setFocus();
+      // Opened by the browse: the opening runs again for the next new order,
+      // so nothing of this one stays on the form (texts, equipment, phase
+      // position), and it can be typed at once.
+      FormShow();
       return;
     }
     accept();
@@ -758,7 +821,8 @@ void TfCad_Os_Simp::CancelarAtualizacoes() {
 
 void TfCad_Os_Simp::btnCancelarClick() {
   if (dm_ != nullptr && dm_->strRetorno.empty() && dm_->OsVazio("OSSP_CLIE_ID")) dm_->strRetorno = "0";
-  if (dm_ != nullptr && dm_->strRetorno.empty()) SetRetorno();
+  // The changes go before the close answers the caller: the reply names the
+  // order as it is stored (none for a new order never written).
   CancelarAtualizacoes();
   TfCadastro::btnCancelarClick();
 }

@@ -88,6 +88,9 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   void SetstrUsuario(std::string usuario) { strUsuario_ = std::move(usuario); }
   void SetstrSenha(std::string senha) { strSenha_ = std::move(senha); }
   bool ValidaCampos_Andamento();
+  // Brings the tab pages above `controle` to the front and focuses it when it
+  // can take the focus; answers whether it could.
+  bool FocarCampo(QWidget* controle);
   bool ValidaAgendamento();
   void SetRetorno();
   void CancelarAtualizacoes();
@@ -193,6 +196,8 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   // After a refused save: the required fields left empty are marked, the
   // focus on the first (the customer, the free field the settings require).
   void MarcaFaltantes();
+  // A line the save refused: put under edit, the edit to put right focused.
+  void MostraLinhaRecusada(const LinhasOS::Recusa& recusa);
   bool Parametrizado() const;
   std::string Parametro(int campo) const;
 

@@ -158,7 +158,10 @@ void TfCad_Os_Simp::btnEncerramentoClick() {
         pageOS_->setCurrentWidget(tabServicos_);
         edtCod_ServExit();
       }
-      return ValidaCampos_Andamento() && estoque_->GravaComEstoque(false);
+      // Written as the OK of an order in progress writes it: a part whose
+      // quantity changed gives its old reservation back, so the withdrawal of
+      // the closing moves the available stock by the quantity it takes.
+      return ValidaCampos_Andamento() && estoque_->GravaComEstoque(true);
     };
     encerramento_->OnEscolheFase = [this](TdmOs_Simplificada& dm) {
       if (OnEscolheFase) {

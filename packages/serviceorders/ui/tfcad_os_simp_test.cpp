@@ -201,7 +201,10 @@ TEST_F(TfCadOsSimpTest, OpeningParametersPresetCustomerEquipmentOrSchedule) {
   for (const Caso& c : {Caso{"dsInsert;15;7", false, "MARIA DA SILVA", "NOTEBOOK", "ABERTA", false, 0},
                         Caso{"dsInsert;15;AGENDAR", false, "MARIA DA SILVA", "", "VISITA AGENDADA", true, 4},
                         Caso{"dsInsert", false, "", "", "ABERTA", false, 0},
-                        Caso{"dsInsert;15;AGENDAR", true, "MARIA DA SILVA", "", "ABERTA", false, 0}}) {
+                        Caso{"dsInsert;15;AGENDAR", true, "MARIA DA SILVA", "", "ABERTA", false, 0},
+                        // Blanks and line ends around the fields are no part of them.
+                        Caso{" dsInsert ; 15 ; 7\r\n", false, "MARIA DA SILVA", "NOTEBOOK", "ABERTA", false, 0},
+                        Caso{"dsInsert;15;AGENDAR \r\n", false, "MARIA DA SILVA", "", "VISITA AGENDADA", true, 4}}) {
     SCOPED_TRACE(std::string(c.parametro) + (c.semFaseDeAgenda ? " without a scheduling phase" : ""));
     Executa(std::string("UPDATE OSS_FASE SET OSFS_ATIVO = ") + (c.semFaseDeAgenda ? "0" : "1") + " WHERE OSFS_ID = 5");
     Abre(c.parametro, [&](TfCad_Os_Simp& form) {
@@ -633,6 +636,178 @@ TEST_F(TfCadOsSimpTest, EnterOnTheTypedPasswordConfirmsAndNeverCancels) {
       ASSERT_GT(Mensagens().size(), avisos);
       EXPECT_EQ(Mensagens().back(), caso.aviso);
     }
+  }
+}
+
+// What Cancelar answers a caller: the order as it is stored, whatever the
+// editing changed; nothing for a new order never written; an order asked for
+// that does not exist is said so and answered as a cancel.
+TEST_F(TfCadOsSimpTest, CancelAnswersTheOrderAsStoredAndAMissingOrderOpensNone) {
+  Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_CLEQ_ID,"
+          " OSSP_CLEQ_EMPR_ID, OSSP_STATUS, OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID) VALUES"
+          " (42, 1, '00042-00', 15, 1, 7, 1, 0, 1, 1)");
+  // Another company's order 999 is no order of this one.
+  Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS)"
+          " VALUES (999, 2, '00999-00', 15, 2, 0)");
+  struct Caso {
+    const char* nome;
+    const char* parametro;
+    std::function<void(TfCad_Os_Simp&)> passos;
+    const char* resposta;
+  };
+  const Caso casos[] = {
+      {"customer changed, then Cancelar", "x;42",
+       [&](TfCad_Os_Simp&) {
+         Digita("edtClie_ID", "16");
+         EXPECT_EQ(Controle("edtCli_Desc")->text(), "JOAO PEREIRA");
+         Botao("btnCancelar")->click();
+       },
+       "42;15;7"},
+      {"a new order with its customer, Cancelar", "dsInsert;15;", [&](TfCad_Os_Simp&) { Botao("btnCancelar")->click(); },
+       ""},
+      {"the order's id with a line end", "x;42\r\n",
+       [&](TfCad_Os_Simp&) {
+         EXPECT_EQ(Controle<QLabel>("lblNum_OS")->text(), "00042-00");
+         Botao("btnCancelar")->click();
+       },
+       "42;15;7"},
+      {"an order that does not exist", "x;999",
+       [&](TfCad_Os_Simp& form) {
+         EXPECT_EQ(Mensagens().back(), "A ordem de serviço 999 não foi encontrada nesta empresa.");
+         // It closes by itself once its loop runs.
+         QCoreApplication::processEvents();
+         EXPECT_FALSE(form.isVisible());
+       },
+       "0"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(Abre(c.parametro, c.passos), c.resposta);
+    EXPECT_EQ(f().WindowsReturn(), c.resposta);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_EMPR_ID = 1"), 1);
+    EXPECT_EQ(Conta("SELECT OSSP_CLIE_ID FROM OS_SIMPLIFICADA WHERE OSSP_ID = 42 AND OSSP_EMPR_ID = 1"), 15);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV"), 0);
+  }
+}
+
+// A line the save refuses is put under edit in its tab, the value to put
+// right focused; a line that lacks any column of its price row or its item is
+// refused as incomplete. Nothing is written.
+TEST_F(TfCadOsSimpTest, ARefusedLineIsPutUnderEditWhereItIsPutRight) {
+  Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS,"
+          " OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID, OSSP_TPRC_GENE_EMPR_ID_TAB_PRC, OSSP_TPRC_GENE_TGEN_ID_TAB_PRC,"
+          " OSSP_TPRC_GENE_ID_TAB_PRC) VALUES (40, 1, '00040-00', 15, 1, 0, 1, 1, 1, 514, 1)");
+  const std::string servico =
+      "INSERT INTO OSS_SERVICOS (OSSR_ID, OSSR_EMPR_ID, OSSR_OSSP_ID, OSSR_OSSP_EMPR_ID, OSSR_TPRC_ID, OSSR_TPRC_EMPR_ID,"
+      " OSSR_TPRC_GENE_EMPR_ID_TAB_PRC, OSSR_TPRC_GENE_TGEN_ID_TAB_PRC, OSSR_TPRC_GENE_ID_TAB_PRC, OSSR_TPRC_PROD_ID,"
+      " OSSR_TPRC_PROD_EMPR_ID, OSSR_QTDE, OSSR_VALOR_VENDA, OSSR_VALOR_FINAL, OSSR_VALOR_TOTAL) VALUES"
+      " (60, 1, 40, 1, 1, 1, 1, 514, 1, 100, 1, 1, 80, 80, 80)";
+  const std::string peca =
+      "INSERT INTO OSS_PECAS (OSPC_ID, OSPC_EMPR_ID, OSPC_OSSP_ID, OSPC_OSSP_EMPR_ID, OSPC_TPRC_ID, OSPC_TPRC_EMPR_ID,"
+      " OSPC_TPRC_GENE_EMPR_ID_TAB_PRC, OSPC_TPRC_GENE_TGEN_ID_TAB_PRC, OSPC_TPRC_GENE_ID_TAB_PRC, OSPC_TPRC_PROD_ID,"
+      " OSPC_TPRC_PROD_EMPR_ID, OSPC_QTDE, OSPC_VALOR_VENDA, OSPC_VALOR_FINAL, OSPC_VALOR_TOTAL, OSPC_RESERVADO) VALUES"
+      " (70, 1, 40, 1, 3, 1, 1, 514, 1, 200, 1, 2, 10, 10, 20, 0)";
+  struct Caso {
+    const char* nome;
+    const char* estraga;
+    const char* mensagem;
+    const char* aba;
+    const char* campo;
+    const char* codigo;  // the item the edit shows
+    const char* codigoEdit;
+  };
+  const Caso casos[] = {
+      {"part of quantity 0", "UPDATE OSS_PECAS SET OSPC_QTDE = 0",
+       "Não e possível inserir quantidade menor ou igual a 0!", "tabPecas", "edtQtd_Pecas", "200", "edtCod_Pecas"},
+      {"part below 0", "UPDATE OSS_PECAS SET OSPC_VALOR_VENDA = -1",
+       "Não e possível inserir valor unitário menor que 0!", "tabPecas", "edtValor_Pecas", "200", "edtCod_Pecas"},
+      {"part without its price table", "UPDATE OSS_PECAS SET OSPC_TPRC_GENE_ID_TAB_PRC = NULL",
+       "Informe todos os dados da peça antes de tentar inserí-lo.", "tabPecas", "edtCod_Pecas", "200", "edtCod_Pecas"},
+      {"service of quantity 0", "UPDATE OSS_SERVICOS SET OSSR_QTDE = 0",
+       "Não e possível inserir quantidade menor ou igual a 0!", "tabServicos", "edtQtd_Serv", "100", "edtCod_Serv"},
+      {"service below 0", "UPDATE OSS_SERVICOS SET OSSR_VALOR_VENDA = -1",
+       "Não e possível inserir valor unitário menor que 0.", "tabServicos", "edtValor_Serv", "100", "edtCod_Serv"},
+      {"service without its product's company", "UPDATE OSS_SERVICOS SET OSSR_TPRC_PROD_EMPR_ID = NULL",
+       "Informe todos os dados do serviço antes de tentar inserí-lo.", "tabServicos", "edtCod_Serv", "100",
+       "edtCod_Serv"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Executa("DELETE FROM OSS_SERVICOS");
+    Executa("DELETE FROM OSS_PECAS");
+    Executa(servico);
+    Executa(peca);
+    Executa(c.estraga);
+    Abre("x;40", [&](TfCad_Os_Simp& form) {
+      // Opened on the equipment tab; the refused line is elsewhere.
+      form.findChild<QTabWidget*>("pageOS")->setCurrentWidget(form.findChild<QWidget*>("tabsheetLaudo_Final"));
+      Botao("btnOK")->click();
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_EQ(Mensagens().back(), c.mensagem);
+      EXPECT_EQ(form.findChild<QTabWidget*>("pageOS")->currentWidget()->objectName().toStdString(), c.aba);
+      ASSERT_NE(form.focusWidget(), nullptr);
+      EXPECT_EQ(form.focusWidget()->objectName().toStdString(), c.campo);
+      EXPECT_EQ(Controle(c.codigoEdit)->text().toStdString(), c.codigo);
+    });
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV"), 0);
+  }
+}
+
+// The schedule a save refuses: a changed one in the past, one without a
+// phase, the technician's clash, and a scheduled order stored without its
+// date. The form stays open and nothing is written.
+TEST_F(TfCadOsSimpTest, ScheduleRefusalsKeepTheFormOpenAndWriteNothing) {
+  const QDate amanha = QDate::currentDate().addDays(1);
+  const std::string dia = amanha.toString("dd.MM.yyyy").toStdString();
+  // Customer 16's visit with technician 3 tomorrow at 10:00; order 43 is
+  // scheduled without a date.
+  Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS,"
+          " OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID, OSSP_OSTC_ID_AGEND, OSSP_OSTC_EMPR_ID_AGEND, OSSP_DTA_AGENDAMENTO) VALUES"
+          " (42, 1, '00042-00', 16, 1, 4, 5, 1, 3, 1, '" + dia + " 10:00:00')");
+  Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS,"
+          " OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID) VALUES (43, 1, '00043-00', 15, 1, 4, 5, 1)");
+  const std::string antes = Isql("SELECT OSSP_ID, OSSP_STATUS, OSSP_OSFS_ID, OSSP_DTA_AGENDAMENTO FROM OS_SIMPLIFICADA;");
+  struct Caso {
+    const char* nome;
+    const char* parametro;
+    std::function<void(TfCad_Os_Simp&)> passos;
+    const char* mensagem;
+    const char* foco;  // "" when the Part names no control
+  };
+  const Caso casos[] = {
+      {"a changed schedule in the past", "x;42;AGENDAR",
+       [&](TfCad_Os_Simp&) { Controle<QDateEdit>("edtData_Agend")->setDate(QDate::currentDate().addDays(-1)); },
+       "Data de agendamento nao pode ser menor que atual!", ""},
+      {"no phase", "dsInsert;15;AGENDAR",
+       [&](TfCad_Os_Simp&) {
+         Controle<QDateEdit>("edtData_Agend")->setDate(amanha);
+         Digita("edtCod_Fase_Agend", "99");
+       },
+       "Selecione um fase!", "edtCod_Fase_Agend"},
+      {"the technician's clash", "dsInsert;15;AGENDAR",
+       [&](TfCad_Os_Simp&) {
+         Controle<QDateEdit>("edtData_Agend")->setDate(amanha);
+         Controle<QTimeEdit>("edtHora_Agend")->setTime(QTime(10, 0, 30));
+         Digita("edtCodTec_Agend", "3");
+       },
+       "Existe um agendamento para este técnico no mesmo dia e horário ", "edtCod_Fase_Agend"},
+      {"a scheduled order stored without its date", "x;43;AGENDAR", [&](TfCad_Os_Simp&) {},
+       "Data de agendamento nao pode ser zerada!", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Abre(c.parametro, [&](TfCad_Os_Simp& form) {
+      c.passos(form);
+      Botao("btnOK")->click();
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_EQ(Mensagens().back(), c.mensagem);
+      if (*c.foco) {
+        ASSERT_NE(form.focusWidget(), nullptr);
+        EXPECT_EQ(form.focusWidget()->objectName().toStdString(), c.foco);
+      }
+    });
+    EXPECT_EQ(Isql("SELECT OSSP_ID, OSSP_STATUS, OSSP_OSFS_ID, OSSP_DTA_AGENDAMENTO FROM OS_SIMPLIFICADA;"), antes);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV"), 0);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QRegularExpression>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "packages/serviceorders/testing_desk.h"
 #include "packages/serviceorders/ui/cores_os.h"
@@ -301,6 +303,65 @@ TEST_F(TfOsSimplificadaTest, ANewOrderSavedFromTheListStartsTheNextAndIsListed) 
   });
   EXPECT_TRUE(abertura.aberto) << abertura.erro;
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA"), 1);
+}
+
+// The next order typed after a save from the list starts blank: nothing of
+// the saved one stays on the form or reaches the next, and the phase buttons
+// start again from the first in-progress phase.
+TEST_F(TfOsSimplificadaTest, TheNextOrderTypedAfterASaveFromTheListStartsBlank) {
+  Executa("INSERT INTO OSS_FASE (OSFS_ID, OSFS_EMPR_ID, OSFS_DESCRICAO, OSFS_ORDEM, OSFS_ATIVO,"
+          " OSFS_GENE_EMPR_ID_TP_FASE, OSFS_GENE_TGEN_ID_TP_FASE, OSFS_GENE_ID_TP_FASE) VALUES"
+          " (7, 1, 'TESTADA', 3, 1, 0, 520, 0)");
+  Executa("UPDATE CONF_OS_SIMP SET CFOS_EFET_MANT_EQUIP = 1, CFOS_LBL_CAMPO1_CAPA = 'KM Entrada'");
+  int direito = 200;
+  for (int menu : {1526, 1529, 1530}) {
+    Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (" +
+            std::to_string(direito++) + ", 1, 1, " + std::to_string(menu) + ")");
+  }
+  const std::vector<const char*> memos = {"memoAcessorios", "memoDefeito", "DBMemo5", "DBMemo2"};
+  const std::vector<const char*> edits = {"DBEdit1", "DBEdit3", "edtCod_Equip", "edtDesc_Equip", "edtTec_Laudo", "DBEdit5"};
+  auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
+    auto* form = dynamic_cast<TfOs_Simplificada*>(janela);
+    ASSERT_NE(form, nullptr);
+    form->OnCadastro = [&](TfCad_Os_Simp& cadastro) {
+      auto digita = [&](const char* nome, const QString& texto) {
+        auto* e = cadastro.findChild<QLineEdit*>(nome);
+        ASSERT_NE(e, nullptr) << nome;
+        e->setText(texto);
+        e->setModified(true);
+        emit e->editingFinished();
+      };
+      auto fase = [&] { return cadastro.findChild<QLabel*>("DBText3")->text().toStdString(); };
+      digita("edtClie_ID", "15");
+      digita("edtCod_Equip", "7");
+      digita("edtTec_Laudo", "3");
+      for (const char* m : memos) cadastro.findChild<QPlainTextEdit*>(m)->setPlainText("TEXTO DA PRIMEIRA");
+      cadastro.findChild<QLineEdit*>("DBEdit1")->setText("NOTA DA PRIMEIRA");
+      cadastro.findChild<QLineEdit*>("DBEdit3")->setText("12000");
+      cadastro.findChild<QToolButton*>("SpeedButton13")->click();
+      ASSERT_EQ(fase(), "EM REPARO");
+      cadastro.btnOK()->click();
+      ASSERT_TRUE(cadastro.isVisible()) << ::testing::PrintToString(Mensagens());
+      for (const char* m : memos) EXPECT_TRUE(cadastro.findChild<QPlainTextEdit*>(m)->toPlainText().isEmpty()) << m;
+      for (const char* e : edits) EXPECT_TRUE(cadastro.findChild<QLineEdit*>(e)->text().isEmpty()) << e;
+      EXPECT_EQ(fase(), "ABERTA");
+      cadastro.findChild<QToolButton*>("SpeedButton13")->click();
+      EXPECT_EQ(fase(), "EM REPARO");
+      digita("edtClie_ID", "16");
+      cadastro.btnOK()->click();
+      EXPECT_TRUE(cadastro.isVisible()) << ::testing::PrintToString(Mensagens());
+    };
+    form->btnNovoClick();
+    form->reject();
+  });
+  EXPECT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_CLIE_ID = 15 AND OSSP_CLEQ_ID = 7 AND OSSP_OSTC_ID = 3"
+                  " AND OSSP_ANOTACOES = 'NOTA DA PRIMEIRA' AND OSSP_CAMPO1_CAPA = '12000' AND OSSP_OSFS_ID = 2"),
+            1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_CLIE_ID = 16 AND OSSP_CLEQ_ID IS NULL"
+                  " AND OSSP_OSTC_ID IS NULL AND OSSP_ACESSORIO IS NULL AND OSSP_DEFEITO IS NULL AND OSSP_LAUDO_F IS NULL"
+                  " AND OSSP_OBS IS NULL AND OSSP_ANOTACOES IS NULL AND OSSP_CAMPO1_CAPA IS NULL AND OSSP_OSFS_ID = 2"),
+            1);
 }
 
 TEST_F(TfOsSimplificadaTest, PanelSearchesToolsAndEditingFromTheList) {

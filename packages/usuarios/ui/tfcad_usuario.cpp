@@ -1,6 +1,5 @@
 #include "packages/usuarios/ui/tfcad_usuario.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -579,11 +578,9 @@ void TfCad_Usuario::edtCod_EmpresaExit() {
     primeiraEntrada_ = true;
     return;
   }
-  if (QApplication::focusWidget() == btnOK()) {
-    painel_->Libera();
-    // Built again if the save is refused and the tab shown once more.
-    primeiraEntrada_ = true;
-  }
+  // The code left unchanged keeps the tabs, also on the way to OK: the tab's
+  // own showing moves the focus from the code to OK, and freeing them then
+  // would leave the tab empty the first time it shows.
 }
 
 void TfCad_Usuario::BitBtn2Click() {

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "packages/common/testing/test_host.h"
+#include "packages/common/ui/search_dialog.h"
 #include "packages/usuarios/testing/menu_teste.h"
 #include "packages/usuarios/ui/tfcopy_permissoes.h"
 #include "packages/usuarios/ui/tfusuario.h"
@@ -476,6 +477,110 @@ TEST_F(CadUsuarioTest, ThePermissionTabChoosesTheCompanyAsksFirstAndShowsTheShop
   EXPECT_EQ(form.result(), QDialog::Rejected);
   EXPECT_EQ(host_.Dialogs().Alertas().size(), alertas);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M"), permissoes);
+}
+
+// The tab shown for the first time with the focus in the form (as a click
+// or a key moves it into the tab's first field): the tab's own move of the
+// focus to OK keeps the modules it has just built. The company search reads
+// in words, not column names.
+TEST_F(CadUsuarioTest, ThePermissionTabShowsItsModulesTheFirstTimeAndItsCompanySearchInWords) {
+  db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (4, 2, 2)");
+  TdmUsuario dm(host_.Funcoes());
+  TfCad_Usuario form(dm);
+  form.AbreUsuario(2);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.edtNome()->setFocus();
+  form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.focusWidget(), form.btnOK());
+  ASSERT_EQ(form.Painel()->Paginas()->count(), 1);
+  auto* modulo = form.Painel()->findChild<QToolButton*>("btn10");
+  ASSERT_NE(modulo, nullptr);
+  EXPECT_TRUE(modulo->isVisible());
+
+  std::vector<std::string> titulos;
+  host_.Funcoes().OnEscolheRegistro = [&](const db::DataSet& dataSet) {
+    return packages::ui::EscolheRegistro(&form, dataSet, [&](QWidget* janela) {
+      auto* grade = janela->findChild<QTableView*>("grdLocalizar");
+      for (int coluna = 0; coluna < grade->model()->columnCount(); ++coluna) {
+        if (!grade->isColumnHidden(coluna)) {
+          titulos.push_back(grade->model()->headerData(coluna, Qt::Horizontal).toString().toStdString());
+        }
+      }
+      static_cast<QDialog*>(janela)->accept();
+    });
+  };
+  form.btnLocalizaEmpresa()->click();
+  EXPECT_EQ(titulos, (std::vector<std::string>{"Código", "Empresa"}));
+  EXPECT_EQ(form.edtCod_Empresa()->text().toStdString(), "1");
+  EXPECT_EQ(form.edtDesc_Empresa()->text().toStdString(), "Mercearia Modelo Ltda");
+  host_.Funcoes().OnEscolheRegistro = nullptr;
+  form.btnCancelar()->click();
+}
+
+// A Yes to the switch question whose write the database refuses: said, and
+// the code goes back to the company the tab still holds, so the next tick
+// lands where the screen says. Tried again once the refusal is gone, the
+// ticks are written once.
+TEST_F(CadUsuarioTest, ASwitchWhoseWriteIsRefusedStaysOnTheShownCompanyAndATryAfterwardsWritesOnce) {
+  db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (4, 2, 2)");
+  InsereMenu(host_, {11, 1, "Fornecedores"});
+  TdmUsuario dm(host_.Funcoes());
+  TfCad_Usuario form(dm);
+  form.AbreUsuario(2);
+  form.show();
+  form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+  auto troca = [&](const char* codigo) {
+    form.edtCod_Empresa()->setText(codigo);
+    Q_EMIT form.edtCod_Empresa()->textEdited(codigo);
+    Q_EMIT form.edtCod_Empresa()->editingFinished();
+    QCoreApplication::processEvents();
+  };
+  troca("1");
+  ASSERT_NE(form.Painel()->findChild<QCheckBox*>("chk11"), nullptr);
+  form.Painel()->findChild<QCheckBox*>("chk11")->click();
+  db::ExecuteAutoCommit(host_.Conexao(), "CREATE EXCEPTION E_RECUSA 'permissao recusada'");
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "CREATE TRIGGER T_RECUSA FOR USUARIO_M BEFORE INSERT AS BEGIN EXCEPTION E_RECUSA; END");
+  host_.Dialogs().QueueAnswer(6);
+  troca("2");
+  EXPECT_NE(host_.Dialogs().Alertas().back().mensagem.find("permissao recusada"), std::string::npos);
+  EXPECT_EQ(form.edtCod_Empresa()->text().toStdString(), "1");
+  EXPECT_EQ(dm.EmpresaPermissoes(), 1);
+  EXPECT_TRUE(dm.cdsPermissoes.HasChanges());
+
+  db::ExecuteAutoCommit(host_.Conexao(), "DROP TRIGGER T_RECUSA");
+  host_.Dialogs().QueueAnswer(6);
+  troca("2");
+  EXPECT_EQ(form.edtCod_Empresa()->text().toStdString(), "2");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = 2 AND USRM_EMPR_ID = 1 AND USRM_MENU_ID = 11"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = 2 AND USRM_EMPR_ID = 2"), 0);
+  form.btnCancelar()->click();
+}
+
+// The database lost while a box is ticked: the failure is said in its own
+// words, nothing escapes the click, and the box shows the right not granted.
+TEST_F(CadUsuarioTest, ATickTheDatabaseCannotTakeIsSaidAndTheBoxStaysUnticked) {
+  InsereMenu(host_, {11, 1, "Fornecedores"});
+  TdmUsuario dm(host_.Funcoes());
+  TfCad_Usuario form(dm);
+  form.AbreUsuario(2);
+  form.show();
+  form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+  QCheckBox* fornecedores = form.Painel()->findChild<QCheckBox*>("chk11");
+  ASSERT_NE(fornecedores, nullptr);
+  const size_t antes = host_.Dialogs().Alertas().size();
+  host_.Desconecta();
+  EXPECT_NO_THROW(fornecedores->click());
+  host_.Reconecta();
+  ASSERT_EQ(host_.Dialogs().Alertas().size(), antes + 1);
+  EXPECT_EQ(host_.Dialogs().Alertas().back().tipo, platform::kAlertaErro);
+  EXPECT_FALSE(host_.Dialogs().Alertas().back().mensagem.empty());
+  EXPECT_FALSE(fornecedores->isChecked());
+  EXPECT_FALSE(dm.cdsPermissoes.Locate("USRM_MENU_ID", {11}).has_value());
+  form.btnCancelar()->click();
 }
 
 // A new user saved: the window says so with his code, and stays open

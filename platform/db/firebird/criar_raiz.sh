@@ -50,13 +50,14 @@ for entrada in "$motor"/*; do
   esac
 done
 install -m 644 "$aqui/firebird.conf" "$destino/firebird.conf"
-# The engine makes its lock files readable and writable by their owner and
-# group only (0660): the users of one machine share them through one group.
-# Set-group-ID, the folder gives its group to every file made in it (the
-# shop's IT person gives the folder the users' common group, see README).
+# The engine's lock folder of the root's owner (the user who installed, the
+# demo, the tests): the engine opens its lock files there by fixed names,
+# following links, so no other user may write in it (0700). Every other user's
+# programs keep a lock folder of their own (platform::db::PastaTravasDoMotor).
 travas=$destino/travas
 if [ ! -d "$travas" ]; then
-  install -d -m 2770 "$travas"
+  install -d -m 0700 "$travas"
 elif [ -O "$travas" ]; then
-  chmod g+rwxs "$travas"
+  # Of an earlier layout, open to a group: closed again.
+  chmod 00700 "$travas"
 fi

@@ -213,7 +213,8 @@ platform::testing::ScriptedReply FakeOmie::Responder(const platform::testing::Re
     for (size_t i = p.primeiro; i < p.fim; ++i) {
       const TabelaFake& t = tabelas[i];
       itens += "<listaTabelasPreco>" + E("nCodTabPreco", t.codigo) + E("cNome", t.nome) + E("cAtiva", t.ativa) +
-               "<produtos>" + E("cTodosProdutos", "S") + "</produtos><clientes>" + E("cTodosClientes", "S") +
+               "<produtos>" + E("cTodosProdutos", "S") + E("cNCM", t.ncm) + E("nCodCaract", int64_t{77}) +
+               E("cConteudo", t.tagProduto) + "</produtos><clientes>" + E("cTodosClientes", "S") +
                E("cTag", t.tagCliente) + "</clientes><outrasInfo>" + E("nPercAcrescimo", "0") +
                E("nPercDesconto", "0") + "</outrasInfo><caracteristicas>" +
                E("cTemValidade", t.dataFinal.empty() ? "N" : "S") + E("dDtInicial", t.dataInicial) +

@@ -73,6 +73,8 @@ struct TabelaFake {
   std::string dataInicial;  // dd/mm/yyyy or empty
   std::string dataFinal;
   std::string tagCliente;
+  std::string ncm;         // the table's NCM filter, or empty
+  std::string tagProduto;  // the table's product characteristic content, or empty
   std::vector<ItemTabelaFake> itens;
 };
 

@@ -203,7 +203,9 @@ int TEnviaAPP::ContarPedidos() {
   consulta.Execute();
   const int total = consulta.Fetch() ? consulta.GetInt(0).value_or(0) : 0;
   transacao.Commit();
-  (void)Contadores().GravarContador(DataReferencia(), platform::kDashboardAguardando, total);
+  ContarSemParar([&](platform::CountersFile& c) {
+    return c.GravarContador(DataReferencia(), platform::kDashboardAguardando, total);
+  });
   return total;
 }
 
@@ -268,7 +270,9 @@ void TEnviaAPP::AtualizaPedidos() {
     }
     transacao.Commit();
   }
-  (void)Contadores().GravarContador(DataReferencia(), platform::kDashboardAguardando, static_cast<int>(pedidos.size()));
+  ContarSemParar([&](platform::CountersFile& c) {
+    return c.GravarContador(DataReferencia(), platform::kDashboardAguardando, static_cast<int>(pedidos.size()));
+  });
   for (const Pedido& pedido : pedidos) {
     if (Terminated()) break;
     bool aceito = false;
@@ -280,10 +284,16 @@ void TEnviaAPP::AtualizaPedidos() {
       continue;
     }
     if (!aceito) continue;
-    if (const std::optional<int> total = Contadores().Increment(DataReferencia(), platform::kDashboardSucesso)) {
+    std::optional<int> total;
+    if (ContarSemParar([&](platform::CountersFile& c) {
+          total = c.Increment(DataReferencia(), platform::kDashboardSucesso);
+          return total.has_value();
+        })) {
       GravarLog("#sucesso_envio DASHBOARD_SUCESSO:" + std::to_string(*total) + "#");
     }
-    (void)Contadores().GravarAguardando(DataReferencia(), platform::kDashboardAguardando, -1);
+    ContarSemParar([&](platform::CountersFile& c) {
+      return c.GravarAguardando(DataReferencia(), platform::kDashboardAguardando, -1).has_value();
+    });
   }
   vendedoresEnviados_.clear();
 }
@@ -473,7 +483,9 @@ void TEnviaAPP::AtualizaProdutos() {
     }
     produtos = lerProdutos();
   }
-  (void)Contadores().GravarDataHora(platform::kSecaoProdutoSync, platform::kChaveLastSyncProdutos, DataReferencia());
+  ContarSemParar([&](platform::CountersFile& c) {
+    return c.GravarDataHora(platform::kSecaoProdutoSync, platform::kChaveLastSyncProdutos, DataReferencia());
+  });
   GravarLog("#Setando o último sincronismo dos dados de produtos para:" + FormatoData(DataReferencia()) + "#");
   relatar(erro);
 }

@@ -13,6 +13,7 @@
 #include "platform/core/ascii_text.h"
 #include "platform/core/counters_file.h"
 #include "platform/core/file_gate.h"
+#include "platform/core/link_free_remove.h"
 #include "platform/core/whole_file.h"
 #include "platform/db/display_format.h"
 #include "platform/db/statement.h"
@@ -20,7 +21,6 @@
 #include "shared/omie/ports.h"
 #include "shared/omie_client/omie_texto.h"
 #include "shared/xmlzip/xml_zip.h"
-#include "transmitter/workers/envia_omie/caixas_depositados.h"
 #include "transmitter/workers/envia_saib/nota_armazenada.h"
 
 namespace transmitter {
@@ -531,10 +531,6 @@ bool TEnviaOMIE::DoIncluirNFCeCancelados(int pdftId, int pdftEmprId, int pefiId,
 
 namespace {
 
-std::set<int> LerRegistro(const std::filesystem::path& arquivo, int empresa) {
-  return LerCaixasDepositados(platform::ReadWholeFileIfExists(arquivo).value_or(""), empresa);
-}
-
 std::string Moeda(double valor) {
   return "R$ " + platform::db::FormatDisplay(platform::db::Value(valor), ",0.00");
 }
@@ -557,48 +553,57 @@ std::string LinhasComLF(std::string texto) {
 
 }  // namespace
 
-std::set<int> TEnviaOMIE::LerCaixasDepositados() const {
-  std::set<int> ids;
-  std::vector<std::filesystem::path> registros = {ArquivoCaixasDepositados()};
-  if (PastaPrograma() / kArquivoCaixasDepositados != registros.front()) {
-    registros.push_back(PastaPrograma() / kArquivoCaixasDepositados);
-  }
+void TEnviaOMIE::PorDeLadoRegistroAntigo() {
+  if (registroAntigoVisto_) return;
+  registroAntigoVisto_ = true;
+  // Earlier versions kept, here and in the program folder, the tills whose
+  // deposit Omie took while the database could not record it, and marked
+  // them deposited without asking Omie. The record names neither the
+  // database nor the deposit: one of another database, or a restored
+  // backup's, would mark tills never deposited. Each till's own code,
+  // looked up in Omie, says it now; the record is never applied. The
+  // run-time folder's is set aside; the program folder's is only said (the
+  // programs write nothing there).
+  const std::filesystem::path execucao = ArquivoCaixasDepositados();
+  const std::filesystem::path programa = PastaPrograma() / kArquivoCaixasDepositados;
+  std::vector<std::filesystem::path> registros = {execucao};
+  if (programa != execucao) registros.push_back(programa);
   for (const std::filesystem::path& arquivo : registros) {
-    try {
-      ids.merge(LerRegistro(arquivo, omie_.Empr_ID()));
-    } catch (const std::exception& e) {
-      GravaLog(std::string("#DepositoCaixinhaOmie# ") + e.what());
+    std::error_code ec;
+    // Only a record: whatever else stands under the name is not one.
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(arquivo, ec))) continue;
+    std::string onde = "\"" + arquivo.string() + "\"";
+    if (arquivo == execucao) {
+      const std::string nome = arquivo.filename().string() + ".nao-aplicado";
+      std::string erro;
+      if (platform::RenomearNaPastaSemLinks(arquivo, nome, &erro)) {
+        onde = "\"" + (arquivo.parent_path() / nome).string() + "\"";
+      } else {
+        onde += " (" + platform::OnOneLine(erro) + ")";
+      }
     }
-  }
-  return ids;
-}
-
-void TEnviaOMIE::RegistrarCaixaDepositado(int caixaId, bool depositado) const {
-  const std::filesystem::path arquivo = ArquivoCaixasDepositados();
-  try {
-    if (!depositado && !std::filesystem::exists(arquivo)) return;
-    const bool passou = platform::WithFileLocked(arquivo, platform::kGateAttempts, [&] {
-      const std::string anterior = platform::ReadWholeFileIfExists(arquivo).value_or("");
-      std::set<int> ids = transmitter::LerCaixasDepositados(anterior, omie_.Empr_ID());
-      if (depositado ? !ids.insert(caixaId).second : ids.erase(caixaId) == 0) return;
-      platform::ReplaceFileAtomically(arquivo, GravarCaixasDepositados(anterior, omie_.Empr_ID(), ids));
-    });
-    if (!passou) GravaLog("#DepositoCaixinhaOmie# Não foi possível abrir \"" + arquivo.string() + "\".");
-  } catch (const std::exception& e) {
-    GravaLog(std::string("#DepositoCaixinhaOmie# ") + e.what());
+    const std::string texto = "O registro de caixas depositados de uma versão anterior não foi aplicado e ficou em " +
+                              onde + ": cada caixa pendente é conferido no Omie pelo seu código de integração.";
+    GravaLog("#DepositoCaixinhaOmie# " + texto);
+    registrosAntigos_ += (registrosAntigos_.empty() ? "" : "\n") + texto;
   }
 }
 
 void TEnviaOMIE::AtualizarAviso() {
   std::string caixas;
   for (const auto& [id, texto] : caixasSemEstado_) caixas += (caixas.empty() ? "" : "\n") + texto;
-  const std::string vendas = falhas_.Aviso();
-  DefinirAviso(caixas.empty() ? vendas : vendas.empty() ? caixas : caixas + "\n" + vendas);
+  for (const auto& [id, texto] : caixasEmDuvida_) caixas += (caixas.empty() ? "" : "\n") + texto;
+  std::string aviso = caixas;
+  for (const std::string& parte : {registrosAntigos_, falhas_.Aviso()}) {
+    if (!parte.empty()) aviso += (aviso.empty() ? "" : "\n") + parte;
+  }
+  DefinirAviso(aviso);
   DefinirAlerta(caixas);
 }
 
 void TEnviaOMIE::CaixasSangria() {
   GravaLog("#CaixasSangria#");
+  PorDeLadoRegistroAntigo();
   GravaLog("#AtualizaCaixasSangria#");
   struct Caixa {
     int id, terminal;
@@ -622,9 +627,11 @@ void TEnviaOMIE::CaixasSangria() {
     }
   }
   // A till no longer pending had its state written by another road.
-  std::erase_if(caixasSemEstado_, [&](const auto& par) {
+  const auto naoPendente = [&](const auto& par) {
     return std::none_of(caixas.begin(), caixas.end(), [&](const Caixa& c) { return c.id == par.first; });
-  });
+  };
+  std::erase_if(caixasSemEstado_, naoPendente);
+  std::erase_if(caixasEmDuvida_, naoPendente);
   AtualizarAviso();
   for (const Caixa& c : caixas) {
     if (Terminated()) return;
@@ -637,31 +644,35 @@ void TEnviaOMIE::CaixasSangria() {
 bool TEnviaOMIE::DepositoCaixinhaOmie(int caixaId, int terminalId, double valor, std::string& erro) {
   erro.clear();
   GravaLog("#DepositoCaixinhaOmie#");
-  // A till recorded here had its deposit taken by Omie: only its state is owed.
-  const bool registrado = LerCaixasDepositados().count(caixaId) > 0;
-  bool ok = registrado;
-  if (!ok) {
-    GravaLog("#DepositoCaixinhaOmie#MovimentaContaCorrente");
-    char obs[200];
-    std::snprintf(obs, sizeof obs, "Lançamento referente à Sangria de Fechamento do Caixa %d no PDV %d", caixaId,
-                  terminalId);
-    // Marked with its integration code before it leaves, and looked up in
-    // Omie before it leaves again: never deposited twice, whatever record
-    // below fails.
-    ok = omie_.DepositoFechamentoCaixa(caixaId, omie_.CodCCCaixa(), omie_.CategoriaSangria(), obs, valor, erro);
+  GravaLog("#DepositoCaixinhaOmie#MovimentaContaCorrente");
+  char obs[200];
+  std::snprintf(obs, sizeof obs, "Lançamento referente à Sangria de Fechamento do Caixa %d no PDV %d", caixaId,
+                terminalId);
+  // Marked with its integration code before it leaves, and looked up in
+  // Omie before it leaves again: never deposited twice, whatever record
+  // below fails, and never taken as done on a movement that is not its own.
+  bool emDuvida = false;
+  const bool ok =
+      omie_.DepositoFechamentoCaixa(caixaId, omie_.CodCCCaixa(), omie_.CategoriaSangria(), obs, valor, erro, &emDuvida);
+  if (emDuvida) {
+    // Stopped until the shop checks the movement in Omie: said on the tile,
+    // the banner and the log, once for each new reason.
+    std::string& texto = caixasEmDuvida_[caixaId];
+    if (texto != erro) GravaLog("#DepositoCaixinhaOmie# " + erro);
+    texto = erro;
+  } else {
+    caixasEmDuvida_.erase(caixaId);
   }
   GravaLog("#DepositoCaixinhaOmie#SetStatusOmieCaixa");
   std::string erroEstado;
   omie_.SetStatusOmieCaixa(caixaId, ok ? 2 : 1, erroEstado);
   if (ok && !erroEstado.empty()) {
-    if (!registrado) RegistrarCaixaDepositado(caixaId, true);
     caixasSemEstado_[caixaId] = "O Omie recebeu a devolução do saldo de abertura do caixa " + std::to_string(caixaId) +
                                 " (" + Moeda(valor) +
                                 "), mas o banco de dados não a registrou; ela não será enviada de novo.\n" +
                                 LinhasComLF(erroEstado);
     GravaLog(LinhasComLF(caixasSemEstado_[caixaId]));
   } else if (ok) {
-    if (registrado) RegistrarCaixaDepositado(caixaId, false);
     caixasSemEstado_.erase(caixaId);
   }
   AtualizarAviso();
@@ -672,7 +683,8 @@ bool TEnviaOMIE::DepositoCaixinhaOmie(int caixaId, int terminalId, double valor,
 
 void TEnviaOMIE::LogEnvio(int pdftId) {
   Synchronize([&] {
-    if (Contadores().Increment(diaContadores_, platform::kNfceOmieSucesso)) {
+    if (ContarSemParar(
+            [&](platform::CountersFile& c) { return c.Increment(diaContadores_, platform::kNfceOmieSucesso).has_value(); })) {
       GravaLog("#sucesso_envio pedido número:" + std::to_string(pdftId) + "#");
     }
   });
@@ -681,20 +693,29 @@ void TEnviaOMIE::LogEnvio(int pdftId) {
 void TEnviaOMIE::LogEnvioCancelados(int pdftId) {
   GravaLog("#LogEnvioCancelados#");
   Synchronize([&] {
-    if (Contadores().Increment(diaContadores_, platform::kNfceOmieSucessoCancelados)) {
+    if (ContarSemParar([&](platform::CountersFile& c) {
+          return c.Increment(diaContadores_, platform::kNfceOmieSucessoCancelados).has_value();
+        })) {
       GravaLog("#sucesso_envio pedido cancelado número:" + std::to_string(pdftId) + "#");
     }
   });
 }
 
 void TEnviaOMIE::LogAguardando(int v) {
-  Synchronize([&] { (void)Contadores().GravarAguardando(diaContadores_, platform::kNfceOmieAguardando, v); });
+  Synchronize([&] {
+    ContarSemParar([&](platform::CountersFile& c) {
+      return c.GravarAguardando(diaContadores_, platform::kNfceOmieAguardando, v).has_value();
+    });
+  });
 }
 
 void TEnviaOMIE::LogAguardandoCancelados(int v) {
   GravaLog("#LogAguardandoCancelados#");
-  Synchronize(
-      [&] { (void)Contadores().GravarAguardando(diaContadores_, platform::kNfceOmieAguardandoCancelados, v); });
+  Synchronize([&] {
+    ContarSemParar([&](platform::CountersFile& c) {
+      return c.GravarAguardando(diaContadores_, platform::kNfceOmieAguardandoCancelados, v).has_value();
+    });
+  });
 }
 
 }  // namespace transmitter

@@ -60,10 +60,11 @@ class TEnviaOMIE : public ServiceWorker {
   int ContarCupons();
   int ContarCuponsCancelados();
 
-  // Where the ids of tills whose deposit Omie took are kept while their state
-  // could not be written ("omie_caixas_depositados.txt" in the run-time
-  // folder). The one an earlier version kept in the program folder is still
-  // read, never written.
+  // Where earlier versions kept the ids of tills whose deposit Omie took
+  // while their state could not be written ("omie_caixas_depositados.txt" in
+  // the run-time folder, and before that in the program folder). Never
+  // applied: the first tills pass says so, and renames the run-time folder's
+  // "<name>.nao-aplicado"; each till's own code, looked up in Omie, decides.
   std::filesystem::path ArquivoCaixasDepositados() const { return PastaExecucao() / kArquivoCaixasDepositados; }
   static constexpr char kArquivoCaixasDepositados[] = "omie_caixas_depositados.txt";
 
@@ -91,16 +92,12 @@ class TEnviaOMIE : public ServiceWorker {
   void LogAguardandoCancelados(int v);
   void GravaLog(std::string_view texto) const { GravarLog(texto); }
 
-  // The tills recorded as deposited (the run-time folder's record and the
-  // program folder's of an earlier version); a record that cannot be read is
-  // logged and counts as empty.
-  std::set<int> LerCaixasDepositados() const;
-  // Adds or removes a till in the run-time folder's record; a failure is
-  // logged, never thrown: the database's mark keeps the deposit from going
-  // out twice without it.
-  void RegistrarCaixaDepositado(int caixaId, bool depositado) const;
-  // The tile's and the banner's words: the sales held back and the tills
-  // whose deposit Omie took but whose state was not written.
+  // Sets an earlier version's record of deposited tills aside, once per
+  // worker, and says so in the log and the worker's Aviso.
+  void PorDeLadoRegistroAntigo();
+  // The tile's and the banner's words: the sales held back, the tills whose
+  // deposit Omie took but whose state was not written, and the tills whose
+  // deposit stopped on a movement in doubt (these two on the alert too).
   void AtualizarAviso();
 
   shared::omie::TOmieInterface& omie_;
@@ -117,6 +114,10 @@ class TEnviaOMIE : public ServiceWorker {
   FalhasVendas falhas_;
   // Till id -> the words for a deposit Omie took whose state is not written.
   std::map<int, std::string> caixasSemEstado_;
+  // Till id -> the words for a deposit stopped on a movement in doubt.
+  std::map<int, std::string> caixasEmDuvida_;
+  bool registroAntigoVisto_ = false;
+  std::string registrosAntigos_;
 };
 
 }  // namespace transmitter

@@ -534,6 +534,126 @@ class EnviaOmieCaixaTest : public EnviaOmieTest {
   void Liberar() { Executar("DROP TRIGGER T_SEM_ESTADO"); }
 };
 
+// The road from a pending till to Omie when Omie already holds movements
+// under the numbers the till sequence gives: a sequence set back (a restored
+// backup, a new database for an Omie account that holds earlier deposits,
+// the setting changed), or a code an earlier version gave.
+class DepositoCaixaOmieTest : public EnviaOmieCaixaTest {
+ protected:
+  static std::string Obs(int caixa, bool comNumero = false) {
+    return "Lançamento referente à Sangria de Fechamento do Caixa " + std::string(comNumero ? "Nº " : "") +
+           std::to_string(caixa) + " no PDV 1";
+  }
+  size_t MovimentosComCodigo(const std::string& codigo) {
+    size_t n = 0;
+    for (const auto& l : fake_.Lancamentos()) n += l.cCodIntLanc == codigo;
+    return n;
+  }
+};
+
+// The fault as a shop met it: a new database, its till sequence starting
+// again, for an Omie account holding another till's deposit of the same fund
+// under number 1. That movement is not this till's deposit: the fund goes to
+// Omie under a code of the till's own.
+TEST_F(DepositoCaixaOmieTest, ATillWhoseFundEqualsAnEarlierMovementUnderTheSameNumberIsDepositedAllTheSame) {
+  Executar("UPDATE CAIXA SET CAIX_DT_ABERTURA = CURRENT_TIMESTAMP WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1");
+  fake_.AdicionarLancamento({0, "1", 1001, "10/03/2023", "150", "2.01.01", Obs(1)});
+  auto worker = NovoWorker();
+  worker->CaixasSangria();
+  ASSERT_EQ(fake_.Lancamentos().size(), 2u);
+  EXPECT_EQ(Estado(), "2");
+  EXPECT_NE(Marca(), "1");
+  EXPECT_EQ(fake_.Lancamentos()[1].cCodIntLanc, Marca());
+  EXPECT_EQ(fake_.Lancamentos()[1].nValorLanc, "150");
+  EXPECT_EQ(worker->Alerta(), "");
+}
+
+// A till an earlier version marked with a bare sequence number: the
+// movement Omie holds under it is the till's deposit only when its account,
+// amount, note (either road's words) and date are the till's; otherwise the
+// deposit takes a code of its own and goes out.
+TEST_F(DepositoCaixaOmieTest, AnEarlierVersionsCodeIsTakenOnlyForAMovementThatIsTheTillsOwn) {
+  struct Caso {
+    const char* nome;
+    int caixa;
+    int64_t conta;
+    const char* data;
+    const char* valor;
+    std::string obs;
+    bool doCaixa;
+  };
+  const std::vector<Caso> casos = {
+      {"o depósito do caixa, pelo uplinker", 11, 1001, "16/03/2024", "150", Obs(11), true},
+      {"o depósito do caixa, pelo fechamento", 12, 1001, "16/03/2024", "150", Obs(12, true), true},
+      {"de antes da abertura do caixa", 13, 1001, "10/03/2024", "150", Obs(13), false},
+      {"de outro caixa", 14, 1001, "16/03/2024", "150", Obs(41), false},
+      {"de outra conta corrente", 15, 2002, "16/03/2024", "150", Obs(15), false},
+      {"com outra observação", 16, 1001, "16/03/2024", "150", "Suprimento", false},
+      {"de outro valor", 17, 1001, "16/03/2024", "149.99", Obs(17), false},
+  };
+  for (const Caso& c : casos) {
+    const std::string codigo = "7" + std::to_string(c.caixa);
+    Executar("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_OMIE_STATUS_ID, CAIX_VALOR_ABERTURA,"
+             " CAIX_DT_ABERTURA, CAIX_OMIE_COD_INT_LANC) VALUES (" +
+             std::to_string(c.caixa) + ", 1, 'TERM-0001', 1, 150, '15.03.2024 08:00', '" + codigo + "')");
+    fake_.AdicionarLancamento({0, codigo, c.conta, c.data, c.valor, "2.01.01", c.obs});
+  }
+  auto worker = NovoWorker();
+  worker->CaixasSangria();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string codigo = "7" + std::to_string(c.caixa);
+    EXPECT_EQ(Estado(c.caixa), "2");
+    if (c.doCaixa) {
+      EXPECT_EQ(Marca(c.caixa), codigo);
+    } else {
+      EXPECT_NE(Marca(c.caixa), codigo);
+      EXPECT_EQ(MovimentosComCodigo(Marca(c.caixa)), 1u);
+    }
+    EXPECT_EQ(MovimentosComCodigo(codigo), 1u);
+  }
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u + 5u);  // till 1 and the five that were not their own
+}
+
+// Omie holds a movement under the till's own code that is not its deposit
+// (changed in Omie), or describes a bare number's movement only in part:
+// nothing is sent, the till stays pending, and the tile, the banner and the
+// log say what to check, the log once.
+TEST_F(DepositoCaixaOmieTest, AMovementInDoubtStopsTheDepositAndIsSaidOnTheTileTheBannerAndTheLog) {
+  Executar("UPDATE CAIXA SET CAIX_OMIE_COD_INT_LANC = '4-00C0FFEE' WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1");
+  fake_.AdicionarLancamento({0, "4-00C0FFEE", 1001, "16/03/2024", "999", "2.01.01", Obs(1)});
+  auto worker = NovoWorker();
+  worker->CaixasSangria();
+  worker->CaixasSangria();
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 0u);
+  EXPECT_EQ(Estado(), "1");
+  const std::string duvida =
+      "O Omie tem um lançamento com o código de integração 4-00C0FFEE do caixa 1, mas não se pode dizer que seja a "
+      "devolução do saldo de abertura deste caixa (R$ 150,00): o valor é R$ 999,00, não R$ 150,00. A devolução não "
+      "foi enviada de novo. O que fazer: confira esse lançamento no Omie";
+  for (const std::string& aviso : {worker->Aviso(), worker->Alerta()}) EXPECT_NE(aviso.find(duvida), std::string::npos) << aviso;
+  EXPECT_EQ(Ocorrencias(Log(), duvida), 1) << Log();
+
+  // A bare number whose movement Omie describes without account or amount.
+  Executar("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_OMIE_STATUS_ID, CAIX_VALOR_ABERTURA,"
+           " CAIX_OMIE_COD_INT_LANC) VALUES (2, 1, 'TERM-0001', 1, 80, '9')");
+  fake_.respostas["ConsultaLancCC"] = "<lanccConsultarResponse><nCodLanc>5</nCodLanc><cCodIntLanc>9</cCodIntLanc>"
+                                      "</lanccConsultarResponse>";
+  worker->CaixasSangria();
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 0u);
+  EXPECT_EQ(Estado(2), "1");
+  EXPECT_NE(worker->Alerta().find("código de integração 9 do caixa 2, mas não se pode dizer que seja a devolução do "
+                                  "saldo de abertura deste caixa (R$ 80,00): o Omie não informou a conta, o valor ou "
+                                  "a data do lançamento."),
+            std::string::npos)
+      << worker->Alerta();
+
+  // Cleared when the till leaves the pending ones by another road.
+  Executar("UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = 2 WHERE CAIX_EMPR_ID = 1");
+  worker->CaixasSangria();
+  EXPECT_EQ(worker->Alerta(), "");
+}
+
 TEST_F(EnviaOmieCaixaTest, PendingTillIsDepositedOnceAndOtherCompaniesAreUntouched) {
   fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><nCodLanc>55</nCodLanc><cCodStatus>0</cCodStatus>"
                                      "</lanccIncluirResponse>";
@@ -545,9 +665,10 @@ TEST_F(EnviaOmieCaixaTest, PendingTillIsDepositedOnceAndOtherCompaniesAreUntouch
   EXPECT_EQ(xml.Str(P("cabecalho/nCodCC")), "1001");
   EXPECT_EQ(xml.Str(P("detalhes/cCodCateg")), "2.01.01");
   EXPECT_EQ(xml.Str(P("detalhes/cObs")), "Lançamento referente à Sangria de Fechamento do Caixa 1 no PDV 1");
-  // The integration code went out as the till's mark, taken before the call.
+  // The integration code went out as the till's mark, taken before the call:
+  // the till sequence's number with a part of the till's own.
   EXPECT_EQ(xml.Str(P("cCodIntLanc")), Marca());
-  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_OMIE_SEQCAIXA_1, 0) FROM RDB$DATABASE"), Marca());
+  EXPECT_TRUE(Marca().starts_with(Valor("SELECT GEN_ID(GEN_OMIE_SEQCAIXA_1, 0) FROM RDB$DATABASE") + "-")) << Marca();
   EXPECT_EQ(Estado(), "2");
   EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 2"), "1");
   worker->CaixasSangria();
@@ -626,19 +747,24 @@ TEST_F(EnviaOmieCaixaTest, ADepositOmieTookIsNeverSentAgainWhenItsRecordsFail) {
   EXPECT_EQ(worker->Aviso(), "");
 }
 
-// The run-time folder's record spares the look-up: the state is written from
-// it alone, and the entry leaves the record once written.
-TEST_F(EnviaOmieCaixaTest, TheRunTimeRecordOfADepositOmieTookWritesTheStateWithoutAnotherCall) {
+// A deposit Omie took whose state the database refused is recorded only in
+// the database's own mark: the next pass asks Omie about the till's code and
+// writes the state; while Omie cannot be asked the till waits. No record of
+// the run-time folder stands in for the look-up.
+TEST_F(EnviaOmieCaixaTest, TheStateOfADepositOmieTookIsWrittenOnlyAfterItsOwnCodeIsLookedUp) {
   RecusarEstadoDepositado();
   auto worker = NovoWorker();
   worker->CaixasSangria();
-  EXPECT_EQ(platform::ReadTextFile(worker->ArquivoCaixasDepositados()).value_or(""), "1;1\r\n");
+  EXPECT_FALSE(std::filesystem::exists(worker->ArquivoCaixasDepositados()));
   Liberar();
   fake_.faltas["ConsultaLancCC"] = "sem rede";
   worker->CaixasSangria();
+  EXPECT_EQ(Estado(), "1");
+  fake_.faltas.clear();
+  worker->CaixasSangria();
   EXPECT_EQ(Estado(), "2");
-  EXPECT_EQ(fake_.TotalChamadas(), 1u);
-  EXPECT_EQ(platform::ReadTextFile(worker->ArquivoCaixasDepositados()).value_or(""), "");
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
+  EXPECT_EQ(fake_.Lancamentos().size(), 1u);
 }
 
 // The answer of a deposit Omie took was lost on the way: the next pass asks
@@ -661,17 +787,19 @@ TEST_F(EnviaOmieCaixaTest, ADepositWhoseAnswerWasLostIsLookedUpNotSentAgain) {
   EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
 }
 
-// A code that another movement holds in Omie (the till sequence was set back
-// in the settings) is never taken for this deposit: it gets a fresh code.
+// A code an earlier version gave (the bare sequence number) that another
+// movement holds in Omie (the till sequence was set back in the settings) is
+// never taken for this deposit: it gets a code of its own.
 TEST_F(EnviaOmieCaixaTest, ACodeAnotherMovementHoldsGivesTheDepositAFreshOne) {
   Executar("CREATE SEQUENCE GEN_OMIE_SEQCAIXA_1");
+  Executar("UPDATE CAIXA SET CAIX_OMIE_COD_INT_LANC = '1' WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1");
   fake_.AdicionarLancamento({0, "1", 1001, "01/01/2024", "999.9", "2.01.01", "outro"});
   auto worker = NovoWorker();
   worker->CaixasSangria();
   EXPECT_EQ(Estado(), "2");
-  EXPECT_EQ(Marca(), "2");
+  EXPECT_TRUE(Marca().starts_with("1-")) << Marca();
   ASSERT_EQ(fake_.Lancamentos().size(), 2u);
-  EXPECT_EQ(fake_.Lancamentos()[1].cCodIntLanc, "2");
+  EXPECT_EQ(fake_.Lancamentos()[1].cCodIntLanc, Marca());
   EXPECT_EQ(fake_.Lancamentos()[1].nValorLanc, "150");
 }
 
@@ -710,19 +838,33 @@ TEST_F(EnviaOmieCaixaTest, APendingTillAloneDoesNotWakeTheSenderButAPendingSaleD
   EXPECT_LT(log.find("#IncluirNFCECancelados#"), caixas);
 }
 
-// A record an earlier version left in the program folder is still read: the
-// tills it names are not deposited again. It is never written.
-TEST_F(EnviaOmieCaixaTest, AnEarlierVersionsRecordInTheProgramFolderIsStillRead) {
+// A record of deposited tills an earlier version left, beside the programs
+// or in the run-time folder, names neither the database nor the deposit:
+// one of another database, or a restored backup's, would mark tills never
+// deposited. It is set aside, never applied, and said; the tills are looked
+// up in Omie by their own codes and deposited.
+TEST_F(DepositoCaixaOmieTest, AnEarlierVersionsRecordOfDepositedTillsIsSetAsideAndSaidNeverApplied) {
+  Executar("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_OMIE_STATUS_ID, CAIX_VALOR_ABERTURA) "
+           "VALUES (2, 1, 'TERM-0001', 1, 80)");
   {
-    std::ofstream out(pasta_ / "omie_caixas_depositados.txt");
-    out << "1;1\r\n2;1\r\n";
+    std::ofstream(pasta_ / "omie_caixas_depositados.txt") << "1;1\r\n";
+    std::ofstream(execucao_ / "omie_caixas_depositados.txt") << "1;2\r\n";
   }
   auto worker = NovoWorker();
   worker->CaixasSangria();
-  EXPECT_EQ(fake_.TotalChamadas(), 0u);
-  EXPECT_EQ(Estado(), "2");
-  EXPECT_EQ(platform::ReadTextFile(pasta_ / "omie_caixas_depositados.txt").value_or(""), "1;1\r\n2;1\r\n");
-  EXPECT_FALSE(std::filesystem::exists(worker->ArquivoCaixasDepositados()));
+  ASSERT_EQ(fake_.Lancamentos().size(), 2u);
+  EXPECT_EQ(Estado(1), "2");
+  EXPECT_EQ(Estado(2), "2");
+  // The run-time folder's is set aside; the program folder's, where the
+  // programs write nothing, is left as it is. Both are said.
+  EXPECT_FALSE(std::filesystem::exists(execucao_ / "omie_caixas_depositados.txt"));
+  EXPECT_TRUE(std::filesystem::exists(execucao_ / "omie_caixas_depositados.txt.nao-aplicado"));
+  EXPECT_EQ(platform::ReadTextFile(pasta_ / "omie_caixas_depositados.txt").value_or(""), "1;1\r\n");
+  for (const std::filesystem::path& arquivo :
+       {execucao_ / "omie_caixas_depositados.txt.nao-aplicado", pasta_ / "omie_caixas_depositados.txt"}) {
+    EXPECT_NE(worker->Aviso().find("\"" + arquivo.string() + "\""), std::string::npos) << worker->Aviso();
+  }
+  EXPECT_NE(Log().find("O registro de caixas depositados de uma versão anterior não foi aplicado"), std::string::npos);
 }
 
 TEST_F(EnviaOmieTest, PendingWorkIsCountedIntoTheDaysCounters) {

@@ -7,6 +7,8 @@
 #include "platform/core/ascii_text.h"
 #include "platform/core/counters_file.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/paths.h"
+#include "platform/core/text_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/xmlzip/nota_xml_store.h"
@@ -17,7 +19,9 @@ namespace transmitter {
 namespace {
 
 // Fiscal-coupon orders (type 0/20/3) whose NFC-e is authorised or cancelled
-// and that SaibWeb has not received; every company of the database.
+// and that SaibWeb has not received, of every company whose active SaibWeb
+// settings name the account of the company the client was configured for
+// (:EMPRESA): another company's sales never go into this back office.
 constexpr char kCondicoes[] =
     " FROM PEDIDO_FAT"
     " INNER JOIN NOTAS_FISCAIS ON (NOTAS_FISCAIS.NTFI_PEDIDO = PDFT_ID AND NOTAS_FISCAIS.NTFI_PEDIDO_EMPRESA = "
@@ -28,7 +32,12 @@ constexpr char kCondicoes[] =
     " AND PEDIDO_FAT.PDFT_SAIB_STATUS_ID <> 2"
     " AND PEDIDO_FAT.PDFT_GENE_TGEN_ID_TIPO_PED = 20"
     " AND PEDIDO_FAT.PDFT_GENE_ID_TIPO_PED = 3"
-    " AND NOTAS_FISCAIS.NTFI_SITUACAO_NFE IN (3,4)";
+    " AND NOTAS_FISCAIS.NTFI_SITUACAO_NFE IN (3,4)"
+    " AND EXISTS (SELECT 1 FROM CONF_SAIBWEB CONTA"
+    " INNER JOIN CONF_SAIBWEB ESCOLHIDA ON (TRIM(ESCOLHIDA.CSWE_TOKEN) = TRIM(CONTA.CSWE_TOKEN)"
+    " AND TRIM(ESCOLHIDA.CSWE_BASEURL) = TRIM(CONTA.CSWE_BASEURL))"
+    " WHERE CONTA.CSWE_EMPR_ID = PEDIDO_FAT.PDFT_EMPR_ID AND CONTA.CSWE_FLG_INT_ATIVA = '1'"
+    " AND ESCOLHIDA.CSWE_EMPR_ID = :EMPRESA)";
 
 constexpr char kFila[] =
     "SELECT DISTINCT PDFT_ID, PDFT_EMPR_ID, NTFI_ID, NTFI_EMPR_ID, NTFI_NUMERO_NOTA, NTFI_CHAVE_ACESSO_NFE,"
@@ -48,11 +57,32 @@ constexpr char kFila[] =
     " AND AC.ACPF_PDFT_EMPR_ID = PDFT_EMPR_ID"
     " AND CONF_SAIBWEB.CSWE_SINCRONIZA_CAIXA = 1) AS CAIX_ID";
 
-constexpr char kSecaoPendentes[] = "CANCELAMENTOS_PENDENTES";
-// The list of owed cancellations holds one short line per order.
+// What SaibWeb accepted of a sale whose order is not marked yet, per
+// "<company>_<order>": the note's access key, with kCancelamentoAceito when
+// its cancellation was accepted too. An entry of another note (another
+// database, an order number used again) is not this one's.
+constexpr char kSecaoAceitos[] = "ACEITOS_SAIBWEB";
+constexpr char kCancelamentoAceito[] = ";CANCELAMENTO";
+// Owed cancellations as earlier versions kept them ("1": the coupon was accepted).
+constexpr char kSecaoPendentesAntiga[] = "CANCELAMENTOS_PENDENTES";
+// The list holds one short line per order.
 constexpr size_t kMaiorListaPendentes = 4 * 1024 * 1024;
 
 std::string Texto(platform::db::Statement& s, const char* coluna) { return s.GetText(coluna).value_or(""); }
+
+std::string ChaveDoPedido(int32_t empresa, int32_t pedido) {
+  return std::to_string(empresa) + "_" + std::to_string(pedido);
+}
+
+// Where the cancellation XML is unpacked for its send: the process's own
+// temporary folder (the name alone when that cannot be had).
+std::filesystem::path CaminhoTemporario(const std::string& nome) {
+  try {
+    return std::filesystem::path(platform::GetTempDirectory()) / nome;
+  } catch (const std::exception&) {
+    return nome;
+  }
+}
 
 }  // namespace
 
@@ -88,10 +118,13 @@ int TEnviaSAIB::ContarCupons() {
   GravarLog("#ContarCupons#");
   platform::db::Transaction transacao(Conexao(), {.readOnly = true});
   platform::db::Statement consulta(transacao, std::string("SELECT COUNT(*)") + kCondicoes);
+  consulta.Set("EMPRESA", cliente_.Config().emprId);
   consulta.Execute();
   const int total = consulta.Fetch() ? consulta.GetInt(0).value_or(0) : 0;
   transacao.Commit();
-  (void)Contadores().GravarContador(DataReferencia(), platform::kSaibAguardando, total);
+  ContarSemParar([&](platform::CountersFile& c) {
+    return c.GravarContador(DataReferencia(), platform::kSaibAguardando, total);
+  });
   return total;
 }
 
@@ -104,6 +137,7 @@ void TEnviaSAIB::RunOnePass() {
   {
     platform::db::Transaction transacao(Conexao(), {.readOnly = true});
     platform::db::Statement fila(transacao, std::string(kFila) + kCondicoes + " ORDER BY PDFT_ID, PDFT_DTA_CADASTRO");
+    fila.Set("EMPRESA", cliente_.Config().emprId);
     fila.Execute();
     while (fila.Fetch()) {
       Pedido p;
@@ -132,10 +166,14 @@ void TEnviaSAIB::RunOnePass() {
       continue;
     }
     if (!enviado) continue;
-    if (Contadores().Increment(DataReferencia(), platform::kSaibSucesso)) {
+    if (ContarSemParar([&](platform::CountersFile& c) {
+          return c.Increment(DataReferencia(), platform::kSaibSucesso).has_value();
+        })) {
       GravarLog("#sucesso_envio pedido número:" + std::to_string(pedido.id) + "#");
     }
-    (void)Contadores().GravarAguardando(DataReferencia(), platform::kSaibAguardando, -1);
+    ContarSemParar([&](platform::CountersFile& c) {
+      return c.GravarAguardando(DataReferencia(), platform::kSaibAguardando, -1).has_value();
+    });
   }
 }
 
@@ -148,20 +186,17 @@ bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
     RepararChave(pedido);
     return false;
   }
-  if (arquivo.empty()) {
-    GravarLog(pedidoTexto + "nota sem nome de arquivo XML utilizável.");
-    return false;
-  }
   const bool cancelada = pedido.situacao == 4 || pedido.status == 4;
   const std::string caixa = platform::OnlyDigits(pedido.caixa);
   const std::string rota = platform::OnlyDigits(pedido.vendedor);
-  // The coupon of an order remembered here was accepted in an earlier pass:
-  // only its cancellation is still owed.
-  const bool soCancelamento = cancelada && CancelamentoPendente(pedido);
-  if (!soCancelamento) {
-    // The stored bytes travel as they are, without the blanks around the
-    // document: the note's signature covers them, so they are neither
-    // re-encoded nor changed inside.
+  // What SaibWeb accepted of this sale in an earlier pass is not sent again:
+  // only what is still owed (its cancellation, the order's mark).
+  const Aceito antes = AceitoAntes(pedido, chave);
+  if (!antes.cupom) {
+    // A row without a usable file name is read from the only entry of its
+    // container. The stored bytes travel as they are, without the blanks
+    // around the document: the note's signature covers them, so they are
+    // neither re-encoded nor changed inside.
     const std::optional<std::string> xml = UnLoadXML(pedido, false, arquivo);
     const std::string_view documento = xml ? platform::TrimSpace(*xml) : std::string_view();
     if (documento.empty()) {
@@ -188,10 +223,12 @@ bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
       return false;
     }
   }
-  if (cancelada) {
+  if (cancelada && !antes.cancelamento) {
     const std::string arquivoCancelamento = shared::NotaXmlStore::NomeCancelamento(arquivo);
-    GravarLog("Enviando cancelamento da nota..." + arquivoCancelamento);
+    const std::filesystem::path caminhoCancelamento = CaminhoTemporario(arquivoCancelamento);
+    GravarLog("Enviando cancelamento da nota..." + caminhoCancelamento.string());
     const std::optional<std::string> xml = UnLoadXML(pedido, true, arquivoCancelamento);
+    if (xml) GuardarCancelamento(pedido, caminhoCancelamento, *xml);
     const std::string_view documento = xml ? platform::TrimSpace(*xml) : std::string_view();
     bool aceito = false;
     if (documento.empty()) {
@@ -209,15 +246,19 @@ bool TEnviaSAIB::EnviarPedido(const Pedido& pedido) {
       }
     }
     if (!aceito) {
-      LembrarCancelamento(pedido, true);
-      return false;
+      LembrarAceito(pedido, chave, Aceito{.cupom = true, .cancelamento = false});
+      return !antes.cupom;
     }
   }
   GravarLog("ChaveNFE:" + chave + "|" + "NumeroNfe:" + std::to_string(pedido.numero));
-  const bool marcado = MarcarRecebido(pedido);
-  if (marcado && soCancelamento) LembrarCancelamento(pedido, false);
-  // Received also when the mark failed: the order then comes back later.
-  return true;
+  if (MarcarRecebido(pedido)) {
+    if (antes.lembrado) LembrarAceito(pedido, chave, std::nullopt);
+  } else {
+    // SaibWeb has the sale: the order comes back in a later pass only to be marked.
+    LembrarAceito(pedido, chave, Aceito{.cupom = true, .cancelamento = cancelada});
+  }
+  // Received once: in the pass whose coupon SaibWeb accepted.
+  return !antes.cupom;
 }
 
 std::optional<std::string> TEnviaSAIB::UnLoadXML(const Pedido& pedido, bool cancelamento, const std::string& arquivo) {
@@ -299,30 +340,52 @@ std::filesystem::path TEnviaSAIB::ArquivoCancelamentosPendentes() const {
   return PastaExecucao() / "saibweb_cancelamentos_pendentes.ini";
 }
 
-bool TEnviaSAIB::CancelamentoPendente(const Pedido& pedido) const {
+TEnviaSAIB::Aceito TEnviaSAIB::AceitoAntes(const Pedido& pedido, const std::string& chave) const {
   std::string motivo;
   const std::optional<std::string> texto =
       LerArquivoDeExecucao(ArquivoCancelamentosPendentes(), kMaiorListaPendentes, motivo);
   if (!motivo.empty()) GravarLog("Pedido " + std::to_string(pedido.id) + ": " + motivo);
-  return texto && platform::IniFile::FromText(*texto).ReadBool(
-                      kSecaoPendentes, std::to_string(pedido.empresa) + "_" + std::to_string(pedido.id));
+  Aceito aceito;
+  if (!texto) return aceito;
+  const platform::IniFile ini = platform::IniFile::FromText(*texto);
+  const std::string chaveIni = ChaveDoPedido(pedido.empresa, pedido.id);
+  const std::string valor = ini.ReadString(kSecaoAceitos, chaveIni, "");
+  if (valor == chave || valor == chave + kCancelamentoAceito) {
+    aceito.cupom = true;
+    aceito.cancelamento = valor != chave;
+  } else if (!ini.ValueExists(kSecaoAceitos, chaveIni)) {
+    aceito.cupom = ini.ReadBool(kSecaoPendentesAntiga, chaveIni);
+  }
+  aceito.lembrado = ini.ValueExists(kSecaoAceitos, chaveIni) || ini.ValueExists(kSecaoPendentesAntiga, chaveIni);
+  return aceito;
 }
 
-void TEnviaSAIB::LembrarCancelamento(const Pedido& pedido, bool pendente) {
-  const std::string chave = std::to_string(pedido.empresa) + "_" + std::to_string(pedido.id);
+void TEnviaSAIB::LembrarAceito(const Pedido& pedido, const std::string& chave, std::optional<Aceito> aceito) {
+  const std::string chaveIni = ChaveDoPedido(pedido.empresa, pedido.id);
   try {
     AlterarArquivoDeExecucao(ArquivoCancelamentosPendentes(), kMaiorListaPendentes,
                              [&](const std::string& atual) -> std::optional<std::string> {
                                platform::IniFile ini = platform::IniFile::FromText(atual);
-                               if (pendente) {
-                                 if (ini.ReadBool(kSecaoPendentes, chave)) return std::nullopt;
-                                 ini.WriteBool(kSecaoPendentes, chave, true);
+                               const bool antiga = ini.ValueExists(kSecaoPendentesAntiga, chaveIni);
+                               ini.DeleteKey(kSecaoPendentesAntiga, chaveIni);
+                               if (!aceito) {
+                                 if (!antiga && !ini.ValueExists(kSecaoAceitos, chaveIni)) return std::nullopt;
+                                 ini.DeleteKey(kSecaoAceitos, chaveIni);
                                } else {
-                                 if (!ini.ValueExists(kSecaoPendentes, chave)) return std::nullopt;
-                                 ini.DeleteKey(kSecaoPendentes, chave);
+                                 ini.WriteString(kSecaoAceitos, chaveIni,
+                                                 aceito->cancelamento ? chave + kCancelamentoAceito : chave);
                                }
                                return ini.ToText();
                              });
+  } catch (const std::exception& e) {
+    GravarLog("Pedido " + std::to_string(pedido.id) + ": " + e.what());
+  }
+}
+
+void TEnviaSAIB::GuardarCancelamento(const Pedido& pedido, const std::filesystem::path& caminho,
+                                     const std::string& xml) const {
+  try {
+    platform::WriteTextFile(caminho, xml, platform::TextEncoding::kAsIs);
   } catch (const std::exception& e) {
     GravarLog("Pedido " + std::to_string(pedido.id) + ": " + e.what());
   }

@@ -37,8 +37,9 @@ class TEnviaSAIB : public DbServiceWorker {
   // The pending orders (written as SAIB_AGUARDANDO). Throws DbError.
   int ContarCupons();
 
-  // Where orders whose coupon was accepted but whose cancellation was not
-  // are remembered between passes (in the program folder).
+  // Where orders are remembered between passes whose coupon SaibWeb accepted
+  // but whose cancellation it refused or whose mark failed (in the run-time
+  // folder), each with its note's access key.
   std::filesystem::path ArquivoCancelamentosPendentes() const;
 
  protected:
@@ -48,14 +49,25 @@ class TEnviaSAIB : public DbServiceWorker {
 
  private:
   struct Pedido;
+  // What SaibWeb accepted of a sale in an earlier pass.
+  struct Aceito {
+    bool cupom = false;
+    bool cancelamento = false;
+    bool lembrado = false;  // the order has an entry, of this note or not
+  };
+  // True when SaibWeb accepted the sale's coupon in this call.
   bool EnviarPedido(const Pedido& pedido);
   // The note's stored XML (NTFI_XML, or NTFI_XML_CANCELAMENTO) as the entry
   // of its container named `arquivo`; nothing when there is none.
   std::optional<std::string> UnLoadXML(const Pedido& pedido, bool cancelamento, const std::string& arquivo);
   void RepararChave(const Pedido& pedido);
   bool MarcarRecebido(const Pedido& pedido);
-  bool CancelamentoPendente(const Pedido& pedido) const;
-  void LembrarCancelamento(const Pedido& pedido, bool pendente);
+  // Only an entry naming this note's access key counts.
+  Aceito AceitoAntes(const Pedido& pedido, const std::string& chave) const;
+  // Remembers what SaibWeb accepted of the sale; nothing forgets the order.
+  void LembrarAceito(const Pedido& pedido, const std::string& chave, std::optional<Aceito> aceito);
+  // The unpacked cancellation XML where the log names it.
+  void GuardarCancelamento(const Pedido& pedido, const std::filesystem::path& caminho, const std::string& xml) const;
 
   // A copy of the data module's configured client: the windows may configure
   // that one again while this worker runs.

@@ -7,13 +7,16 @@
 #include <atomic>
 #include <thread>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
 #include "platform/core/counters_file.h"
+#include "platform/core/paths.h"
 #include "platform/core/text_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
@@ -62,8 +65,11 @@ class EnviaSaibTest : public ::testing::Test {
   void SetUp() override {
     db_ = std::make_unique<db::testing::TestDatabase>(db::testing::TestDatabase::Content::kSchema);
     conn_ = db_->Connect();
-    Executar("INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_FLG_INT_ATIVA, CSWE_SINCRONIZA_CAIXA) "
-             "VALUES (1, 1, '1', 1)");
+    // Company 2 works on the same SaibWeb account as company 1, the chosen one.
+    Executar("INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_FLG_INT_ATIVA, CSWE_SINCRONIZA_CAIXA, CSWE_TOKEN, "
+             "CSWE_BASEURL) VALUES (1, 1, '1', 1, 'token-secreto', 'https://saib.exemplo')");
+    Executar("INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_FLG_INT_ATIVA, CSWE_TOKEN, CSWE_BASEURL) "
+             "VALUES (1, 2, '1', ' token-secreto', 'https://saib.exemplo ')");
     Executar("INSERT INTO VENDEDOR (VEND_ID, VEND_EMPR_ID, VEND_NOME, VEND_OMIE_ID) VALUES (3, 1, 'ANA', 'R-15')");
     servidor_.SetHandler([this](const RecordedRequest& pedido) {
       std::lock_guard trava(mutex_);
@@ -192,11 +198,11 @@ TEST_F(EnviaSaibTest, SendsExactlyTheSendableOrdersAndRepairsAMissingKeyForTheNe
   Pedido(16, 2, 3, 0, 1, Chave(16), Chave(16) + "-nfe.xml", NotaXml(Chave(16)));
   Pedido(17, 2, 3, 0, 3, Chave(17), Chave(17) + "-nfe.xml", std::nullopt);
 
-  // The run-time folder shared by the shop's users (set-group-ID, as the
-  // installation makes it): what the sender keeps there stays open to them.
+  // The user's own run-time folder, apart from the program folder: what the
+  // sender keeps goes there.
   const std::filesystem::path execucao = pasta_ / "execucao";
   std::filesystem::create_directory(execucao);
-  ASSERT_EQ(::chmod(execucao.c_str(), 02770), 0);
+  ASSERT_EQ(::chmod(execucao.c_str(), 0700), 0);
   auto worker = Worker();
   worker->SetPastaExecucao(execucao);
   EXPECT_EQ(worker->ContarCupons(), 4);  // 10, 13, 14 and 17
@@ -246,10 +252,10 @@ TEST_F(EnviaSaibTest, SendsExactlyTheSendableOrdersAndRepairsAMissingKeyForTheNe
   EXPECT_EQ(platform::ReadTextFile(copia, platform::TextEncoding::kAsIs), NotaXml(Chave(14)));
   struct stat st {};
   ASSERT_EQ(::stat(copia.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0060, 0060u) << "open to the group";
+  EXPECT_EQ(st.st_mode & 0022, 0u) << "written by this user alone";
   ASSERT_EQ(::stat(copia.parent_path().c_str(), &st), 0);
-  EXPECT_NE(st.st_mode & S_ISGID, 0u);
-  EXPECT_EQ(st.st_mode & 0070, 0070u);
+  EXPECT_EQ(st.st_mode & S_ISGID, 0u);
+  EXPECT_EQ(st.st_mode & 0022, 0u);
 
   platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
   EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kSaibSucesso), 3);
@@ -272,12 +278,110 @@ TEST_F(EnviaSaibTest, ARefusedCancellationIsRememberedAndOnlyItIsSentAgain) {
   for (const Envio& e : Envios()) caminhos.push_back(e.caminho);
   EXPECT_EQ(caminhos, (std::vector<std::string>{kCupom, kCancelado, kCancelado}));
   const std::string log = Log();
-  const size_t cancelamento = log.find("Enviando cancelamento da nota..." + Chave(20) + "-nfe_Cancelamento.xml");
+  // The log names the cancellation XML where it was unpacked for its send.
+  const std::filesystem::path unpacked =
+      std::filesystem::path(platform::GetTempDirectory()) / (Chave(20) + "-nfe_Cancelamento.xml");
+  const size_t cancelamento = log.find("]-Enviando cancelamento da nota..." + unpacked.string() + "\r\n");
   ASSERT_NE(cancelamento, std::string::npos) << log;
+  EXPECT_EQ(platform::ReadTextFile(unpacked, platform::TextEncoding::kAsIs), "<cancelamento/>");
   EXPECT_NE(log.find("]-fora do ar\r\n", cancelamento), std::string::npos) << log;
   EXPECT_NE(log.find("]-tente depois\r\n", cancelamento), std::string::npos) << log;
-  EXPECT_FALSE(platform::IniFile::Load(worker->ArquivoCancelamentosPendentes())
-                   .ValueExists("CANCELAMENTOS_PENDENTES", "1_20"));
+  EXPECT_FALSE(platform::IniFile::Load(worker->ArquivoCancelamentosPendentes()).ValueExists("ACEITOS_SAIBWEB", "1_20"));
+}
+
+// What SaibWeb accepted is never sent again: a mark refused once (a trigger)
+// is only tried again, and the sale counted once. A remembered entry counts
+// only for the note whose access key it names: one left by another database
+// for the same order number holds nothing back.
+TEST_F(EnviaSaibTest, WhatSaibWebAcceptedIsNotSentAgainAndOnlyItsOwnNoteCounts) {
+  Executar("CREATE TABLE MARCA_BLOQUEADA (PEDIDO INTEGER)");
+  Executar("INSERT INTO MARCA_BLOQUEADA VALUES (80)");
+  Executar("INSERT INTO MARCA_BLOQUEADA VALUES (81)");
+  Executar("CREATE EXCEPTION E_MARCA_BLOQUEADA 'pedido em uso'");
+  Executar("CREATE TRIGGER TG_MARCA_BLOQUEADA FOR PEDIDO_FAT BEFORE UPDATE AS BEGIN "
+           "IF (EXISTS(SELECT 1 FROM MARCA_BLOQUEADA WHERE PEDIDO = NEW.PDFT_ID)) THEN EXCEPTION E_MARCA_BLOQUEADA; END");
+  Pedido(80, 1, 3, 0, 3, Chave(80), Chave(80) + "-nfe.xml", NotaXml(Chave(80)));
+  Pedido(81, 1, 4, 0, 4, Chave(81), Chave(81) + "-nfe.xml", NotaXml(Chave(81)), "<cancelamento81/>");
+  Pedido(82, 1, 4, 0, 4, Chave(82), Chave(82) + "-nfe.xml", NotaXml(Chave(82)), "<cancelamento82/>");
+  Pedido(83, 1, 3, 0, 3, Chave(83), Chave(83) + "-nfe.xml", NotaXml(Chave(83)));
+  auto worker = Worker();
+  platform::IniFile outroBanco;
+  outroBanco.WriteString("ACEITOS_SAIBWEB", "1_82", Chave(99));
+  outroBanco.WriteString("ACEITOS_SAIBWEB", "1_83", Chave(98) + ";CANCELAMENTO");
+  platform::WriteTextFile(worker->ArquivoCancelamentosPendentes(), outroBanco.ToText());
+
+  worker->RunOnePass();
+  EXPECT_EQ(Status(80), 0);
+  EXPECT_EQ(Status(81), 0);
+  Executar("DELETE FROM MARCA_BLOQUEADA");
+  worker->RunOnePass();
+  worker->RunOnePass();
+
+  std::map<std::string, std::vector<std::string>> porChave;
+  for (const Envio& e : Envios()) porChave[e.corpo["numeroChaveNf"].get<std::string>()].push_back(e.caminho);
+  struct Linha {
+    int pedido;
+    std::vector<std::string> caminhos;
+  } linhas[] = {{80, {kCupom}}, {81, {kCupom, kCancelado}}, {82, {kCupom, kCancelado}}, {83, {kCupom}}};
+  for (const Linha& linha : linhas) {
+    SCOPED_TRACE("pedido " + std::to_string(linha.pedido));
+    EXPECT_EQ(porChave[Chave(linha.pedido)], linha.caminhos);
+    EXPECT_EQ(Status(linha.pedido), 2);
+  }
+  platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kSaibSucesso), 4);
+  const platform::IniFile restantes = platform::IniFile::Load(worker->ArquivoCancelamentosPendentes());
+  for (const char* pedido : {"1_80", "1_81", "1_82", "1_83"}) {
+    EXPECT_FALSE(restantes.ValueExists("ACEITOS_SAIBWEB", pedido)) << pedido;
+  }
+  EXPECT_NE(Log().find("E_MARCA_BLOQUEADA"), std::string::npos);
+}
+
+// Only the companies whose active SaibWeb settings name the chosen company's
+// account (token and address, blanks aside) have their sales sent there.
+TEST_F(EnviaSaibTest, AnotherCompanysSalesGoOnlyToTheAccountItsSettingsName) {
+  Executar("INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_FLG_INT_ATIVA, CSWE_TOKEN, CSWE_BASEURL) "
+           "VALUES (1, 3, '1', 'token-da-loja-3', 'https://saib.exemplo')");
+  Executar("INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_FLG_INT_ATIVA, CSWE_TOKEN, CSWE_BASEURL) "
+           "VALUES (1, 5, '0', 'token-secreto', 'https://saib.exemplo')");
+  struct Linha {
+    int pedido;
+    int empresa;
+    bool enviado;
+  } linhas[] = {{100, 1, true}, {101, 2, true}, {102, 3, false}, {103, 4, false}, {104, 5, false}};
+  for (const Linha& linha : linhas) {
+    Pedido(linha.pedido, linha.empresa, 3, 0, 3, Chave(linha.pedido), Chave(linha.pedido) + "-nfe.xml",
+           NotaXml(Chave(linha.pedido)));
+  }
+  auto worker = Worker();
+  EXPECT_EQ(worker->ContarCupons(), 2);
+  worker->RunOnePass();
+  std::set<std::string> enviadas;
+  for (const Envio& e : Envios()) enviadas.insert(e.corpo["numeroChaveNf"].get<std::string>());
+  for (const Linha& linha : linhas) {
+    SCOPED_TRACE("empresa " + std::to_string(linha.empresa));
+    EXPECT_EQ(enviadas.count(Chave(linha.pedido)), linha.enviado ? 1u : 0u);
+    EXPECT_EQ(Status(linha.pedido, linha.empresa), linha.enviado ? 2 : 0);
+  }
+}
+
+// The point of sale may leave the file name empty, or name only a folder: the
+// note's own container still holds its XML, and the sale is sent from it.
+TEST_F(EnviaSaibTest, ANoteWithoutAUsableFileNameIsSentFromItsContainer) {
+  Pedido(110, 1, 3, 0, 3, Chave(110), Chave(110) + "-nfe.xml", NotaXml(Chave(110)));
+  Pedido(111, 1, 4, 0, 4, Chave(111), Chave(111) + "-nfe.xml", NotaXml(Chave(111)), "<cancelamento111/>");
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = NULL WHERE NTFI_ID = 110");
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = 'C:\\Notas\\' WHERE NTFI_ID = 111");
+  auto worker = Worker();
+  worker->RunOnePass();
+  const std::vector<Envio> envios = Envios();
+  ASSERT_EQ(envios.size(), 3u);
+  EXPECT_EQ(envios[0].xml, NotaXml(Chave(110)));
+  EXPECT_EQ(envios[1].xml, NotaXml(Chave(111)));
+  EXPECT_EQ(envios[2].caminho, kCancelado);
+  EXPECT_EQ(envios[2].xml, "<cancelamento111/>");
+  EXPECT_EQ(Status(110), 2);
+  EXPECT_EQ(Status(111), 2);
 }
 
 TEST_F(EnviaSaibTest, ARefusedCouponStaysPendingWithMessageThenErrorLogged) {

@@ -54,8 +54,15 @@ std::optional<ReparoChave> PlanejarReparoChave(std::string_view container, const
   ReparoChave reparo;
   reparo.chave = std::move(*chave);
   reparo.arquivo = reparo.chave + "-nfe.xml";
-  reparo.xml = std::move(entradas.back().data);
-  reparo.container = shared::ComprimirBytes({{reparo.arquivo, reparo.xml}});
+  reparo.xml = entradas.back().data;
+  // Only the note's entry is renamed; whatever else the container keeps stays
+  // in it, less an older entry under the new name that would shadow the note.
+  std::vector<shared::XmlZipEntry> mantidas;
+  for (size_t i = 0; i + 1 < entradas.size(); ++i) {
+    if (entradas[i].name != reparo.arquivo) mantidas.push_back(std::move(entradas[i]));
+  }
+  mantidas.push_back({reparo.arquivo, std::move(entradas.back().data)});
+  reparo.container = shared::ComprimirBytes(mantidas);
   return reparo;
 }
 

@@ -33,8 +33,8 @@ std::optional<std::string> ChaveDoXml(std::string_view xml);
 
 // The repair of a row without access key: the key read from the last entry
 // of the stored container, the file name "<key>-nfe.xml" and a new container
-// holding the same bytes under that name, so the row keeps naming the file
-// its own container holds.
+// holding the same bytes under that name (its other entries kept), so the
+// row keeps naming the file its own container holds.
 struct ReparoChave {
   std::string chave;
   std::string arquivo;

@@ -29,6 +29,12 @@ TEST(NotaArmazenadaTest, KeyRepairTakesOnlyA44DigitKeyAndRenamesTheEntry) {
   EXPECT_EQ(reparo->arquivo, chave + "-nfe.xml");
   EXPECT_EQ(shared::DescomprimirBytes(reparo->container),
             (std::vector<shared::XmlZipEntry>{{chave + "-nfe.xml", xml}}));
+  // Whatever else the stored container holds stays in it; the note is its last entry.
+  const auto varias = PlanejarReparoChave(
+      shared::ComprimirBytes({{"leiame.txt", "outro"}, {chave + "-nfe.xml", "antigo"}, {"velho.xml", xml}}));
+  ASSERT_TRUE(varias);
+  EXPECT_EQ(shared::DescomprimirBytes(varias->container),
+            (std::vector<shared::XmlZipEntry>{{"leiame.txt", "outro"}, {chave + "-nfe.xml", xml}}));
 
   for (const std::string& ruim : {std::string("<infNFe Id=\"NFe123\"/>"), "<infNFe Id=\"NFe" + chave + "'; DROP\"/>",
                                   std::string("<infNFe/>"), std::string("<infNFe Id=\"NF")}) {

@@ -1,7 +1,5 @@
 #include "transmitter/workers/nfce/autorizacao_guardada.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -10,6 +8,7 @@
 #include "platform/core/date_time.h"
 #include "platform/core/error.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/link_free_remove.h"
 #include "platform/core/runtime_folder.h"
 #include "shared/xmlzip/xml_zip.h"
 #include "transmitter/workers/arquivo_execucao.h"
@@ -51,6 +50,7 @@ std::optional<int32_t> Inteiro32(std::string_view texto) {
 
 std::string BytesAutorizacaoGuardada(const AutorizacaoGuardada& a) {
   platform::IniFile ini;
+  if (!a.banco.empty()) ini.WriteString(kSecao, "Banco", ValorNumaLinha(a.banco));
   ini.WriteInteger(kSecao, "Id", a.id);
   ini.WriteInteger(kSecao, "Empresa", a.empresa);
   ini.WriteInteger(kSecao, "Numero", a.numero);
@@ -83,6 +83,7 @@ std::optional<AutorizacaoGuardada> LerAutorizacaoGuardada(std::string_view bytes
     const std::optional<int32_t> numero = Inteiro32(texto("Numero"));
     const std::optional<int32_t> status = Inteiro32(texto("Status"));
     if (!id || !empresa || !numero || !status) return std::nullopt;
+    a.banco = ValorNumaLinha(texto("Banco"));
     a.id = *id;
     a.empresa = *empresa;
     a.numero = *numero;
@@ -127,11 +128,28 @@ void AutorizacoesGuardadas::Guardar(const AutorizacaoGuardada& a) const {
 
 bool AutorizacoesGuardadas::Descartar(int32_t id, int32_t empresa, std::string& motivo) const noexcept {
   try {
-    const std::filesystem::path arquivo = Arquivo(id, empresa);
-    if (::unlink(arquivo.c_str()) == 0 || errno == ENOENT) return true;
-    motivo = "Não foi possível apagar \"" + arquivo.string() + "\": " + platform::MotivoDoErro(errno);
+    return platform::RemoverArquivoSemLinks(Arquivo(id, empresa), &motivo);
   } catch (...) {
     motivo = "Não foi possível apagar a autorização guardada";
+  }
+  return false;
+}
+
+bool AutorizacoesGuardadas::PorDeLado(const std::filesystem::path& arquivo, std::filesystem::path& destino,
+                                      std::string& motivo) const noexcept {
+  try {
+    for (int n = 1; n <= 100; ++n) {
+      const std::string nome =
+          arquivo.filename().string() + ".recusado" + (n == 1 ? std::string() : "-" + std::to_string(n));
+      if (platform::RenomearNaPastaSemLinks(arquivo, nome, &motivo)) {
+        destino = arquivo.parent_path() / nome;
+        motivo.clear();
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+  } catch (...) {
+    motivo = "Não foi possível pôr de lado \"" + arquivo.string() + "\"";
   }
   return false;
 }

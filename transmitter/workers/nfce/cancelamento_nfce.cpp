@@ -1,6 +1,7 @@
 // The cancellation pass: an authorised note whose sales order was cancelled
 // afterwards is cancelled with a cancellation event.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "nfe_component/webservices/ret_evento_nfe.h"
 #include "nfe_component/webservices/web_services.h"
 #include "platform/core/ascii_text.h"
+#include "platform/core/link_free_remove.h"
 #include "platform/core/paths.h"
 #include "platform/core/plain_name.h"
 #include "platform/db/statement.h"
@@ -19,6 +21,7 @@
 #include "shared/xmlzip/xml_zip.h"
 #include "transmitter/workers/arquivo_execucao.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
+#include "transmitter/workers/nfce/evento_guardado.h"
 #include "transmitter/workers/nfce/filas_nfce.h"
 
 namespace transmitter {
@@ -69,6 +72,10 @@ void TEnviaNFCE::EnviarCancelamentos() {
   for (const NotaFila& nota : fila) naFila.push_back({nota.id, nota.empresa});
   const size_t retidas = cancelamentos_.NotasRetidas();
   cancelamentos_.ManterSomente(naFila);
+  // A copy set aside is told while its note still waits for its cancellation.
+  std::erase_if(eventosRecusados_, [&](const auto& par) {
+    return std::find(naFila.begin(), naFila.end(), par.first) == naFila.end();
+  });
   // A note held back that left the queue may have left the window still
   // owing its cancellation: the search says so now, not at its next time.
   if (cancelamentos_.NotasRetidas() < retidas) proximaBuscaVencidos_.reset();
@@ -88,6 +95,7 @@ void TEnviaNFCE::EnviarCancelamentos() {
 
 void TEnviaNFCE::AtualizarAvisoCancelamentos() {
   std::string texto = cancelamentos_.AvisoComTentativa(Agora(), platform::Now(), "o cancelamento");
+  for (const auto& [nota, parte] : eventosRecusados_) texto += (texto.empty() ? "" : "\n") + parte;
   if (!vencidos_.empty()) {
     const CancelamentoVencido& v = vencidos_.front();
     texto += std::string(texto.empty() ? "" : "\n") + "A venda da NFC-e " + std::to_string(v.numero) +
@@ -360,37 +368,130 @@ std::filesystem::path TEnviaNFCE::ReservaCancelamento(const NotaFila& nota) cons
   return PastaExecucao() / "EventosNaoGravados" / shared::NotaXmlStore::NomeCancelamento(nome);
 }
 
+void TEnviaNFCE::PorDeLadoEvento(const NotaFila& nota, const std::filesystem::path& reserva, const std::string& motivo) {
+  GravarLogNfce("#evento_guardado# - \"" + reserva.string() + "\" " + motivo);
+  std::filesystem::path destino;
+  std::string erro;
+  bool posto = false;
+  for (int n = 1; n <= 100 && !posto; ++n) {
+    const std::string nome =
+        reserva.filename().string() + ".recusado" + (n == 1 ? std::string() : "-" + std::to_string(n));
+    posto = platform::RenomearNaPastaSemLinks(reserva, nome, &erro);
+    if (posto) destino = reserva.parent_path() / nome;
+    if (!posto && errno != EEXIST) break;
+  }
+  const std::string onde = posto ? "Ficou em \"" + destino.string() + "\", sem ser usado."
+                                 : "Não pôde ser posto de lado (" + platform::OnOneLine(erro) + ").";
+  GravarLogNfce("#evento_guardado# - " + onde);
+  const std::string texto = "O arquivo de cancelamento guardado \"" + reserva.string() + "\" " +
+                            platform::OnOneLine(motivo) + ". " + onde +
+                            "\nO que fazer: nada, se a nota é cancelada pela SEFAZ como de costume; o arquivo pode "
+                            "ser apagado.";
+  eventosRecusados_[{nota.id, nota.empresa}] = texto;
+}
+
 std::optional<bool> TEnviaNFCE::GravarCancelamentoReservado(const NotaFila& nota, std::string& protocolo,
                                                             std::string& erro) {
   const std::filesystem::path reserva = ReservaCancelamento(nota);
   if (reserva.empty()) return std::nullopt;
   std::string motivo;
-  const std::optional<std::string> xml = LerArquivoDeExecucao(reserva, kMaiorEvento, motivo);
-  if (!xml) {
-    if (!motivo.empty()) GravarLogNfce("#evento_guardado# - \"" + reserva.string() + "\" não foi lido: " + motivo);
+  const std::optional<std::string> bytes = LerArquivoDeExecucao(reserva, kMaiorEvento, motivo);
+  if (!bytes) {
+    std::error_code ec;
+    // Something stands under the copy's name that cannot be read: set aside.
+    // No copy at all (its folder missing or in another thing's place) is no
+    // copy to set aside.
+    if (!motivo.empty() && std::filesystem::exists(std::filesystem::symlink_status(reserva, ec))) {
+      PorDeLadoEvento(nota, reserva, "não foi lido: " + motivo);
+    } else if (!motivo.empty()) {
+      GravarLogNfce("#evento_guardado# - \"" + reserva.string() + "\" não foi lido: " + motivo);
+    }
+    return std::nullopt;
+  }
+  const std::optional<EventoGuardado> guardado = LerEventoGuardado(*bytes);
+  if (!guardado) {
+    PorDeLadoEvento(nota, reserva, "não foi aplicado: não é um evento guardado por este programa");
+    return std::nullopt;
+  }
+  // A copy another database left: whatever it says, it is not of this one.
+  std::optional<std::string> banco;
+  try {
+    banco = IdentidadeBanco();
+  } catch (const std::exception& e) {
+    GravarLogNfce("#evento_guardado# - identidade do banco de dados não lida: " + std::string(e.what()));
+    return std::nullopt;
+  }
+  if (!guardado->banco.empty() && guardado->banco != banco.value_or("")) {
+    PorDeLadoEvento(nota, reserva, "não foi aplicado: é de outro banco de dados (" + guardado->banco + "; este é " +
+                                 banco.value_or("um banco sem identidade") + ")");
     return std::nullopt;
   }
   // Only the cancellation of this very note, registered by the authority.
   nfe::TRetEventoNFe lido;
-  lido.XML = *xml;
+  lido.XML = guardado->xml;
   const std::string chave = platform::OnlyDigits(
       nota.chave.empty() ? std::filesystem::path(Aparar(nota.arquivoXml)).stem().string() : nota.chave);
   if (!lido.LerXml() || lido.retEvento.empty() || lido.retEvento.front().tpEvento != nfe::teCancelamento ||
       (lido.retEvento.front().cStat != 135 && lido.retEvento.front().cStat != 155) ||
       platform::OnlyDigits(lido.retEvento.front().chNFe) != chave) {
-    GravarLogNfce("#evento_guardado# - \"" + reserva.string() +
-                  "\" não é o cancelamento registrado desta nota; o cancelamento segue pela SEFAZ.");
+    PorDeLadoEvento(nota, reserva, "não foi aplicado: não é o cancelamento registrado desta nota");
     return std::nullopt;
   }
   const nfe::TRetInfEvento& ret = lido.retEvento.front();
+  // A file says nothing the authority has not said: only the key query
+  // tells the note is cancelled, and whose protocol that is.
+  nfe::TFiscalNFe& nfe = *componente_;
+  std::string situacao;
+  bool consultada = false;
+  try {
+    AtualizaConfigFiscal(nota.empresa);
+    nfe.Configuracoes().Geral().SetModeloDF(chave.size() == 44 && chave.substr(20, 2) == "55" ? nfe::moNFe
+                                                                                               : nfe::moNFCe);
+    nfe.Consultar(chave);
+    consultada = true;
+  } catch (const std::exception& e) {
+    situacao = e.what();
+  }
+  nfe.Configuracoes().Geral().SetModeloDF(nfe::moNFCe);
+  if (!consultada) {
+    // Asked again at the next try; meanwhile the cancellation goes its way.
+    GravarLogNfce("#evento_guardado# - \"" + reserva.string() +
+                  "\" espera a consulta da chave, que não respondeu: " + platform::OnOneLine(situacao));
+    return std::nullopt;
+  }
+  const nfe::TNFeConsulta& consulta = nfe.WebServices().Consulta;
+  if (!nfe::TFiscalNFe::EhCancelada(consulta.cStat)) {
+    PorDeLadoEvento(nota, reserva, "não foi aplicado: a consulta da chave não informa a nota como cancelada (" +
+                                 std::to_string(consulta.cStat) + " - " + consulta.xMotivo + ")");
+    return std::nullopt;
+  }
+  std::string eventoConsulta;
+  std::vector<std::string> protocolos = {Aparar(consulta.Protocolo)};
+  for (const auto& e : consulta.procEventoNFe) {
+    if (e.tpEvento != "110111") continue;
+    eventoConsulta = e.XML;
+    protocolos.push_back(Aparar(e.nProt));
+  }
+  const bool doGuardado = !Aparar(ret.nProt).empty() &&
+                          std::find(protocolos.begin(), protocolos.end(), Aparar(ret.nProt)) != protocolos.end();
+  if (!doGuardado) {
+    // Cancelled, under another protocol: the authority's answer is stored.
+    PorDeLadoEvento(nota, reserva, "não foi aplicado: o protocolo " + ret.nProt + " não é o do cancelamento que a SEFAZ "
+                                 "informa (" + consulta.Protocolo + ")");
+    protocolo = consulta.Protocolo;
+    return GravarCancelamento(nota, consulta.Protocolo, nota.justificativaCanc, chave, consulta.DhRecbto,
+                              eventoConsulta, erro);
+  }
   const std::string justificativa =
       lido.InfEvento.detEvento.xJust.empty() ? nota.justificativaCanc : lido.InfEvento.detEvento.xJust;
   protocolo = ret.nProt;
-  if (!GravarCancelamento(nota, ret.nProt, justificativa, ret.chNFe, ret.dhRegEvento, *xml, erro)) return false;
+  if (!GravarCancelamento(nota, ret.nProt, justificativa, ret.chNFe, ret.dhRegEvento, guardado->xml, erro)) {
+    return false;
+  }
   try {
     AdicionaLog(nota.id, nota.empresa,
                 "Cancelamento gravado a partir do evento registrado na SEFAZ (protocolo " + ret.nProt +
-                    ") e guardado em " + reserva.string() + ".");
+                    ") e guardado em " + reserva.string() + ", confirmado pela consulta da chave.");
   } catch (const std::exception& e) {
     RegistrarExcecao(e.what());
   }
@@ -408,10 +509,13 @@ bool TEnviaNFCE::GravarCancelamento(const NotaFila& nota, const std::string& pro
   const std::filesystem::path reserva = evento.empty() ? std::filesystem::path() : ReservaCancelamento(nota);
   bool reservado = false;
   if (!reserva.empty()) {
-    std::string motivo;
-    const std::optional<std::string> guardado = LerArquivoDeExecucao(reserva, kMaiorEvento, motivo);
     try {
-      if (guardado != evento) GravarArquivoDeExecucao(reserva, evento);
+      // The copy names its database, so that no other one ever applies it.
+      EventoGuardado copia{IdentidadeBanco().value_or(""), evento};
+      std::string motivo;
+      const std::optional<std::string> bytes = LerArquivoDeExecucao(reserva, kMaiorEvento, motivo);
+      const std::optional<EventoGuardado> guardado = bytes ? LerEventoGuardado(*bytes) : std::nullopt;
+      if (guardado != copia) GravarArquivoDeExecucao(reserva, BytesEventoGuardado(copia));
       reservado = true;
     } catch (const std::exception& e) {
       GravarLogNfce(std::string("#evento_guardado# - ") + e.what());

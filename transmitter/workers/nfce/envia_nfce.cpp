@@ -174,45 +174,6 @@ TEnviaNFCE::Alcance TEnviaNFCE::AlcanceDaFalha(uint64_t postagensAntes) const {
   return ultima.enviada ? Alcance::kSemResposta : Alcance::kNaoSaiu;
 }
 
-AutorizacoesGuardadas& TEnviaNFCE::Guardadas() {
-  if (!guardadas_) guardadas_.emplace(PastaExecucao() / "AutorizacoesNaoGravadas");
-  return *guardadas_;
-}
-
-void TEnviaNFCE::CarregarGuardadas() {
-  if (guardadasLidas_) return;
-  guardadasLidas_ = true;
-  const std::vector<AutorizacaoGuardada> lidas =
-      Guardadas().Ler([this](const std::filesystem::path& arquivo, const std::string& motivo) {
-        GravarLogNfce("#autorizacao_guardada# - \"" + arquivo.string() + "\" não foi lido: " + motivo);
-      });
-  for (const AutorizacaoGuardada& a : lidas) {
-    retidas_.Restaurar({a.id, a.empresa}, a.numero, a.documento, a.arquivo, a.aut);
-    GravarLogNfce("#autorizacao_guardada# - NFC-e " + std::to_string(a.numero) + " autorizada (protocolo " +
-                  a.aut.protocolo + "): a gravação no banco de dados é tentada de novo.");
-  }
-}
-
-void TEnviaNFCE::GuardarRetida(const EsperaRecusas::Nota& chave) {
-  const AutorizacoesRetidas::Retida* r = retidas_.Achar(chave);
-  if (r == nullptr || r->guardada) return;
-  AutorizacaoGuardada a;
-  a.id = chave.id;
-  a.empresa = chave.empresa;
-  a.numero = r->numero;
-  a.documento = r->documento;
-  a.arquivo = r->arquivo;
-  a.aut = r->aut;
-  try {
-    Guardadas().Guardar(a);
-    retidas_.Guardada(chave, true, {});
-  } catch (const std::exception& e) {
-    // Still kept in memory: the banner says the program must stay open.
-    retidas_.Guardada(chave, false, e.what());
-    RegistrarExcecao(std::string("autorização da NFC-e ") + std::to_string(a.numero) + " não guardada: " + e.what());
-  }
-}
-
 void TEnviaNFCE::EsquecerRetida(const EsperaRecusas::Nota& chave, bool gravada) {
   const AutorizacoesRetidas::Retida* r = retidas_.Achar(chave);
   const bool guardada = r != nullptr && r->guardada;
@@ -303,7 +264,7 @@ int TEnviaNFCE::ContarNotasCancelamento() {
 
 void TEnviaNFCE::LogAguardando(std::string_view chave, std::string_view marcador, int n) {
   GravarLogNfce(marcador);
-  (void)Contadores().GravarAguardando(horaServidor_, chave, n);
+  ContarSemParar([&](platform::CountersFile& c) { return c.GravarAguardando(horaServidor_, chave, n).has_value(); });
 }
 
 void TEnviaNFCE::ContarSucesso(std::string_view chave, std::string_view marcador, std::string_view chaveAguardando,

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -227,8 +228,22 @@ class TEnviaNFCE : public ServiceWorker {
   // the queue, to be stored; the others are dropped.
   void AcrescentarRetidas(std::vector<NotaFila>& fila);
   EsperaRecusas::Relogio::time_point Agora() const;
-  // The kept authorisations of an earlier run, read from their files once.
+  // The kept authorisations of an earlier run, read from their files once
+  // (again at the next call when the database could not be read): each
+  // applied only when ConferirGuardada proves it, the others set aside.
   void CarregarGuardadas();
+  // Whether a kept file may be stored into its row: it names this database
+  // (or none, an earlier version's file), the row waits at situation 2 with
+  // the document the file answers, the key is the row's, and its nfeProc
+  // holds the row's own signed note with an authorisation protocol whose
+  // digest is that note's. kAplicar fills `documento` with the row's;
+  // kRecusada says why in `motivo`. Throws DbError.
+  enum class ConferenciaGuardada { kAplicar, kJaGravada, kRecusada };
+  ConferenciaGuardada ConferirGuardada(const AutorizacaoGuardada& a, std::string& documento, std::string& motivo);
+  // Sets a kept file aside (log and the worker's Aviso say so); never applied.
+  void PorDeLadoGuardada(const std::filesystem::path& arquivo, const std::string& motivo);
+  // This database's identity (IdentidadeDoBanco). Throws DbError.
+  std::optional<std::string> IdentidadeBanco();
   // A kept authorisation leaves (stored, or its row moved on): its file too.
   void EsquecerRetida(const EsperaRecusas::Nota& chave, bool gravada);
   // Its first store failed: the authorisation goes to its file.
@@ -272,7 +287,14 @@ class TEnviaNFCE : public ServiceWorker {
   // side copy: stored from there, never sent again. Nothing when there is no
   // such copy; otherwise whether it was stored (`protocolo`, and `erro` when
   // not).
+  // The copy is applied only when it names this database (or none, an
+  // earlier version's copy), is this note's cancellation, and the key query
+  // says the note is cancelled under its protocol; cancelled under another
+  // protocol, the query's answer is stored. A copy that is none of that is
+  // set aside and said; one the query could not settle waits (nothing).
   std::optional<bool> GravarCancelamentoReservado(const NotaFila& nota, std::string& protocolo, std::string& erro);
+  // Sets a kept event aside (log and AvisoCancelamentos say so); never applied.
+  void PorDeLadoEvento(const NotaFila& nota, const std::filesystem::path& reserva, const std::string& motivo);
   // Stores the cancellation into the row with the event `evento` (kept aside
   // first; empty: none to store). `erro` receives why it was not stored.
   bool GravarCancelamento(const NotaFila& nota, const std::string& protocolo, const std::string& justificativa,
@@ -320,6 +342,10 @@ class TEnviaNFCE : public ServiceWorker {
   AutorizacoesRetidas retidas_;
   std::optional<AutorizacoesGuardadas> guardadas_;
   bool guardadasLidas_ = false;
+  // The words for each kept authorisation set aside in this run (the Aviso's).
+  std::vector<std::string> guardadasRecusadas_;
+  // The words for a cancellation's copy set aside, while its note waits.
+  std::map<EsperaRecusas::Nota, std::string> eventosRecusados_;
   EsperaRecusas inutilizacoes_;
   EsperaRecusas cancelamentos_;
   std::vector<CancelamentoVencido> vencidos_;

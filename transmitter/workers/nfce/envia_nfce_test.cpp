@@ -37,6 +37,9 @@
 #include "platform/testing/run_tool.h"
 #include "shared/xmlzip/xml_zip.h"
 #include "platform/testing/source_tree.h"
+#include "shared/funcoes/identidade_banco.h"
+#include "transmitter/workers/arquivo_execucao.h"
+#include "transmitter/workers/nfce/evento_guardado.h"
 
 namespace transmitter {
 namespace {
@@ -1362,7 +1365,176 @@ TEST_F(AutorizacaoRetidaNfceTest, AFileThatIsNoKeptAuthorisationIsToldAndNeverTa
   const std::string log = LerLog();
   for (const char* arquivo : {"NFCe-1-190.Zip", "NFCe-1-191.Zip", "NFCe-1-193.Zip"}) {
     EXPECT_NE(log.find(arquivo + std::string("\" não foi lido: ")), std::string::npos) << arquivo << log;
+    // Set aside and said, never deleted: the shop sees what was there.
+    EXPECT_FALSE(fs::is_symlink(pasta / arquivo) || fs::exists(pasta / arquivo)) << arquivo;
+    EXPECT_TRUE(fs::is_symlink(pasta / (arquivo + std::string(".recusado"))) ||
+                fs::exists(pasta / (arquivo + std::string(".recusado"))))
+        << arquivo;
+    EXPECT_NE(worker_->Aviso().find("O arquivo de autorização guardada \"" + (pasta / arquivo).string()),
+              std::string::npos)
+        << worker_->Aviso();
   }
+  EXPECT_TRUE(fs::exists(fs::path(pasta_) / "outro.txt"));
+}
+
+// ---- Kept files proved before they are applied ---------------------------------------
+
+// Files planted in the folder of kept authorisations, as another database's
+// uplinker, a restored backup or a hand leaves them: each is stored only when
+// the row proves it (this database, the row's key, the row's own signed note
+// in the nfeProc, an authorisation protocol whose digest is that note's);
+// any other is set aside, said in the log and the banner, and the note goes
+// to the authority as any other.
+class GuardadaConferidaNfceTest : public AutorizacaoRetidaNfceTest {
+ protected:
+  // An nfeProc of the stored note `numero` with a protocol of `chave`,
+  // number `protocolo` and digest `digest`.
+  std::string NfeProc(int numero, const std::string& chave, const std::string& protocolo, const std::string& digest) {
+    std::string nfe = xmls_.at(numero);
+    if (nfe.starts_with("<?xml")) nfe = nfe.substr(nfe.find("?>") + 2);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
+           "xmlns=\"http://www.portalfiscal.inf.br/nfe\">" +
+           nfe +
+           "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFCE_PL_009_V400</verAplic><chNFe>" +
+           chave + "</chNFe><dhRecbto>2024-03-16T10:00:00-03:00</dhRecbto><nProt>" + protocolo + "</nProt><digVal>" +
+           digest + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>"
+           "</nfeProc>";
+  }
+  std::string Digest(int numero) { return Trecho(xmls_.at(numero), "<DigestValue>", "</DigestValue>"); }
+  fs::path Pasta() const { return fs::path(pasta_) / "AutorizacoesNaoGravadas"; }
+  void Plantar(const AutorizacaoGuardada& a) {
+    fs::create_directories(Pasta());
+    std::ofstream(Pasta() / ("NFCe-" + std::to_string(a.empresa) + "-" + std::to_string(a.id) + ".Zip"),
+                  std::ios::binary)
+        << BytesAutorizacaoGuardada(a);
+  }
+  AutorizacaoGuardada Guardada(int32_t id, int numero, const std::string& nfeProc, const std::string& chave,
+                               const std::string& protocolo) {
+    AutorizacaoGuardada a;
+    a.id = id;
+    a.empresa = kEmpresa;
+    a.numero = numero;
+    a.arquivo = chaves_.at(numero) + "-nfe.xml";
+    a.aut.chave = chave;
+    a.aut.protocolo = protocolo;
+    a.aut.status = 100;
+    a.aut.motivo = "Autorizado o uso da NF-e";
+    a.aut.nfeProc = nfeProc;
+    return a;
+  }
+};
+
+TEST_F(GuardadaConferidaNfceTest, AKeptAuthorisationIsStoredOnlyWhenTheRowProvesIt) {
+  const std::string banco = shared::IdentidadeDoBanco(conexao_).value_or("");
+  ASSERT_EQ(banco.size(), 32u);
+  struct Caso {
+    const char* nome;
+    int32_t id;
+    std::function<AutorizacaoGuardada(int32_t id)> arquivo;
+    bool aplicada;
+    const char* motivo;
+  };
+  const std::string falsa = "135240000009999";
+  const std::vector<Caso> casos = {
+      {"a false key, protocol and XML with no stored document (the fault as met)", 300,
+       [&](int32_t id) {
+         return Guardada(id, id, "<nfeProc><protNFe><infProt><nProt>" + falsa + "</nProt></infProt></protNFe></nfeProc>",
+                         "35240312345678000195650010000099991000099990", falsa);
+       },
+       false, "a chave da autorização"},
+      {"the row's key and note with a protocol of another digest", 301,
+       [&](int32_t id) { return Guardada(id, id, NfeProc(id, chaves_[id], falsa, "b3V0cm8gZGlnZXN0IGRhIG5vdGE="), chaves_[id], falsa); },
+       false, "o digest não confere"},
+      {"another note's authorisation", 302,
+       [&](int32_t id) { return Guardada(id, id, NfeProc(id + 1, chaves_[id + 1], falsa, Digest(id + 1)), chaves_[id], falsa); },
+       false, "não traz a nota assinada que o banco de dados guarda"},
+      {"a proven authorisation of another database", 304,
+       [&](int32_t id) {
+         AutorizacaoGuardada a = Guardada(id, id, NfeProc(id, chaves_[id], falsa, Digest(id)), chaves_[id], falsa);
+         a.banco = "0123456789abcdef0123456789abcdef";
+         return a;
+       },
+       false, "é de outro banco de dados"},
+      {"a note no longer waiting", 305,
+       [&](int32_t id) {
+         Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 9 WHERE NTFI_ID = :ID", {{"ID", id}});
+         return Guardada(id, id, NfeProc(id, chaves_[id], falsa, Digest(id)), chaves_[id], falsa);
+       },
+       false, "não aguarda autorização neste banco de dados (situação 9)"},
+      {"a proven authorisation of this database", 306,
+       [&](int32_t id) {
+         AutorizacaoGuardada a = Guardada(id, id, NfeProc(id, chaves_[id], falsa, Digest(id)), chaves_[id], falsa);
+         a.banco = banco;
+         return a;
+       },
+       true, ""},
+      {"a proven authorisation an earlier version kept (no database named)", 307,
+       [&](int32_t id) { return Guardada(id, id, NfeProc(id, chaves_[id], falsa, Digest(id)), chaves_[id], falsa); },
+       true, ""},
+  };
+  for (const Caso& c : casos) InserirNota({.id = c.id, .numero = c.id});
+  InserirNota({.id = 303, .numero = 303});
+  for (const Caso& c : casos) Plantar(c.arquivo(c.id));
+  Reiniciar();
+  worker_->SetRelogio([this] { return agora_; });
+  Ciclo();
+  const std::string aviso = worker_->Aviso();
+  const std::string log = LerLog();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const Linha l = Ler(c.id);
+    const fs::path arquivo = Pasta() / ("NFCe-1-" + std::to_string(c.id) + ".Zip");
+    if (c.aplicada) {
+      EXPECT_EQ(l.situacao, kSituacaoAutorizada);
+      EXPECT_EQ(l.protocolo, falsa);
+      EXPECT_EQ(Envios(c.id), 0);
+      EXPECT_FALSE(fs::exists(arquivo));
+      EXPECT_EQ(aviso.find(arquivo.string()), std::string::npos) << aviso;
+      continue;
+    }
+    EXPECT_NE(l.protocolo, falsa);
+    EXPECT_FALSE(fs::exists(arquivo));
+    EXPECT_TRUE(fs::exists(arquivo.string() + ".recusado"));
+    EXPECT_NE(aviso.find("O arquivo de autorização guardada \"" + arquivo.string() + "\" não foi aplicado: "),
+              std::string::npos)
+        << aviso;
+    EXPECT_NE(aviso.find(c.motivo), std::string::npos) << aviso;
+    EXPECT_NE(log.find("#autorizacao_guardada# - \"" + arquivo.string() + "\" não foi aplicado: "), std::string::npos)
+        << log;
+    if (c.id != 305) {
+      // Sent as any other note, and authorised with the authority's protocol.
+      EXPECT_EQ(Envios(c.id), 1);
+      EXPECT_EQ(l.situacao, kSituacaoAutorizada);
+      EXPECT_EQ(l.protocolo, fake_.ProtocoloEmitido(chaves_[c.id]));
+    }
+  }
+}
+
+// The worker's own kept authorisation, written when the store failed, names
+// its database and is applied after a restart: the proof holds for what the
+// authority really sent.
+TEST_F(GuardadaConferidaNfceTest, TheWorkersOwnKeptAuthorisationNamesItsDatabaseAndIsAppliedAfterARestart) {
+  InserirNota({.id = 310, .numero = 310});
+  Recusar(310);
+  Ciclo();
+  const std::string protocolo = fake_.ProtocoloEmitido(chaves_[310]);
+  ASSERT_FALSE(protocolo.empty());
+  std::string motivo;
+  const std::optional<std::string> bytes =
+      LerArquivoDeExecucao(Pasta() / "NFCe-1-310.Zip", 4u * 1024 * 1024, motivo);
+  ASSERT_TRUE(bytes) << motivo;
+  const std::optional<AutorizacaoGuardada> guardada = LerAutorizacaoGuardada(*bytes);
+  ASSERT_TRUE(guardada);
+  EXPECT_EQ(guardada->banco, shared::IdentidadeDoBanco(conexao_).value_or("?"));
+  Aceitar();
+  Reiniciar();
+  worker_->SetRelogio([this] { return agora_; });
+  Ciclo();
+  const Linha l = Ler(310);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada);
+  EXPECT_EQ(l.protocolo, protocolo);
+  EXPECT_EQ(Envios(310), 1);
+  EXPECT_FALSE(fs::exists(Pasta() / "NFCe-1-310.Zip"));
   EXPECT_EQ(worker_->Aviso(), "");
 }
 
@@ -2002,8 +2174,8 @@ TEST_F(CicloNfceTest, WhatFollowsAFailedCancellationDependsOnWhereItStopped) {
 }
 
 // A cancellation the authority registered whose store fails is kept in its
-// side copy, written through the file gate, open to the group in a shared
-// run-time folder: every later try stores it from there and never sends it
+// side copy, written through the file gate into the user's own run-time
+// folder: every later try stores it from there and never sends it
 // again, also after a restart; the tile says it was cancelled at the
 // authority but not stored. A side copy another user left for the same note
 // is stored the same way; a stale one not open to the worker, or a folder it
@@ -2013,8 +2185,7 @@ class ReservaCancelamentoNfceTest : public CicloNfceTest {};
 TEST_F(ReservaCancelamentoNfceTest, ACancellationTheAuthorityRegisteredIsStoredFromItsSideCopyNeverSentAgain) {
   const fs::path execucao = fs::path(pasta_) / "execucao";
   fs::create_directory(execucao);
-  ASSERT_EQ(::chown(execucao.c_str(), 0, platform::testing::kGrupoCompartilhado), 0);
-  ASSERT_EQ(::chmod(execucao.c_str(), 02770), 0);
+  ASSERT_EQ(::chmod(execucao.c_str(), 0700), 0);
   const auto reiniciar = [&] {
     Reiniciar();
     worker_->SetRelogio([this] { return agora_; });
@@ -2044,10 +2215,11 @@ TEST_F(ReservaCancelamentoNfceTest, ACancellationTheAuthorityRegisteredIsStoredF
   EXPECT_NE(aviso.find("sem ir de novo à SEFAZ"), std::string::npos) << aviso;
   struct stat st {};
   ASSERT_EQ(::stat(reserva(240).c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0060, 0060u) << "open to the group";
+  EXPECT_EQ(st.st_mode & 0022, 0u) << "written by this user alone";
+  EXPECT_EQ(st.st_uid, ::geteuid());
   ASSERT_EQ(::stat(reserva(240).parent_path().c_str(), &st), 0);
-  EXPECT_EQ(st.st_gid, platform::testing::kGrupoCompartilhado);
-  EXPECT_NE(st.st_mode & S_ISGID, 0u);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  EXPECT_EQ(st.st_mode & S_ISGID, 0u);
 
   Executar("DELETE FROM RECUSAR");
   Checagem(std::chrono::minutes(15));
@@ -2063,6 +2235,7 @@ TEST_F(ReservaCancelamentoNfceTest, ACancellationTheAuthorityRegisteredIsStoredF
     const char* nome;
     std::function<void(int32_t id)> preparar;
     int eventos;
+    bool posta = false;  // the copy is set aside
   };
   const Caso casos[] = {
       {"another user's side copy of this cancellation",
@@ -2084,7 +2257,7 @@ TEST_F(ReservaCancelamentoNfceTest, ACancellationTheAuthorityRegisteredIsStoredF
          ASSERT_EQ(::chown(reserva(id).c_str(), platform::testing::kUsuarioB, platform::testing::kUsuarioB), 0);
          ASSERT_EQ(::chmod(reserva(id).c_str(), 0644), 0);
        },
-       1},
+       1, true},
       {"a side copy that cannot be made",
        [&](int32_t) {
          fs::remove_all(execucao / "EventosNaoGravados");
@@ -2108,9 +2281,167 @@ TEST_F(ReservaCancelamentoNfceTest, ACancellationTheAuthorityRegisteredIsStoredF
     l = Ler(id);
     EXPECT_EQ(l.situacao, kSituacaoCancelada) << l.validacao << LerLog();
     EXPECT_EQ(Pedidos("NFeRecepcaoEvento4", chaves_[id]), c.eventos);
-    EXPECT_EQ(worker_->AvisoCancelamentos(), "");
+    // A stale copy that is no cancellation of this note is set aside and
+    // said, never applied.
+    if (c.posta) {
+      EXPECT_NE(worker_->AvisoCancelamentos().find("O arquivo de cancelamento guardado \"" +
+                                                   reserva(id).string() + "\""),
+                std::string::npos)
+          << worker_->AvisoCancelamentos();
+    } else {
+      EXPECT_EQ(worker_->AvisoCancelamentos(), "");
+    }
     ++id;
   }
+}
+
+// A cancellation's side copy is stored only after the key query says the
+// note is cancelled under its protocol, and only when it names this
+// database (or none: an earlier version's copy). A planted copy of a
+// cancellation the authority never registered, or another database's copy,
+// is set aside and said, and the cancellation goes its way through the
+// authority.
+class EventoConferidoNfceTest : public CicloNfceTest {
+ protected:
+  fs::path Reserva(int32_t id) { return fs::path(pasta_) / "EventosNaoGravados" / (chaves_[id] + "-nfe_Cancelamento.xml"); }
+  static void Trocar(std::string& texto, const std::string& de, const std::string& para) {
+    for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size()) texto.replace(pos, de.size(), para);
+  }
+};
+
+TEST_F(EventoConferidoNfceTest, AKeptCancellationIsStoredOnlyAfterTheKeyQuerySaysSo) {
+  RecusarGravacoes();
+  Reiniciar();
+  worker_->SetRelogio([this] { return agora_; });
+  const std::string justificativa = "Cliente desistiu da compra no caixa";
+  // Note 400 cancelled at the authority, its store refused: the side copy.
+  InserirNota({.id = 400, .numero = 400, .justificativa = justificativa});
+  InserirNota({.id = 401, .numero = 401, .justificativa = justificativa});
+  InserirNota({.id = 402, .numero = 402, .justificativa = justificativa});
+  Checagem();
+  for (int32_t id : {400, 401, 402}) ASSERT_EQ(Ler(id).situacao, kSituacaoAutorizada);
+  CancelarVenda(400);
+  Executar("INSERT INTO RECUSAR (ID) VALUES (400)");
+  Checagem();
+  ASSERT_EQ(Ler(400).situacao, kSituacaoAutorizada);
+  std::string motivo;
+  const std::optional<std::string> bytes = LerArquivoDeExecucao(Reserva(400), 1024 * 1024, motivo);
+  ASSERT_TRUE(bytes) << motivo;
+  const std::optional<EventoGuardado> genuino = LerEventoGuardado(*bytes);
+  ASSERT_TRUE(genuino);
+  // The copy names its database.
+  EXPECT_EQ(genuino->banco, shared::IdentidadeDoBanco(conexao_).value_or("?"));
+  const std::string protocolo400 = Trecho(genuino->xml, "<nProt>", "</nProt>");
+  ASSERT_FALSE(protocolo400.empty());
+
+  // Planted for 401 (never cancelled at the authority), in an earlier
+  // version's bare form: 400's event made over to 401's key.
+  std::string falso = genuino->xml;
+  Trocar(falso, chaves_[400], chaves_[401]);
+  Trocar(falso, protocolo400, "135249999999999");
+  fs::create_directories(Reserva(401).parent_path());
+  std::ofstream(Reserva(401), std::ios::binary) << falso;
+  // Planted for 402: 401's false event again, naming this database.
+  std::string falso402 = genuino->xml;
+  Trocar(falso402, chaves_[400], chaves_[402]);
+  Trocar(falso402, protocolo400, "135249999999998");
+  std::ofstream(Reserva(402), std::ios::binary)
+      << BytesEventoGuardado({shared::IdentidadeDoBanco(conexao_).value_or(""), falso402});
+  // 400's genuine copy, made another database's.
+  std::ofstream(Reserva(400), std::ios::binary)
+      << BytesEventoGuardado({"0123456789abcdef0123456789abcdef", genuino->xml});
+  Executar("DELETE FROM RECUSAR");
+  for (int32_t id : {401, 402}) CancelarVenda(id);
+  // Past 400's back-off.
+  Checagem(std::chrono::minutes(15));
+
+  const std::string aviso = worker_->AvisoCancelamentos();
+  struct Caso {
+    int32_t id;
+    const char* motivo;
+    int eventos;  // cancellation events sent to the authority in all
+    std::string falso;
+  };
+  for (const Caso& c : {Caso{401, "a consulta da chave não informa a nota como cancelada", 1, "135249999999999"},
+                        Caso{402, "a consulta da chave não informa a nota como cancelada", 1, "135249999999998"},
+                        Caso{400, "é de outro banco de dados", 2, ""}}) {
+    SCOPED_TRACE(c.id);
+    const Linha l = Ler(c.id);
+    EXPECT_EQ(l.situacao, kSituacaoCancelada) << l.validacao << LerLog();
+    EXPECT_EQ(Pedidos("NFeRecepcaoEvento4", chaves_[c.id]), c.eventos);
+    if (!c.falso.empty()) {
+      EXPECT_NE(l.protocoloCanc, c.falso);
+    }
+    EXPECT_FALSE(fs::exists(Reserva(c.id)));
+    EXPECT_TRUE(fs::exists(Reserva(c.id).string() + ".recusado"));
+    EXPECT_NE(aviso.find("O arquivo de cancelamento guardado \"" + Reserva(c.id).string() +
+                         "\" não foi aplicado: " + c.motivo),
+              std::string::npos)
+        << aviso;
+  }
+  EXPECT_NE(LerLog().find("#evento_guardado# - \"" + Reserva(401).string() + "\" não foi aplicado: "),
+            std::string::npos);
+}
+
+// The counters file is the windows' record of the day, never a condition of
+// the send: one too large to be a counters file (a 64 GB sparse file took
+// every check down with it) is refused without being read, and one that
+// cannot be written at all (a folder in its place) leaves the notes going
+// out; the windows say why.
+class ContadoresNfceTest : public CicloNfceTest {};
+
+TEST_F(ContadoresNfceTest, ACountersFileThatCannotBeReadOrWrittenNeverStopsASend) {
+  const fs::path contadores = fs::path(pasta_) / "status_zozerirorad.txt";
+  struct Caso {
+    const char* nome;
+    std::function<void()> preparar;
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {"a sparse file of 64 GB",
+       [&] {
+         std::ofstream(contadores).close();
+         fs::resize_file(contadores, uintmax_t{64} << 30);
+       },
+       "bytes, mais do que um arquivo de contadores pode ter"},
+      {"a file just over the bound",
+       [&] {
+         fs::remove(contadores);
+         std::ofstream(contadores).close();
+         fs::resize_file(contadores, (uintmax_t{8} << 20) + 1);
+       },
+       "bytes, mais do que um arquivo de contadores pode ter"},
+      {"a folder in the file's place",
+       [&] {
+         fs::remove(contadores);
+         fs::create_directories(contadores / "x");
+       },
+       "O administrador deve remover"},
+  };
+  int32_t id = 420;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.preparar();
+    const uintmax_t antes = fs::is_regular_file(contadores) ? fs::file_size(contadores) : 0;
+    InserirNota({.id = id, .numero = id});
+    EXPECT_TRUE(Checagem());
+    EXPECT_EQ(Ler(id).situacao, kSituacaoAutorizada) << LerLog();
+    EXPECT_EQ(Envios(id), 1);
+    if (fs::is_regular_file(contadores)) {
+      EXPECT_EQ(fs::file_size(contadores), antes);
+    }
+    std::string motivo;
+    EXPECT_FALSE(platform::CountersFile(contadores).LerContadorOuMotivo(platform::Now(), "NFCE_SEFAZ_SUCESSO", &motivo));
+    EXPECT_NE(motivo.find(c.motivo), std::string::npos) << motivo;
+    if (std::string_view(c.motivo).starts_with("bytes")) {
+      EXPECT_NE(motivo.find(platform::kArquivoContadoresGrande), std::string::npos) << motivo;
+    }
+    ++id;
+  }
+  // Each note whose count could not be written is recorded as such, after its row.
+  const std::string log = LerLog();
+  EXPECT_EQ(log.find("bad_alloc"), std::string::npos) << log;
+  EXPECT_NE(log.find("#exception# - nota 422 gravada; a contagem não foi registrada: "), std::string::npos) << log;
 }
 
 // ---- Cancellation pass ------------------------------------------------------------------

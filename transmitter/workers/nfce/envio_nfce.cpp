@@ -94,6 +94,7 @@ void TEnviaNFCE::AtualizarAviso() {
                                    inutilizacoes_.AvisoComTentativa(Agora(), hora, "a inutilização do número")}) {
     if (!parte.empty()) texto += (texto.empty() ? "" : "\n") + parte;
   }
+  for (const std::string& parte : guardadasRecusadas_) texto += (texto.empty() ? "" : "\n") + parte;
   DefinirAviso(std::move(texto));
 }
 

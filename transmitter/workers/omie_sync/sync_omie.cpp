@@ -53,7 +53,9 @@ void TSyncOmie::LogSincronismo() {
   GravaLog("#LogSincronismo#");
   if (conexao_ == nullptr) return;
   const platform::TDateTime agora = shared::TFuncoes::DataServidor(*conexao_, true);
-  Synchronize([&] { Contadores().GravarUltimoSincronismoOmie(agora); });
+  Synchronize([&] {
+    ContarSemParar([&](platform::CountersFile& c) { return c.GravarUltimoSincronismoOmie(agora); });
+  });
 }
 
 void TSyncOmie::RunOnePass() {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/core/whole_file.h"
+#include "platform/core/win1252.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
@@ -393,6 +394,9 @@ TEST_F(SyncOmieTest, ExistingRowsAreFoundAgainByBarcodeAndOmieCode) {
   // A demo product known by its barcode only takes the Omie code.
   const auto demo = Linhas("SELECT PB.PRBA_PROD_ID FROM PRODUTO_BAR PB WHERE PB.PRBA_COD_BARRA = '7891234567895'");
   ASSERT_EQ(demo.size(), 1u);
+  // Company 2 has a seller with the Omie code of company 1's first one.
+  Executar("INSERT INTO VENDEDOR (VEND_ID, VEND_EMPR_ID, VEND_NOME, VEND_OMIE_ID, VEND_ATIVO) VALUES (1, 2, 'DA "
+           "OUTRA EMPRESA', '601', '1')");
   fake_.produtos.resize(1);
   fake_.produtos[0].ean = "7891234567895";
   fake_.produtos[0].codigoPesquisa = "";
@@ -402,13 +406,219 @@ TEST_F(SyncOmieTest, ExistingRowsAreFoundAgainByBarcodeAndOmieCode) {
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_OMIE_ID IS NOT NULL"), 1);
 
   // A seller renamed in Omie keeps its local id through the Omie code.
-  const auto antes = Linhas("SELECT VEND_ID FROM VENDEDOR WHERE VEND_OMIE_ID = '601'");
+  const auto antes = Linhas("SELECT VEND_ID FROM VENDEDOR WHERE VEND_OMIE_ID = '601' AND VEND_EMPR_ID = 1");
   ASSERT_EQ(antes.size(), 1u);
   fake_.vendedores[0].nome = "João Renomeado";
   fake_.vendedores[0].email = "novo@exemplo.com";
   worker->RunOnePass();
-  EXPECT_EQ(Linhas("SELECT VEND_ID FROM VENDEDOR WHERE VEND_NOME = 'JOAO RENOMEADO'"), antes);
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM VENDEDOR"), 3);
+  EXPECT_EQ(Linhas("SELECT VEND_ID FROM VENDEDOR WHERE VEND_NOME = 'JOAO RENOMEADO' AND VEND_EMPR_ID = 1"), antes);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_EMPR_ID = 1"), 3);
+  EXPECT_EQ(Linhas("SELECT VEND_NOME, VEND_ATIVO FROM VENDEDOR WHERE VEND_EMPR_ID = 2"),
+            std::vector<std::string>{"DA OUTRA EMPRESA;1;"});
+}
+
+// Shared register rows (cities, NCM, the ECF rate) belong to company 0: every
+// reference the pulls write names the row by the company that holds it, so
+// the readers that join the three columns find it.
+TEST_F(SyncOmieTest, ReferencesNameEachRowByTheCompanyThatHoldsIt) {
+  fake_.tabelas[0].ncm = "1006.30.21";
+  fake_.tabelas[0].tagProduto = "Azul";
+  auto worker = NovoWorker();
+  worker->RunOnePass();
+  ASSERT_TRUE(worker->UltimoArquivoErro().empty());
+  const struct {
+    const char* nome;
+    const char* consulta;
+  } casos[] = {
+      {"client's city",
+       "SELECT COUNT(*) FROM CLIENTE_END E JOIN CLIENTES C ON (C.CLIE_ID = E.CLEN_CLIE_ID AND C.CLIE_EMPR_ID = "
+       "E.CLEN_CLIE_EMPR_ID) LEFT JOIN GENERICA G ON (G.GENE_EMPR_ID = E.CLEN_GENE_EMPR_ID_CIDADE AND G.GENE_TGEN_ID = "
+       "E.CLEN_GENE_TGEN_ID_CIDADE AND G.GENE_ID = E.CLEN_GENE_ID_CIDADE) WHERE C.CLIE_OMIE_ID IS NOT NULL AND "
+       "G.GENE_DESCR IS DISTINCT FROM CASE WHEN MOD(CAST(C.CLIE_OMIE_ID AS INTEGER), 2) = 1 THEN 'SAO PAULO' ELSE "
+       "'CURITIBA' END"},
+      {"product's NCM",
+       "SELECT COUNT(*) FROM PRODUTOS P LEFT JOIN GENERICA G ON (G.GENE_EMPR_ID = P.PROD_GENE_EMPR_ID_NCM AND "
+       "G.GENE_TGEN_ID = P.PROD_GENE_TGEN_ID_NCM AND G.GENE_ID = P.PROD_GENE_ID_NCM) WHERE P.PROD_OMIE_ID IS NOT NULL "
+       "AND G.GENE_PAR1 IS DISTINCT FROM CASE WHEN P.PROD_OMIE_ID = '70060' THEN '22021000' ELSE '10063021' END"},
+      {"product's ECF rate",
+       "SELECT COUNT(*) FROM PRODUTOS P LEFT JOIN GENERICA G ON (G.GENE_EMPR_ID = P.PROD_GENE_EMPR_ID_ALQ_ECF AND "
+       "G.GENE_TGEN_ID = P.PROD_GENE_TGEN_ID_ALQ_ECF AND G.GENE_ID = P.PROD_GENE_ID_ALQ_ECF) WHERE P.PROD_OMIE_ID IS "
+       "NOT NULL AND G.GENE_PAR1 IS DISTINCT FROM '0,00'"},
+      {"product's family",
+       "SELECT COUNT(*) FROM PRODUTOS P LEFT JOIN GENERICA G ON (G.GENE_EMPR_ID = P.PROD_GENE_EMPR_ID_GRUPO AND "
+       "G.GENE_TGEN_ID = P.PROD_GENE_TGEN_ID_GRUPO AND G.GENE_ID = P.PROD_GENE_ID_GRUPO) WHERE P.PROD_OMIE_ID IS NOT "
+       "NULL AND G.GENE_DESCR IS DISTINCT FROM CASE WHEN MOD(CAST(P.PROD_OMIE_ID AS INTEGER), 2) = 1 THEN 'BEBIDAS' "
+       "ELSE 'MERCEARIA' END"},
+      {"price table's NCM",
+       "SELECT COUNT(*) FROM TAB_PRECO_CABECALHO T LEFT JOIN GENERICA G ON (G.GENE_EMPR_ID = T.TPCA_GENE_EMPR_ID_NCM "
+       "AND G.GENE_TGEN_ID = T.TPCA_GENE_TGEN_ID_NCM AND G.GENE_ID = T.TPCA_GENE_ID_NCM) WHERE G.GENE_PAR1 IS "
+       "DISTINCT FROM '10063021'"},
+      {"price table's product tag",
+       "SELECT COUNT(*) FROM TAB_PRECO_CABECALHO T LEFT JOIN GENERICA G ON (G.GENE_EMPR_ID = "
+       "T.TPCA_GENE_EMPR_ID_TAG_PROD AND G.GENE_TGEN_ID = T.TPCA_GENE_TGEN_ID_TAG_PROD AND G.GENE_ID = "
+       "T.TPCA_GENE_ID_TAG_PROD) WHERE G.GENE_DESCR IS DISTINCT FROM 'AZUL'"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(Contar(c.consulta), 0);
+  }
+}
+
+// Clients as the Part's rows: the company's own client is left alone, a city
+// text without its state is refused with its message and the loop goes on, a
+// failing page costs its own clients only, fax numbers have their type,
+// blanks and line breaks around an e-mail go, and a duplicate register (one
+// client with the Omie code, another with its CPF) does not break the batch.
+TEST_F(SyncOmieTest, ClientRowsOfTheCompany) {
+  Executar("UPDATE CLIENTES SET CLIE_OMIE_ID = '5001', CLIE_RAZAO_SOCIAL = 'NOSSA LOJA' WHERE CLIE_EMPR_ID = 1 AND "
+           "CLIE_ID = (SELECT CSIS_CLIE_ID FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1)");
+  Executar("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_CNPJ, CLIE_RAZAO_SOCIAL) VALUES (900, 1, '" + Cpf(2) +
+           "', 'DUPLICADO PELO CPF')");
+  Executar("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_OMIE_ID, CLIE_RAZAO_SOCIAL) VALUES (901, 1, '5002', "
+           "'LIGADO AO OMIE')");
+  fake_.clientes[2].dddFax = "41";
+  fake_.clientes[2].fax = "32221111";
+  fake_.clientes[3].email = "  Cliente4@Exemplo.COM \r\n";
+  fake_.falhas.insert({"ListarClientes", 2});        // page 2 fails: the loop goes on
+  fake_.clientes[110].cidade = "Cidade Sem Estado";  // page 3: it and the rest of its page are left out
+  fake_.produtos.resize(1);
+  auto worker = NovoWorker();
+  worker->RunOnePass();
+  ASSERT_TRUE(worker->UltimoArquivoErro().empty());
+
+  EXPECT_EQ(Linhas("SELECT CLIE_RAZAO_SOCIAL FROM CLIENTES WHERE CLIE_OMIE_ID = '5001'"),
+            std::vector<std::string>{"NOSSA LOJA;"});
+  EXPECT_EQ(Linhas("SELECT CLIE_ID, CLIE_OMIE_ID FROM CLIENTES WHERE CLIE_ID IN (900, 901) ORDER BY 1"),
+            (std::vector<std::string>{"900;;", "901;5002;"}));
+  EXPECT_EQ(Linhas("SELECT CLIT_DDD, CLIT_NUMERO, CLIT_GENE_ID_TP_TEL FROM CLIENTE_TEL T JOIN CLIENTES C ON "
+                   "(C.CLIE_ID = T.CLIT_CLIE_ID AND C.CLIE_EMPR_ID = T.CLIT_CLIE_EMPR_ID) WHERE C.CLIE_OMIE_ID = "
+                   "'5003' ORDER BY 3"),
+            (std::vector<std::string>{"11;33331003;2;", "41;32221111;5;"}));
+  EXPECT_EQ(Linhas("SELECT CLIE_EMAIL FROM CLIENTES WHERE CLIE_OMIE_ID = '5004'"),
+            std::vector<std::string>{"cliente4@exemplo.com;"});
+  // Page 1 whole (the own client and 5002 as they were found), page 3 up to
+  // the city without a state.
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IS NOT NULL"), 50 + 10);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IN ('5051', '5111')"), 0);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID = '5110'"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM GENERICA WHERE GENE_TGEN_ID = 502 AND COALESCE(GENE_PAR1, '') = ''"), 0);
+  const std::string log = platform::Win1252ToUtf8(Ler(pasta_ / "log_sincronismo_omie_zozerirorad.txt"));
+  EXPECT_NE(log.find("A cidade CIDADE SEM ESTADO não está cadastrada no Varejon, "), std::string::npos) << log;
+}
+
+// Products Omie lists that a run cannot take (a register entry missing here,
+// fiscal data missing there) are logged with their reason and stay on sale
+// with their last data; a product gone from Omie leaves. The default-table
+// prices follow the automatic percentages set while the worker runs.
+TEST_F(SyncOmieTest, RefusedProductsStayOnSaleAndPricesFollowTheSettings) {
+  fake_.clientes.clear();
+  fake_.tabelas.clear();
+  fake_.produtos.resize(5);
+  auto worker = NovoWorker();
+  worker->RunOnePass();
+  ASSERT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_OMIE_ID IS NOT NULL AND PROD_FLG_ATIVO = 1"), 5);
+
+  Executar("UPDATE CONF_OMIE SET COOM_FLG_PERC_AUTO = 1, COOM_PERC_DESC_FINAL = 0, COOM_PERC_DESC_MINIMO = 10, "
+           "COOM_PERC_DESC_ESPECIAL = 5, COOM_PERC_DESC_ATACADO = 50, COOM_FLG_ARREDONDA_PRECO = 1 WHERE "
+           "COOM_EMPR_ID = 1");
+  fake_.produtos[0].valorUnitario = "10.50";
+  fake_.produtos[1].cfop = "9.999";         // a CFOP the register lacks
+  fake_.produtos[2].ncm = "9999.99.99";     // an NCM neither the register nor Omie knows
+  fake_.produtos[3].cstPis = "";            // fiscal data missing in Omie
+  fake_.produtos.pop_back();                // gone from Omie
+  worker->RunOnePass();
+  EXPECT_TRUE(worker->UltimoArquivoErro().empty());
+  EXPECT_EQ(Linhas("SELECT PROD_OMIE_ID, PROD_FLG_ATIVO FROM PRODUTOS WHERE PROD_OMIE_ID IS NOT NULL ORDER BY 1"),
+            (std::vector<std::string>{"70001;1;", "70002;1;", "70003;1;", "70004;1;", "70005;0;"}));
+  // 10.50 less 0, 5, 50 and 10 %, rounded halves to even.
+  EXPECT_EQ(Linhas("SELECT T.TPRC_PRC_FINAL, T.TPRC_PRC_ESP, T.TPRC_PRC_VAREJO, T.TPRC_PRC_MINIMO FROM TAB_PRECO T "
+                   "JOIN PRODUTOS P ON (P.PROD_ID = T.TPRC_PROD_ID AND P.PROD_EMPR_ID = T.TPRC_PROD_EMPR_ID) WHERE "
+                   "P.PROD_OMIE_ID = '70001' AND T.TPRC_GENE_ID_TAB_PRC = 1"),
+            std::vector<std::string>{"10;10;5;9;"});
+  const std::string log = platform::Win1252ToUtf8(Ler(pasta_ / "log_sincronismo_omie_zozerirorad.txt"));
+  for (const char* motivo : {"Varejon: Cadastre o CFOP 9999 em Adm. Estoque->Fiscal->Cad. CFOP...",
+                             "NCM 99999999 não cadastrado!",
+                             "Verifique os parametros fiscais da CFOP no Omie: Origem Mercadoria, CSOSN ICMS, CST PIS e "
+                             "CST COFINS."}) {
+    SCOPED_TRACE(motivo);
+    EXPECT_NE(log.find(motivo), std::string::npos);
+  }
+
+  // The exempt ECF rate missing from the register refuses every product:
+  // the catalogue stays on sale all the same.
+  Executar("DELETE FROM GENERICA WHERE GENE_TGEN_ID = 5 AND GENE_EMPR_ID = 0 AND GENE_PAR1 = '0,00'");
+  worker->RunOnePass();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_OMIE_ID IS NOT NULL AND PROD_FLG_ATIVO = 1"), 4);
+  EXPECT_NE(platform::Win1252ToUtf8(Ler(pasta_ / "log_sincronismo_omie_zozerirorad.txt"))
+                .find("Aliquota 0,00 de ICMS não cadastrada!"),
+            std::string::npos);
+}
+
+// A price table changed in Omie: renamed, an item withdrawn. The local table
+// takes the new name and the withdrawn product loses its price there, while
+// the products the table still lists keep theirs (same rows).
+TEST_F(SyncOmieTest, PriceTableChangedInOmie) {
+  fake_.tabelas[0].dataFinal = "31/01/2027";
+  auto worker = NovoWorker();
+  worker->RunOnePass();
+  EXPECT_EQ(Linhas("SELECT TPCA_DATA_VIGENCIA, TPCA_DATA_VALIDADE, TPCA_FLG_TEM_VALIDADE FROM TAB_PRECO_CABECALHO "
+                   "WHERE TPCA_OMIE_ID = '880001'"),
+            std::vector<std::string>{"01/02/2026;31/01/2027;1;"});
+  const std::string precos =
+      "SELECT T.TPRC_ID, P.PROD_OMIE_ID FROM TAB_PRECO T JOIN TAB_PRECO_CABECALHO C ON (C.TPCA_GENE_ID_TAB_PRC = "
+      "T.TPRC_GENE_ID_TAB_PRC AND C.TPCA_GENE_EMPR_ID_TAB_PRC = T.TPRC_GENE_EMPR_ID_TAB_PRC) JOIN PRODUTOS P ON "
+      "(P.PROD_ID = T.TPRC_PROD_ID AND P.PROD_EMPR_ID = T.TPRC_PROD_EMPR_ID) WHERE C.TPCA_OMIE_ID = '880001' ORDER BY 2";
+  std::vector<std::string> antes = Linhas(precos);
+  ASSERT_EQ(antes.size(), 60u);
+
+  fake_.tabelas[0].nome = "Atacado Sul";
+  fake_.tabelas[0].itens.erase(fake_.tabelas[0].itens.begin());  // product 70001 withdrawn
+  worker->RunOnePass();
+  EXPECT_TRUE(worker->UltimoArquivoErro().empty());
+  EXPECT_EQ(Linhas("SELECT GENE_DESCR FROM GENERICA WHERE GENE_TGEN_ID = 514 AND GENE_NUMBER3 = 880001"),
+            std::vector<std::string>{"ATACADO SUL;"});
+  antes.erase(antes.begin());
+  EXPECT_EQ(Linhas(precos), antes);
+  // The product keeps its default-table price.
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM TAB_PRECO T JOIN PRODUTOS P ON (P.PROD_ID = T.TPRC_PROD_ID AND P.PROD_EMPR_ID "
+                   "= T.TPRC_PROD_EMPR_ID) WHERE P.PROD_OMIE_ID = '70001'"),
+            1);
+}
+
+// Stock and characteristics changed in Omie: the balance is the stock on
+// hand while what is reserved here for a service order stays reserved; a
+// characteristic changed in Omie replaces the old one on the product, also
+// past the first page of a product's characteristics.
+TEST_F(SyncOmieTest, StockKeepsLocalReservationsAndCharacteristicsFollowOmie) {
+  fake_.produtos.resize(3);
+  fake_.produtos[0].saldo = "10";
+  fake_.produtos[1].caracteristicas.clear();
+  for (int i = 0; i < 60; ++i) fake_.produtos[1].caracteristicas.push_back({"Medida " + std::to_string(i), "X"});
+  auto worker = NovoWorker();
+  worker->RunOnePass();
+  const std::string kardex =
+      "SELECT K.KARD_ESTOQUE_ATUAL, K.KARD_ESTOQUE_DISP FROM KARDEX K JOIN PRODUTOS P ON (P.PROD_ID = K.KARD_PROD_ID "
+      "AND P.PROD_EMPR_ID = K.KARD_PROD_EMPR_ID) WHERE P.PROD_OMIE_ID = '70001'";
+  ASSERT_EQ(Linhas(kardex), std::vector<std::string>{"10;10;"});
+  // A service order reserves 2 (the available stock only), then Omie sells 3.
+  Executar("UPDATE KARDEX SET KARD_ESTOQUE_DISP = KARD_ESTOQUE_DISP - 2 WHERE KARD_PROD_ID = (SELECT PROD_ID FROM "
+           "PRODUTOS WHERE PROD_OMIE_ID = '70001')");
+  fake_.produtos[0].saldo = "7";
+  fake_.produtos[0].caracteristicas = {{"Cor", "Verde"}, {"Tamanho", "Único"}};
+  worker->RunOnePass();
+  EXPECT_EQ(Linhas(kardex), std::vector<std::string>{"7;5;"});
+  const std::string caracteristicas =
+      "SELECT G.GENE_DESCR || '=' || G.GENE_PAR1 FROM PRODUTO_CARAC C JOIN PRODUTOS P ON (P.PROD_ID = C.PRCA_PROD_ID "
+      "AND P.PROD_EMPR_ID = C.PRCA_PROD_EMPR_ID) JOIN GENERICA G ON (G.GENE_EMPR_ID = C.PRCA_GENE_EMPR_ID_CARAC AND "
+      "G.GENE_TGEN_ID = C.PRCA_GENE_TGEN_ID_CARAC AND G.GENE_ID = C.PRCA_GENE_ID_CARAC) WHERE P.PROD_OMIE_ID = ";
+  EXPECT_EQ(Linhas(caracteristicas + "'70001' ORDER BY 1"),
+            (std::vector<std::string>{"COR=VERDE;", "TAMANHO=UNICO;"}));
+  EXPECT_EQ(Linhas(caracteristicas + "'70002'").size(), 60u);
+  // Omie drops them all: none is left on the product.
+  fake_.produtos[0].caracteristicas.clear();
+  worker->RunOnePass();
+  EXPECT_TRUE(Linhas(caracteristicas + "'70001'").empty());
+  EXPECT_EQ(Linhas(caracteristicas + "'70002'").size(), 60u);
 }
 
 TEST_F(SyncOmieTest, IntervalBelowOneMinuteIsFive) {

@@ -57,13 +57,24 @@ void CampoBusca::ConfirmaCodigo() {
   if (OnSai) OnSai(codigo_->text().toStdString());
 }
 
+namespace {
+
+// A character typed: Enter, Tab, Esc and shortcuts (Ctrl+C) keep their own
+// work, moving on, cancelling or copying.
+bool Digitada(const QKeyEvent& tecla) {
+  if (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const QString texto = tecla.text();
+  return !texto.isEmpty() && texto.at(0).isPrint();
+}
+
+}  // namespace
+
 bool CampoBusca::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::KeyPress) {
     auto* tecla = static_cast<QKeyEvent*>(evento);
     const bool altBaixo = objeto == codigo_ && teclas_ != Teclas::kSoBotao && tecla->key() == Qt::Key_Down &&
                           (tecla->modifiers() & Qt::AltModifier);
-    const bool naDescricao =
-        objeto == descricao_ && teclas_ == Teclas::kAltBaixoEDescricao && !tecla->text().isEmpty();
+    const bool naDescricao = objeto == descricao_ && teclas_ == Teclas::kAltBaixoEDescricao && Digitada(*tecla);
     if (altBaixo || naDescricao) {
       if (OnBotao) OnBotao();
       return true;

@@ -1,7 +1,8 @@
 // One lookup field of a register's edit form: a caption, a code edit, a
 // read-only description edit and a search button, all data-aware. The
 // button (and, where the register gives them, Alt+Down in the code edit and
-// any key typed in the description) calls OnBotao; leaving the code edit
+// any character typed in the description; Enter, Tab and Esc there move on
+// or cancel as anywhere on the form) calls OnBotao; leaving the code edit
 // after the user changed it calls OnSai with its text. The owner writes the
 // result into the row and shows it again. UI thread only.
 #pragma once

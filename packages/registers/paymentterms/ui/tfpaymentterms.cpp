@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "packages/common/ui/host_objects.h"
+#include "packages/registers/common/ui/confere_campo.h"
 #include "packages/registers/common/ui/grade_registro.h"
 
 namespace packages::paymentterms::ui {
@@ -31,6 +32,7 @@ TFCadastroPaymentterms::TFCadastroPaymentterms(TDmPaymentterms& dm, std::shared_
   edtCodigo_->setReadOnly(true);  // filled at save
   edtCodigo_->setStyleSheet("background-color: #d4d0c8;");
   edtDescricao_ = Campo(this, layout, "Descrição", "edtDescricao", "COPA_DESCRICAO");
+  edtDescricao_->setMaxLength(50);  // the column's size
   edtQtdeParcelas_ = Campo(this, layout, "Qtde parcelas", "edtQtdeParcelas", "COPA_QTDE_PARCELAS");
   layout->addWidget(new QLabel("Juros", this));
   edtJuros_ = new pui::DbCalcEdit("COPA_JUROS", 2, this);
@@ -60,7 +62,9 @@ TFCadastroPaymentterms::TFCadastroPaymentterms(TDmPaymentterms& dm, std::shared_
 
 bool TFCadastroPaymentterms::IsValidData() {
   formaPagamento_->ConfirmaCodigo();
-  return true;
+  TFuncoes& funcoes = dm_.Funcoes();
+  return registers::ui::ConfereInteiro(funcoes, edtQtdeParcelas_, "Qtde parcelas") &&
+         registers::ui::ConfereNumero(funcoes, edtJuros_, "Juros");
 }
 
 ModuloPaymentterms::ModuloPaymentterms(TFuncoes& funcoes) : dm(std::make_unique<TDmPaymentterms>(funcoes)) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTimer>
 
@@ -159,6 +160,109 @@ TEST_F(CondicoesNaTelaTest, GivingUpTheSearchEmptiesTheFormAndATermWithoutOneIsN
             "A VISTA/-1");
   form.btnPesquisar()->click();
   EXPECT_EQ(form.grdBasico()->model()->rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace packages::paymentterms::ui
+
+namespace packages::paymentterms::ui {
+namespace {
+
+// A stored term opened and changed in the window: only the company's own row
+// changes (another company's term has the same code); its key, creator and
+// registration date stay, as only a new term gets them.
+TEST_F(TFPaymenttermsTest, AStoredTermChangedKeepsItsKeyCreatorAndDate) {
+  for (int empresa : {1, 2}) {
+    db::ExecuteAutoCommit(host_.Conexao(),
+                          "INSERT INTO PAYMENTTERMS (COPA_ID, COPA_EMPR_ID, COPA_DESCRICAO, COPA_QTDE_PARCELAS, "
+                          "COPA_GENE_EMPR_ID_FORMA_PGTO, COPA_GENE_TGEN_ID_FORMA_PGTO, COPA_GENE_ID_FORMA_PGTO, "
+                          "COPA_DTA_CADASTRO, COPA_USER_ID) VALUES (5, :E, 'A PRAZO', 2, 0, 6, 1, '2020-01-01', 9)",
+                          {{"E", empresa}});
+  }
+  TFPaymentterms form(host_.MainForm());
+  form.show();
+  TFCadastroPaymentterms* cad = form.frmCadastro();
+  ASSERT_EQ(form.grdBasico()->model()->rowCount(), 1) << "company 1's term only";
+  form.grdBasico()->setCurrentIndex(form.grdBasico()->model()->index(0, 0));
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    // The form closes whatever the checks found: a failure fails, never hangs.
+    const auto fecha = qScopeGuard([&] {
+      if (cad->isVisible()) cad->btnCancelar()->click();
+    });
+    EXPECT_EQ(cad->edtCodigo()->text().toStdString(), "5");
+    EXPECT_EQ(cad->FormaPagamento().Descricao()->text().toStdString(), "DINHEIRO");
+    cad->edtDescricao()->setText("A PRAZO 30/60/90");
+    cad->edtQtdeParcelas()->setText("3");
+    Digita(cad->FormaPagamento().Codigo(), "4");
+    cad->btnOK()->click();
+  });
+  form.btnAlterar()->click();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT LIST(COPA_EMPR_ID || ':' || COPA_ID || ':' || COPA_DESCRICAO || ':' || COPA_QTDE_PARCELAS || ':' "
+                  "|| COPA_GENE_ID_FORMA_PGTO || ':' || COPA_USER_ID || ':' || COPA_DTA_CADASTRO) "
+                  "FROM (SELECT * FROM PAYMENTTERMS ORDER BY COPA_EMPR_ID)"),
+            "1:5:A PRAZO 30/60/90:3:4:9:01-JAN-2020,2:5:A PRAZO:2:1:9:01-JAN-2020");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_PAYMENTTERMS_1'"), "0")
+      << "no key drawn for a change";
+  EXPECT_TRUE(host_.Dialogs().Alertas().empty());
+}
+
+// What the database could not take, or would store as nothing, is said
+// before the save, naming the field; the description stops at its column's
+// 50 characters, accented ones counted as one.
+TEST_F(TFPaymenttermsTest, NumbersThatAreNoneAreRefusedNamingTheFieldAndTheDescriptionStopsAtItsSize) {
+  TFPaymentterms form(host_.MainForm());
+  form.show();
+  TFCadastroPaymentterms* cad = form.frmCadastro();
+  const QString acentos = QString::fromUtf8("ÇÃÕÉÍÓÚÂÊÔ");
+  struct Caso {
+    const char* parcelas;
+    const char* juros;
+    const char* mensagem;
+    QWidget* foco;
+  };
+  const Caso casos[] = {
+      {"tres", "1,5", "Qtde parcelas: \"tres\" não é um número inteiro.\rDigite só algarismos (como 12).",
+       cad->edtQtdeParcelas()},
+      {"99999999999", "1,5",
+       "Qtde parcelas: \"99999999999\" não é um número inteiro.\rDigite só algarismos (como 12).",
+       cad->edtQtdeParcelas()},
+      {"3", "1,5x", "Juros: \"1,5x\" não é um número.\rDigite o valor como 1,5.", cad->edtJuros()},
+  };
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    // The form closes whatever the checks found: a failure fails, never hangs.
+    const auto fecha = qScopeGuard([&] {
+      if (cad->isVisible()) cad->btnCancelar()->click();
+    });
+    cad->edtDescricao()->setText(acentos.repeated(5) + "X");
+    EXPECT_EQ(cad->edtDescricao()->text(), acentos.repeated(5));
+    Digita(cad->FormaPagamento().Codigo(), "1");
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.parcelas) + " / " + c.juros);
+      cad->edtQtdeParcelas()->setText(c.parcelas);
+      cad->edtJuros()->setText(c.juros);
+      const size_t antes = host_.Dialogs().Alertas().size();
+      cad->btnOK()->click();
+      const auto alertas = host_.Dialogs().Alertas();
+      ASSERT_EQ(alertas.size(), antes + 1);
+      EXPECT_EQ(alertas.back().mensagem, c.mensagem);
+      EXPECT_EQ(alertas.back().tipo, platform::kAlertaAviso);
+      EXPECT_TRUE(cad->isVisible());
+      EXPECT_EQ(cad->focusWidget(), c.foco);
+    }
+    cad->edtQtdeParcelas()->setText("3");
+    cad->edtJuros()->setText("1,5");
+    cad->btnOK()->click();
+  });
+  form.btnNovo()->click();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT COPA_QTDE_PARCELAS || ':' || COPA_JUROS || ':' || CHAR_LENGTH(COPA_DESCRICAO) FROM PAYMENTTERMS"),
+            "3:1.500000000000000:50");
+  EXPECT_EQ(Valor("SELECT COPA_DESCRICAO FROM PAYMENTTERMS"), acentos.repeated(5).toStdString());
 }
 
 }  // namespace

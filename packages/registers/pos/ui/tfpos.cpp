@@ -6,6 +6,7 @@
 
 #include "packages/common/ui/host_objects.h"
 #include "packages/common/ui/link_label.h"
+#include "packages/registers/common/ui/confere_campo.h"
 #include "packages/registers/common/ui/grade_registro.h"
 #include "platform/core/dialogs.h"
 
@@ -37,6 +38,10 @@ TFCadastroPOS::TFCadastroPOS(TDmPos& dm, QWidget* parent) : TfCadastro(parent), 
   edtSerial_ = Campo(this, layout, "&Serial", "edtSerial", "POS_SERIAL");
   edtMerchantId_ = Campo(this, layout, "Código estabelecimento - MerchantID", "edtMerchantId", "POS_MERCHANTID");
   edtChaveRequisicao_ = Campo(this, layout, "Chave Requisição CFe", "edtChaveRequisicao", "POS_CHAVE_REQUISICAO");
+  // The columns' sizes: a longer text is never typed to be refused.
+  edtDescricao_->setMaxLength(50);
+  edtSerial_->setMaxLength(50);
+  edtChaveRequisicao_->setMaxLength(100);
   adquirente_ = new registers::ui::CampoBusca(
       this, layout, "&Adquirente", {"edtCodigoAdquirente", "edtDescricaoAdquirente", "btnLocalizaAdquirente"},
       "POS_GENE_ID_ADQUIRENTE", "ADQUIRENTE", registers::ui::CampoBusca::Teclas::kSoBotao);
@@ -58,7 +63,7 @@ TFCadastroPOS::TFCadastroPOS(TDmPos& dm, QWidget* parent) : TfCadastro(parent), 
 
 bool TFCadastroPOS::IsValidData() {
   adquirente_->ConfirmaCodigo();
-  return true;
+  return registers::ui::ConfereInteiro(dm_.Funcoes(), edtMerchantId_, "Código estabelecimento - MerchantID");
 }
 
 void TFCadastroPOS::lblAdquirenteClick() {

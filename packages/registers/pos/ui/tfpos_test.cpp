@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTimer>
 
@@ -131,6 +132,98 @@ TEST_F(TFPosTest, AcquirerSearchFillsOrEmptiesItAndATerminalWithoutOneIsStillLis
   form.btnPesquisar()->click();
   EXPECT_EQ(form.grdBasico()->model()->rowCount(), 1);
   EXPECT_TRUE(host_.Dialogs().Alertas().empty());
+}
+
+}  // namespace
+}  // namespace packages::pos::ui
+
+namespace packages::pos::ui {
+namespace {
+
+// A stored terminal opened and changed in the window: only its own row
+// changes (another company's terminal has the same code), its key and
+// creator stay, and the save stamps the server's date and time anew.
+TEST_F(TFPosTest, AStoredTerminalChangedKeepsItsKeyAndCreatorAndTakesANewStamp) {
+  for (int empresa : {1, 2}) {
+    db::ExecuteAutoCommit(host_.Conexao(),
+                          "INSERT INTO POS (POS_ID, POS_EMPR_ID, POS_DESCRICAO, POS_SERIAL, POS_GENE_EMPR_ID_ADQUIRENTE, "
+                          "POS_GENE_TGEN_ID_ADQUIRENTE, POS_GENE_ID_ADQUIRENTE, POS_DTA_CADASTRO, POS_USR_ID) "
+                          "VALUES (7, :E, 'BALCAO', 'S1', 0, 550, 1, '2020-01-01 08:00:00', 9)",
+                          {{"E", empresa}});
+  }
+  TFPos form(host_.MainForm());
+  form.show();
+  TFCadastroPOS* cad = form.frmCadastro();
+  ASSERT_EQ(form.grdBasico()->model()->rowCount(), 1) << "company 1's terminal only";
+  form.grdBasico()->setCurrentIndex(form.grdBasico()->model()->index(0, 0));
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    // The form closes whatever the checks found: a failure fails, never hangs.
+    const auto fecha = qScopeGuard([&] {
+      if (cad->isVisible()) cad->btnCancelar()->click();
+    });
+    EXPECT_EQ(cad->edtDescricao()->text().toStdString(), "BALCAO");
+    EXPECT_EQ(cad->Adquirente().Descricao()->text().toStdString(), "CIELO");
+    cad->edtSerial()->setText("S2");
+    Digita(cad->Adquirente().Codigo(), "2");
+    cad->btnOK()->click();
+  });
+  form.btnAlterar()->click();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT LIST(POS_EMPR_ID || ':' || POS_ID || ':' || POS_SERIAL || ':' || POS_GENE_ID_ADQUIRENTE || ':' || "
+                  "POS_USR_ID) FROM (SELECT * FROM POS WHERE POS_ID = 7 ORDER BY POS_EMPR_ID)"),
+            "1:7:S2:2:9,2:7:S1:1:9");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM POS WHERE POS_ID = 7 AND POS_EMPR_ID = 1 AND POS_DTA_CADASTRO > CAST('YESTERDAY' AS DATE)"),
+            "1")
+      << "stamped by this save";
+  EXPECT_EQ(Valor("SELECT POS_DTA_CADASTRO FROM POS WHERE POS_ID = 7 AND POS_EMPR_ID = 2"), "01/01/2020 08:00:00");
+  EXPECT_EQ(form.grdBasico()->model()->rowCount(), 1);
+  EXPECT_TRUE(host_.Dialogs().Alertas().empty());
+}
+
+// What the database could not take is said before the save, naming the
+// field; texts stop at their column's size, counted in characters.
+TEST_F(TFPosTest, AMerchantIdThatIsNoWholeNumberIsRefusedAndTextsStopAtTheirSize) {
+  TFPos form(host_.MainForm());
+  form.show();
+  TFCadastroPOS* cad = form.frmCadastro();
+  const QString acentos = QString::fromUtf8("ÁÉÍÓÚÇÃÕÂÊ");
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    // The form closes whatever the checks found: a failure fails, never hangs.
+    const auto fecha = qScopeGuard([&] {
+      if (cad->isVisible()) cad->btnCancelar()->click();
+    });
+    cad->edtDescricao()->setText(acentos.repeated(5) + "X");
+    cad->edtSerial()->setText(acentos.repeated(5) + "X");
+    cad->edtChaveRequisicao()->setText(acentos.repeated(10) + "X");
+    EXPECT_EQ(cad->edtDescricao()->text(), acentos.repeated(5));
+    EXPECT_EQ(cad->edtSerial()->text(), acentos.repeated(5));
+    EXPECT_EQ(cad->edtChaveRequisicao()->text(), acentos.repeated(10));
+    for (const char* merchant : {"abc", "12a", "99999999999", "-5"}) {
+      SCOPED_TRACE(merchant);
+      cad->edtMerchantId()->setText(merchant);
+      const size_t antes = host_.Dialogs().Alertas().size();
+      cad->btnOK()->click();
+      const auto alertas = host_.Dialogs().Alertas();
+      ASSERT_EQ(alertas.size(), antes + 1);
+      EXPECT_EQ(alertas.back().mensagem, "Código estabelecimento - MerchantID: \"" + std::string(merchant) +
+                                             "\" não é um número inteiro.\rDigite só algarismos (como 12).");
+      EXPECT_EQ(alertas.back().tipo, platform::kAlertaAviso);
+      EXPECT_TRUE(cad->isVisible());
+      EXPECT_EQ(cad->focusWidget(), cad->edtMerchantId());
+    }
+    cad->edtMerchantId()->setText("2147483647");
+    cad->btnOK()->click();
+  });
+  form.btnNovo()->click();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT POS_MERCHANTID || ':' || CHAR_LENGTH(POS_DESCRICAO) || ':' || CHAR_LENGTH(POS_SERIAL) || ':' || "
+                  "CHAR_LENGTH(POS_CHAVE_REQUISICAO) FROM POS"),
+            "2147483647:50:50:100");
+  EXPECT_EQ(Valor("SELECT POS_DESCRICAO FROM POS"), acentos.repeated(5).toStdString());
 }
 
 }  // namespace

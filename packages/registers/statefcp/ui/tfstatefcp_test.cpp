@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTimer>
 
@@ -140,6 +141,104 @@ TEST_F(TfstatefcpTest, AltDownAndAKeyInTheDescriptionOpenTheStateSearch) {
   EXPECT_EQ(Valor("SELECT FCP_GENE_EMPR_ID_UF || '/' || FCP_GENE_TGEN_ID_UF || '/' || FCP_GENE_ID_UF || '=' || "
                   "FCP_GENE_EMPR_ID_NCM || '/' || FCP_GENE_TGEN_ID_NCM || '/' || FCP_GENE_ID_NCM FROM FCP"),
             "0/502/31=0/534/1");
+}
+
+// In the state's description only a character typed searches: Enter moves on
+// (as anywhere on the form), Tab moves on, Ctrl+C copies, Esc cancels the
+// form, and the state chosen stays.
+TEST_F(TfstatefcpTest, KeysThatMoveOnOrCancelInTheStateDescriptionKeepTheState) {
+  Tfstatefcp form(host_.MainForm());
+  form.show();
+  Tfcadstatefcp* cad = form.frmCadastro();
+  int buscas = 0;
+  host_.Funcoes().OnEscolheRegistro = [&](const db::DataSet&) -> std::optional<size_t> {
+    ++buscas;
+    return std::nullopt;
+  };
+  struct Caso {
+    const char* nome;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers modificadores;
+    const char* texto;
+    bool busca;
+  };
+  const Caso casos[] = {{"Enter", Qt::Key_Return, Qt::NoModifier, "\r", false},
+                        {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t", false},
+                        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "\x03", false},
+                        {"a", Qt::Key_A, Qt::NoModifier, "a", true}};
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    // The form closes whatever the checks found: a failure fails, never hangs.
+    const auto fecha = qScopeGuard([&] {
+      if (cad->isVisible()) cad->btnCancelar()->click();
+    });
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.nome);
+      Digita(cad->Estado().Codigo(), "35");
+      cad->Estado().Descricao()->setFocus();
+      const int antes = buscas;
+      QKeyEvent tecla(QEvent::KeyPress, c.tecla, c.modificadores, c.texto);
+      QApplication::sendEvent(cad->Estado().Descricao(), &tecla);
+      EXPECT_EQ(buscas - antes, c.busca ? 1 : 0);
+      // Giving the search up empties the state; any other key keeps it.
+      EXPECT_EQ(cad->Estado().Descricao()->text().toStdString(), c.busca ? "" : "SAO PAULO");
+    }
+    // Enter from the state's code walks past its description to its button.
+    Digita(cad->Estado().Codigo(), "35");
+    cad->Estado().Codigo()->setFocus();
+    for (int i = 0; i < 2; ++i) {
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+      QApplication::sendEvent(cad->focusWidget(), &enter);
+    }
+    EXPECT_EQ(cad->focusWidget(), cad->Estado().Botao());
+    EXPECT_EQ(cad->Estado().Descricao()->text().toStdString(), "SAO PAULO");
+    const int antes = buscas;
+    cad->Estado().Descricao()->setFocus();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    QApplication::sendEvent(cad->Estado().Descricao(), &esc);
+    EXPECT_EQ(buscas, antes);
+    EXPECT_FALSE(cad->isVisible()) << "Esc cancels the form";
+  });
+  form.btnNovo()->click();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FCP WHERE FCP_GENE_ID_UF = 35"), "0");
+}
+
+// A save the database refuses once (a trigger) is said in one box, the form
+// stays, and the corrected save stores one row.
+TEST_F(TfstatefcpTest, ASaveRefusedOnceIsSaidOnceAndTheRetryStoresOneRow) {
+  db::ExecuteAutoCommit(host_.Conexao(), "CREATE EXCEPTION E_FCP_ALTA 'aliquota acima do permitido'");
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "CREATE TRIGGER FCP_ALTA FOR FCP BEFORE INSERT AS BEGIN "
+                        "IF (NEW.FCP_ALIQUOTA > 50) THEN EXCEPTION E_FCP_ALTA; END");
+  Tfstatefcp form(host_.MainForm());
+  form.show();
+  Tfcadstatefcp* cad = form.frmCadastro();
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    // The form closes whatever the checks found: a failure fails, never hangs.
+    const auto fecha = qScopeGuard([&] {
+      if (cad->isVisible()) cad->btnCancelar()->click();
+    });
+    Digita(cad->Estado().Codigo(), "35");
+    Digita(cad->Ncm().Codigo(), "0101");
+    cad->edtAliquota()->setText("60");
+    const size_t antes = host_.Dialogs().Alertas().size();
+    cad->btnOK()->click();
+    const auto alertas = host_.Dialogs().Alertas();
+    ASSERT_EQ(alertas.size(), antes + 1);
+    EXPECT_EQ(alertas.back().mensagem.rfind("Erro ao gravar o registro.\r[", 0), 0u);
+    EXPECT_NE(alertas.back().mensagem.find("aliquota acima do permitido"), std::string::npos);
+    EXPECT_TRUE(cad->isVisible());
+    cad->edtAliquota()->setText("6");
+    cad->btnOK()->click();
+  });
+  form.btnNovo()->click();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT COUNT(*) || '/' || MIN(FCP_ALIQUOTA) FROM FCP WHERE FCP_GENE_ID_UF = 35"), "1/6.000000000000000");
+  EXPECT_EQ(form.grdBasico()->model()->rowCount(), 1);
 }
 
 // The FCP register's state is the same lookup as the ICMS register's.

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "packages/common/ui/host_objects.h"
+#include "packages/registers/common/ui/confere_campo.h"
 #include "packages/registers/common/ui/grade_registro.h"
 #include "platform/core/dialogs.h"
 
@@ -57,6 +58,7 @@ bool Tfcadstateicms::IsValidData() {
   // A code still being typed is looked up first.
   origem_->ConfirmaCodigo();
   destino_->ConfirmaCodigo();
+  if (!registers::ui::ConfereInteiro(dm_.Funcoes(), edtCodigo_, QString::fromUtf8("Código icms"))) return false;
   pui::GravaControles(this, *DataSetCadastro(), *Linha());
   const std::optional<RecusaIcms> recusa = dm_.ValidaGravacao(*Linha());
   if (!recusa) return true;

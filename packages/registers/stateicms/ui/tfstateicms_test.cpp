@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -269,6 +270,46 @@ TEST_F(TfstateicmsRecusaTest, OkWithoutTheStatesOrTheRateNamesTheFieldAndSavesNo
   form.btnNovo()->click();
   EXPECT_TRUE(viu);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM ICMS"), "0");
+}
+
+// A code that is no whole number is refused naming the field, before the
+// database would answer in its own words; a stored rate changed to a free
+// code keeps its one row.
+TEST_F(TfstateicmsRecusaTest, ACodeThatIsNoWholeNumberIsRefusedNamingTheField) {
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO ICMS (ICMS_ID, ICMS_GENE_EMPR_ID_UF_ORI, ICMS_GENE_TGEN_ID_UF_ORI, "
+                        "ICMS_GENE_ID_UF_ORI, ICMS_GENE_EMPR_ID_UF_DES, ICMS_GENE_TGEN_ID_UF_DES, ICMS_GENE_ID_UF_DES, "
+                        "ICMS_VALOR_ALIQUOTA) VALUES (4, 0, 502, 35, 0, 502, 31, 12)");
+  Tfstateicms form(host_.MainForm());
+  form.show();
+  Tfcadstateicms* cad = form.frmCadastro();
+  form.grdBasico()->setCurrentIndex(form.grdBasico()->model()->index(0, 0));
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    // The form closes whatever the checks found: a failure fails, never hangs.
+    const auto fecha = qScopeGuard([&] {
+      if (cad->isVisible()) cad->btnCancelar()->click();
+    });
+    for (const char* codigo : {"abc", "4a", "99999999999"}) {
+      SCOPED_TRACE(codigo);
+      cad->edtCodigo()->setText(codigo);
+      const size_t antes = host_.Dialogs().Alertas().size();
+      cad->btnOK()->click();
+      const auto alertas = host_.Dialogs().Alertas();
+      ASSERT_EQ(alertas.size(), antes + 1);
+      EXPECT_EQ(alertas.back().mensagem, "Código icms: \"" + std::string(codigo) +
+                                             "\" não é um número inteiro.\rDigite só algarismos (como 12).");
+      EXPECT_EQ(alertas.back().tipo, platform::kAlertaAviso);
+      EXPECT_TRUE(cad->isVisible());
+      EXPECT_EQ(cad->focusWidget(), cad->edtCodigo());
+    }
+    cad->edtCodigo()->setText("6");
+    cad->btnOK()->click();
+  });
+  form.btnAlterar()->click();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT LIST(ICMS_ID || ':' || ICMS_GENE_ID_UF_ORI || '>' || ICMS_GENE_ID_UF_DES) FROM ICMS"), "6:35>31");
 }
 
 }  // namespace

@@ -1,0 +1,252 @@
+#!/usr/bin/env bash
+# Several OS users and two workstations on one shop database served by a
+# Firebird server (the test's own process, platform/testing/servidor_firebird.sh):
+# the README's server road run as written (its administrator block, then a
+# second workstation's), two made-up shop users (uids with no account, the
+# shop's group supplementary) who did not install:
+# - one uplinker works the queue; every other start, on either workstation,
+#   is refused naming the holder (user, machine, process) with exit code 3;
+# - the lease is taken over after the holder is killed (SIGKILL) and after it
+#   is stopped (SIGSTOP); the stopped one, resumed, ends by itself saying who
+#   holds the queue now (exit code 5) and does nothing more;
+# - frontdesk of both users at once;
+# - dbupgrader by a user who did not install: its backup in the server's
+#   backup folder, through the server;
+# - no file of either installation changes (names, inodes, modes, owners,
+#   sizes, hashes) and each user writes only in their own 0700 folder.
+# Needs root (the users are switched with setpriv); skipped otherwise.
+# Usage: servidor_test.sh SOURCE_DIR BUILD_DIR
+set -uo pipefail
+fonte=$1
+build=$2
+if [ "$(id -u)" != 0 ]; then
+  echo "SKIPPED: dois usuários do sistema precisam de root (setpriv)"
+  exit 77
+fi
+for ferramenta in setpriv isql-fb python3 fbsvcmgr; do
+  command -v "$ferramenta" >/dev/null || { echo "FALHOU: $ferramenta ausente (scripts/install-deps.sh)"; exit 1; }
+done
+raiz=$(mktemp -d)
+chmod 755 "$raiz"
+. "$fonte/platform/testing/servidor_firebird.sh"
+vivos=()
+encerrar() {
+  local pid
+  for pid in "${vivos[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+  servidor_firebird_para
+  wait 2>/dev/null
+  rm -rf "$raiz"
+}
+trap encerrar EXIT
+falhou=0
+falha() { echo "FALHOU: $*"; falhou=1; }
+servidor_firebird_inicia "$raiz/servidor" || { echo "FALHOU: o servidor de teste não começou"; exit 1; }
+
+GRUPO=46701
+A=46711
+B=46712
+bloco() {  # bloco NOME: the shell block the README marks "<!-- loja: NOME -->"
+  awk -v marca="<!-- loja: $1 -->" '$0 == marca {achou = 1; next}
+    achou && /^```sh/ {dentro = 1; next} dentro && /^```/ {exit} dentro {print}' "$fonte/README.md"
+}
+# The source tree as the blocks expect it: build/, scripts/ and db/ here.
+mkdir "$raiz/fonte"
+ln -s "$build" "$raiz/fonte/build"
+ln -s "$fonte/scripts" "$raiz/fonte/scripts"
+ln -s "$fonte/db" "$raiz/fonte/db"
+ln -s "$fonte/platform" "$raiz/fonte/platform"
+# The server's administrator password as Debian's package keeps it, for the test's server.
+printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$FB_SERVIDOR_SENHA" > "$raiz/SYSDBA.password"
+chmod 600 "$raiz/SYSDBA.password"
+
+# ---- The README's administrator block, then a workstation's ----------------------
+bloco servidor-administrador | sed "s|/etc/firebird/3.0/SYSDBA.password|$raiz/SYSDBA.password|" > "$raiz/administrador.sh"
+head -1 "$raiz/administrador.sh" | grep -q '^PREFIXO=' || falha "o bloco do administrador não começa nomeando PREFIXO"
+(
+  cd "$raiz/fonte" || exit 1
+  PREFIXO=$raiz/estacao1 GRUPO=$GRUPO BANCO=$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/loja.fdb
+  export PREFIXO GRUPO BANCO
+  # The machine's own server, package and accounts are the system's business:
+  # the test's server stands in, and the made-up group needs no name.
+  apt-get() { :; }
+  systemctl() { return 1; }
+  service() { :; }
+  groupadd() { :; }
+  usermod() { :; }
+  getent() { if [ "$1 $2" = "group $GRUPO" ]; then echo "varejon:x:$GRUPO:"; else command getent "$@"; fi; }
+  export -f getent
+  set -e
+  # shellcheck disable=SC1090
+  . <(tail -n +2 "$raiz/administrador.sh")
+) > "$raiz/administrador.out" 2>&1 || { cat "$raiz/administrador.out"; echo "FALHOU: o bloco do administrador do README"; exit 1; }
+bin1=$raiz/estacao1/bin
+ini=$bin1/varejon.ini
+[ "$(stat -c '%a %U %g' "$ini")" = "640 root $GRUPO" ] || falha "varejon.ini é $(stat -c '%a %U %g' "$ini"), não 640 root $GRUPO"
+grep -q '^RoleName=RDB\$ADMIN' <(tr -d '\r' < "$ini") || falha "varejon.ini sem RoleName=RDB\$ADMIN: $(tr -d '\r' < "$ini")"
+[ "$(stat -c %U "$FB_SERVIDOR_DADOS/loja.fdb")" = root ] || falha "o banco não é da conta do servidor"
+# The test's bound and the test server's backup folder.
+sed -i "s|^PastaBackupServidor=.*|PastaBackupServidor=$FB_SERVIDOR_COPIAS\r|" "$ini"
+printf '[Instalacao]\r\nPrazoPosseFila=4\r\n' >> "$ini"
+# The workstation: its own installation, the server's ini.
+cmake --install "$build" --prefix "$raiz/estacao2" > /dev/null || { echo "FALHOU: cmake --install da estação 2"; exit 1; }
+bin2=$raiz/estacao2/bin
+bloco servidor-estacao > "$raiz/estacao.sh"
+(
+  PREFIXO=$raiz/estacao2 GRUPO=$GRUPO SERVIDOR=127.0.0.1
+  scp() { cp "$ini" "$2"; }
+  set -e
+  # shellcheck disable=SC1090
+  . <(tail -n +2 "$raiz/estacao.sh")
+) > "$raiz/estacao.out" 2>&1 || { cat "$raiz/estacao.out"; falha "o bloco da estação do README"; }
+
+# ---- The shop's users ----------------------------------------------------------------
+for u in $A $B; do
+  mkdir -p "$raiz/casa-$u"
+  chown "$u:$u" "$raiz/casa-$u"
+  chmod 700 "$raiz/casa-$u"
+done
+como_exec() {  # como_exec UID COMANDO...: becomes the program as that user (call it in a subshell or with &)
+  local u=$1
+  shift
+  cd / || return 1
+  exec setpriv --reuid="$u" --regid="$u" --groups="$GRUPO" --inh-caps=-all \
+    env -i PATH=/usr/bin:/bin HOME="$raiz/casa-$u" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+    LANG=C.UTF-8 bash -c 'umask 022; exec "$@"' _ "$@"
+}
+como() { (como_exec "$@"); }  # como UID COMANDO...: as that user, the shop's group supplementary, from /
+execucao() {  # execucao UID BIN: the user's own run-time folder for those programs
+  echo "$raiz/casa-$1/.local/state/varejon/$(echo "$2" | sed 's|^/||; s|/|-|g')"
+}
+log_de() { iconv -f WINDOWS-1252 -t UTF-8 "$(execucao "$1" "$2")/log_zozerirorad.txt" 2>/dev/null; }
+espera_log() {  # espera_log UID BIN PID TEXTO: until the log holds TEXTO (false if PID ended first)
+  local i
+  for ((i = 0; i < 12000; i++)); do
+    log_de "$1" "$2" | grep -qF "$4" && return 0
+    kill -0 "$3" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+listagem() {
+  python3 "$fonte/demo/listagem.py" --sem-conteudo 'loja.fdb' "$raiz/estacao1" "$raiz/estacao2" "$FB_SERVIDOR_DADOS"
+}
+compara() {  # compara FASE: nothing of the installations or the server's data folder changed since `listagem`
+  listagem > "$raiz/depois.txt"
+  diff "$raiz/antes.txt" "$raiz/depois.txt" > "$raiz/diferencas.txt" ||
+    falha "$1: a instalação ou a pasta do servidor mudou: $(head -20 "$raiz/diferencas.txt")"
+}
+listagem > "$raiz/antes.txt"
+
+# ---- One transmitter; every other start refused, naming it ---------------------------
+como_exec $A "$bin1/uplinker" > "$raiz/uplinker-a.out" 2>&1 &
+pid_a=$!
+vivos+=("$pid_a")
+espera_log $A "$bin1" "$pid_a" "Fila de transmissão tomada" ||
+  { cat "$raiz/uplinker-a.out"; falha "o uplinker de A não tomou a fila"; }
+for caso in "$B $bin2" "$B $bin1" "$A $bin2"; do
+  read -r u b <<<"$caso"
+  como "$u" "$b/uplinker" > "$raiz/recusa.out" 2>&1
+  codigo=$?
+  [ $codigo = 3 ] || falha "o uplinker de $u em $b terminou com $codigo, não 3: $(cat "$raiz/recusa.out")"
+  grep -qF "o usuário $A na máquina $(hostname) (processo $pid_a), desde " "$raiz/recusa.out" ||
+    falha "a recusa de $u não nomeia quem tem a fila: $(cat "$raiz/recusa.out")"
+  log_de "$u" "$b" | grep -qF "(processo $pid_a)" || falha "o log de $u em $b não nomeia quem tem a fila"
+done
+
+# ---- frontdesk of both users at once --------------------------------------------------
+como_exec $A "$bin1/frontdesk" --percorrer-menu 1 > "$raiz/frontdesk-a.out" 2>&1 &
+pf_a=$!
+como_exec $B "$bin2/frontdesk" --percorrer-menu 1 > "$raiz/frontdesk-b.out" 2>&1 &
+pf_b=$!
+wait $pf_a
+wait $pf_b
+# A new shop has no NF-e certificate nor service-order phases yet: the NF-e
+# and service-order forms' boxes say so, and those are the only errors a form
+# may show; every form opened for both.
+for u in a b; do
+  formularios=$(grep -c "^form"$'\t' "$raiz/frontdesk-$u.out")
+  outros=$(grep "^form"$'\t' "$raiz/frontdesk-$u.out" | grep $'\t'"ERRO"$'\t' |
+           grep -v "certificado digital\|Fase do tipo ANDAMENTO")
+  [ "$formularios" -ge 5 ] && [ -z "$outros" ] ||
+    { tail -5 "$raiz/frontdesk-$u.out"; falha "frontdesk de $u: $formularios formulários; erros: $outros"; }
+done
+compara "uplinker e frontdesk dos dois usuários"
+
+# ---- dbupgrader by a user who did not install: the backup through the server ---------
+mv "$bin2/frontdesk" "$bin2/frontdesk.real"
+printf '#!/bin/sh\ntouch "%s/casa-%s/frontdesk.iniciado"\n' "$raiz" "$B" > "$bin2/frontdesk"
+chmod 755 "$bin2/frontdesk"
+sed -i 's/\r$//; /^Atualizar=/d; s/$/\r/' "$bin2/varejon.ini"
+printf 'Atualizar=1\r\n' >> "$bin2/varejon.ini"
+listagem > "$raiz/antes.txt"
+como $B "$bin2/dbupgrader" > "$raiz/dbupgrader.out" 2>&1 || falha "dbupgrader de B: $(tail -5 "$raiz/dbupgrader.out")"
+registro=$(execucao $B "$bin2")/dbupgrader.log
+grep -aq '#SUCESSO#' "$registro" 2>/dev/null || falha "dbupgrader de B não termina em #SUCESSO#: $(tail -5 "$registro" 2>&1)"
+copia=$(grep -ao "Cópia de segurança do banco de dados: .*" "$registro" | tail -1 | sed 's/.*: //; s/\r$//')
+[[ $copia == "$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_COPIAS/varejon_"*.fbk ]] ||
+  falha "o registro não diz a cópia na pasta do servidor: \"$copia\""
+arquivo=${copia#*:}
+[ -s "$arquivo" ] && [ "$(stat -c %U "$arquivo")" = root ] ||
+  falha "a cópia $arquivo não foi gravada pela conta do servidor"
+[ -f "$raiz/casa-$B/frontdesk.iniciado" ] || falha "dbupgrader de B não iniciou o frontdesk"
+compara "dbupgrader de B"
+mv -f "$bin2/frontdesk.real" "$bin2/frontdesk"
+listagem > "$raiz/antes.txt"
+
+# ---- The holder killed: the lease taken over once stale -------------------------------
+toma() {  # toma UID BIN: starts uplinker until it holds the queue; its pid in $tomou
+  local tentativa pid codigo
+  tomou=
+  for ((tentativa = 0; tentativa < 200; tentativa++)); do
+    como_exec "$1" "$2/uplinker" > "$raiz/toma-$1.out" 2>&1 &
+    pid=$!
+    vivos+=("$pid")
+    if espera_log "$1" "$2" "$pid" "(processo $pid)" && log_de "$1" "$2" | grep -qF "Fila de transmissão tomada por o usuário $1 na máquina $(hostname) (processo $pid)"; then
+      tomou=$pid
+      return 0
+    fi
+    wait "$pid"
+    codigo=$?
+    [ $codigo = 3 ] || { cat "$raiz/toma-$1.out"; return 1; }
+    sleep 0.5
+  done
+  return 1
+}
+kill -KILL "$pid_a"
+wait "$pid_a" 2>/dev/null
+toma $B "$bin2" || falha "B não tomou a fila depois de A morto"
+pid_b=$tomou
+
+# ---- The holder stopped: taken over; resumed, it ends and does nothing more -----------
+kill -STOP "$pid_b"
+toma $A "$bin1" || falha "A não tomou a fila com B parado"
+pid_a=$tomou
+antes_b=$(log_de $B "$bin2" | wc -c)
+kill -CONT "$pid_b"
+wait "$pid_b"
+codigo=$?
+[ $codigo = 5 ] || falha "B, retomado, terminou com $codigo, não 5"
+depois_b=$(log_de $B "$bin2" | tail -c +"$((antes_b + 1))")
+grep -qF "passou a outro uplinker" <<<"$depois_b" || falha "B, retomado, não disse que perdeu a fila: $depois_b"
+grep -qF "o usuário $A na máquina $(hostname) (processo $pid_a)" <<<"$depois_b" ||
+  falha "B, retomado, não nomeia quem tem a fila: $depois_b"
+# A goes on, and closes in order.
+kill -0 "$pid_a" 2>/dev/null || falha "A parou quando B voltou"
+kill -TERM "$pid_a"
+wait "$pid_a" || falha "A não fechou em ordem"
+livre=$(echo "SET HEADING OFF; SELECT COALESCE(UPPF_DETENTOR, 'livre') FROM UPLINKER_POSSE_FILA;" |
+        ISC_USER=SYSDBA ISC_PASSWORD=$FB_SERVIDOR_SENHA isql-fb -q "$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/loja.fdb" | tr -d ' \n')
+[ "$livre" = livre ] || falha "a fila ficou com \"$livre\" depois que A fechou"
+
+# ---- Nothing of either installation changed; each user wrote only in their own folder --
+compara "a fila tomada e retomada"
+estranhos=$(find "$raiz/estacao1" "$raiz/estacao2" "$FB_SERVIDOR_DADOS" \( -user $A -o -user $B \) -print)
+[ -z "$estranhos" ] || falha "os usuários da loja deixaram arquivos na instalação ou no servidor: $estranhos"
+for u in $A $B; do
+  for b in "$bin1" "$bin2"; do
+    pasta=$(execucao "$u" "$b")
+    [ -d "$pasta" ] || continue
+    [ "$(stat -c '%a %u' "$pasta")" = "700 $u" ] || falha "$pasta é $(stat -c '%a %u' "$pasta")"
+  done
+done
+exit $falhou

@@ -1,0 +1,286 @@
+#include "transmitter/workers/posse_fila.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+#include <utility>
+
+#include "platform/core/date_time.h"
+#include "platform/db/error.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace transmitter {
+namespace {
+
+using platform::db::DbError;
+using platform::db::ErrorKind;
+using platform::db::Transaction;
+using platform::db::TransactionOptions;
+
+// No statement of the lease waits on another's lock: a conflict is an answer
+// (someone else is taking or renewing the row), never a reason to stall.
+TransactionOptions SemEspera() {
+  TransactionOptions opcoes;
+  opcoes.wait = false;
+  return opcoes;
+}
+
+std::string Cortado(std::string texto, size_t limite) {
+  if (texto.size() > limite) texto.resize(limite);
+  return texto;
+}
+
+}  // namespace
+
+IdentidadePosse IdentidadeDesteProcesso() {
+  IdentidadePosse id;
+  char maquina[256] = {};
+  if (::gethostname(maquina, sizeof maquina - 1) == 0) id.maquina = maquina;
+  const uid_t uid = ::geteuid();
+  struct passwd registro {};
+  struct passwd* achado = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(uid, &registro, buffer, sizeof buffer, &achado) == 0 && achado != nullptr && achado->pw_name) {
+    id.usuarioSo = achado->pw_name;
+  } else {
+    id.usuarioSo = std::to_string(uid);
+  }
+  id.pid = static_cast<int32_t>(::getpid());
+  std::random_device aleatorio;
+  char parte[17];
+  std::snprintf(parte, sizeof parte, "%08x%08x", aleatorio(), aleatorio());
+  id.maquina = Cortado(id.maquina, 64);
+  id.usuarioSo = Cortado(id.usuarioSo, 32);
+  id.detentor = Cortado(std::to_string(id.pid) + "-" + parte + "@" + id.maquina, 64);
+  return id;
+}
+
+std::string DescreverDetentor(const DetentorFila& detentor) {
+  std::string texto = "o usuário " + (detentor.usuarioSo.empty() ? std::string("(desconhecido)") : detentor.usuarioSo) +
+                      " na máquina " + (detentor.maquina.empty() ? std::string("(desconhecida)") : detentor.maquina);
+  if (detentor.pid > 0) texto += " (processo " + std::to_string(detentor.pid) + ")";
+  if (!detentor.desde.empty()) texto += ", desde " + detentor.desde;
+  return texto;
+}
+
+PosseFila::PosseFila(platform::db::ConnectionParams parametros, IdentidadePosse identidade, PrazoPosse prazo)
+    : parametros_(std::move(parametros)), identidade_(std::move(identidade)), prazo_(prazo) {
+  if (prazo_.validade < std::chrono::seconds(3)) prazo_.validade = std::chrono::seconds(3);
+}
+
+PosseFila::~PosseFila() {
+  {
+    std::lock_guard<std::mutex> trava(esperaMutex_);
+    parar_ = true;
+  }
+  espera_.notify_all();
+  if (renovador_.joinable()) renovador_.join();
+  Liberar();
+}
+
+bool PosseFila::Conectar() {
+  if (conexao_.IsOpen()) return true;
+  try {
+    conexao_ = platform::db::Connection::Open(parametros_);
+    return true;
+  } catch (const std::exception& e) {
+    erro_ = e.what();
+    return false;
+  }
+}
+
+void PosseFila::LerDetentor() {
+  try {
+    Transaction t(conexao_, SemEspera());
+    platform::db::Statement s(t,
+                              "SELECT UPPF_MAQUINA, UPPF_USUARIO_SO, UPPF_PID, UPPF_DESDE, UPPF_DETENTOR "
+                              "FROM UPLINKER_POSSE_FILA WHERE UPPF_ID = 1");
+    s.Execute();
+    if (s.Fetch()) {
+      detentor_.maquina = s.GetText(0).value_or("");
+      detentor_.usuarioSo = s.GetText(1).value_or("");
+      detentor_.pid = s.GetInt(2).value_or(0);
+      const auto desde = s.GetDateTime(3);
+      detentor_.desde = desde ? platform::FormatDateTime("dd/mm/yyyy hh:mm:ss", *desde) : std::string();
+    }
+    s.CloseCursor();
+    t.Commit();
+  } catch (const std::exception& e) {
+    // Who holds it is a courtesy of the message; the answer stands without it.
+    erro_ = e.what();
+  }
+}
+
+PosseFila::Resultado PosseFila::Tomar() {
+  std::lock_guard<std::mutex> trava(mutex_);
+  if (perdida_) return Resultado::kOcupada;
+  if (!Conectar()) return Resultado::kErro;
+  try {
+    // A database made before the row existed gets it, free.
+    try {
+      Transaction semente(conexao_, SemEspera());
+      semente.Execute(
+          "INSERT INTO UPLINKER_POSSE_FILA (UPPF_ID, UPPF_ULTIMO_SINAL) "
+          "SELECT 1, CAST('2000-01-01 00:00:00' AS DATE) FROM RDB$DATABASE "
+          "WHERE NOT EXISTS (SELECT 1 FROM UPLINKER_POSSE_FILA WHERE UPPF_ID = 1)");
+      semente.Commit();
+    } catch (const DbError& e) {
+      // Another start seeded it at the same moment: the row is there.
+      if (e.Kind() != ErrorKind::kConstraintViolation && e.Kind() != ErrorKind::kUpdateConflict) throw;
+    }
+    const auto antes = std::chrono::steady_clock::now();
+    Transaction t(conexao_, SemEspera());
+    // The server's clock alone decides staleness; the bound is our own number.
+    const std::string sql =
+        "UPDATE UPLINKER_POSSE_FILA SET "
+        "UPPF_DESDE = CASE WHEN UPPF_DETENTOR = :DETENTOR THEN UPPF_DESDE ELSE CURRENT_TIMESTAMP END, "
+        "UPPF_DETENTOR = :DETENTOR, UPPF_MAQUINA = :MAQUINA, UPPF_USUARIO_SO = :USUARIO, UPPF_PID = :PID, "
+        "UPPF_ULTIMO_SINAL = CURRENT_TIMESTAMP "
+        "WHERE UPPF_ID = 1 AND (UPPF_DETENTOR IS NULL OR UPPF_DETENTOR = :DETENTOR OR "
+        "UPPF_ULTIMO_SINAL < DATEADD(SECOND, -" +
+        std::to_string(prazo_.validade.count()) + ", CURRENT_TIMESTAMP))";
+    int64_t linhas = 0;
+    try {
+      linhas = t.Execute(sql, {{"DETENTOR", identidade_.detentor},
+                               {"MAQUINA", identidade_.maquina},
+                               {"USUARIO", identidade_.usuarioSo},
+                               {"PID", identidade_.pid}});
+    } catch (const DbError& e) {
+      if (e.Kind() != ErrorKind::kUpdateConflict) throw;
+      linhas = 0;  // another process is taking or renewing it right now
+    }
+    if (linhas != 1) {
+      t.Rollback();
+      LerDetentor();
+      return Resultado::kOcupada;
+    }
+    try {
+      t.Commit();
+    } catch (const DbError& e) {
+      if (e.Kind() != ErrorKind::kUpdateConflict) throw;
+      t.Rollback();
+      LerDetentor();
+      return Resultado::kOcupada;
+    }
+    tomada_ = true;
+    confirmadaEm_ = antes;
+    LerDetentor();
+    return Resultado::kTomada;
+  } catch (const std::exception& e) {
+    erro_ = e.what();
+    conexao_.Close();
+    return Resultado::kErro;
+  }
+}
+
+void PosseFila::MarcarPerdida() {
+  perdida_ = true;
+  confirmadaEm_.reset();
+  LerDetentor();
+  {
+    std::lock_guard<std::mutex> trava(esperaMutex_);
+  }
+  espera_.notify_all();
+}
+
+PosseFila::Renovacao PosseFila::Renovar() {
+  if (perdida_ || !tomada_) return Renovacao::kPerdida;
+  if (!Conectar()) return Renovacao::kFalhou;
+  const auto antes = std::chrono::steady_clock::now();
+  try {
+    Transaction t(conexao_, SemEspera());
+    int64_t linhas = 0;
+    try {
+      linhas = t.Execute(
+          "UPDATE UPLINKER_POSSE_FILA SET UPPF_ULTIMO_SINAL = CURRENT_TIMESTAMP "
+          "WHERE UPPF_ID = 1 AND UPPF_DETENTOR = :DETENTOR",
+          {{"DETENTOR", identidade_.detentor}});
+      if (linhas == 1) t.Commit();
+    } catch (const DbError& e) {
+      // Only a taker that found the lease stale writes the row meanwhile.
+      if (e.Kind() != ErrorKind::kUpdateConflict) throw;
+      linhas = 0;
+    }
+    if (linhas != 1) {
+      if (t.IsActive()) t.Rollback();
+      MarcarPerdida();
+      return Renovacao::kPerdida;
+    }
+    confirmadaEm_ = antes;
+    return Renovacao::kRenovada;
+  } catch (const std::exception& e) {
+    erro_ = e.what();
+    conexao_.Close();
+    return Renovacao::kFalhou;
+  }
+}
+
+bool PosseFila::Confirmar() {
+  std::lock_guard<std::mutex> trava(mutex_);
+  if (perdida_ || !tomada_) return false;
+  if (confirmadaEm_ && std::chrono::steady_clock::now() - *confirmadaEm_ < prazo_.validade / 3) return true;
+  return Renovar() == Renovacao::kRenovada;
+}
+
+bool PosseFila::Perdida() const {
+  std::lock_guard<std::mutex> trava(mutex_);
+  return perdida_;
+}
+
+DetentorFila PosseFila::Detentor() const {
+  std::lock_guard<std::mutex> trava(mutex_);
+  return detentor_;
+}
+
+std::string PosseFila::Erro() const {
+  std::lock_guard<std::mutex> trava(mutex_);
+  return erro_;
+}
+
+void PosseFila::IniciarRenovacao(std::function<void(const std::string& motivo)> aoPerder) {
+  renovador_ = std::thread([this, aoPerder = std::move(aoPerder)] {
+    const auto periodo = std::chrono::duration_cast<std::chrono::milliseconds>(prazo_.validade) / 4;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> trava(esperaMutex_);
+        espera_.wait_for(trava, periodo, [this] { return parar_; });
+        if (parar_) return;
+      }
+      bool perdeu = false;
+      std::string quem;
+      {
+        std::lock_guard<std::mutex> trava(mutex_);
+        if (!perdida_) (void)Renovar();
+        perdeu = perdida_;
+        quem = DescreverDetentor(detentor_);
+      }
+      if (perdeu) {
+        if (aoPerder) aoPerder(quem);
+        return;
+      }
+    }
+  });
+}
+
+void PosseFila::Liberar() noexcept {
+  try {
+    std::lock_guard<std::mutex> trava(mutex_);
+    if (!tomada_ || perdida_ || !conexao_.IsOpen()) return;
+    Transaction t(conexao_, SemEspera());
+    t.Execute(
+        "UPDATE UPLINKER_POSSE_FILA SET UPPF_DETENTOR = NULL, UPPF_MAQUINA = NULL, UPPF_USUARIO_SO = NULL, "
+        "UPPF_PID = NULL, UPPF_DESDE = NULL, UPPF_ULTIMO_SINAL = CURRENT_TIMESTAMP "
+        "WHERE UPPF_ID = 1 AND UPPF_DETENTOR = :DETENTOR",
+        {{"DETENTOR", identidade_.detentor}});
+    t.Commit();
+    tomada_ = false;
+    confirmadaEm_.reset();
+  } catch (...) {
+    // Not given up, it goes stale within its bound and the next start takes it.
+  }
+}
+
+}  // namespace transmitter

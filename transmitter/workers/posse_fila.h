@@ -1,0 +1,125 @@
+// The transmitter's hold on the queue: one uplinker works the queue among
+// every OS user and workstation on a database, by a lease kept in the
+// database's row UPLINKER_POSSE_FILA on the server's clock (holder, machine,
+// OS user, process, since when, last signal). A start takes it only when it is
+// free, its own or stale (no signal for the lease's bound); the holder renews
+// it well inside that bound, and every worker confirms it before each pass's
+// work and before each outbound exchange, so a process that was paused past
+// the bound and lost it does no more work. No transaction stays open between
+// statements (a long one would hold back the engine's garbage collection).
+// One object per process; Confirmar and Perdida are safe from any thread.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <condition_variable>
+
+#include "platform/db/connection.h"
+
+namespace transmitter {
+
+// What a holder says of itself. The labels name it; they prove nothing.
+struct IdentidadePosse {
+  std::string detentor;  // unique per process: machine, pid and a random part
+  std::string maquina;
+  std::string usuarioSo;
+  int32_t pid = 0;
+};
+
+// This process: the machine's host name, the OS user's login name (its uid
+// when it has none) and pid, with 64 random bits in the holder's id.
+IdentidadePosse IdentidadeDesteProcesso();
+
+// The row as read: who holds the queue.
+struct DetentorFila {
+  std::string maquina;
+  std::string usuarioSo;
+  int32_t pid = 0;
+  std::string desde;  // "dd/mm/yyyy hh:mm:ss", the server's local time
+};
+
+// "o usuário <u> na máquina <m> (processo <pid>), desde <since>".
+std::string DescreverDetentor(const DetentorFila& detentor);
+
+// The lease's bound: the holder that sends no signal for this long may be
+// replaced. It renews every quarter of it, and takes a confirmation younger
+// than a third of it (measured on this machine's monotonic clock, which runs
+// on while the process is stopped) as still good.
+struct PrazoPosse {
+  std::chrono::seconds validade{60};
+};
+
+// The bound varejon.ini sets ([Instalacao] PrazoPosseFila, seconds; 60 when
+// absent, never under 3).
+inline constexpr char kChavePrazoPosseFila[] = "PrazoPosseFila";
+
+class PosseFila {
+ public:
+  enum class Resultado {
+    kTomada,   // this process holds the queue now
+    kOcupada,  // another holds it and is not stale: Detentor() says who
+    kErro,     // the database could not be asked: Erro() says why
+  };
+
+  PosseFila(platform::db::ConnectionParams parametros, IdentidadePosse identidade, PrazoPosse prazo = {});
+  // Stops renewing and gives the queue up when still held (never throws).
+  ~PosseFila();
+  PosseFila(const PosseFila&) = delete;
+  PosseFila& operator=(const PosseFila&) = delete;
+
+  // Takes the lease (won: one row changed and the commit went through; an
+  // update conflict or no row changed is a loss). Never throws.
+  Resultado Tomar();
+
+  // Renews the lease every quarter of its bound on a thread of its own until
+  // destruction; `aoPerder` runs once, on that thread, when it is lost (with
+  // the words naming who holds it now, when known).
+  void IniciarRenovacao(std::function<void(const std::string& motivo)> aoPerder);
+
+  // True while this process still holds the queue: at once when the last
+  // confirmation is younger than a third of the bound, else after renewing it
+  // in the database. Once the lease is lost it stays lost: false for good.
+  // A database that cannot be reached gives false without losing it (no work
+  // until it answers again). Any thread.
+  bool Confirmar();
+  bool Perdida() const;
+
+  // Who held the queue when Tomar found it taken or the lease was lost.
+  DetentorFila Detentor() const;
+  std::string Erro() const;
+  const IdentidadePosse& Identidade() const { return identidade_; }
+  const PrazoPosse& Prazo() const { return prazo_; }
+
+  // Gives the queue up (the row stays, free). Never throws.
+  void Liberar() noexcept;
+
+ private:
+  enum class Renovacao { kRenovada, kPerdida, kFalhou };
+  Renovacao Renovar();  // requires mutex_
+  bool Conectar();      // requires mutex_
+  void LerDetentor();   // requires mutex_
+  void MarcarPerdida(); // requires mutex_
+
+  platform::db::ConnectionParams parametros_;
+  IdentidadePosse identidade_;
+  PrazoPosse prazo_;
+  mutable std::mutex mutex_;
+  platform::db::Connection conexao_;
+  bool tomada_ = false;
+  bool perdida_ = false;
+  std::optional<std::chrono::steady_clock::time_point> confirmadaEm_;
+  DetentorFila detentor_;
+  std::string erro_;
+
+  std::mutex esperaMutex_;
+  std::condition_variable espera_;
+  bool parar_ = false;
+  std::thread renovador_;
+};
+
+}  // namespace transmitter

@@ -1,0 +1,192 @@
+// The transmitter's hold on the queue, on a real Firebird server started by
+// the test (the database every workstation reaches): one holder at a time,
+// the others told who holds it; a holder silent past the bound (a stopped
+// process) loses it to the next start and, resumed, does no more work: its
+// workers run no pass and no request of it leaves the machine.
+#include "transmitter/workers/posse_fila.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "platform/db/script.h"
+#include "platform/db/transaction.h"
+#include "platform/db/testing/consulta.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/net/http_transfer.h"
+#include "platform/testing/fake_server.h"
+#include "platform/testing/firebird_server.h"
+#include "platform/testing/temp_dir.h"
+#include "transmitter/workers/service_worker.h"
+
+namespace transmitter {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PosseFilaTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    pasta_ = std::make_unique<platform::testing::TempDir>("varejon-posse");
+    servidor_ = std::make_unique<platform::testing::FirebirdServer>(pasta_->Path() / "servidor");
+    platform::db::ConnectionParams p = Params();
+    platform::db::Connection c = platform::db::Connection::Create(p, {.forcedWrites = false});
+    platform::db::RunScriptFile(c, platform::db::testing::ScriptsDir() / "schema.sql");
+  }
+  static void TearDownTestSuite() {
+    servidor_.reset();
+    pasta_.reset();
+  }
+  void SetUp() override {
+    // Every test starts from a free queue.
+    platform::db::Connection c = platform::db::Connection::Open(Params());
+    platform::db::Transaction t(c);
+    t.Execute("UPDATE UPLINKER_POSSE_FILA SET UPPF_DETENTOR = NULL, UPPF_ULTIMO_SINAL = CAST('2000-01-01' AS DATE)");
+    t.Commit();
+  }
+
+  static platform::db::ConnectionParams Params() {
+    platform::db::ConnectionParams p;
+    p.database = servidor_->DatabaseAddress("fila.fdb");
+    p.password = servidor_->SysdbaPassword();
+    return p;
+  }
+  static IdentidadePosse Quem(const std::string& usuario, const std::string& maquina, int32_t pid) {
+    return IdentidadePosse{usuario + "-" + maquina + "-" + std::to_string(pid), maquina, usuario, pid};
+  }
+  static std::string UltimoSinal() {
+    platform::db::Connection c = platform::db::Connection::Open(Params());
+    return platform::db::testing::PrimeiroValor(c, "SELECT CAST(UPPF_ULTIMO_SINAL AS VARCHAR(30)) FROM UPLINKER_POSSE_FILA")
+        .AsText();
+  }
+
+  static std::unique_ptr<platform::testing::TempDir> pasta_;
+  static std::unique_ptr<platform::testing::FirebirdServer> servidor_;
+};
+
+std::unique_ptr<platform::testing::TempDir> PosseFilaTest::pasta_;
+std::unique_ptr<platform::testing::FirebirdServer> PosseFilaTest::servidor_;
+
+TEST_F(PosseFilaTest, OneHolderAtATimeAndTheOthersAreToldWhoAndWhere) {
+  PosseFila a(Params(), Quem("maria", "caixa-1", 101));
+  PosseFila b(Params(), Quem("joao", "caixa-2", 202));
+  ASSERT_EQ(a.Tomar(), PosseFila::Resultado::kTomada) << a.Erro();
+  EXPECT_EQ(b.Tomar(), PosseFila::Resultado::kOcupada) << b.Erro();
+  const DetentorFila quem = b.Detentor();
+  EXPECT_EQ(quem.usuarioSo, "maria");
+  EXPECT_EQ(quem.maquina, "caixa-1");
+  EXPECT_EQ(quem.pid, 101);
+  EXPECT_EQ(quem.desde.size(), 19u) << quem.desde;  // dd/mm/yyyy hh:mm:ss
+  EXPECT_EQ(DescreverDetentor(quem).rfind("o usuário maria na máquina caixa-1 (processo 101), desde ", 0), 0u);
+  // Its own again: kept, with its first "since".
+  EXPECT_EQ(a.Tomar(), PosseFila::Resultado::kTomada);
+  EXPECT_TRUE(a.Confirmar());
+  EXPECT_FALSE(b.Confirmar());
+
+  a.Liberar();
+  EXPECT_EQ(b.Tomar(), PosseFila::Resultado::kTomada) << b.Erro();
+  EXPECT_FALSE(a.Confirmar());
+}
+
+// The renewing holder keeps the queue past its bound: its last signal moves
+// on the server's clock and every other start is still refused.
+TEST_F(PosseFilaTest, ARenewingHolderKeepsTheQueuePastItsBound) {
+  // A bound wide enough that a busy machine's late renewal still falls inside it.
+  PosseFila a(Params(), Quem("maria", "caixa-1", 101), PrazoPosse{std::chrono::seconds(6)});
+  ASSERT_EQ(a.Tomar(), PosseFila::Resultado::kTomada) << a.Erro();
+  a.IniciarRenovacao({});
+  const std::string primeiro = UltimoSinal();
+  // Two renewals later (not a clock of ours: the row's own value), more than
+  // the bound has passed since the take.
+  std::string visto = primeiro;
+  int renovacoes = 0;
+  while (renovacoes < 5) {
+    std::this_thread::sleep_for(100ms);
+    const std::string agora = UltimoSinal();
+    if (agora != visto) {
+      ++renovacoes;
+      visto = agora;
+    }
+  }
+  PosseFila b(Params(), Quem("joao", "caixa-2", 202), PrazoPosse{std::chrono::seconds(6)});
+  EXPECT_EQ(b.Tomar(), PosseFila::Resultado::kOcupada);
+  EXPECT_TRUE(a.Confirmar());
+  EXPECT_FALSE(a.Perdida());
+}
+
+class WorkerContado : public ServiceWorker {
+ public:
+  WorkerContado() : ServiceWorker("TWorkerContado", {}) {}
+  ~WorkerContado() override { StopAndJoin(); }
+  void RunOnePass() override { ++passes; }
+  std::atomic<int> passes{0};
+
+ protected:
+  void AguardarTrabalho() override { (void)Esperar(10ms); }
+};
+
+// A holder that sends no signal (a stopped process) loses the queue once the
+// bound passes; resumed, it learns so at its next confirmation, for good: its
+// workers skip their passes and no request of it leaves.
+TEST_F(PosseFilaTest, AHolderSilentPastTheBoundLosesTheQueueAndDoesNoMoreWork) {
+  PosseFila parado(Params(), Quem("maria", "caixa-1", 101), PrazoPosse{std::chrono::seconds(3)});
+  ASSERT_EQ(parado.Tomar(), PosseFila::Resultado::kTomada) << parado.Erro();
+  PosseFila novo(Params(), Quem("joao", "caixa-2", 202), PrazoPosse{std::chrono::seconds(3)});
+  // Refused while the holder is fresh; taken once its silence passes the bound.
+  ASSERT_EQ(novo.Tomar(), PosseFila::Resultado::kOcupada);
+  PosseFila::Resultado resultado = PosseFila::Resultado::kOcupada;
+  for (int tentativa = 0; tentativa < 6000 && resultado != PosseFila::Resultado::kTomada; ++tentativa) {
+    std::this_thread::sleep_for(50ms);
+    resultado = novo.Tomar();
+  }
+  ASSERT_EQ(resultado, PosseFila::Resultado::kTomada) << novo.Erro();
+
+  // Resumed: its confirmation is older than a third of the bound by now.
+  EXPECT_FALSE(parado.Confirmar());
+  EXPECT_TRUE(parado.Perdida());
+  EXPECT_EQ(parado.Detentor().usuarioSo, "joao");
+  EXPECT_FALSE(parado.Confirmar());
+  // It does not take the queue back by renewing, nor by a new take.
+  EXPECT_EQ(parado.Tomar(), PosseFila::Resultado::kOcupada);
+  EXPECT_TRUE(novo.Confirmar());
+
+  // Its worker asks before each pass and runs none.
+  std::atomic<int> perguntas{0};
+  {
+    WorkerContado worker;
+    worker.SetConfirmaPosse([&] {
+      ++perguntas;
+      return parado.Confirmar();
+    });
+    worker.Start();
+    while (perguntas < 2) std::this_thread::sleep_for(10ms);
+    worker.Terminate();
+    EXPECT_EQ(worker.passes, 0);
+  }
+  // And nothing it would send leaves the machine.
+  platform::testing::FakeServer peer;
+  peer.SetDefaultReply({});
+  platform::net::DefinirConfirmacaoAntesDoEnvio([&] { return parado.Confirmar(); });
+  platform::net::HttpTransfer transfer;
+  platform::net::HttpRequest pedido;
+  pedido.method = "POST";
+  pedido.url = peer.BaseUrl() + "/nfce";
+  pedido.body = "<nota/>";
+  pedido.timeoutMs = 60000;
+  platform::net::HttpResponse resposta;
+  transfer.Execute(pedido, resposta);
+  EXPECT_EQ(resposta.failure, platform::net::HttpFailure::kNotSent) << resposta.error;
+  EXPECT_FALSE(resposta.requestSent);
+  // The new holder's requests go.
+  platform::net::DefinirConfirmacaoAntesDoEnvio([&] { return novo.Confirmar(); });
+  transfer.Execute(pedido, resposta);
+  platform::net::DefinirConfirmacaoAntesDoEnvio({});
+  EXPECT_EQ(resposta.failure, platform::net::HttpFailure::kNone) << resposta.error;
+  ASSERT_EQ(peer.Requests().size(), 1u);
+}
+
+}  // namespace
+}  // namespace transmitter

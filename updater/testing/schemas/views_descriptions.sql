@@ -1,0 +1,23 @@
+-- Descriptions of views and of their columns: a new view gets them with its
+-- creation, and a view dropped because the view under it changed gets them
+-- back when it is created again.
+--@ dialect 1
+--@ master
+CREATE TABLE T (A INTEGER, NOVA VARCHAR(10));
+CREATE VIEW Z_NOVA (NOVA) AS SELECT NOVA FROM T;
+CREATE VIEW A_NOVA (NOVA) AS SELECT NOVA FROM Z_NOVA;
+COMMENT ON VIEW A_NOVA IS 'Visao nova';
+COMMENT ON COLUMN A_NOVA.NOVA IS 'Coluna nova';
+CREATE VIEW V_BASE (A, B) AS SELECT A, NOVA FROM T WHERE A > 0;
+CREATE VIEW V_TOPO (A) AS SELECT A FROM V_BASE;
+CREATE VIEW V_MAIS (A) AS SELECT A FROM V_TOPO WHERE A > 1;
+COMMENT ON VIEW V_TOPO IS 'Topo';
+COMMENT ON COLUMN V_TOPO.A IS 'Codigo do topo';
+--@ target
+CREATE TABLE T (A INTEGER);
+INSERT INTO T VALUES (2);
+CREATE VIEW V_BASE (A, B) AS SELECT A, A FROM T;
+CREATE VIEW V_TOPO (A) AS SELECT A FROM V_BASE;
+CREATE VIEW V_MAIS (A) AS SELECT A FROM V_TOPO WHERE A > 1;
+COMMENT ON VIEW V_TOPO IS 'Topo';
+COMMENT ON COLUMN V_TOPO.A IS 'Codigo do topo';
