@@ -138,16 +138,33 @@ TEST_F(TfCadastroTest, InsertModeAppendsARowWhoseKeyBeforePostDraws) {
   EXPECT_NE(out.find("ID=101:NOVO"), std::string::npos) << out;
 }
 
-TEST_F(TfCadastroTest, AStoreTheDatabaseRefusesIsShownAndKeepsTheFormOpen) {
-  CadastroTerminal form(host_.MainForm());
-  Mostra(form, TfCadastro::Modo::kInsercao);
-  // No key: the engine refuses the NULL primary key.
-  form.serial->setText("SEM CHAVE");
-  form.btnOK()->click();
-  EXPECT_TRUE(form.isVisible());
-  ASSERT_FALSE(host_.Dialogs().Alertas().empty());
-  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem.rfind("Erro ao gravar o registro.\r[", 0), 0u);
-  form.btnCancelar()->click();
+// A refused store is told once: by the form, or by the data set's own
+// refusal handler (a register's "ReconcileError:" box) with no second box.
+TEST_F(TfCadastroTest, AStoreTheDatabaseRefusesIsShownOnceAndKeepsTheFormOpen) {
+  for (const bool tratadorProprio : {false, true}) {
+    SCOPED_TRACE(tratadorProprio ? "the data set tells the refusal" : "the form tells the refusal");
+    if (tratadorProprio) {
+      terminais_.OnReconcileError = [&](db::DataSet&, const db::ApplyConflict& conflito) {
+        host_.Funcoes().Alerta("ReconcileError:" + conflito.message, platform::kAlertaErro);
+      };
+    }
+    const size_t antes = host_.Dialogs().Alertas().size();
+    CadastroTerminal form(host_.MainForm());
+    Mostra(form, TfCadastro::Modo::kInsercao);
+    // No key: the engine refuses the NULL primary key.
+    form.serial->setText("SEM CHAVE");
+    form.btnOK()->click();
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(host_.Dialogs().Alertas().size(), antes + 1);
+    EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem.rfind(
+                  tratadorProprio ? "ReconcileError:" : "Erro ao gravar o registro.\r[", 0),
+              0u)
+        << host_.Dialogs().Alertas().back().mensagem;
+    form.btnCancelar()->click();
+    EXPECT_FALSE(terminais_.HasChanges());
+    EXPECT_EQ(Isql("SELECT 'N=' || COUNT(*) FROM TERMINAL;\n").find("N=2") != std::string::npos, true);
+  }
+  terminais_.OnReconcileError = nullptr;
 }
 
 TEST_F(TfCadastroTest, ListFormOpensTheRegisterFormOnTheCurrentRowAndDeletesAfterAsking) {
