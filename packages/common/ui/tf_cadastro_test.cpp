@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -198,6 +199,43 @@ TEST_F(TfCadastroTest, ListFormOpensTheRegisterFormOnTheCurrentRowAndDeletesAfte
   lista.close();
   const std::string out = Isql("SELECT 'CONTA=' || COUNT(*) FROM TERMINAL;\n");
   EXPECT_NE(out.find("CONTA=1"), std::string::npos) << out;
+}
+
+
+// A list form told each time it becomes the active window; Esc closes it and
+// lets its list go, and showing it again reads the list anew.
+class ListaAtivada : public TfBasico {
+ public:
+  using TfBasico::TfBasico;
+  void FormActivate() override {
+    TfBasico::FormActivate();
+    ++ativacoes;
+  }
+  int ativacoes = 0;
+};
+
+TEST_F(TfCadastroTest, ListFormIsToldOfActivationAndEscLetsTheListGo) {
+  ListaAtivada lista(host_.MainForm());
+  lista.SetFuncBasico(&host_.Funcoes());
+  lista.SetCdsBasico(&terminais_);
+  lista.show();
+  lista.activateWindow();
+  QApplication::setActiveWindow(&lista);
+  QApplication::processEvents();
+  EXPECT_GE(lista.ativacoes, 1);
+
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&lista, &esc);
+  EXPECT_FALSE(lista.isVisible());
+  EXPECT_FALSE(terminais_.IsOpen());
+  EXPECT_EQ(lista.grdBasico()->model()->rowCount(), 0);
+
+  db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO TERMINAL (TERM_ID, TERM_EMPR_ID, TERM_SERIAL) VALUES (3, 1, 'TERCEIRO')");
+  lista.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(terminais_.IsOpen());
+  EXPECT_EQ(lista.grdBasico()->model()->rowCount(), 3);
+  lista.close();
 }
 
 
