@@ -773,21 +773,21 @@ void EditorConfSistema::AbreCadastroPadrao(PadraoProduto padrao) {
   const auto indice = static_cast<size_t>(padrao);
   if (indice >= std::size(rotinas)) return;
   if (!Funcoes().BuscaPermissaoUsuario(rotinas[indice].first)) return;
-  Funcoes().ExecutaRotina(rotinas[indice].second, "", "1000", true, "");
+  Funcoes().ExecutaRotina(rotinas[indice].second, "", "", true, "1000");
 }
 
 void EditorConfSistema::AbreCadastroCliente() {
-  Funcoes().ExecutaRotina("96", "", "1000", true, "");
+  Funcoes().ExecutaRotina("96", "", "", true, "1000");
   dm_.Prepara(dm_.cdsPesq_Cliente, {{"EMPR_ID", EmpresaConf()}});
 }
 
 void EditorConfSistema::AbreCadastroVendedor() {
-  Funcoes().ExecutaRotina("97", "", "1000", true, "");
+  Funcoes().ExecutaRotina("97", "", "", true, "1000");
   dm_.Abre(dm_.cdsPesq_Vendedor, {{"EMPR_ID", EmpresaConf()}});
 }
 
 void EditorConfSistema::AbreCadastroOperacao() {
-  Funcoes().ExecutaRotina("1477", "", "1000", true, "");
+  Funcoes().ExecutaRotina("1477", "", "", true, "1000");
   dm_.Abre(dm_.cdsPesq_Op_Fat, {{"EMPR_ID", EmpresaConf()}});
 }
 

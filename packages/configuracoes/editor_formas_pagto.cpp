@@ -163,8 +163,12 @@ void EditorConfSistema::RetiraFormas(const std::vector<int64_t>& selecionadas) {
 
 void EditorConfSistema::CarregarConfiguracaoPix() {
   TPixConfiguracao pix(&Funcoes(), pasta_);
-  pix.CarregarConfiguracao();
+  // The controls take the stored text before Inter's files are restored: a
+  // restore that fails is told, and an OK then stores what was stored, not
+  // empty controls.
+  pix.AtualizarParametrosPix();
   CarregaValoresPix(pix.ParametrosPix(), pix_);
+  pix.AtualizarParametrosPSP();
 }
 
 void EditorConfSistema::GravarConfiguracaoPix() {

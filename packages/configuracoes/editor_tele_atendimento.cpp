@@ -113,7 +113,7 @@ void EditorConfSistema::DigitouBairro(std::string_view codigo) {
 }
 
 void EditorConfSistema::AbreCadastroBairro() {
-  Funcoes().ExecutaRotina("1090", "", "1000", true, "");
+  Funcoes().ExecutaRotina("1090", "", "", true, "1000");
   AbreFf(ff_.cdsPesqBairro, {{"EMPR_ID", EmpresaConf()}}, false);
 }
 

@@ -146,8 +146,10 @@ void TPixConfiguracao::Decodeb64Stream(std::string_view base64, const fs::path& 
 
 void TPixConfiguracao::CarregarConfiguracao() {
   AtualizarParametrosPix();
-  PrepararAtualizarPspInter();
+  AtualizarParametrosPSP();
 }
+
+void TPixConfiguracao::AtualizarParametrosPSP() { PrepararAtualizarPspInter(); }
 
 void TPixConfiguracao::AtualizarParametrosPix() {
   std::vector<std::string> linhas;
@@ -170,9 +172,12 @@ void TPixConfiguracao::PrepararAtualizarPspInter() {
     CriaPastaPrivada(pasta);
     Decodeb64Stream(chave, pasta / "inter_chave_privada.txt");
   }
-  if (ArquivoExiste(Caminho(parametrosPix_.ReadString("Inter", "ArqCertificado")))) {
+  // A save that found no certificate embedded none: a certificate already
+  // restored here is kept rather than replaced by an empty file.
+  const std::string certificado = parametrosPsp_.ReadString("Inter", "ArqCertificado");
+  if (!certificado.empty() && ArquivoExiste(Caminho(parametrosPix_.ReadString("Inter", "ArqCertificado")))) {
     CriaPastaPrivada(pasta);
-    Decodeb64Stream(parametrosPsp_.ReadString("Inter", "ArqCertificado"), pasta / "inter_certificado.pem");
+    Decodeb64Stream(certificado, pasta / "inter_certificado.pem");
   }
 }
 

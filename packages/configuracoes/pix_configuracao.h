@@ -42,12 +42,19 @@ class TPixConfiguracao {
   platform::IniFile& ParametrosPix() { return parametrosPix_; }
   void SetParametrosPix(platform::IniFile ini) { parametrosPix_ = std::move(ini); }
   const platform::IniFile& ParametrosPSP() const { return parametrosPsp_; }
+  // Kept for the point of sale's callers; the settings never read it.
+  const std::string& PSP() const { return psp_; }
+  void SetPSP(std::string psp) { psp_ = std::move(psp); }
 
-  // Reads the row and parses both texts; with PSP "Inter" restores its files.
-  // Throws EPixConfiguracao ("Não foi possível buscar as configurações de
-  // acesso, verifique a tabela generica_blob.") for a missing row or a text
-  // that is not Base64; file-system errors as std::filesystem::filesystem_error.
+  // AtualizarParametrosPix, then AtualizarParametrosPSP.
   void CarregarConfiguracao();
+  // Reads the row and parses both texts. Throws EPixConfiguracao ("Não foi
+  // possível buscar as configurações de acesso, verifique a tabela
+  // generica_blob.") for a missing row or a text that is not Base64.
+  void AtualizarParametrosPix();
+  // With PSP "Inter", restores its key and certificate from the reduced
+  // text; file-system errors as std::filesystem::filesystem_error.
+  void AtualizarParametrosPSP();
   // Rebuilds the reduced text from ParametrosPix and stores both with UPDATE OR
   // INSERT (the row is created when missing). Throws EPixConfiguracao ("Não
   // foi possível salvar as configurações de pix." CR CR cause); the row then
@@ -72,7 +79,6 @@ class TPixConfiguracao {
   const std::filesystem::path& PastaPrograma() const { return pasta_; }
 
  private:
-  void AtualizarParametrosPix();
   void GravarConfiguracaoPSP();
   void GravarConfiguracaoPix();
 
@@ -80,6 +86,7 @@ class TPixConfiguracao {
   std::filesystem::path pasta_;
   platform::IniFile parametrosPix_;
   platform::IniFile parametrosPsp_;
+  std::string psp_;
 };
 
 // ---- The editor's PIX controls ----------------------------------------------------

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "packages/configuracoes/editor_teste.h"
+#include "platform/core/whole_file.h"
 #include "platform/testing/run_tool.h"
 #include "shared/dashboard/acesso_dashboard.h"
 
@@ -156,6 +157,47 @@ TEST_F(PixTest, InterFilesTravelWithTheDatabase) {
                 .exitCode,
             0);
   fs::remove(Pasta() / "varejon.ini");
+}
+
+// Inter's files cannot be restored on this machine (something stands where
+// the key goes): the failure is told, the controls still show what is
+// stored, and OK keeps it. A save that found no certificate never empties a
+// certificate already restored here.
+TEST_F(PixTest, AFailedRestoreOrAMissingCertificateLosesNothing) {
+  Escreve(Pasta() / "InterChavePrivada.key", "chave");
+  fs::remove(Pasta() / "InterCertificado.pem");
+  editor_->Abrir(true);
+  editor_->Pix()["edtRecebedorNome"] = "Loja Inter";
+  editor_->Pix()["cbxPSPAtual"] = "10";
+  editor_->Pix()["edInterClientID"] = "cliente-inter";
+  editor_->Gravar();
+
+  fs::remove_all(Pasta() / "pix-config");
+  fs::create_directories(Pasta() / "pix-config" / "inter_chave_privada.txt" / "dentro");
+  NovoEditor();
+  editor_->Abrir(true);
+  EXPECT_NE(editor_->ErroCarregarPix().find("inter_chave_privada.txt"), std::string::npos) << editor_->ErroCarregarPix();
+  EXPECT_EQ(editor_->Pix()["edtRecebedorNome"], "Loja Inter");
+  EXPECT_EQ(editor_->Pix()["edInterClientID"], "cliente-inter");
+  editor_->Gravar();
+  {
+    TPixConfiguracao pix(&host_->Funcoes(), Pasta());
+    pix.AtualizarParametrosPix();
+    EXPECT_EQ(pix.ParametrosPix().ReadString("Recebedor", "Nome"), "Loja Inter");
+    EXPECT_EQ(pix.ParametrosPix().ReadInteger("PIX", "PSP", 0), 10);
+  }
+
+  // The certificate named now exists here, and a good copy was restored earlier.
+  fs::remove_all(Pasta() / "pix-config");
+  fs::create_directories(Pasta() / "pix-config");
+  Escreve(Pasta() / "pix-config" / "inter_certificado.pem", "CERTIFICADO BOM");
+  Escreve(Pasta() / "InterCertificado.pem", "CERTIFICADO");
+  NovoEditor();
+  editor_->Abrir(true);
+  EXPECT_EQ(editor_->ErroCarregarPix(), "");
+  EXPECT_EQ(platform::ReadWholeFile(Pasta() / "pix-config" / "inter_certificado.pem"), "CERTIFICADO BOM");
+  EXPECT_EQ(platform::ReadWholeFile(Pasta() / "pix-config" / "inter_chave_privada.txt"), "chave");
+  fs::remove(Pasta() / "InterCertificado.pem");
 }
 
 TEST_F(PixTest, NamesKindsAndTheReadersLimit) {

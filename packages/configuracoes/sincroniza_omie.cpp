@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/dialogs.h"
+#include "platform/core/runtime_folder.h"
 #include "shared/funcoes/aguarde.h"
 
 namespace packages::configuracoes {
@@ -34,7 +35,9 @@ void OmieFullSincronize(TFuncoes& funcoes, OmieConfiguracao& omie, const std::fi
   {
     shared::Aguarde aguarde(funcoes);
     shared::omie::OpcoesSincronismo opcoes;
-    opcoes.pasta = pastaPrograma;
+    // The script and the error files go to this user's run-time folder: a
+    // shop user who did not install the programs cannot write beside them.
+    opcoes.pasta = platform::PastaExecucao(pastaPrograma);
     opcoes.erroDePassoFalha = true;
     // Each stage's marker is the wait message; the outcome is told below.
     opcoes.marcador = [&funcoes](const std::string& texto) {

@@ -3,8 +3,9 @@
 // one transaction, on the host's user-interface thread behind the wait
 // message. A step that fails, a script line that fails, or a file that
 // cannot be written makes the run roll back and is never reported as
-// success; the reasons go to "omie_err_<yyyymmddhhnnss>.txt" in the program
-// folder, whose path the user is shown. UI thread only.
+// success; the reasons go to "omie_err_<yyyymmddhhnnss>.txt" in the user's
+// run-time folder of the programs (as "omie_sync.sql"), whose path the user
+// is shown. UI thread only.
 #pragma once
 
 #include <filesystem>

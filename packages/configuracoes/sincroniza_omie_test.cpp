@@ -165,12 +165,31 @@ TEST_F(SincronizaOmieTest, AStepFailingAfterProducedStatementsStoresNothingAndIs
 
 TEST_F(SincronizaOmieTest, AnUnwritableFolderIsShownAndNothingIsStored) {
   const std::string antes = Contagens();
-  pasta_ = host_.Banco().Folder() / "sem" / "pasta";
+  platform::ReplaceFileAtomically(pasta_ / "varejon.ini", "[Instalacao]\r\nPastaExecucao=sem/pasta\r\n");
   Roda();
   EXPECT_EQ(Contagens(), antes);
   EXPECT_FALSE(Sucesso());
   EXPECT_NE(Alertas().back().mensagem.find("não pôde ser gravado"), std::string::npos) << Alertas().back().mensagem;
   EXPECT_EQ(host_.Funcoes().Transact(), nullptr);
+}
+
+// The script and the error file go to the run-time folder the installation
+// names, never beside the programs (where a shop user cannot write).
+TEST_F(SincronizaOmieTest, TheScriptAndTheErrorFileGoToTheRunTimeFolder) {
+  platform::ReplaceFileAtomically(pasta_ / "varejon.ini", "[Instalacao]\r\nPastaExecucao=execucao\r\n");
+  fs::create_directories(pasta_ / "execucao");
+  SincronizarOmie(host_.Funcoes(), &cliente_, pasta_);
+  EXPECT_EQ(Alertas().back().mensagem, "#Sucesso! Sincronismo completo");
+  EXPECT_TRUE(fs::exists(pasta_ / "execucao" / "omie_sync.sql"));
+
+  fake_.faltas["ListarClientes"] = "Clientes fora do ar";
+  SincronizarOmie(host_.Funcoes(), &cliente_, pasta_);
+  const fs::path erro = ArquivoErro();
+  EXPECT_EQ(erro.parent_path(), pasta_ / "execucao") << Alertas().back().mensagem;
+  EXPECT_NE(platform::ReadWholeFile(erro).find("Clientes fora do ar"), std::string::npos);
+  for (const auto& arquivo : fs::directory_iterator(pasta_)) {
+    EXPECT_TRUE(arquivo.is_directory() || arquivo.path().filename() == "varejon.ini") << arquivo.path();
+  }
 }
 
 }  // namespace

@@ -268,6 +268,15 @@ DataSet::CursorSlot& DataSet::CursorSlot::operator=(const CursorSlot& other) {
 
 void DataSet::DropCursor() { reading_.cursor.reset(); }
 
+void DataSet::Close() {
+  if (memoryOnly_) return;
+  DropCursor();
+  rows_.clear();
+  deleted_.clear();
+  view_.clear();
+  open_ = false;
+}
+
 size_t DataSet::RowCount() const {
   Complete();
   return RowsFetched();

@@ -132,6 +132,10 @@ class DataSet {
 
   // True once opened (a set in memory always is).
   bool IsOpen() const { return open_ || memoryOnly_; }
+  // Lets the rows, the pending changes and the open cursor go; the command
+  // text and the last query stay, so Open(transaction) reads it again. A set
+  // in memory stays as it is.
+  void Close();
 
   // A field computed in memory, never read or written (declare before Open).
   void AddCalculatedField(std::string name, ColumnType type);

@@ -176,6 +176,10 @@ std::optional<size_t> TfBasico::LinhaAtual() const {
 void TfBasico::FormShow() { RecarregaGrade(LinhaAtual()); }
 
 void TfBasico::showEvent(QShowEvent* event) {
+  // A list Esc closed earlier is read again when its form shows once more.
+  if (cdsBasico_ != nullptr && !cdsBasico_->IsOpen() && !cdsBasico_->LastQuery().empty()) {
+    Protegido("abrir o formulário", [this] { RelerDados(); });
+  }
   // A window opened by the form that owns it, not by the host, is prepared here.
   PreparaJanela(this);
   QDialog::showEvent(event);
@@ -203,7 +207,19 @@ void TfBasico::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfBasico::FormKeyPress(int key) {
-  if (key == 27) close();
+  if (key != 27 || !close()) return;
+  // Esc also lets the list go: what it held is not kept past its form.
+  if (cdsBasico_ != nullptr && cdsBasico_->IsOpen()) {
+    cdsBasico_->Close();
+    if (dsGrid_) dsGrid_->Reset();
+  }
+}
+
+void TfBasico::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    Protegido("ativar o formulário", [this] { FormActivate(); });
+  }
 }
 
 void TfBasico::btnPesquisarClick() {

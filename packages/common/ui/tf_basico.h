@@ -95,8 +95,10 @@ class TfBasico : public QDialog {
   virtual void FormCreate() {}
   virtual void FormShow();
   virtual void FormClose() {}
+  // Each time the form becomes the active window.
   virtual void FormActivate() {}
-  // Esc closes the form; every other key pressed on the form reaches it
+  // Esc closes the form and then the browse data set (a later show reads it
+  // again); every other key pressed on the form reaches it
   // too (Qt key codes), after the base's own handling, for the descendant.
   virtual void FormKeyPress(int key);
   virtual void btnPesquisarClick();
@@ -117,6 +119,7 @@ class TfBasico : public QDialog {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // Runs a handler with every failure shown, none thrown into the event loop.

@@ -154,10 +154,16 @@ void TfCadastro::btnOKClick() {
       if (funcCadastro_ == nullptr) throw std::logic_error("TfCadastro sem funcCadastro para gravar");
       // Rows the database refuses are shown and stay pending; the others are
       // stored (the data-access convention of the packages).
+      // A data set with a refusal handler of its own has already told the
+      // user (its "ReconcileError:" box): a second box would say it twice.
+      const bool avisadas = static_cast<bool>(dataSetCadastro_->OnReconcileError);
       std::vector<std::string> recusas;
+      size_t conflitos = 0;
       try {
         funcCadastro_->EmTransacao([&](platform::db::Transaction& t) {
           platform::db::ApplyResult result = dataSetCadastro_->ApplyUpdates(t, platform::db::kNoErrorLimit);
+          conflitos = result.conflicts.size();
+          if (avisadas) return;
           for (const auto& conflito : result.conflicts) recusas.push_back(conflito.message);
         });
       } catch (const std::exception& e) {
@@ -166,7 +172,7 @@ void TfCadastro::btnOKClick() {
       for (const std::string& recusa : recusas) {
         funcCadastro_->Alerta("Erro ao gravar o registro.\r[" + recusa + "]", platform::kAlertaAviso);
       }
-      if (!recusas.empty()) return;
+      if (!recusas.empty() || conflitos > 0) return;
     }
     fechando_ = true;
     accept();

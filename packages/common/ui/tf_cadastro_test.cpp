@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -138,16 +139,33 @@ TEST_F(TfCadastroTest, InsertModeAppendsARowWhoseKeyBeforePostDraws) {
   EXPECT_NE(out.find("ID=101:NOVO"), std::string::npos) << out;
 }
 
-TEST_F(TfCadastroTest, AStoreTheDatabaseRefusesIsShownAndKeepsTheFormOpen) {
-  CadastroTerminal form(host_.MainForm());
-  Mostra(form, TfCadastro::Modo::kInsercao);
-  // No key: the engine refuses the NULL primary key.
-  form.serial->setText("SEM CHAVE");
-  form.btnOK()->click();
-  EXPECT_TRUE(form.isVisible());
-  ASSERT_FALSE(host_.Dialogs().Alertas().empty());
-  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem.rfind("Erro ao gravar o registro.\r[", 0), 0u);
-  form.btnCancelar()->click();
+// A refused store is told once: by the form, or by the data set's own
+// refusal handler (a register's "ReconcileError:" box) with no second box.
+TEST_F(TfCadastroTest, AStoreTheDatabaseRefusesIsShownOnceAndKeepsTheFormOpen) {
+  for (const bool tratadorProprio : {false, true}) {
+    SCOPED_TRACE(tratadorProprio ? "the data set tells the refusal" : "the form tells the refusal");
+    if (tratadorProprio) {
+      terminais_.OnReconcileError = [&](db::DataSet&, const db::ApplyConflict& conflito) {
+        host_.Funcoes().Alerta("ReconcileError:" + conflito.message, platform::kAlertaErro);
+      };
+    }
+    const size_t antes = host_.Dialogs().Alertas().size();
+    CadastroTerminal form(host_.MainForm());
+    Mostra(form, TfCadastro::Modo::kInsercao);
+    // No key: the engine refuses the NULL primary key.
+    form.serial->setText("SEM CHAVE");
+    form.btnOK()->click();
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(host_.Dialogs().Alertas().size(), antes + 1);
+    EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem.rfind(
+                  tratadorProprio ? "ReconcileError:" : "Erro ao gravar o registro.\r[", 0),
+              0u)
+        << host_.Dialogs().Alertas().back().mensagem;
+    form.btnCancelar()->click();
+    EXPECT_FALSE(terminais_.HasChanges());
+    EXPECT_EQ(Isql("SELECT 'N=' || COUNT(*) FROM TERMINAL;\n").find("N=2") != std::string::npos, true);
+  }
+  terminais_.OnReconcileError = nullptr;
 }
 
 TEST_F(TfCadastroTest, ListFormOpensTheRegisterFormOnTheCurrentRowAndDeletesAfterAsking) {
@@ -181,6 +199,43 @@ TEST_F(TfCadastroTest, ListFormOpensTheRegisterFormOnTheCurrentRowAndDeletesAfte
   lista.close();
   const std::string out = Isql("SELECT 'CONTA=' || COUNT(*) FROM TERMINAL;\n");
   EXPECT_NE(out.find("CONTA=1"), std::string::npos) << out;
+}
+
+
+// A list form told each time it becomes the active window; Esc closes it and
+// lets its list go, and showing it again reads the list anew.
+class ListaAtivada : public TfBasico {
+ public:
+  using TfBasico::TfBasico;
+  void FormActivate() override {
+    TfBasico::FormActivate();
+    ++ativacoes;
+  }
+  int ativacoes = 0;
+};
+
+TEST_F(TfCadastroTest, ListFormIsToldOfActivationAndEscLetsTheListGo) {
+  ListaAtivada lista(host_.MainForm());
+  lista.SetFuncBasico(&host_.Funcoes());
+  lista.SetCdsBasico(&terminais_);
+  lista.show();
+  lista.activateWindow();
+  QApplication::setActiveWindow(&lista);
+  QApplication::processEvents();
+  EXPECT_GE(lista.ativacoes, 1);
+
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&lista, &esc);
+  EXPECT_FALSE(lista.isVisible());
+  EXPECT_FALSE(terminais_.IsOpen());
+  EXPECT_EQ(lista.grdBasico()->model()->rowCount(), 0);
+
+  db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO TERMINAL (TERM_ID, TERM_EMPR_ID, TERM_SERIAL) VALUES (3, 1, 'TERCEIRO')");
+  lista.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(terminais_.IsOpen());
+  EXPECT_EQ(lista.grdBasico()->model()->rowCount(), 3);
+  lista.close();
 }
 
 

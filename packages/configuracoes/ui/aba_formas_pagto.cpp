@@ -385,8 +385,12 @@ void AbaFormasPagto::MontaPix(QWidget* recebedor, QWidget* psps) {
         const auto escolhido = perguntas->EscolheArquivo("Abrir", edit->text().toStdString(), "", false);
         if (!escolhido) return;
         const std::filesystem::path caminho(*escolhido);
-        const bool naPasta = caminho.parent_path() == editor_.PastaPrograma() ||
-                             caminho.parent_path() == editor_.PastaPrograma().parent_path();
+        // The program folder may come with or without its trailing "/".
+        const auto pasta = [](const std::filesystem::path& p) {
+          std::filesystem::path normal = p.lexically_normal();
+          return normal.has_filename() ? normal : normal.parent_path();
+        };
+        const bool naPasta = pasta(caminho.parent_path()) == pasta(editor_.PastaPrograma());
         edit->setText(QString::fromStdString(naPasta ? caminho.filename().string() : caminho.string()));
       });
     });

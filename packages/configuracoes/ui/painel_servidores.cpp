@@ -122,7 +122,7 @@ QLineEdit* PainelServidores::Edit(const char* nome) const { return findChild<QLi
 void PainelServidores::Label85Click() {
   TFuncoes& f = editor_.Funcoes();
   try {
-    if (f.BuscaPermissaoUsuario(1624)) f.ExecutaRotina("1616", "", "1000", true, "");
+    if (f.BuscaPermissaoUsuario(1624)) f.ExecutaRotina("1616", "", "", true, "1000");
   } catch (const std::exception& e) {
     f.Alerta(e.what(), platform::kAlertaErro);
   }

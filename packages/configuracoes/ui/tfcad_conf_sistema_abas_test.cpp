@@ -11,12 +11,14 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <fstream>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/configuracoes/ui/tf_conf_impressora.h"
@@ -24,6 +26,7 @@
 #include "packages/configuracoes/ui/tfcad_impressora.h"
 #include "packages/configuracoes/ui/tfcad_mensagens.h"
 #include "packages/configuracoes/ui/tfconfiguracoes.h"
+#include "packages/configuracoes/pix_configuracao.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -43,9 +46,10 @@ class AbasTest : public ::testing::Test {
     st.Execute();
     return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
   }
-  std::unique_ptr<TFConfiguracoes> Abre(std::vector<std::string> impressoras) {
+  std::unique_ptr<TFConfiguracoes> Abre(std::vector<std::string> impressoras, std::filesystem::path pasta = {}) {
     impressoras_ = std::make_unique<platform::ImpressorasFixas>(std::move(impressoras));
-    auto form = std::make_unique<TFConfiguracoes>(host_.MainForm(), host_.Banco().Folder(), impressoras_.get());
+    auto form = std::make_unique<TFConfiguracoes>(host_.MainForm(), pasta.empty() ? host_.Banco().Folder() : pasta,
+                                                  impressoras_.get());
     TfCad_Conf_Sistema* editor = form->Cadastro();
     editor->SetModo(packages::ui::TfCadastro::Modo::kEdicao);
     editor->SetLinha(0);
@@ -530,6 +534,36 @@ TEST_F(EmitenteJanelaTest, NumbersShowMaskedAndWrongOnesAreRefusedBeforeTheSave)
             "44555666000181;01310100;1133334444");
   EXPECT_EQ(Valor("SELECT CNFE_RAZAO_SOCIAL FROM CONF_NFE WHERE CNFE_EMPR_ID = 1"), "BICICLETARIA NOVA");
   EXPECT_EQ(Valor(sqlOs), "1");
+}
+
+// Inter's key picked through its button: only a file in the program folder
+// is kept by its bare name, whether the folder comes with a trailing "/" or
+// not; a file elsewhere keeps its full path, and OK embeds it.
+TEST_F(AbasTest, TheInterPickersKeepABareNameOnlyForAFileOfTheProgramFolder) {
+  namespace fs = std::filesystem;
+  const fs::path programa = host_.Banco().Folder() / "bin";
+  fs::create_directories(programa);
+  std::ofstream(programa / "inter.key") << "chave do programa";
+  std::ofstream(host_.Banco().Folder() / "fora.key") << "chave de fora";
+  for (const std::string& pasta : {programa.string(), programa.string() + "/"}) {
+    SCOPED_TRACE(pasta);
+    auto form = Abre({"A"}, pasta);
+    TfCad_Conf_Sistema* editor = form->Cadastro();
+    auto* edit = editor->Controle<QLineEdit>("edInterChavePrivada");
+    host_.Perguntas().QueueAnswer((programa / "inter.key").string());
+    editor->Controle<QPushButton>("btInterAcharChavePrivada")->click();
+    EXPECT_EQ(edit->text().toStdString(), "inter.key");
+    host_.Perguntas().QueueAnswer((host_.Banco().Folder() / "fora.key").string());
+    editor->Controle<QPushButton>("btInterAcharChavePrivada")->click();
+    EXPECT_EQ(edit->text().toStdString(), (host_.Banco().Folder() / "fora.key").string());
+    editor->Controle<QComboBox>("cbxPSPAtual")->setCurrentIndex(10);
+    editor->btnOK()->click();
+    EXPECT_FALSE(editor->isVisible()) << UltimaMensagem();
+    TPixConfiguracao pix(&host_.Funcoes(), pasta);
+    pix.AtualizarParametrosPix();
+    EXPECT_EQ(pix.ParametrosPix().ReadString("Inter", "ArqChavePrivada"), (host_.Banco().Folder() / "fora.key").string());
+    EXPECT_FALSE(pix.ParametrosPSP().ReadString("Inter", "ArqChavePrivada").empty());
+  }
 }
 
 }  // namespace

@@ -149,12 +149,12 @@ TEST_F(TFConfiguracoesTest, LookupCaptionsNameBothHalvesAndTheLinksOpenTheirRegi
   editor->SetLinha(0);
   editor->show();
   std::vector<std::string> rotinas;
-  host_->Funcoes().OnExecutaRotina = [&](const RotinaPedido& r) { rotinas.push_back(r.rotina + "/" + r.parametro); };
+  host_->Funcoes().OnExecutaRotina = [&](const RotinaPedido& r) { rotinas.push_back(r.rotina + "/" + r.parametro + "/" + r.extra); };
   const std::tuple<const char*, const char*, const char*> rotulos[] = {
-      {"Label6", "Cód. C&lie.", "96/1000"},          {"lblCliente", "Cliente", "96/1000"},
-      {"Label8", "Cód. &Vend.", "97/1000"},          {"lblVendedor", "Vendedor", "97/1000"},
-      {"lblCodigoOp", "Código", "1477/1000"},        {"lblDescricaoOp", "Descrição", "1477/1000"},
-      {"lblCodigoOpPdv", "Código", "1477/1000"},     {"lblDescricaoOpPdv", "Descrição", "1477/1000"},
+      {"Label6", "Cód. C&lie.", "96//1000"},          {"lblCliente", "Cliente", "96//1000"},
+      {"Label8", "Cód. &Vend.", "97//1000"},          {"lblVendedor", "Vendedor", "97//1000"},
+      {"lblCodigoOp", "Código", "1477//1000"},        {"lblDescricaoOp", "Descrição", "1477//1000"},
+      {"lblCodigoOpPdv", "Código", "1477//1000"},     {"lblDescricaoOpPdv", "Descrição", "1477//1000"},
       {"lblCodImpressora", "Cód.Imp.", ""},          {"lblImpressora", "Impressora", ""}};
   for (const auto& [nome, texto, rotina] : rotulos) {
     auto* rotulo = editor->Controle<QLabel>(nome);

@@ -68,11 +68,15 @@ TEST_F(TfstateicmsTest, TypedKeyAndStatesAreStoredAndATakenKeyIsRefused) {
     form.btnNovo()->click();
   }
   EXPECT_EQ(Valor("SELECT COUNT(*) || '/' || MIN(ICMS_GENE_ID_UF_DES) FROM ICMS WHERE ICMS_ID = 7"), "1/33");
-  bool recusou = false;
+  // The taken key is told once, by the register's own box.
+  size_t recusas = 0;
   for (const auto& alerta : host_.Dialogs().Alertas()) {
-    recusou = recusou || alerta.mensagem.rfind("ReconcileError:", 0) == 0;
+    if (alerta.mensagem.rfind("ReconcileError:", 0) == 0 || alerta.mensagem.rfind("Erro ao gravar", 0) == 0) {
+      ++recusas;
+      EXPECT_EQ(alerta.mensagem.rfind("ReconcileError:", 0), 0u) << alerta.mensagem;
+    }
   }
-  EXPECT_TRUE(recusou);
+  EXPECT_EQ(recusas, 1u);
 
   // Alt+Down searches in the origin only.
   QTimer::singleShot(0, [&] {
