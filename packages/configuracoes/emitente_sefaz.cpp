@@ -15,6 +15,7 @@
 #include "platform/core/ascii_text.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/error.h"
+#include "platform/core/paths.h"
 #include "platform/core/prompts.h"
 #include "platform/core/runtime_folder.h"
 #include "platform/core/whole_file.h"
@@ -66,7 +67,8 @@ std::string EmitenteSefaz::Coluna(std::string_view nome) const {
 void EmitenteSefaz::AtualizaConfigFiscal() {
   ::nfe::OpcoesConfNfe opcoes;
   opcoes.pastaProgramaBarra = (std::filesystem::path(pastaPrograma_) / "").string();
-  opcoes.pastaSalvar = std::filesystem::temp_directory_path().string();
+  // This process's own folder: the shared temporary folder is anyone's to plant links in.
+  opcoes.pastaSalvar = platform::GetTempDirectory();
   ::nfe::AplicaConfNfe(componente_, [this](std::string_view c) { return Coluna(c); }, opcoes);
   if (AposConfigurar) AposConfigurar(componente_);
 }

@@ -169,14 +169,18 @@ _servidor_firebird_encerra() {
   local pid=$1
   [ -n "$pid" ] || return 0
   kill -TERM "$pid" 2>/dev/null || return 0
-  # A server with open attachments takes a second or two; one that ignores
-  # TERM is killed after a while of checks.
-  local i
-  for ((i = 0; i < 6000; i++)); do
-    _servidor_firebird_vivo "$pid" || { wait "$pid" 2>/dev/null; return 0; }
-    sleep 0.01
+  # A server with open attachments takes a second or two; one whose shutdown
+  # hangs (seen on a loaded machine: no attachment left, its threads waiting
+  # for ever) is killed after a minute by the clock, not after a number of
+  # checks, which a loaded machine stretches to many minutes.
+  local desde=$SECONDS
+  while _servidor_firebird_vivo "$pid"; do
+    if ((SECONDS - desde >= 60)); then
+      kill -KILL "$pid" 2>/dev/null
+      break
+    fi
+    sleep 0.05
   done
-  kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   return 0
 }

@@ -133,15 +133,17 @@ PosseFila::Resultado PosseFila::Tomar() {
     }
     const auto antes = std::chrono::steady_clock::now();
     Transaction t(conexao_, SemEspera());
-    // The server's clock alone decides staleness; the bound is our own number.
+    // The server's clock alone decides staleness, by the holder's bound (kept
+    // in the row): the holder renews and stops working by its own bound, so a
+    // start with a shorter one must not take the queue between two renewals.
+    const std::string prazo = std::to_string(prazo_.validade.count());
     const std::string sql =
         "UPDATE UPLINKER_POSSE_FILA SET "
         "UPPF_DESDE = CASE WHEN UPPF_DETENTOR = :DETENTOR THEN UPPF_DESDE ELSE CURRENT_TIMESTAMP END, "
         "UPPF_DETENTOR = :DETENTOR, UPPF_MAQUINA = :MAQUINA, UPPF_USUARIO_SO = :USUARIO, UPPF_PID = :PID, "
-        "UPPF_ULTIMO_SINAL = CURRENT_TIMESTAMP "
+        "UPPF_ULTIMO_SINAL = CURRENT_TIMESTAMP, UPPF_PRAZO = " + prazo + " "
         "WHERE UPPF_ID = 1 AND (UPPF_DETENTOR IS NULL OR UPPF_DETENTOR = :DETENTOR OR "
-        "UPPF_ULTIMO_SINAL < DATEADD(SECOND, -" +
-        std::to_string(prazo_.validade.count()) + ", CURRENT_TIMESTAMP))";
+        "UPPF_ULTIMO_SINAL < DATEADD(SECOND, -COALESCE(UPPF_PRAZO, " + prazo + "), CURRENT_TIMESTAMP))";
     int64_t linhas = 0;
     try {
       linhas = t.Execute(sql, {{"DETENTOR", identidade_.detentor},

@@ -117,6 +117,28 @@ TEST_F(PosseFilaTest, ARenewingHolderKeepsTheQueuePastItsBound) {
   EXPECT_FALSE(a.Perdida());
 }
 
+// Staleness is judged by the holder's own bound, whatever the starter's: a
+// start with a shorter bound waits as long as the holder promised to renew
+// (it would otherwise take a live holder's queue between two renewals), and
+// one with a longer bound waits no longer than the holder's. The sleeps only
+// make sure a bound has passed; a busy machine makes them longer, never wrong.
+TEST_F(PosseFilaTest, StalenessIsJudgedByTheHoldersOwnBound) {
+  PosseFila longo(Params(), Quem("maria", "caixa-1", 101), PrazoPosse{std::chrono::seconds(60)});
+  ASSERT_EQ(longo.Tomar(), PosseFila::Resultado::kTomada) << longo.Erro();
+  std::this_thread::sleep_for(3500ms);
+  PosseFila curto(Params(), Quem("joao", "caixa-2", 202), PrazoPosse{std::chrono::seconds(3)});
+  EXPECT_EQ(curto.Tomar(), PosseFila::Resultado::kOcupada) << "a live holder's queue was taken by a shorter bound";
+  EXPECT_TRUE(longo.Confirmar());
+  longo.Liberar();
+
+  PosseFila breve(Params(), Quem("maria", "caixa-1", 103), PrazoPosse{std::chrono::seconds(3)});
+  ASSERT_EQ(breve.Tomar(), PosseFila::Resultado::kTomada) << breve.Erro();
+  std::this_thread::sleep_for(3500ms);
+  PosseFila paciente(Params(), Quem("joao", "caixa-2", 204), PrazoPosse{std::chrono::seconds(60)});
+  EXPECT_EQ(paciente.Tomar(), PosseFila::Resultado::kTomada) << paciente.Erro();
+  EXPECT_FALSE(breve.Confirmar());
+}
+
 class WorkerContado : public ServiceWorker {
  public:
   WorkerContado() : ServiceWorker("TWorkerContado", {}) {}

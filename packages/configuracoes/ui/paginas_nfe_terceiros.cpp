@@ -19,6 +19,7 @@
 #include "packages/configuracoes/ui/painel_emitente_nfe.h"
 #include "packages/configuracoes/ui/painel_nfe.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/paths.h"
 #include "platform/core/prompts.h"
 
 namespace packages::configuracoes::ui {
@@ -50,7 +51,7 @@ PaginasNfeTerceiros::PaginasNfeTerceiros(EditorConfSistema& editor, PainelNfe& p
       editor_(editor),
       painel_(painel),
       emitente_(editor.Dm()),
-      arquivos_(editor.Dm(), std::filesystem::temp_directory_path()) {
+      arquivos_(editor.Dm(), platform::GetTempDirectory()) {
   auto* layout = qobject_cast<QVBoxLayout*>(painel.layout());
   tipo_ = Nomeado(new pui::DbRadioGroup("CNFE_TIPO_INTEGRACAO", Q("Tipo de Integração"),
                                         {{Q("NF-e Varejon"), "0"}, {Q("NF-e Terceiros"), "1"}}, &painel),

@@ -23,6 +23,7 @@
 
 #include "packages/common/ui/data_aware.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/paths.h"
 #include "platform/core/prompts.h"
 
 namespace packages::configuracoes::ui {
@@ -91,7 +92,7 @@ PainelEmitenteNfe::PainelEmitenteNfe(EditorConfSistema& editor, QTabWidget* subA
       editor_(editor),
       subAbas_(subAbas),
       emitente_(editor.Dm()),
-      arquivos_(editor.Dm(), std::filesystem::temp_directory_path()),
+      arquivos_(editor.Dm(), platform::GetTempDirectory()),
       cidades_("GENERICA", {"GENE_EMPR_ID", "GENE_TGEN_ID", "GENE_ID"}) {
   const std::string pasta = editor.PastaPrograma().empty() ? TFuncoes::CaminhoExecutavel()
                                                            : editor.PastaPrograma().string();

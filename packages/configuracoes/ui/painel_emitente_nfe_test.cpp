@@ -7,8 +7,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QBuffer>
+#include <QImage>
 #include <QPushButton>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/security/dfe_ssl.h"
@@ -18,6 +23,7 @@
 #include "packages/configuracoes/testing/editor_aberto.h"
 #include "packages/configuracoes/ui/paginas_conf_nfe.h"
 #include "packages/configuracoes/ui/painel_nfe.h"
+#include "platform/core/paths.h"
 #include "platform/testing/source_tree.h"
 
 namespace packages::configuracoes::ui {
@@ -155,6 +161,53 @@ TEST_F(PainelEmitenteNfeTest, ImportPutsThePfxIntoTheStoreOwnerOnlyAndThePickerL
   EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(Nfe("CNFE_CERTIFICADO_SERIE"), pki.clientSerial);
   EXPECT_EQ(painel.findChild<QLineEdit*>("edtCertificadoSerie")->text().toStdString(), pki.clientSerial);
+}
+
+// The logo left for the printouts goes in this process's own temporary
+// folder. The shared one is anyone's to write in: a link another OS user put
+// there under the logo's fixed names would have the form, as it shows the
+// logo, write it over a file of this user's (or root's).
+TEST_F(PainelEmitenteNfeTest, ShowingTheLogoWritesNothingThroughLinksInTheSharedTemporaryFolder) {
+  std::string modelo = (std::filesystem::temp_directory_path() / "logo-compartilhada-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
+  const std::filesystem::path compartilhada = modelo;
+  const std::filesystem::path vitima = compartilhada.string() + ".vitima";
+  std::ofstream(vitima) << "arquivo do usuário";
+  for (const char* nome : {"LogoNFe.bmp.novo", "LogoNFe.bmp"}) std::filesystem::create_symlink(vitima, compartilhada / nome);
+  // This process's own folder is made once, outside the one under test.
+  (void)platform::GetTempDirectory();
+  const char* antes = std::getenv("TMPDIR");
+  const std::string tmpdirAntes = antes != nullptr ? antes : "";
+  ::setenv("TMPDIR", compartilhada.c_str(), 1);
+
+  QImage imagem(12, 8, QImage::Format_RGB32);
+  imagem.fill(Qt::blue);
+  QByteArray bmp;
+  QBuffer buffer(&bmp);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(imagem.save(&buffer, "BMP"));
+  db::DataSet& nfe = dm_->cdsConfNfe;
+  nfe.Set(nfe.Edit(0), "CNFE_LOGO_MARCA", db::Binary{bmp.toStdString()});
+  {
+    PainelNfe painel(*editor_);
+    PainelEmitenteNfe emitente(*editor_, painel.Paginas());
+    painel.show();
+    painel.Mostra();
+    emitente.Mostra();
+  }
+  if (antes != nullptr) {
+    ::setenv("TMPDIR", tmpdirAntes.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+  std::stringstream lido;
+  lido << std::ifstream(vitima).rdbuf();
+  EXPECT_EQ(lido.str(), "arquivo do usuário");
+  for (const char* nome : {"LogoNFe.bmp.novo", "LogoNFe.bmp"}) {
+    EXPECT_TRUE(std::filesystem::is_symlink(compartilhada / nome)) << nome << " was replaced";
+  }
+  std::filesystem::remove_all(compartilhada);
+  std::filesystem::remove(vitima);
 }
 
 }  // namespace

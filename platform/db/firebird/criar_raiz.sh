@@ -58,6 +58,13 @@ travas=$destino/travas
 if [ ! -d "$travas" ]; then
   install -d -m 0700 "$travas"
 elif [ -O "$travas" ]; then
+  aberta=$(find "$travas" -maxdepth 0 -perm /022)
   # Of an earlier layout, open to a group: closed again.
   chmod 00700 "$travas"
+  if [ -n "$aberta" ]; then
+    # What others could have left there goes (a link or a second name by one
+    # of the engine's fixed names, a file of theirs): the engine would follow
+    # it, or map it, in its owner's runs. The owner's own lock files stay.
+    find "$travas" -mindepth 1 -maxdepth 1 \( -type l -o ! -type f -o ! -user "$(id -u)" -o -links +1 \) -exec rm -rf {} +
+  fi
 fi

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# The README's block that moves an installation of the old shared-group layout
+# (2770 folders of the shop's group: the database folder, execucao/, the
+# engine's lock folder) into a Firebird server (the test's own process), run
+# by root as written, after members of the group prepared the installation:
+# - the user who will run uplinker left a link, at the run-time folder the
+#   block fills for them, to a folder of root's;
+# - another member left links in the lock folder, by the engine's fixed
+#   names, to a root-only file, and a link among uplinker's kept files to a
+#   file of that user's;
+# - another member put a link to a private database of someone outside the
+#   shop in place of the shop's database.
+# The block must stop before it copies someone else's database into the
+# server, never change root's folder, leave no link in the lock folder or
+# among the copied kept files; once the causes are put right it completes,
+# and root's dbupgrader on the moved installation leaves the root-only file
+# as it was. Needs root (the users are switched with setpriv); skipped otherwise.
+# Usage: mudanca_test.sh SOURCE_DIR BUILD_DIR
+set -uo pipefail
+fonte=$1
+build=$2
+if [ "$(id -u)" != 0 ]; then
+  echo "SKIPPED: usuários do sistema inventados precisam de root (setpriv)"
+  exit 77
+fi
+for ferramenta in setpriv isql-fb python3 fuser; do
+  command -v "$ferramenta" >/dev/null || { echo "FALHOU: $ferramenta ausente (scripts/install-deps.sh)"; exit 1; }
+done
+raiz=$(mktemp -d)
+chmod 755 "$raiz"
+. "$fonte/platform/testing/servidor_firebird.sh"
+encerrar() {
+  servidor_firebird_para
+  rm -rf "$raiz"
+}
+trap encerrar EXIT
+falhou=0
+falha() { echo "FALHOU: $*"; falhou=1; }
+servidor_firebird_inicia "$raiz/servidor" || { echo "FALHOU: o servidor de teste não começou"; exit 1; }
+
+GRUPO=46801
+A=46811  # runs uplinker: USUARIO_UPLINKER
+B=46812  # another member of the shop's group
+C=46813  # outside the shop, with a private database
+for u in $A $B $C; do
+  install -d -o $u -g $u -m 700 "$raiz/casa-$u"
+done
+como() {  # como UID COMANDO...: as that user, the shop's group supplementary (not for C), from /
+  local u=$1 grupos=$GRUPO
+  shift
+  [ "$u" = $C ] && grupos=$C
+  (cd / && setpriv --reuid="$u" --regid="$u" --groups="$grupos" --inh-caps=-all \
+    env -i PATH=/usr/bin:/bin HOME="$raiz/casa-$u" LANG=C.UTF-8 "$@")
+}
+
+# ---- An installation of the old layout ---------------------------------------------
+P=$raiz/opt/varejon
+DADOS=$raiz/srv/dados
+install -d -m 755 "$raiz/opt" "$raiz/srv"
+cmake --install "$build" --prefix "$P" > /dev/null || { echo "FALHOU: cmake --install"; exit 1; }
+travas=$P/bin/firebird/travas
+chgrp "$GRUPO" "$travas" && chmod 2770 "$travas"
+install -d -g "$GRUPO" -m 2770 "$P/execucao" "$DADOS"
+install -g "$GRUPO" -m 660 "$build/dbupdate/varejon.gdb" "$DADOS/varejon.gdb"
+printf '[DBConfig]\r\nDataBase=%s\r\nUser_Name=SYSDBA\r\n[Instalacao]\r\nPastaExecucao=../execucao\r\n' "$DADOS/varejon.gdb" > "$P/bin/varejon.ini"
+chgrp "$GRUPO" "$P/bin/varejon.ini" && chmod 640 "$P/bin/varejon.ini"
+# uplinker's kept files, as A's uplinker left them in the shared folder.
+como $A bash -c "umask 007; printf '[Servicos]\r\nSyncSaib=1\r\n' > '$P/execucao/servicos_zozerirorad.ini'; echo '1;1' > '$P/execucao/omie_caixas_depositados.txt'"
+# C's private database, and root's own file and folder.
+install -d -o $C -g $C -m 700 "$raiz/casa-$C/dados"
+como $C bash -c "umask 077; echo 'banco privado de C' > '$raiz/casa-$C/dados/privado.gdb'"
+for i in $(seq 4000); do echo "linha $i do arquivo só do root"; done > "$raiz/segredo-root"
+chmod 600 "$raiz/segredo-root"
+marca_segredo=$(sha256sum < "$raiz/segredo-root")
+install -d -m 755 "$raiz/pasta-root"
+
+# ---- What the members left ---------------------------------------------------------
+inst=$(echo "$P/bin" | sed 's|^/||; s|/|-|g')
+upl=$raiz/casa-$A/.local/state/varejon/$inst
+como $A bash -c "mkdir -p '$(dirname "$upl")' && ln -s '$raiz/pasta-root' '$upl'"
+como $B ln -s "$raiz/segredo-root" "$travas/fb12_trace"
+como $B ln -s "$raiz/segredo-root" "$travas/fb_init"
+como $B bash -c "echo 'de B' > '$travas/fb_lock_de_b'"
+echo "chave de A" > "$raiz/casa-$A/chave"; chown $A:$A "$raiz/casa-$A/chave"; chmod 600 "$raiz/casa-$A/chave"
+como $B ln -s "$raiz/casa-$A/chave" "$P/execucao/uplinker.ini"
+como $B bash -c "rm -f '$DADOS/varejon.gdb' && ln -s '$raiz/casa-$C/dados/privado.gdb' '$DADOS/varejon.gdb'"
+
+# ---- The new version installed over it, then the README's block as root --------------
+cmake --install "$build" --prefix "$P" > /dev/null || { echo "FALHOU: cmake --install sobre a instalação antiga"; exit 1; }
+awk -v marca="<!-- loja: mudanca -->" '$0 == marca {achou = 1; next}
+  achou && /^```sh/ {dentro = 1; next} dentro && /^```/ {exit} dentro {print}' "$fonte/README.md" > "$raiz/bloco.sh"
+head -1 "$raiz/bloco.sh" | grep -q '^PREFIXO=' || { echo "FALHOU: o bloco da mudança não começa nomeando PREFIXO"; exit 1; }
+printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$FB_SERVIDOR_SENHA" > "$raiz/SYSDBA.password"
+chmod 600 "$raiz/SYSDBA.password"
+# The machine's server, package and accounts stand in: the test's server (which
+# runs as root, its account) in place of Debian's, made-up users in place of names.
+sed -i -e "s|/etc/firebird/3.0/SYSDBA.password|$raiz/SYSDBA.password|g" \
+  -e "s|localhost:/var/lib/firebird/3.0/data/|$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/|g" \
+  -e "s|/var/lib/firebird/3.0/data/|$FB_SERVIDOR_DADOS/|g" \
+  -e "s|/var/lib/firebird/3.0/backup|$FB_SERVIDOR_COPIAS|g" \
+  -e "s|-o firebird -g firebird|-o root -g root|g" "$raiz/bloco.sh"
+# Run with `bash -e` as the README says: a process of its own, so that a
+# failing line stops it whatever the caller does with its status.
+cat > "$raiz/roda-bloco.sh" <<ROTEIRO
+PREFIXO=$P GRUPO=$GRUPO DADOS=$DADOS USUARIO_UPLINKER=$A
+apt-get() { :; }
+systemctl() { return 1; }
+service() { :; }
+getent() { if [ "\$1 \$2" = "passwd $A" ]; then echo "a:x:$A:$A::$raiz/casa-$A:/bin/bash"; else command getent "\$@"; fi; }
+runuser() {
+  [ "\$1 \$2 \$3" = "-u $A --" ] || return 99
+  shift 3
+  (cd / && setpriv --reuid=$A --regid=$A --groups=$GRUPO --inh-caps=-all env -i PATH=/usr/bin:/bin HOME=$raiz/casa-$A LANG=C.UTF-8 "\$@")
+}
+ROTEIRO
+tail -n +2 "$raiz/bloco.sh" >> "$raiz/roda-bloco.sh"
+bloco() {  # bloco N: the block run as written; its output in $raiz/bloco-N.out, its status returned
+  bash -e "$raiz/roda-bloco.sh" > "$raiz/bloco-$1.out" 2>&1
+}
+pasta_root() { stat -c '%u %a' "$raiz/pasta-root"; ls -A "$raiz/pasta-root"; }
+antes_root=$(pasta_root)
+
+# 1: C's database in place of the shop's: stopped, nothing copied.
+bloco 1 && falha "o bloco seguiu com um link no lugar do banco: $(cat "$raiz/bloco-1.out")"
+grep -q "PARE: $DADOS/varejon.gdb não é um arquivo comum" "$raiz/bloco-1.out" ||
+  falha "o bloco não disse por que parou: $(cat "$raiz/bloco-1.out")"
+[ ! -e "$FB_SERVIDOR_DADOS/loja.fdb" ] || falha "o banco privado de C foi copiado para o servidor"
+[ "$(pasta_root)" = "$antes_root" ] || falha "a pasta do root mudou: $(pasta_root)"
+# The shop's database put back (as the shop keeps it).
+rm "$DADOS/varejon.gdb"
+install -g "$GRUPO" -m 660 "$build/dbupdate/varejon.gdb" "$DADOS/varejon.gdb"
+
+# 2: A's link at the run-time folder: whatever the block does, root's folder is untouched.
+bloco 2
+[ "$(pasta_root)" = "$antes_root" ] || falha "a pasta do root mudou pelo link de A: $(pasta_root)"
+# A puts their folder right.
+como $A rm "$upl"
+
+# 3: the block again, whole.
+bloco 3 || falha "o bloco não terminou depois de tudo posto em ordem: $(cat "$raiz/bloco-3.out")"
+[ "$(pasta_root)" = "$antes_root" ] || falha "a pasta do root mudou: $(pasta_root)"
+restos=$(find "$travas" -mindepth 1 \( -type l -o ! -user 0 \) -printf '%P ')
+[ -z "$restos" ] || falha "a pasta de travas guarda o que os membros deixaram: $restos"
+[ "$(stat -c '%u %a' "$travas")" = "0 700" ] || falha "a pasta de travas é $(stat -c '%u %a' "$travas")"
+for pasta in "$P/execucao.antiga" "$DADOS.antiga"; do
+  [ "$(stat -c '%u %a' "$pasta")" = "0 700" ] || falha "$pasta é $(stat -c '%u %a' "$pasta"), não fechada ao root"
+done
+[ -s "$FB_SERVIDOR_DADOS/loja.fdb" ] && ! grep -q 'banco privado de C' "$FB_SERVIDOR_DADOS/loja.fdb" ||
+  falha "o servidor não tem o banco da loja"
+[ "$(stat -c %U "$FB_SERVIDOR_DADOS/loja.fdb")" = root ] || falha "o banco não é da conta do servidor"
+[ "$(stat -c '%a %U %g' "$P/bin/varejon.ini")" = "640 root $GRUPO" ] || falha "varejon.ini é $(stat -c '%a %U %g' "$P/bin/varejon.ini")"
+grep -q "^DataBase=$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/loja.fdb\$" <(tr -d '\r' < "$P/bin/varejon.ini") ||
+  falha "varejon.ini não nomeia o banco do servidor: $(tr -d '\r' < "$P/bin/varejon.ini")"
+[ "$(stat -c '%u %a' "$upl")" = "$A 700" ] || falha "a pasta de execução de A é $(stat -c '%u %a' "$upl" 2>&1)"
+for f in servicos_zozerirorad.ini omie_caixas_depositados.txt; do
+  [ -f "$upl/$f" ] && [ "$(stat -c %u "$upl/$f")" = $A ] || falha "$f não foi levado para a pasta de A"
+done
+ligacoes=$(find "$upl" -type l -printf '%P ')
+[ -z "$ligacoes" ] || falha "ficaram links entre os arquivos guardados de A: $ligacoes"
+[ "$(cat "$raiz/casa-$A/chave")" = "chave de A" ] || falha "o arquivo de A mudou"
+
+# Root's dbupgrader on the moved installation (its own: root installed it),
+# frontdesk stood in for: its embedded engine reads the update database with
+# the lock folder that was emptied.
+mv "$P/bin/frontdesk" "$P/bin/frontdesk.real"
+printf '#!/bin/sh\ntouch "%s/frontdesk.iniciado"\n' "$raiz" > "$P/bin/frontdesk"
+chmod 755 "$P/bin/frontdesk"
+(cd / && env -i PATH=/usr/bin:/bin HOME=/root QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 \
+  "$P/bin/dbupgrader") > "$raiz/dbupgrader.out" 2>&1 || falha "dbupgrader do root: $(tail -5 "$raiz/dbupgrader.out")"
+[ -f "$raiz/frontdesk.iniciado" ] || falha "dbupgrader do root não iniciou o frontdesk: $(tail -5 "$raiz/dbupgrader.out")"
+[ "$(sha256sum < "$raiz/segredo-root")" = "$marca_segredo" ] || falha "o arquivo só do root foi escrito pelo motor"
+exit $falhou
