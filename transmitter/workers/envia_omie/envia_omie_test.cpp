@@ -697,10 +697,12 @@ TEST_F(EnviaOmieCanceladoTest, RefusedCancellationStaysPendingAndIsSentAgain) {
   EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = 4 AND PDFT_EMPR_ID = 1"), "1");
   EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1"), "0");
   EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucessoCancelados), 0);
-  // A refusal leaves only the steps' markers in the log: no record, no success.
+  // A refusal leaves the steps' markers and its reason, said once while it
+  // stays the same: no record, no success.
   const std::string log = Log();
   EXPECT_EQ(Ocorrencias(log, "#DoIncluirNFCeCancelados#CancelarNFCE"), 2) << log;
-  for (const char* ausente : {"cupom não encontrado", "#AtualizaOmieIDPedido", "#AtualizaStatusIDPedidoIntegracao",
+  EXPECT_EQ(Ocorrencias(log, "cupom não encontrado"), 1) << log;
+  for (const char* ausente : {"#AtualizaOmieIDPedido", "#AtualizaStatusIDPedidoIntegracao",
                               "#sucesso_envio pedido cancelado"}) {
     EXPECT_EQ(log.find(ausente), std::string::npos) << ausente << "\n" << log;
   }
