@@ -39,6 +39,9 @@ bool AtribuiPerfil(TdmUsuario& dm, ArvorePermissoes& arvore, int32_t perfil) {
                                                 {{"EMPR_ID", f.Emp_ID()}, {"PERF_ID", perfil}});
     if (!entradas.empty()) {
       arvore.Substitui(entradas);
+      // Pending like a tick: a company switch asks about them before the
+      // permissions of the next company are read.
+      arvore.SetAlterado(true);
       mudou = true;
     }
   } catch (const std::exception& e) {
@@ -65,6 +68,7 @@ bool CopiaPermissoes(TdmUsuario& dm, ArvorePermissoes& arvore, int32_t origem, s
                1);
     } else {
       arvore.Substitui(entradas);
+      arvore.SetAlterado(true);
       copiou = true;
     }
   } catch (const std::exception& e) {

@@ -13,7 +13,8 @@ namespace packages::usuarios {
 
 // Applies profile `perfil` of the logged company (Emp_ID, also when the tab
 // shows another company). A profile without entries changes nothing. False
-// when nothing changed or on failure (shown).
+// when nothing changed or on failure (shown). Applied or copied rows count as
+// changed permissions: the next company switch asks about them.
 bool AtribuiPerfil(TdmUsuario& dm, ArvorePermissoes& arvore, int32_t perfil);
 
 // Copies the permissions `origem` holds in the tab's company. When it holds

@@ -601,6 +601,72 @@ TEST_F(CadUsuarioTest, SavingANewUserSaysSoAndTheWindowWaitsForTheNext) {
   form.btnCancelar()->click();
 }
 
+// A profile applied or a copy made waits in the tab like a tick: the next
+// company switch asks about it (No drops it, Yes writes it) instead of
+// dropping it unasked.
+TEST_F(CadUsuarioTest, AnAppliedProfileOrACopyIsAskedAboutAtTheNextCompanySwitch) {
+  for (const char* sql : {
+           "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (4, 2, 2)",
+           "INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (3, 1, 1, 1)",
+           "INSERT INTO PERFIL (PERF_ID, PERF_EMPR_ID, PERF_DESCRICAO, PERF_ATIVO) VALUES (5, 1, 'CAIXAS', 1)",
+           "INSERT INTO PERFIL_PERM (PFPM_PERF_ID, PFPM_PERF_EMPR_ID, PFPM_MENU_ID) VALUES (5, 1, 10)",
+       }) {
+    db::ExecuteAutoCommit(host_.Conexao(), sql);
+  }
+  const std::string pergunta = "Ocorreu alterações nas permissões deste usuário, deseja salvar essas alterações?";
+  struct Caso {
+    const char* nome;
+    bool perfil;  // otherwise a copy of Admin's
+    int resposta;
+    const char* menusGravados;  // Maria's in company 1 afterwards
+  };
+  for (const Caso& caso : {Caso{"profile, No", true, 7, "1,10"}, Caso{"profile, Yes", true, 6, "10"},
+                           Caso{"copy, Yes", false, 6, "1"}}) {
+    SCOPED_TRACE(caso.nome);
+    TdmUsuario dm(host_.Funcoes());
+    TfCad_Usuario form(dm);
+    form.AbreUsuario(2);
+    form.show();
+    form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+    form.edtCod_Empresa()->setText("1");
+    Q_EMIT form.edtCod_Empresa()->textEdited("1");
+    form.edtCod_EmpresaExit();
+    ASSERT_EQ(dm.EmpresaPermissoes(), 1);
+    if (caso.perfil) {
+      form.edtCod_Perfil()->setText("5");
+      form.edtCod_Perfil()->setModified(true);
+      form.edtCod_PerfilExit();
+      host_.Dialogs().QueueAnswer(6);
+      form.findChild<QPushButton*>("BitBtn2")->click();
+    } else {
+      QTimer::singleShot(0, [] {
+        auto* copia = dynamic_cast<TfCopy_Permissoes*>(QApplication::activeModalWidget());
+        ASSERT_NE(copia, nullptr);
+        copia->edtCod_User_De()->setText("1");
+        copia->edtCod_User_De()->setModified(true);
+        copia->btnReplicarClick();
+      });
+      form.findChild<QPushButton*>("BitBtn1")->click();
+    }
+    const size_t antes = host_.Dialogs().Alertas().size();
+    host_.Dialogs().QueueAnswer(caso.resposta);
+    form.edtCod_Empresa()->setText("2");
+    Q_EMIT form.edtCod_Empresa()->textEdited("2");
+    form.edtCod_EmpresaExit();
+    ASSERT_EQ(host_.Dialogs().Alertas().size(), antes + 1);
+    EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, pergunta);
+    std::string menus;
+    for (int menu : {1, 10}) {
+      if (Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = 2 AND USRM_EMPR_ID = 1 AND USRM_MENU_ID = " +
+                std::to_string(menu)) == 1) {
+        menus += (menus.empty() ? "" : ",") + std::to_string(menu);
+      }
+    }
+    EXPECT_EQ(menus, caso.menusGravados);
+    form.btnCancelar()->click();
+  }
+}
+
 // The copy dialog offers a user without a group, as the users' list does:
 // only group 99 hides its members.
 class CopiaDeUsuarioSemGrupoTest : public CadUsuarioTest {};
