@@ -583,8 +583,13 @@ void TfCad_Usuario::edtCod_EmpresaExit() {
   // would leave the tab empty the first time it shows.
 }
 
+void TfCad_Usuario::AssentaEmpresaDigitada() {
+  if (empresaAlterada_) edtCod_EmpresaExit();
+}
+
 void TfCad_Usuario::BitBtn2Click() {
   TFuncoes& f = dm_.Funcoes();
+  AssentaEmpresaDigitada();
   if (edtCod_Empresa_->text().trimmed().isEmpty()) {
     f.Alerta("Informe a empresa a qual será aplicadas esse perfil antes de continuar.", kInformacao);
     edtCod_Empresa_->setFocus();
@@ -606,6 +611,7 @@ void TfCad_Usuario::BitBtn2Click() {
 }
 
 void TfCad_Usuario::BitBtn1Click() {
+  AssentaEmpresaDigitada();
   if (edtCod_Empresa_->text().trimmed().isEmpty()) {
     dm_.Funcoes().Alerta("Informe a empresa antes de continuar.", kInformacao);
     return;

@@ -150,6 +150,10 @@ class TfCad_Usuario : public packages::ui::TfCadastro {
   std::string NomeEmpresaAutorizada(int32_t empresa) const;
   // The selected entries of a service-order tree, each passed to `passo`.
   void PorEntradaSelecionada(QTreeWidget* arvore, const std::function<void(int32_t)>& passo);
+  // A company code typed but not left yet (a button pressed by its
+  // accelerator keeps the focus in it) is taken as leaving it would, so a
+  // profile or a copy reaches the company the code shows.
+  void AssentaEmpresaDigitada();
   // Run after a company lookup and after the service-order buttons; does nothing.
   void AtualizaMenus() {}
   void Protegido(const char* oque, const std::function<void()>& passo);

@@ -667,6 +667,78 @@ TEST_F(CadUsuarioTest, AnAppliedProfileOrACopyIsAskedAboutAtTheNextCompanySwitch
   }
 }
 
+// A company code typed but not left (the button pressed by its accelerator
+// keeps the focus in the code): the copy or the profile reaches the company
+// the code shows, and the company shown before keeps its rights.
+TEST_F(CadUsuarioTest, ACopyOrProfileWithTheCompanyCodeStillBeingTypedReachesThatCompany) {
+  for (const char* sql : {
+           "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (4, 2, 2)",
+           "INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (3, 2, 2, 10)",
+           "INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (4, 1, 1, 1)",
+           "INSERT INTO PERFIL (PERF_ID, PERF_EMPR_ID, PERF_DESCRICAO, PERF_ATIVO) VALUES (5, 1, 'CAIXAS', 1)",
+           "INSERT INTO PERFIL_PERM (PFPM_PERF_ID, PFPM_PERF_EMPR_ID, PFPM_MENU_ID) VALUES (5, 1, 1)",
+           "INSERT INTO PERFIL_PERM (PFPM_PERF_ID, PFPM_PERF_EMPR_ID, PFPM_MENU_ID) VALUES (5, 1, 10)",
+       }) {
+    db::ExecuteAutoCommit(host_.Conexao(), sql);
+  }
+  auto menus = [&](int empresa) {
+    std::string s;
+    for (int menu : {1, 10}) {
+      if (Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = 2 AND USRM_EMPR_ID = " + std::to_string(empresa) +
+                " AND USRM_MENU_ID = " + std::to_string(menu)) == 1) {
+        s += (s.empty() ? "" : ",") + std::to_string(menu);
+      }
+    }
+    return s;
+  };
+  struct Caso {
+    const char* nome;
+    bool perfil;  // otherwise a copy of Admin's company-1 rights
+    const char* mostrada;
+    const char* digitada;
+    const char* menusMostrada;  // afterwards, stored
+    const char* menusDigitada;
+  };
+  // Maria: 1,10 in company 1 and 10 in company 2.
+  for (const Caso& caso : {Caso{"copy", false, "2", "1", "10", "1"}, Caso{"profile", true, "1", "2", "1", "1,10"}}) {
+    SCOPED_TRACE(caso.nome);
+    TdmUsuario dm(host_.Funcoes());
+    TfCad_Usuario form(dm);
+    form.AbreUsuario(2);
+    form.show();
+    form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+    form.edtCod_Empresa()->setText(caso.mostrada);
+    Q_EMIT form.edtCod_Empresa()->textEdited(caso.mostrada);
+    form.edtCod_EmpresaExit();
+    if (caso.perfil) {
+      form.edtCod_Perfil()->setText("5");
+      form.edtCod_Perfil()->setModified(true);
+      form.edtCod_PerfilExit();
+    }
+    form.edtCod_Empresa()->setText(caso.digitada);
+    Q_EMIT form.edtCod_Empresa()->textEdited(caso.digitada);
+    if (caso.perfil) {
+      host_.Dialogs().QueueAnswer(6);
+      form.findChild<QPushButton*>("BitBtn2")->click();
+    } else {
+      QTimer::singleShot(0, [] {
+        auto* copia = dynamic_cast<TfCopy_Permissoes*>(QApplication::activeModalWidget());
+        ASSERT_NE(copia, nullptr);
+        copia->edtCod_User_De()->setText("1");
+        copia->edtCod_User_De()->setModified(true);
+        copia->btnReplicarClick();
+      });
+      form.findChild<QPushButton*>("BitBtn1")->click();
+    }
+    EXPECT_EQ(form.edtCod_Empresa()->text().toStdString(), caso.digitada);
+    EXPECT_EQ(dm.EmpresaPermissoes(), std::stoi(caso.digitada)) << "the rights edited are the shown company's";
+    form.btnOK()->click();
+    EXPECT_EQ(menus(std::stoi(caso.mostrada)), caso.menusMostrada);
+    EXPECT_EQ(menus(std::stoi(caso.digitada)), caso.menusDigitada);
+    form.btnCancelar()->click();
+  }
+}
+
 // The copy dialog offers a user without a group, as the users' list does:
 // only group 99 hides its members.
 class CopiaDeUsuarioSemGrupoTest : public CadUsuarioTest {};
