@@ -559,6 +559,16 @@ bool TdmUsuario::Salvar(const EdicaoUsuario& edicao) {
   recusa_ = Recusa::kNenhuma;
   campoRecusado_.clear();
   if (!cdsUsuario.IsOpen() || cdsUsuario.RowCount() == 0) return false;
+  // The login is one word however it was typed: it is compared trimmed here
+  // and looked up trimmed where the user signs (the supervisor check), so a
+  // blank kept at its start would leave a login nobody can type.
+  // (Trailing blanks are the fixed-width column's own.)
+  const std::string login = TextoDe(cdsUsuario.Get(0, "USER_LOGIN"));
+  if (!login.empty() && login.front() == ' ') {
+    cdsUsuario.Edit(0);
+    cdsUsuario.Set(0, "USER_LOGIN", Aparado(login));
+    cdsUsuario.Post(0);
+  }
   if (!Valida(edicao)) return false;
   if (!Aparado(edicao.senha).empty()) {
     cdsUsuario.Edit(0);

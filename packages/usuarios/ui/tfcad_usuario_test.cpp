@@ -601,6 +601,26 @@ TEST_F(CadUsuarioTest, SavingANewUserSaysSoAndTheWindowWaitsForTheNext) {
   form.btnCancelar()->click();
 }
 
+// The login is stored without the blanks typed around it, the way it is
+// compared and looked up where the user signs: with a blank kept in front,
+// "NOVA" would name nobody. A login another user has stays refused however
+// it is padded.
+TEST_F(CadUsuarioTest, ALoginTypedWithBlanksAroundIsStoredWithoutThem) {
+  TdmUsuario dm(host_.Funcoes());
+  TfCad_Usuario form(dm);
+  NovoNaEmpresa1(form);
+  const int32_t codigo = dm.UsuarioEditado();
+  form.edtLogin()->setText(" MARIA ");
+  form.btnOK()->click();
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "Já consta um usuário para o login informado.");
+  form.edtLogin()->setText("  NOVA ");
+  form.btnOK()->click();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO WHERE USER_ID = " + std::to_string(codigo) +
+                  " AND USER_LOGIN = 'NOVA'"),
+            1);
+  form.btnCancelar()->click();
+}
+
 // A profile applied or a copy made waits in the tab like a tick: the next
 // company switch asks about it (No drops it, Yes writes it) instead of
 // dropping it unasked.
