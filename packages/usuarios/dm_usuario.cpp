@@ -615,6 +615,21 @@ bool TdmUsuario::Salvar(const EdicaoUsuario& edicao) {
   return true;
 }
 
+void TdmUsuario::DescartaNovoUsuario(int32_t userId) {
+  if (userId <= 0) return;
+  shared::OperationScope escopo(funcoes_);
+  db::Transaction& t = escopo.Transaction();
+  const db::Params id{{"USER_ID", userId}};
+  for (const char* sql : {"DELETE FROM USUARIO_M WHERE USRM_USER_ID = :USER_ID\r\n"
+                          "  AND NOT EXISTS (SELECT 1 FROM USUARIO WHERE USER_ID = :USER_ID)",
+                          "DELETE FROM MENU_PERSONALIZADO WHERE MENP_USER_ID = :USER_ID\r\n"
+                          "  AND NOT EXISTS (SELECT 1 FROM USUARIO WHERE USER_ID = :USER_ID)"}) {
+    Registra(sql);
+    t.Execute(sql, id);
+  }
+  escopo.Commit();
+}
+
 void TdmUsuario::ExcluirMenuPersonalizado(db::Transaction& t, int32_t userId) {
   const db::Params id{{"USER_ID", userId}};
   for (const char* sql : {"delete from usuario_empr where usep_user_id = :USER_ID",

@@ -155,6 +155,12 @@ class TdmUsuario {
   // changes stay for another try). True when committed.
   bool Salvar(const EdicaoUsuario& edicao);
 
+  // A new user given up before his first save: removes what was written for
+  // him meanwhile (permissions saved at a company switch, the service-order
+  // tab's grants), so nothing of a user that is not stored stays behind. Does
+  // nothing when a USUARIO row `userId` exists. Throws DbError.
+  void DescartaNovoUsuario(int32_t userId);
+
   // Deletes user `userId` with its companies, personal menu entries and
   // permissions, all or nothing. Refused (shown) when other rows refer to it.
   bool Excluir(int32_t userId);

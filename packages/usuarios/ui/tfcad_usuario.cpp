@@ -728,6 +728,22 @@ void TfCad_Usuario::btnOKClick() {
   });
 }
 
+void TfCad_Usuario::btnCancelarClick() {
+  // Read before the base drops the pending row: only a user never stored.
+  const bool novo = dm_.cdsUsuario.IsOpen() && dm_.cdsUsuario.RowCount() > 0 &&
+                    dm_.cdsUsuario.State(0) == platform::db::RowState::kInserted;
+  if (novo) {
+    try {
+      dm_.DescartaNovoUsuario(dm_.UsuarioEditado());
+    } catch (const std::exception& e) {
+      dm_.Funcoes().Alerta(
+          std::string("Erro ao descartar as permissões já gravadas do usuário não salvo.\r[") + e.what() + "]",
+          platform::kAlertaErro);
+    }
+  }
+  TfCadastro::btnCancelarClick();
+}
+
 void TfCad_Usuario::MostraRecusa() {
   switch (dm_.UltimaRecusa()) {
     case TdmUsuario::Recusa::kObrigatorios:

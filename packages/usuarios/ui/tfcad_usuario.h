@@ -129,6 +129,8 @@ class TfCad_Usuario : public packages::ui::TfCadastro {
   bool IsValidData() override;
   void DbEditChange(QWidget* sender) override;
   void btnOKClick() override;
+  // A new user given up leaves nothing of him in the database.
+  void btnCancelarClick() override;
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;

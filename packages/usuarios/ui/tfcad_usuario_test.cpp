@@ -759,6 +759,51 @@ TEST_F(CadUsuarioTest, ACopyOrProfileWithTheCompanyCodeStillBeingTypedReachesTha
   }
 }
 
+// Rights written by the Yes of a company switch belong to a user that is
+// not stored yet: cancelling him leaves none of them behind. A stored user's
+// rights written that way stay, as that Yes said.
+TEST_F(CadUsuarioTest, CancellingANewUserRemovesTheRightsASwitchWroteForHim) {
+  db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (4, 2, 2)");
+  InsereMenu(host_, {11, 1, "Fornecedores"});
+  struct Caso {
+    const char* nome;
+    int32_t usuario;  // 0: a new one
+    int64_t gravadas;  // his rights in company 1 after the Yes
+    int64_t ficam;     // and after the cancel
+  };
+  // Maria holds 1 and 10 in company 1; the tick grants 11 and its parent 1.
+  for (const Caso& caso : {Caso{"new user", 0, 2, 0}, Caso{"stored user", 2, 3, 3}}) {
+    SCOPED_TRACE(caso.nome);
+    TdmUsuario dm(host_.Funcoes());
+    TfCad_Usuario form(dm);
+    if (caso.usuario == 0) {
+      NovoNaEmpresa1(form);
+    } else {
+      form.AbreUsuario(caso.usuario);
+      form.show();
+      form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+      form.edtCod_Empresa()->setText("1");
+      Q_EMIT form.edtCod_Empresa()->textEdited("1");
+      form.edtCod_EmpresaExit();
+    }
+    const int32_t id = dm.UsuarioEditado();
+    const std::string dele = "SELECT COUNT(*) FROM USUARIO_M WHERE USRM_EMPR_ID = 1 AND USRM_USER_ID = " +
+                             std::to_string(id);
+    QCheckBox* fornecedores = form.Painel()->findChild<QCheckBox*>("chk11");
+    ASSERT_NE(fornecedores, nullptr);
+    fornecedores->click();
+    host_.Dialogs().QueueAnswer(6);
+    form.edtCod_Empresa()->setText("2");
+    Q_EMIT form.edtCod_Empresa()->textEdited("2");
+    form.edtCod_EmpresaExit();
+    ASSERT_EQ(Conta(dele), caso.gravadas) << "the Yes wrote the entry and its parent";
+    form.btnCancelar()->click();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(Conta(dele), caso.ficam);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO WHERE USER_ID = " + std::to_string(id)), caso.usuario == 0 ? 0 : 1);
+  }
+}
+
 // The copy dialog offers a user without a group, as the users' list does:
 // only group 99 hides its members.
 class CopiaDeUsuarioSemGrupoTest : public CadUsuarioTest {};
