@@ -352,6 +352,12 @@ bool AberturaCaixa::AbrirCaixa(double valor, double saldo, std::string& mensagem
 
 bool AberturaCaixa::AbrirCaixaExterno(double valor, std::string& mensagem) {
   mensagem.clear();
+  // A negative fund would open a session that owes the till money and book
+  // that amount into the cash book: refused as the window refuses it.
+  if (valor < 0) {
+    mensagem = "O valor de abertura do caixa não pode ser um valor negativo.";
+    return false;
+  }
   try {
     std::vector<std::string> estado = funcoes_.EstadoCaixa(funcoes_.MacAddress(), funcoes_.Emp_ID());
     if (!estado.empty() && !estado[0].empty()) {

@@ -54,8 +54,9 @@ class AberturaCaixa {
   // Opens a session with fund `valor` drawn from balance `saldo`. False with
   // the reason in `mensagem`; never throws.
   bool AbrirCaixa(double valor, double saldo, std::string& mensagem);
-  // The opening as outside programs ask for it: refuses a terminal that
-  // already has a session, checks the balance without asking, opens.
+  // The opening as outside programs ask for it: refuses a negative fund and
+  // a terminal that already has a session, checks the balance without
+  // asking, opens.
   bool AbrirCaixaExterno(double valor, std::string& mensagem);
 
   // Computer name (at most 50 characters), "" when it cannot be read.
