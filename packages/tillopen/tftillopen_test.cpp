@@ -291,6 +291,29 @@ TEST_F(FundoDigitadoTest, TheFundEditKeepsOnlyAnAmountTheTillCanHold) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 0);
 }
 
+// The cash book moved by another terminal while the cashier answers the
+// question about a negative balance: the opening's entry carries on from the
+// balance as it stands when it is written, not from the one read before.
+class LivroCaixaMexidoTest : public TftillopenTest {};
+
+TEST_F(LivroCaixaMexidoTest, TheOpeningsEntryFollowsTheLastBalanceWhenItIsWritten) {
+  Executa("INSERT INTO CENTRO_CUSTO (CECU_ID, CECU_EMPR_ID, CECU_SALDO_NEGATIVO) VALUES (0, 1, 1)");
+  std::vector<std::string> caixas;
+  host_->Funcoes().OnAlerta = [&](std::string_view mensagem, int, bool pergunta) {
+    caixas.emplace_back(mensagem);
+    if (!pergunta) return platform::kMrOk;
+    Executa("INSERT INTO LIVRO_CAIXA (LCAI_ID, LCAI_EMPR_ID, LCAI_PLCT_CECU_ID, LCAI_PLCT_CECU_EMPR_ID,"
+            " LCAI_VALOR_LANCAMENTO, LCAI_SALDO) VALUES (8, 1, 0, 1, -300, 200)");
+    return platform::kMrYes;
+  };
+  Abre("600");
+  host_->Funcoes().OnAlerta = nullptr;
+  ASSERT_EQ(caixas.size(), 2u);
+  EXPECT_EQ(caixas[1], "Caixa aberto!");
+  EXPECT_EQ(Conta("SELECT CAST(LCAI_SALDO AS INTEGER) FROM LIVRO_CAIXA WHERE LCAI_ID NOT IN (7, 8)"), -400);
+  EXPECT_EQ(Conta("SELECT CAST(LCAI_VALOR_LANCAMENTO AS INTEGER) FROM LIVRO_CAIXA WHERE LCAI_ID NOT IN (7, 8)"), -600);
+}
+
 // The window with the company's Omie petty-cash account and SaibWeb (the
 // fake peers behind the host's slots): what the cashier is told when Omie
 // gives no balance, when the fund is above it, when Omie refuses the
