@@ -192,7 +192,7 @@ bool AberturaCaixa::AbreCaixaAqui(int32_t usuario, int32_t empresa, const std::s
   }
 }
 
-void AberturaCaixa::Grava(int32_t caixa, double valor, double saldo, bool omie, platform::TDateTime agora) {
+void AberturaCaixa::Grava(int32_t caixa, double valor, bool omie, platform::TDateTime agora) {
   TFuncoes& f = funcoes_;
   const int32_t empresa = f.Emp_ID();
   // Sequence numbers are drawn before the transaction: a rolled-back opening
@@ -243,6 +243,23 @@ void AberturaCaixa::Grava(int32_t caixa, double valor, double saldo, bool omie, 
     f.MovimentoCaixa(0, m, "");
   }
   if (!omie) {
+    // The running balance carries on from the last entry as it stands now:
+    // the one the caller checked may be stale (another terminal may have
+    // booked meanwhile, while the cashier answered a question).
+    Decimal ultimo(0, 2);
+    {
+      Statement s(escopo.Transaction(),
+                  "SELECT FIRST 1\r\n"
+                  "       LCAI_SALDO\r\n"
+                  "FROM   LIVRO_CAIXA\r\n"
+                  "WHERE  LCAI_EMPR_ID           = :EMPRESA\r\n"
+                  "AND    LCAI_PLCT_CECU_ID      = 0 \r\n"
+                  "AND    LCAI_PLCT_CECU_EMPR_ID = :EMPRESA\r\n"
+                  "ORDER BY LCAI_ID DESC");
+      s.Set("EMPRESA", empresa);
+      s.Execute();
+      if (s.Fetch()) ultimo = s.GetDecimal(0).value_or(Decimal(0, 2)).Rescale(2);
+    }
     const platform::TDateTime segunda = TFuncoes::DataServidor(*f.Conexao(), true);
     LivroCaixaMov l;
     l.id = lancamento;
@@ -261,7 +278,7 @@ void AberturaCaixa::Grava(int32_t caixa, double valor, double saldo, bool omie, 
     l.campo3 = 0;
     l.lancamento = segunda;
     l.valor = Decimal::FromDouble(-valor, 2);
-    l.saldo = Decimal::FromDouble(saldo - valor, 2);
+    l.saldo = Decimal(ultimo.Units() - Decimal::FromDouble(valor, 2).Units(), 2);
     l.cadastro = segunda;
     l.usuario = f.Usr_ID();
     f.MovimentoLivroCaixa(1, l, "");
@@ -287,7 +304,7 @@ bool AberturaCaixa::ContaDoFundo(double valor, std::string& mensagem) {
   return false;
 }
 
-bool AberturaCaixa::AbrirCaixa(double valor, double saldo, std::string& mensagem) {
+bool AberturaCaixa::AbrirCaixa(double valor, double /*saldo*/, std::string& mensagem) {
   mensagem.clear();
   try {
     // Before anything outside is told: SaibWeb and Omie are never undone.
@@ -326,7 +343,7 @@ bool AberturaCaixa::AbrirCaixa(double valor, double saldo, std::string& mensagem
     }
 
     try {
-      Grava(caixa, valor, saldo, omie, agora);
+      Grava(caixa, valor, omie, agora);
     } catch (const std::exception& e) {
       mensagem = std::string("Erro ao abrir o Caixa") + kCR + e.what();
       if (sacou) {
@@ -352,6 +369,12 @@ bool AberturaCaixa::AbrirCaixa(double valor, double saldo, std::string& mensagem
 
 bool AberturaCaixa::AbrirCaixaExterno(double valor, std::string& mensagem) {
   mensagem.clear();
+  // A negative fund would open a session that owes the till money and book
+  // that amount into the cash book: refused as the window refuses it.
+  if (valor < 0) {
+    mensagem = "O valor de abertura do caixa não pode ser um valor negativo.";
+    return false;
+  }
   try {
     std::vector<std::string> estado = funcoes_.EstadoCaixa(funcoes_.MacAddress(), funcoes_.Emp_ID());
     if (!estado.empty() && !estado[0].empty()) {

@@ -51,11 +51,14 @@ class AberturaCaixa {
   // and the cash book. False, with what is missing and how to add it in
   // `mensagem`, when `valor` > 0 and the account is not there.
   bool ContaDoFundo(double valor, std::string& mensagem);
-  // Opens a session with fund `valor` drawn from balance `saldo`. False with
-  // the reason in `mensagem`; never throws.
+  // Opens a session with fund `valor` drawn from balance `saldo` (the one
+  // the caller checked; the cash-book entry carries on from the last balance
+  // as it stands when it is written). False with the reason in `mensagem`;
+  // never throws.
   bool AbrirCaixa(double valor, double saldo, std::string& mensagem);
-  // The opening as outside programs ask for it: refuses a terminal that
-  // already has a session, checks the balance without asking, opens.
+  // The opening as outside programs ask for it: refuses a negative fund and
+  // a terminal that already has a session, checks the balance without
+  // asking, opens.
   bool AbrirCaixaExterno(double valor, std::string& mensagem);
 
   // Computer name (at most 50 characters), "" when it cannot be read.
@@ -65,7 +68,7 @@ class AberturaCaixa {
   double SaldoCaixinhaOmie(std::string& erro);
   bool SaqueCaixinhaOmie(int32_t caixa, int32_t terminal, double valor, std::string& erro);
   bool AbrirCaixaSaibWeb(const std::string& caixa);
-  void Grava(int32_t caixa, double valor, double saldo, bool omie, platform::TDateTime agora);
+  void Grava(int32_t caixa, double valor, bool omie, platform::TDateTime agora);
 
   TFuncoes& funcoes_;
   ServicosCaixa servicos_;

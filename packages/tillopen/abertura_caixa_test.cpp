@@ -110,6 +110,12 @@ TEST_F(TillOpenTest, ZeroFundWritesNoMovementAndACashBookRowOfZero) {
 
 TEST_F(TillOpenTest, BalanceRulesOfTheExport) {
   std::string mensagem;
+  // A negative fund is refused before anything is read or written: it would
+  // book money into the cash book that the drawer never had.
+  EXPECT_FALSE(dm_.AbrirCaixaExterno(-5, mensagem));
+  EXPECT_EQ(mensagem, "O valor de abertura do caixa não pode ser um valor negativo.");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM LIVRO_CAIXA"), 1);
   EXPECT_FALSE(dm_.AbrirCaixaExterno(600, mensagem));
   EXPECT_EQ(mensagem, "Saldo no livro caixa insuficiente!\rNão é possivel abrir o caixa com este valor!");
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 0);

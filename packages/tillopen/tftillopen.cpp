@@ -68,8 +68,11 @@ Tftillopen::Tftillopen(QWidget* mainForm) : TfBasico(mainForm) {
   edtFundo_ = new QLineEdit(central);
   edtFundo_->setObjectName("edt_fundo_caixa");
   edtFundo_->setStyleSheet("color: blue; font-weight: bold");
-  // Only digits and the decimal comma: the minus sign never gets in.
-  edtFundo_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*(,[0-9]{0,2})?"), edtFundo_));
+  // Only digits and the decimal comma: the minus sign never gets in. At most
+  // the 13 whole digits the session's fund holds: a longer number would not
+  // convert and the till would open with 0,00.
+  edtFundo_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression("[0-9]{0,13}(,[0-9]{0,2})?"), edtFundo_));
   edtFundo_->setText("0,00");
   form->addRow("Fundo de caixa", edtFundo_);
   auto* botoes = new QHBoxLayout();

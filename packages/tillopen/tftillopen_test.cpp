@@ -5,14 +5,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <memory>
 
+#include "packages/common/caixa_servicos.h"
 #include "packages/common/testing/test_host.h"
+#include "packages/common/ui/host_objects.h"
 #include "platform/core/date_time.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/fake_server.h"
 #include "platform/ui/test_application.h"
 #include "platform/db/testing/consulta.h"
+#include "shared/omie_client/omie_interface.h"
+#include "shared/omie_client/testing/fake_omie.h"
+#include "shared/saibweb/saib_web_interface.h"
 
 namespace packages::tillopen {
 namespace {
@@ -246,6 +253,178 @@ TEST_F(FundoSemContaNaTelaTest, TheBoxNamesTheMissingAccountAndNothingOpens) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 1);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA WHERE CAIX_VALOR_ABERTURA = 0"), 1);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV"), 0);
+}
+
+// The fund as the cashier types it: the minus sign, letters and dots never
+// get in, two decimals at most, and no more whole digits than a fund can
+// hold (13), so the amount that opens is the one on the screen.
+class FundoDigitadoTest : public TftillopenTest {};
+
+TEST_F(FundoDigitadoTest, TheFundEditKeepsOnlyAnAmountTheTillCanHold) {
+  struct Caso {
+    const char* teclas;
+    const char* fica;
+  };
+  const std::vector<Caso> casos = {
+      {"-12a.5", "125"},
+      {"1234,567", "1234,56"},
+      {",5", ",5"},
+      {"99999999999999999999", "9999999999999"},
+  };
+  std::string aberta;
+  auto abertura = host_->Abre("Tftillopen", "", [&](QWidget* form) {
+    auto* edit = form->findChild<QLineEdit*>("edt_fundo_caixa");
+    for (const Caso& caso : casos) {
+      SCOPED_TRACE(caso.teclas);
+      edit->clear();
+      QTest::keyClicks(edit, caso.teclas);
+      EXPECT_EQ(edit->text().toStdString(), caso.fica);
+    }
+    // Twenty nines typed: the thirteen kept are above the balance and
+    // refused, never a session opened with a fund of 0,00.
+    form->findChild<QPushButton*>("btnOK")->click();
+    if (form->isVisible()) form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  ASSERT_EQ(Textos().size(), 1u);
+  EXPECT_NE(Textos()[0].find("Saldo em caixa: R$ 500,00"), std::string::npos) << Textos()[0];
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 0);
+}
+
+// The cash book moved by another terminal while the cashier answers the
+// question about a negative balance: the opening's entry carries on from the
+// balance as it stands when it is written, not from the one read before.
+class LivroCaixaMexidoTest : public TftillopenTest {};
+
+TEST_F(LivroCaixaMexidoTest, TheOpeningsEntryFollowsTheLastBalanceWhenItIsWritten) {
+  Executa("INSERT INTO CENTRO_CUSTO (CECU_ID, CECU_EMPR_ID, CECU_SALDO_NEGATIVO) VALUES (0, 1, 1)");
+  std::vector<std::string> caixas;
+  host_->Funcoes().OnAlerta = [&](std::string_view mensagem, int, bool pergunta) {
+    caixas.emplace_back(mensagem);
+    if (!pergunta) return platform::kMrOk;
+    Executa("INSERT INTO LIVRO_CAIXA (LCAI_ID, LCAI_EMPR_ID, LCAI_PLCT_CECU_ID, LCAI_PLCT_CECU_EMPR_ID,"
+            " LCAI_VALOR_LANCAMENTO, LCAI_SALDO) VALUES (8, 1, 0, 1, -300, 200)");
+    return platform::kMrYes;
+  };
+  Abre("600");
+  host_->Funcoes().OnAlerta = nullptr;
+  ASSERT_EQ(caixas.size(), 2u);
+  EXPECT_EQ(caixas[1], "Caixa aberto!");
+  EXPECT_EQ(Conta("SELECT CAST(LCAI_SALDO AS INTEGER) FROM LIVRO_CAIXA WHERE LCAI_ID NOT IN (7, 8)"), -400);
+  EXPECT_EQ(Conta("SELECT CAST(LCAI_VALOR_LANCAMENTO AS INTEGER) FROM LIVRO_CAIXA WHERE LCAI_ID NOT IN (7, 8)"), -600);
+}
+
+// The window with the company's Omie petty-cash account and SaibWeb (the
+// fake peers behind the host's slots): what the cashier is told when Omie
+// gives no balance, when the fund is above it, when Omie refuses the
+// withdrawal or SaibWeb the opening, and the opening that goes through.
+class AberturaComServicosNaTelaTest : public ::testing::Test {
+ protected:
+  AberturaComServicosNaTelaTest() {
+    platform::ui::TestApplication();
+    setenv("VAREJON_MAC_ADDRESS", "AA-BB-CC-00-11-22", 1);
+    host_ = std::make_unique<TestHost>(TestHost::Content::kSchemaAndDemoData);
+    host_->Registra(Register, "tillopen");
+    host_->Funcoes().SetGenerator("GEN_CAIXA_1", 100);
+    host_->Funcoes().SetGenerator("GEN_CAIXA_MOV_1", 100);
+    Executa("INSERT INTO PLANO_CONTAS (PLCT_ID, PLCT_EMPR_ID, PLCT_CECU_ID, PLCT_CECU_EMPR_ID, PLCT_CODIGO,"
+            " PLCT_DESCRICAO) VALUES (61, 1, 0, 1, '10006', 'FUNDO DE CAIXA')");
+    omie_.SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
+    omie_.Inicializar(host_->Funcoes(), false, "");
+    ui::FindSlot(host_->MainForm(), ui::kOmieInterface)->SetValor(static_cast<CaixinhaOmie*>(&caixinha_));
+    (new ui::HostSlot(kSaibWebInterface, host_->MainForm()))->SetValor(static_cast<SaibWebCaixa*>(&saibWeb_));
+  }
+  ~AberturaComServicosNaTelaTest() override { unsetenv("VAREJON_MAC_ADDRESS"); }
+  void Executa(const std::string& sql) { db::ExecuteAutoCommit(host_->Conexao(), sql); }
+  int64_t Conta(const std::string& sql) { return platform::db::testing::Conta(host_->Conexao(), sql); }
+
+  std::unique_ptr<TestHost> host_;
+  shared::omie::testing::FakeOmie fake_;
+  shared::omie::TOmieInterface omie_;
+  CaixinhaOmieCliente<shared::omie::TOmieInterface> caixinha_{omie_};
+  platform::testing::FakeServer saib_;
+  shared::saibweb::TSaibWebInterface clienteSaib_;
+  SaibWebCaixaCliente<shared::saibweb::TSaibWebInterface> saibWeb_{clienteSaib_};
+};
+
+TEST_F(AberturaComServicosNaTelaTest, OmieAndSaibWebAnswersReachTheCashier) {
+  ASSERT_TRUE(host_->Funcoes().GetAtivoOmie());
+  const std::string saldo300 =
+      "<eccListarExtratoResponse><nCodCC>1001</nCodCC><nSaldoAtual>300</nSaldoAtual><listaMovimentos/>"
+      "</eccListarExtratoResponse>";
+  const std::string aceito = "<lanccIncluirResponse><nCodLanc>55</nCodLanc><cCodStatus>0</cCodStatus>"
+                             "<cDesStatus>ok</cDesStatus></lanccIncluirResponse>";
+  const std::string recusado = "<lanccIncluirResponse><cCodStatus>3</cCodStatus><cDesStatus>recusado"
+                               "</cDesStatus></lanccIncluirResponse>";
+  platform::testing::ScriptedReply sucesso;
+  sucesso.body = R"({"sucesso":true,"mensagem":"ok"})";
+  platform::testing::ScriptedReply falha;
+  falha.body = R"({"sucesso":false,"mensagem":"caixa bloqueado"})";
+  saib_.SetReply("/v1/accounts/validartoken", sucesso);
+  struct Caso {
+    const char* nome;
+    std::string extrato;     // the Omie balance reply ("" : none)
+    std::string lancamento;  // the Omie withdrawal reply ("" : none)
+    bool saibWebRecusa;      // SaibWeb configured with cash sync, refusing the opening
+    const char* fundo;
+    const char* inicio;      // how the box starts
+    int64_t saques;          // withdrawals asked of Omie
+    bool abre;
+  };
+  const std::vector<Caso> casos = {
+      {"no Omie balance", "", aceito, false, "100",
+       "Não é possível abrir o Caixa com saldo sem conexão com Omie.\r\r", 0, false},
+      {"above the Omie balance, even where the cash book may go negative", saldo300, aceito, false, "301",
+       "ATENÇÃO\r\r\rSaldo no livro caixa insuficiente!\rSaldo em caixa: R$ 300,00\r\rNão é possivel abrir o caixa "
+       "com este valor!",
+       0, false},
+      {"Omie refuses the withdrawal", saldo300, recusado, false, "100", "Erro ao abrir o caixa!\r\r", 1, false},
+      {"SaibWeb refuses the opening: Omie is not asked for the fund", saldo300, aceito, true, "100",
+       "Erro ao abrir o caixa!\r\rNão foi possível abrir o caixa no Saib.", 0, false},
+      {"opens with the fund taken from Omie", saldo300, aceito, false, "100", "Caixa aberto!", 1, true},
+  };
+  Executa("UPDATE CENTRO_CUSTO SET CECU_SALDO_NEGATIVO = 1 WHERE CECU_ID = 0 AND CECU_EMPR_ID = 1");
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    fake_.respostas.clear();
+    if (!caso.extrato.empty()) fake_.respostas["ListarExtrato"] = caso.extrato;
+    if (!caso.lancamento.empty()) fake_.respostas["IncluirLancCC"] = caso.lancamento;
+    saib_.SetReply("/v1/caixas/abrir", falha);
+    Executa("DELETE FROM CONF_SAIBWEB WHERE CSWE_EMPR_ID = 1");
+    if (caso.saibWebRecusa) {
+      Executa("INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_TOKEN, CSWE_BASEURL, CSWE_SINCRONIZA_CAIXA)"
+              " VALUES (91, 1, 'tk', '" + saib_.BaseUrl() + "', 1)");
+    }
+    const size_t saquesAntes = fake_.Chamadas("IncluirLancCC");
+    const int64_t caixas = Conta("SELECT COUNT(*) FROM CAIXA");
+    const int64_t movimentos = Conta("SELECT COUNT(*) FROM CAIXA_MOV");
+    const int64_t livro = Conta("SELECT COUNT(*) FROM LIVRO_CAIXA");
+    const size_t avisos = host_->Dialogs().Alertas().size();
+    bool ficouAberta = false;
+    auto abertura = host_->Abre("Tftillopen", "", [&](QWidget* form) {
+      form->findChild<QLineEdit*>("edt_fundo_caixa")->setText(caso.fundo);
+      form->findChild<QPushButton*>("btnOK")->click();
+      ficouAberta = form->isVisible();
+      if (form->isVisible()) form->close();
+    });
+    ASSERT_TRUE(abertura.aberto) << abertura.erro;
+    const auto alertas = host_->Dialogs().Alertas();
+    ASSERT_EQ(alertas.size(), avisos + 1);
+    EXPECT_EQ(alertas.back().mensagem.rfind(caso.inicio, 0), 0u) << alertas.back().mensagem;
+    EXPECT_EQ(ficouAberta, !caso.abre);
+    EXPECT_EQ(fake_.Chamadas("IncluirLancCC") - saquesAntes, static_cast<size_t>(caso.saques));
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), caixas + (caso.abre ? 1 : 0));
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV"), movimentos + (caso.abre ? 1 : 0));
+    // With Omie the cash book is never written at opening.
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM LIVRO_CAIXA"), livro);
+    if (caso.abre) {
+      EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV M JOIN CAIXA C ON C.CAIX_ID = M.CAMV_CAIX_ID AND"
+                      " C.CAIX_EMPR_ID = M.CAMV_CAIX_EMPR_ID WHERE C.CAIX_LOCAL = 'AA-BB-CC-00-11-22' AND"
+                      " C.CAIX_ESTADO = 1 AND M.CAMV_VALOR = 100 AND C.CAIX_VALOR_ABERTURA = 100"),
+                1);
+      EXPECT_NE(fake_.UltimoPedido("IncluirLancCC").find("Suprimento de Abertura do Caixa N"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace
