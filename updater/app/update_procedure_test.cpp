@@ -395,6 +395,9 @@ TEST_F(UpdateRun, AReferenceTablesSectionDecidesWhichRowsChange) {
       // "values(2" is taken as VALUES(2 and hits the insert; "ana" as ANA
       // hits nothing, since the SQL writes 'Ana'.
       {"WHERE items in capitals", "KEY=ID\r\nWHERE=values(2,ana\r\n", false, true, false},
+      // The empty item after the comma names no column: the key is ID.
+      {"KEY with a trailing comma", "KEY=ID,\r\n", true, true, false},
+      {"only updates", "KEY=ID\r\nINSERT=0\r\n", false, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -406,9 +409,11 @@ TEST_F(UpdateRun, AReferenceTablesSectionDecidesWhichRowsChange) {
     EXPECT_EQ(rows.find("D'Avila") != std::string::npos, c.inserted) << rows;
     EXPECT_EQ(rows.find("Ana velha") == std::string::npos, c.updated) << rows;
     EXPECT_EQ(rows.find("Local") == std::string::npos, c.deleted) << rows;
-    if (!c.inserted && !c.deleted) {
+    if (std::string(c.section).find("WHERE") != std::string::npos) {
       EXPECT_NE(Log().find("#-- não executado: INSERT INTO CLIENTES"), std::string::npos) << Log();
     }
+    // The new table receives its rows whatever the reference table allowed.
+    EXPECT_EQ(Rows(local_, "NOVA"), Rows(dir_ / "dbupdate" / "varejon.gdb", "NOVA"));
   }
 }
 
