@@ -942,7 +942,7 @@ void UpdateProcedure::Finish() {
         falhaLog_.empty() ? "Envie o arquivo " + LogFile().string() + " para o suporte.\r"
                           : "O registro " + LogFile().string() +
                                 " não pôde ser gravado: copie esta mensagem inteira para o suporte.\r";
-    std::string texto = "Erro na atualização do banco de dados. " + pedido +
+    std::string texto = "Erro na atualização do banco de dados." + pedido +
                         (erro_.starts_with("#ERRO") ? platform::ToUpperUtf8(erro_) : erro_);
     if (!falhaBanco_.empty()) texto += "\r\r" + falhaBanco_;
     // Standard error hears it always, also when no box can be shown.
