@@ -442,6 +442,20 @@ TEST_F(UpdateRun, AReferenceRowTheTargetRefusesFailsItsTable) {
   EXPECT_EQ(Log().find("Comparando a tabela NOVA"), std::string::npos) << Log();
 }
 
+// Only the GEN_<table>_0 generators of the reference and new tables get the
+// update database's values: the shop's own generator is never dropped nor
+// moved, and another generator of a reference table is created but keeps 0.
+TEST_F(UpdateRun, OnlyTheTablesFirstGeneratorsTakeTheUpdatesValues) {
+  Install(std::string(kMasterDdl) + "CREATE GENERATOR GEN_CLIENTES_1;\nSET GENERATOR GEN_CLIENTES_1 TO 77;\n",
+          std::string(kLocalDdl) + "CREATE GENERATOR GEN_LOJA_5;\nSET GENERATOR GEN_LOJA_5 TO 7;\n", kClientesIni);
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  EXPECT_EQ(Generator(local_, "GEN_LOJA_5"), 7);
+  EXPECT_EQ(Generator(local_, "GEN_CLIENTES_1"), 0);
+  EXPECT_EQ(Generator(local_, "GEN_NOVA_0"), 2147483655);
+  EXPECT_EQ(Log().find("#DROP GENERATOR GEN_LOJA_5"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("#-- não executado: DROP GENERATOR GEN_LOJA_5"), std::string::npos) << Log();
+}
+
 // A reference table whose compare fails fails the run, after the tables
 // after it were still brought over; the final box names the log to send.
 TEST_F(UpdateRun, AReferenceTableWhoseCompareFailsFailsTheRunAfterTheOthers) {
