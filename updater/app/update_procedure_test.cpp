@@ -285,6 +285,7 @@ TEST_F(UpdateRun, UpdatesStructureRowsAndGeneratorsThenHandsOver) {
   ASSERT_TRUE(fs::exists(dir_ / "dados" / "backup"));
   fs::path backup = fs::directory_iterator(dir_ / "dados" / "backup")->path();
   EXPECT_EQ(updater::testing::RunIsql(backup, "SELECT COUNT(*) FROM CLIENTES;").exitCode, 0);
+  EXPECT_FALSE(shown_.empty());
   ExpectSteps({{"[****Inicio da atualização:", false},
                {"Fazendo cópia de segurança antes da atualização do banco de dados...", true},
                {"Inicializando as conexões com os banco de dados...", true},
