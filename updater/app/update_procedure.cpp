@@ -461,8 +461,10 @@ void UpdateProcedure::CheckUpdatedStructure() {
 bool UpdateProcedure::CheckConfiguredNames(const std::vector<TSystemTable>& tables) {
   for (const auto& table : tables) {
     std::vector<std::string> names = {table.TableName};
+    // An empty item (a trailing comma) names no column and is passed over.
     if (!table.KeyFields.empty())
-      for (const auto& key : SplitList(',', table.KeyFields)) names.emplace_back(platform::TrimSpace(key));
+      for (const auto& key : SplitList(',', table.KeyFields))
+        if (!platform::TrimSpace(key).empty()) names.emplace_back(platform::TrimSpace(key));
     for (const auto& name : names) {
       if (!platform::db::IsPlainIdentifier(name, kMaxNameLength)) {
         erro_ = "#ERRO: Nome inválido em dbupgrader.ini: " + name;
@@ -525,7 +527,7 @@ void UpdateProcedure::SyncConfiguredTable(const TSystemTable& table) {
   CompararTable.CustomKeyFields.clear();
   if (!table.KeyFields.empty())
     for (const auto& key : SplitList(',', table.KeyFields))
-      CompararTable.CustomKeyFields.emplace_back(platform::TrimSpace(key));
+      if (!platform::TrimSpace(key).empty()) CompararTable.CustomKeyFields.emplace_back(platform::TrimSpace(key));
   engine::TDataCompareOperations ops{table.AllowInsert, table.AllowUpdate, table.AllowDelete};
   if (ops.Empty()) ops = {true, true, false};
   CompararTable.AllowedOperations = ops;
@@ -584,6 +586,9 @@ UpdateProcedure::NewTableRows UpdateProcedure::SyncNewTable(const std::string& t
   CompararTable.TrimCharFields = true;
   CompararTable.SetUpdateImmediately(false);
   CompararTable.CustomKeyFields.clear();
+  // Its rows are owed whatever the last reference table allowed (deletes
+  // alone would copy nothing and still call the table updated).
+  CompararTable.AllowedOperations = {true, true, false};
   if (!TableCompareSucceeded()) {
     Log("Tabela " + t + " não comparada; passada adiante.");
     return NewTableRows::kPassedOver;
@@ -937,7 +942,7 @@ void UpdateProcedure::Finish() {
         falhaLog_.empty() ? "Envie o arquivo " + LogFile().string() + " para o suporte.\r"
                           : "O registro " + LogFile().string() +
                                 " não pôde ser gravado: copie esta mensagem inteira para o suporte.\r";
-    std::string texto = "Erro na atualização do banco de dados. " + pedido +
+    std::string texto = "Erro na atualização do banco de dados." + pedido +
                         (erro_.starts_with("#ERRO") ? platform::ToUpperUtf8(erro_) : erro_);
     if (!falhaBanco_.empty()) texto += "\r\r" + falhaBanco_;
     // Standard error hears it always, also when no box can be shown.

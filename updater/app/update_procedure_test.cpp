@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "platform/core/ini_file.h"
+#include "platform/core/paths.h"
 #include "platform/db/backup_mode.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -226,6 +227,28 @@ class UpdateRun : public ::testing::Test {
       }
   }
 
+  // Each text in the log in this order; those marked shown on the status
+  // label too, in the same order.
+  struct Step {
+    std::string text;
+    bool shown;
+  };
+  void ExpectSteps(const std::vector<Step>& steps) {
+    const std::string log = Log();
+    size_t at = 0;
+    size_t label = 0;
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.text);
+      const size_t found = log.find(step.text, at);
+      ASSERT_NE(found, std::string::npos) << log;
+      at = found + step.text.size();
+      auto line = std::find_if(shown_.begin() + static_cast<std::ptrdiff_t>(label), shown_.end(),
+                               [&](const std::string& s) { return s.starts_with(step.text); });
+      EXPECT_EQ(line != shown_.end(), step.shown);
+      if (line != shown_.end()) label = static_cast<size_t>(line - shown_.begin()) + 1;
+    }
+  }
+
   platform::testing::TempDir dir_{"dbupgrader-run"};
   fs::path bin_ = dir_ / "bin";
   fs::path local_ = dir_ / "dados" / "varejon.gdb";
@@ -263,12 +286,42 @@ TEST_F(UpdateRun, UpdatesStructureRowsAndGeneratorsThenHandsOver) {
   fs::path backup = fs::directory_iterator(dir_ / "dados" / "backup")->path();
   EXPECT_EQ(updater::testing::RunIsql(backup, "SELECT COUNT(*) FROM CLIENTES;").exitCode, 0);
   EXPECT_FALSE(shown_.empty());
+  ExpectSteps({{"[****Inicio da atualização:", false},
+               {"Fazendo cópia de segurança antes da atualização do banco de dados...", true},
+               {"Inicializando as conexões com os banco de dados...", true},
+               {"Conexão com banco de dados do Zorazozezuv conectado com sucesso!", true},
+               {"Conexão com banco de dados Local conectado com sucesso!", true},
+               {"BlobFileName=>" + fs::path(platform::GetTempDirectory()).string() + "result.LOB", false},
+               {"ScriptFileName=>" + fs::path(platform::GetTempDirectory()).string() + "result.sql", false},
+               {"Analisando estrutura do banco de dados do atualizador...", true},
+               {"Analisando estrutura do banco de dados que será atualizado...", true},
+               {"Comparando a estrutura dos banco de dados...", true},
+               {"Executando atualização no banco de dados, AGUARDE...", true},
+               {"#CREATE TABLE NOVA", false},
+               {"Estrutura do banco de dados local sincronizada!", true},
+               {"Comparando a tabela CLIENTES...", true},
+               {"Executando sincronismo da tabela CLIENTES...", true},
+               {"Tabela CLIENTES atualizada com sucesso\"", true},
+               {"Comparando a tabela NOVA...", true},
+               {"Executando sincronismo da tabela NOVA...", true},
+               {"Tabela NOVA atualizada com sucesso!", true},
+               {"Sincronismo das tabelas e da estrutura do BD, OK!!", false},
+               {"Banco de dados sincronizado com sucesso!", true},
+               {"#SUCESSO#", false},
+               {"[****Fim da atualização:", false}});
+  // The table compare's script and blob files go once the run succeeded.
+  EXPECT_FALSE(fs::exists(platform::GetTempDirectory() + "result.sql"));
+  EXPECT_FALSE(fs::exists(platform::GetTempDirectory() + "result.LOB"));
 
   // A second run: nothing left to change.
   fs::remove(dir_ / "marker");
   fs::remove(bin_ / "dbupgrader.log");
   ASSERT_TRUE(Run()) << erro_;
   log = Log();
+  // A reference table with nothing to change is neither run nor said updated.
+  EXPECT_NE(log.find("Comparando a tabela CLIENTES..."), std::string::npos) << log;
+  EXPECT_EQ(log.find("Executando sincronismo da tabela CLIENTES"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Tabela CLIENTES atualizada"), std::string::npos) << log;
   size_t from = log.find("Executando atualização no banco de dados, AGUARDE...");
   size_t to = log.find("Estrutura do banco de dados local sincronizada!");
   ASSERT_LT(from, to) << log;
@@ -289,8 +342,13 @@ TEST_F(UpdateRun, TheEnginesExtractorsDriveTheSameUpdate) {
   EXPECT_EQ(Structure(local_), Structure(dir_ / "dbupdate" / "varejon.gdb"));
   EXPECT_EQ(Rows(local_, "NOVA"), Rows(dir_ / "dbupdate" / "varejon.gdb", "NOVA"));
   EXPECT_EQ(Generator(local_, "GEN_NOVA_0"), 2147483655);
+  // Without the host program beside it the run still succeeds, starting nothing.
   fs::remove(bin_ / "dbupgrader.log");
+  fs::remove(bin_ / "frontdesk");
+  fs::remove(dir_ / "marker");
   ASSERT_TRUE(Run(true)) << erro_;
+  EXPECT_FALSE(fs::exists(dir_ / "marker"));
+  EXPECT_EQ(Atualizar(), "0");
   std::string log = Log();
   size_t from = log.find("Executando atualização no banco de dados, AGUARDE...");
   size_t to = log.find("Estrutura do banco de dados local sincronizada!");
@@ -376,6 +434,135 @@ TEST_F(UpdateRun, AReferenceRowTheTargetRefusesFailsItsTable) {
   std::string script = ReadFile(bin_ / "Script_Tables.SQL");
   EXPECT_NE(script.find("Negativo"), std::string::npos) << script;
   EXPECT_NE(script.find("CONNECT"), std::string::npos) << script;
+  ExpectSteps({{"Executando sincronismo da tabela CLIENTES...", true},
+               {"Erro ao atualizar a tabela CLIENTES.", true},
+               {"inicio script----------------------------------------", false},
+               {"'Negativo'", false},
+               {"fim script----------------------------------------", false},
+               {"#ERRO:#ERRO: Erro ao atualizar a tabela CLIENTES.", false}});
+  EXPECT_EQ(Log().find("Comparando a tabela NOVA"), std::string::npos) << Log();
+}
+
+// Only the GEN_<table>_0 generators of the reference and new tables get the
+// update database's values: the shop's own generator is never dropped nor
+// moved, and another generator of a reference table is created but keeps 0.
+TEST_F(UpdateRun, OnlyTheTablesFirstGeneratorsTakeTheUpdatesValues) {
+  Install(std::string(kMasterDdl) + "CREATE GENERATOR GEN_CLIENTES_1;\nSET GENERATOR GEN_CLIENTES_1 TO 77;\n",
+          std::string(kLocalDdl) + "CREATE GENERATOR GEN_LOJA_5;\nSET GENERATOR GEN_LOJA_5 TO 7;\n", kClientesIni);
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  EXPECT_EQ(Generator(local_, "GEN_LOJA_5"), 7);
+  EXPECT_EQ(Generator(local_, "GEN_CLIENTES_1"), 0);
+  EXPECT_EQ(Generator(local_, "GEN_NOVA_0"), 2147483655);
+  EXPECT_EQ(Log().find("#DROP GENERATOR GEN_LOJA_5"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("#-- não executado: DROP GENERATOR GEN_LOJA_5"), std::string::npos) << Log();
+}
+
+// A reference table whose compare fails fails the run, after the tables
+// after it were still brought over; the final box names the log to send.
+TEST_F(UpdateRun, AReferenceTableWhoseCompareFailsFailsTheRunAfterTheOthers) {
+  Install(kMasterDdl, kLocalDdl, "[VAREJON_TABLES]\r\n1=INEXISTENTE\r\n2=CLIENTES\r\n[CLIENTES]\r\nKEY=ID\r\n");
+  EXPECT_FALSE(Run());
+  ExpectFailedRun("#ERRO: Erro ao comparar a tabela INEXISTENTE.");
+  EXPECT_EQ(erro_, "#ERRO: Erro ao comparar a tabela INEXISTENTE.");
+  EXPECT_NE(Rows(local_, "CLIENTES").find("D'Avila"), std::string::npos);
+  // The new table is not reached: its rows stay owed to the next run.
+  EXPECT_EQ(Log().find("Comparando a tabela NOVA"), std::string::npos) << Log();
+  ExpectSteps({{"Comparando a tabela INEXISTENTE...", true},
+               {"Comparando a tabela CLIENTES...", true},
+               {"Tabela CLIENTES atualizada com sucesso\"", true},
+               {"[Mensagem] Erro na atualização do banco de dados.Envie o arquivo " + (bin_ / "dbupgrader.log").string() +
+                    " para o suporte.\r#ERRO: ERRO AO COMPARAR A TABELA INEXISTENTE.",
+                false},
+               {"#ERRO:#ERRO: Erro ao comparar a tabela INEXISTENTE.", false}});
+  // Once the setting names tables that exist, the next run finishes the work.
+  std::ofstream(bin_ / "dbupgrader.ini", std::ios::trunc) << kClientesIni;
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run()) << erro_ << "\n" << Log();
+  EXPECT_EQ(Rows(local_, "NOVA"), Rows(dir_ / "dbupdate" / "varejon.gdb", "NOVA"));
+  EXPECT_EQ(Atualizar(), "0");
+}
+
+// A step after the backup that fails once, for a reason the shop then
+// removes: the run ends with its error, changes nothing more, and the next
+// run finishes the update.
+TEST_F(UpdateRun, AFailureAfterTheBackupIsSaidAndTheNextRunFinishes) {
+  const fs::path master = dir_ / "dbupdate" / "varejon.gdb";
+  const fs::path aside = dir_ / "afastado.gdb";
+  // No new table: nothing opens the local database by its name between the
+  // rows and the generator values.
+  const std::string masterDdl =
+      "CREATE GENERATOR GEN_CLIENTES_0;\nSET GENERATOR GEN_CLIENTES_0 TO 100;\n"
+      "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40), SALDO DOUBLE PRECISION);\n"
+      "INSERT INTO CLIENTES VALUES (1, 'Ana', 10.5);\n"
+      "GRANT ALL ON CLIENTES TO PUBLIC;\nGRANT USAGE ON GENERATOR GEN_CLIENTES_0 TO PUBLIC;\n";
+  const std::string localDdl =
+      "CREATE GENERATOR GEN_CLIENTES_0;\n"
+      "CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(40), SALDO DOUBLE PRECISION);\n"
+      "INSERT INTO CLIENTES VALUES (1, 'Ana velha', 10.5);\n"
+      "GRANT ALL ON CLIENTES TO PUBLIC;\nGRANT USAGE ON GENERATOR GEN_CLIENTES_0 TO PUBLIC;\n"
+      "GRANT ALTER DATABASE TO USER OPERADOR;\n";
+  auto setUser = [&](const char* user) {
+    platform::IniFile ini = platform::IniFile::Load(bin_ / "varejon.ini");
+    ini.WriteString("DBConfig", "User_Name", user);
+    ini.Save(bin_ / "varejon.ini");
+  };
+  const struct {
+    const char* name;
+    const char* when;                 // the status line after which it happens
+    std::function<void()> happen;     // what makes the step fail
+    std::function<void()> undo;       // what the shop does about it
+    std::string error;                // the run's error starts so
+    std::string logged;               // and the log says
+  } cases[] = {
+      {"local database gone after the backup", "Cópia de segurança do banco de dados:",
+       [&] { fs::rename(local_, aside); }, [&] { fs::rename(aside, local_); }, "",
+       "#ERRO: Não foi possível conectar ao banco de dados Local!"},
+      {"update database gone before the generator values", "Tabela CLIENTES atualizada com sucesso",
+       [&] { fs::rename(master, aside); }, [&] { fs::rename(aside, master); },
+       "#ERRO: Erro no sincronismo, Master, dos generators de sistema ConectarMasterDbx =>"
+       "Não foi possivel encontrar o banco de dados do atualizador.\r" + master.string(),
+       "#ERRO: Erro no sincronismo, Master, dos generators de sistema ConectarMasterDbx =>"},
+      {"local database gone before the generator values", "Tabela CLIENTES atualizada com sucesso",
+       [&] { fs::rename(local_, aside); }, [&] { fs::rename(aside, local_); },
+       "#ERRO: Erro no sincronismo, Local, dos generators de sistema ConectarLocalDbx =>",
+       "#ERRO: Erro no sincronismo, Local, dos generators de sistema ConectarLocalDbx =>"},
+      // A user of the shop who may not restart the generator.
+      {"generator the user may not set", "", [&] { setUser("OPERADOR"); }, [&] { setUser("SYSDBA"); },
+       "#ERRO: Erro no sincronismo do Generator: GEN_CLIENTES_0",
+       "no permission for ALTER access to GENERATOR GEN_CLIENTES_0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& made : {dir_ / "dados", dir_ / "dbupdate", bin_, aside, dir_ / "marker"}) fs::remove_all(made);
+    SetUp();
+    Install(masterDdl, localDdl, kClientesIni);
+    bool happened = false;
+    if (*c.when == '\0') {
+      c.happen();
+      happened = true;
+    } else {
+      onStatus_ = [&](const std::string& text) {
+        if (!happened && text.starts_with(c.when)) {
+          happened = true;
+          c.happen();
+        }
+      };
+    }
+    EXPECT_FALSE(Run(true));
+    onStatus_ = nullptr;
+    EXPECT_TRUE(happened);
+    c.undo();
+    EXPECT_TRUE(erro_.starts_with(c.error)) << erro_;
+    ExpectFailedRun("");
+    EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+    EXPECT_EQ(Generator(local_, "GEN_CLIENTES_0"), 0);
+
+    fs::remove(bin_ / "dbupgrader.log");
+    ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+    EXPECT_EQ(Generator(local_, "GEN_CLIENTES_0"), 100);
+    EXPECT_EQ(Rows(local_, "CLIENTES").find("Ana velha"), std::string::npos);
+    EXPECT_EQ(Atualizar(), "0");
+  }
 }
 
 // What a reference table's section says decides which row statements run:
@@ -395,6 +582,9 @@ TEST_F(UpdateRun, AReferenceTablesSectionDecidesWhichRowsChange) {
       // "values(2" is taken as VALUES(2 and hits the insert; "ana" as ANA
       // hits nothing, since the SQL writes 'Ana'.
       {"WHERE items in capitals", "KEY=ID\r\nWHERE=values(2,ana\r\n", false, true, false},
+      // The empty item after the comma names no column: the key is ID.
+      {"KEY with a trailing comma", "KEY=ID,\r\n", true, true, false},
+      {"only updates", "KEY=ID\r\nINSERT=0\r\n", false, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -406,9 +596,11 @@ TEST_F(UpdateRun, AReferenceTablesSectionDecidesWhichRowsChange) {
     EXPECT_EQ(rows.find("D'Avila") != std::string::npos, c.inserted) << rows;
     EXPECT_EQ(rows.find("Ana velha") == std::string::npos, c.updated) << rows;
     EXPECT_EQ(rows.find("Local") == std::string::npos, c.deleted) << rows;
-    if (!c.inserted && !c.deleted) {
+    if (std::string(c.section).find("WHERE") != std::string::npos) {
       EXPECT_NE(Log().find("#-- não executado: INSERT INTO CLIENTES"), std::string::npos) << Log();
     }
+    // The new table receives its rows whatever the reference table allowed.
+    EXPECT_EQ(Rows(local_, "NOVA"), Rows(dir_ / "dbupdate" / "varejon.gdb", "NOVA"));
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/core/ascii_text.h"
 #include "platform/core/paths.h"
+#include "platform/core/utf8_case.h"
 #include "platform/db/backup_mode.h"
 #include "platform/db/engine_root.h"
 #include "platform/db/error.h"
@@ -63,7 +64,9 @@ std::vector<TSystemTable> ReadConfiguredTables(const platform::IniFile& ini) {
     TSystemTable table;
     table.TableName = ini.ReadString("VAREJON_TABLES", key);
     table.KeyFields = ini.ReadString(table.TableName, "KEY");
-    table.WhereFilter = platform::ToUpper(ini.ReadString(table.TableName, "WHERE"));
+    // In capitals letter by letter, accented ones too: the items are matched
+    // against the generated SQL as they stand.
+    table.WhereFilter = platform::ToUpperUtf8(ini.ReadString(table.TableName, "WHERE"));
     table.AllowUpdate = ini.ReadBool(table.TableName, "UPDATE", true);
     table.AllowInsert = ini.ReadBool(table.TableName, "INSERT", true);
     table.AllowDelete = ini.ReadBool(table.TableName, "DELETE", false);

@@ -45,7 +45,7 @@ TEST(UpgraderSettings, ConfiguredTablesAndTheirFlags) {
       "[varejon_tables]\r\nt1=CLIENTES\r\nqualquer=PRODUTOS\r\nz=CORES\r\n"
       "[CLIENTES]\r\nKEY=ID, EMPR\r\nWHERE=ativo = 0,x\r\nINSERT=0\r\nUPDATE=0\r\nDELETE=0\r\n"
       "[produtos]\r\nUPDATE=True\r\nINSERT=True\r\nDELETE=True\r\n"
-      "[CORES]\r\nDELETE=0x10\r\nUPDATE=0\r\n");
+      "[CORES]\r\nDELETE=0x10\r\nUPDATE=0\r\nWHERE=descrição = 'ação',é\r\n");
   std::vector<TSystemTable> tables = ReadConfiguredTables(ini);
   ASSERT_EQ(tables.size(), 3u);
   EXPECT_EQ(tables[0].TableName, "CLIENTES");
@@ -57,6 +57,7 @@ TEST(UpgraderSettings, ConfiguredTablesAndTheirFlags) {
   EXPECT_FALSE(tables[1].AllowDelete);
   EXPECT_TRUE(tables[2].AllowDelete);
   EXPECT_FALSE(tables[2].AllowUpdate);
+  EXPECT_EQ(tables[2].WhereFilter, "DESCRIÇÃO = 'AÇÃO',É");
   EXPECT_TRUE(ReadConfiguredTables(platform::IniFile()).empty());
 }
 
