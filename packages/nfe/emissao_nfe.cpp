@@ -492,8 +492,20 @@ void EmissaoNfe::ConsultarSelecionadas(const std::vector<size_t>& marcadas) {
   componente.NotasFiscais().LoadFromFile(caminho, false);
   const int tipo = Inteiro("NTFI_TIPO_NFE", -1);
   if (tipo == 0 || tipo == 1) Configura(componente, tipo == 1);
+  return OpcoesDanfeDaNota(dm_);
+}
+
+::nfe::OpcoesDanfe OpcoesDanfeDaNota(TdmNfe& dm) {
+  const auto& notas = dm.cdsNotaFiscal;
+  const size_t r = dm.NotaAtual();
+  const auto texto = [&](std::string_view campo) {
+    const platform::db::Value& v = notas.Get(r, campo);
+    if (v.IsNull()) return std::string();
+    return Aparar(v.GetKind() == platform::db::Value::Kind::kText ? v.AsText() : platform::db::FormatValue(v));
+  };
+  const bool nfce = texto("NTFI_TIPO_NFE") == "1";
   ::nfe::OpcoesDanfe opcoes;
-  const ConfiguracaoDanfe& conf = tipo == 1 ? dm_.DanfeNFCe() : dm_.DanfeNFe();
+  const ConfiguracaoDanfe& conf = nfce ? dm.DanfeNFCe() : dm.DanfeNFe();
   opcoes.TipoDANFE = conf.tipoDanfe;
   opcoes.Logo = conf.logo;
   opcoes.LogoAltura = conf.logoAltura;
@@ -506,8 +518,8 @@ void EmissaoNfe::ConsultarSelecionadas(const std::vector<size_t>& marcadas) {
   opcoes.CasasQuantidade = conf.casasQuantidade;
   opcoes.CasasValorUnitario = conf.casasValorUnitario;
   if (!conf.sistema.empty()) opcoes.Sistema = conf.sistema;
-  const platform::db::Value& hora = dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), "NTFI_DTA_HORA_NFE");
-  opcoes.Protocolo = Aparar(Texto("NTFI_NUM_PROTOCOLO_NFE")) + " " +
+  const platform::db::Value& hora = notas.Get(r, "NTFI_DTA_HORA_NFE");
+  opcoes.Protocolo = texto("NTFI_NUM_PROTOCOLO_NFE") + " " +
                      (hora.IsNull() ? std::string()
                                     : platform::FormatDateTime("dd/mm/yyyy hh:mm:ss", hora.AsTimestamp().value));
   return opcoes;

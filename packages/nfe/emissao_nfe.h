@@ -38,6 +38,11 @@ class DestinoDanfePdf : public DestinoDanfe {
   std::vector<std::string> impressos_;
 };
 
+// The DANFE settings of the current row's model (CONF_NFE, as the last
+// configuration of the component read them) with the row's protocol line:
+// what the printer and the e-mailed PDF both use.
+::nfe::OpcoesDanfe OpcoesDanfeDaNota(TdmNfe& dm);
+
 class EmissaoNfe {
  public:
   explicit EmissaoNfe(TdmNfe& dm);
