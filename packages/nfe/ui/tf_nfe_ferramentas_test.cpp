@@ -36,6 +36,7 @@
 #include "packages/nfe/ui/tf_exclusao.h"
 #include "packages/nfe/ui/tf_nfe.h"
 #include "platform/testing/previa_impressao.h"
+#include "shared/xmlzip/xml_zip.h"
 
 namespace packages::nfe::ui {
 namespace {
@@ -532,6 +533,21 @@ TEST_F(TfNfeFerramentasTest, ButtonsOnASentNoteSayWhatTheyDidAndKeepItCurrent) {
   ASSERT_EQ(pedidos.size(), 1u) << UltimoAlerta();
   EXPECT_EQ(pedidos[0].assunto, acentos + std::string(60, 'a'));
   EXPECT_EQ(pedidos[0].destinatarios, std::string(99, 'a') + "é");
+
+  // "Exportar XML (Selecionados)" writes the stored XML into the folder the
+  // clerk picks, named with or without the final "/".
+  const std::string guardado = [&] {
+    const auto entradas = shared::DescomprimirBytes(notas.Get(0, "NTFI_XML").AsBinary().bytes);
+    return entradas.empty() ? std::string() : entradas[0].data;
+  }();
+  for (const char* barra : {"", "/"}) {
+    SCOPED_TRACE(barra);
+    ::nfe::testes::PastaTemporaria destino;
+    host_.Perguntas().QueueAnswer(destino.Caminho().string() + barra);
+    form_->Ferramentas().Executa("Exportar XML (Selecionados)");
+    EXPECT_EQ(UltimoAlerta(), "XML Exportado com sucesso!");
+    EXPECT_EQ(shared::ReadFileBytes(destino.Caminho() / (chave + "-nfe.xml")), guardado);
+  }
 }
 
 }  // namespace
