@@ -10,8 +10,18 @@ namespace packages::mailreport {
 
 namespace {
 
+// The record's limits count characters: a UTF-8 text keeps at most `limite`
+// of them and is never cut inside one.
 std::string Corta(std::string texto, size_t limite) {
-  if (texto.size() > limite) texto.resize(limite);
+  size_t caracteres = 0;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    if ((static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80) continue;
+    if (caracteres == limite) {
+      texto.resize(i);
+      break;
+    }
+    ++caracteres;
+  }
   return texto;
 }
 

@@ -114,6 +114,12 @@ TEST_F(DistribuicaoNfeTest, NothingFoundIsOneRequest) {
   const auto entradas = shared::DescomprimirBytes(shared::ReadFileBytes(pasta / "nota.zip"));
   ASSERT_EQ(entradas.size(), 1u);
   EXPECT_EQ(entradas[0].data, "<NFe/>");
+  // A chosen package is left as it is, and the clerk told why.
+  const std::string pacote = shared::ReadFileBytes(pasta / "nota.zip");
+  host_.Perguntas().QueueAnswer((pasta / "nota.zip").string());
+  QTest::mouseClick(painel_->findChild<QLabel*>("Label1"), Qt::LeftButton);
+  EXPECT_EQ(shared::ReadFileBytes(pasta / "nota.zip"), pacote);
+  EXPECT_NE(host_.Dialogs().Alertas().back().mensagem.find("já tem a extensão .zip"), std::string::npos);
   std::filesystem::remove_all(pasta);
 
   form_->FormKeyPress(27);

@@ -6,6 +6,7 @@
 
 #include "platform/core/ascii_text.h"
 #include "nfe_component/danfe/danfe_pdf.h"
+#include "packages/nfe/emissao_nfe.h"
 #include "packages/nfe/zip_local.h"
 #include "platform/core/date_time.h"
 #include "platform/core/dialogs.h"
@@ -131,9 +132,9 @@ void EmailNfe::EnviaEmailNFe() {
   } limpa{xml, pdf};
   componente.NotasFiscais().LoadFromFile(xml, false);
   const ::nfe::TNFe& nota = componente.NotasFiscais().Items(0).NFe();
-  ::nfe::OpcoesDanfe opcoes;
-  opcoes.Protocolo = Aparar(Texto("NTFI_NUM_PROTOCOLO_NFE"));
-  pdf = ::nfe::ImprimirDANFEPDF(nota, opcoes, dm_.GetTempDir());
+  // The same DANFE the printer gives: the company's logo, layout and the
+  // protocol with its date.
+  pdf = ::nfe::ImprimirDANFEPDF(nota, OpcoesDanfeDaNota(dm_), dm_.GetTempDir());
 
   if (Aparar(Conf("CNFE_EMAIL_COPIA_EMITENTE")) == "1") destinatarios += ";" + Conf("CNFE_EMAIL");
   const std::string tipo = Aparar(Conf("CNFE_EMAIL_TIPO_ANEXO"));

@@ -21,6 +21,8 @@ namespace {
 
 constexpr char kCrLf[] = "\r\n";
 constexpr char kNenhumaSelecionada[] = "Nenhuma Nota Fiscal foi selecionada";
+constexpr char kNotaFinalizada[] =
+    "A nota já está autorizada ou cancelada na Sefaz: o XML autorizado foi mantido e nada foi refeito.";
 
 std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
@@ -183,24 +185,36 @@ bool EmissaoNfe::PreparaEnviarNFCe(::nfe::TFiscalNFe& componente, std::string& m
     mensagem = falha;
     return false;
   }
+  bool gravada = true;
   try {
     GravaXmlDaNota(componente, false);
     auto& nota = componente.NotasFiscais().Items(0);
     nota.Assinar();
     componente.NotasFiscais().Validar();
     GravaXmlDaNota(componente, true);
-    dm_.GravarSeNaoFinalizada();
-    dm_.StatusNota("Editar");
+    gravada = dm_.GravarSeNaoFinalizada();
   } catch (const std::exception& e) {
     mensagem = std::string("NFe gerada e não validada") + kCrLf + e.what();
     return false;
   }
+  // An authorised or cancelled note keeps the XML the authority holds: the
+  // rebuild is dropped, and the caller is told so.
+  if (!gravada) {
+    mensagem = kNotaFinalizada;
+    return false;
+  }
+  dm_.StatusNota("Editar");
   return true;
 }
 
 void EmissaoNfe::EnviarNFCe(::nfe::TFiscalNFe& componente) {
   std::string mensagem;
   const bool preparada = PreparaEnviarNFCe(componente, mensagem);
+  // Authorised meanwhile (another workstation, the transmitter): not sent again.
+  if (mensagem == kNotaFinalizada) {
+    if (!ultimoEnvio_.empty()) ultimoEnvio_.back().motivo = mensagem;
+    return;
+  }
   componente.NotasFiscais().Clear();
   bool carregada = false;
   const std::string arquivo = Aparar(Texto("NTFI_ARQUIVO_XML"));
@@ -478,8 +492,20 @@ void EmissaoNfe::ConsultarSelecionadas(const std::vector<size_t>& marcadas) {
   componente.NotasFiscais().LoadFromFile(caminho, false);
   const int tipo = Inteiro("NTFI_TIPO_NFE", -1);
   if (tipo == 0 || tipo == 1) Configura(componente, tipo == 1);
+  return OpcoesDanfeDaNota(dm_);
+}
+
+::nfe::OpcoesDanfe OpcoesDanfeDaNota(TdmNfe& dm) {
+  const auto& notas = dm.cdsNotaFiscal;
+  const size_t r = dm.NotaAtual();
+  const auto texto = [&](std::string_view campo) {
+    const platform::db::Value& v = notas.Get(r, campo);
+    if (v.IsNull()) return std::string();
+    return Aparar(v.GetKind() == platform::db::Value::Kind::kText ? v.AsText() : platform::db::FormatValue(v));
+  };
+  const bool nfce = texto("NTFI_TIPO_NFE") == "1";
   ::nfe::OpcoesDanfe opcoes;
-  const ConfiguracaoDanfe& conf = tipo == 1 ? dm_.DanfeNFCe() : dm_.DanfeNFe();
+  const ConfiguracaoDanfe& conf = nfce ? dm.DanfeNFCe() : dm.DanfeNFe();
   opcoes.TipoDANFE = conf.tipoDanfe;
   opcoes.Logo = conf.logo;
   opcoes.LogoAltura = conf.logoAltura;
@@ -492,8 +518,8 @@ void EmissaoNfe::ConsultarSelecionadas(const std::vector<size_t>& marcadas) {
   opcoes.CasasQuantidade = conf.casasQuantidade;
   opcoes.CasasValorUnitario = conf.casasValorUnitario;
   if (!conf.sistema.empty()) opcoes.Sistema = conf.sistema;
-  const platform::db::Value& hora = dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), "NTFI_DTA_HORA_NFE");
-  opcoes.Protocolo = Aparar(Texto("NTFI_NUM_PROTOCOLO_NFE")) + " " +
+  const platform::db::Value& hora = notas.Get(r, "NTFI_DTA_HORA_NFE");
+  opcoes.Protocolo = texto("NTFI_NUM_PROTOCOLO_NFE") + " " +
                      (hora.IsNull() ? std::string()
                                     : platform::FormatDateTime("dd/mm/yyyy hh:mm:ss", hora.AsTimestamp().value));
   return opcoes;
@@ -515,38 +541,52 @@ std::string EmissaoNfe::GeraArquivosSelecionadas(const std::vector<size_t>& marc
   return dm_.GetTempDir();
 }
 
-void EmissaoNfe::ImprimirDanfeNFe() {
+std::string EmissaoNfe::ImprimirDanfeNFe() {
   ::nfe::TFiscalNFe& componente = dm_.FiscalNFe();
   std::string caminho;
   try {
     const ::nfe::OpcoesDanfe opcoes = CarregaParaDanfe(componente, caminho);
     TdmNfe::LimpaArquivo(caminho);
-    if (destino_ == nullptr) throw std::runtime_error("Nenhuma impressora definida.");
+    if (destino_ == nullptr) {
+      throw std::runtime_error(
+          "Nenhuma impressora instalada neste computador. Instale uma impressora (a padrão do sistema) "
+          "ou abra o frontdesk com --danfe-pdf PASTA para gravar o Danfe em PDF.");
+    }
     destino_->Imprimir(componente.NotasFiscais().Items(0).NFe(), opcoes);
     dm_.AdicionaLog("Danfe impresso");
+    return {};
   } catch (const std::exception& e) {
     if (!caminho.empty()) TdmNfe::LimpaArquivo(caminho);
     dm_.AdicionaLog(std::string("Danfe não impresso") + kCrLf + e.what());
+    return e.what();
   }
 }
 
-void EmissaoNfe::ImprimirSelecionadas(const std::vector<size_t>& marcadas) {
+EmissaoNfe::ImpressaoSelecionadas EmissaoNfe::ImprimirSelecionadas(const std::vector<size_t>& marcadas) {
+  ImpressaoSelecionadas resultado;
   if (marcadas.empty()) {
     dm_.Funcoes().Alerta(kNenhumaSelecionada, platform::kAlertaInformacao);
-    return;
+    return resultado;
   }
   for (size_t linha : marcadas) {
     dm_.SetNotaAtual(linha);
     const int situacao = Inteiro("NTFI_SITUACAO_NFE", -1);
     if (situacao != 3 && situacao != 6) continue;
+    const std::string numero = Aparar(Texto("NTFI_NUMERO_NOTA"));
     try {
       dm_.StatusNota("Editar");
-      ImprimirDanfeNFe();
+      const std::string falha = ImprimirDanfeNFe();
       dm_.StatusNota("Gravar");
+      if (falha.empty()) {
+        resultado.impressas.push_back(numero);
+      } else {
+        resultado.falhas.emplace_back(numero, falha);
+      }
     } catch (const std::exception&) {
       // A row that cannot be edited or stored is passed over.
     }
   }
+  return resultado;
 }
 
 }  // namespace packages::nfe

@@ -38,6 +38,11 @@ class DestinoDanfePdf : public DestinoDanfe {
   std::vector<std::string> impressos_;
 };
 
+// The DANFE settings of the current row's model (CONF_NFE, as the last
+// configuration of the component read them) with the row's protocol line:
+// what the printer and the e-mailed PDF both use.
+::nfe::OpcoesDanfe OpcoesDanfeDaNota(TdmNfe& dm);
+
 class EmissaoNfe {
  public:
   explicit EmissaoNfe(TdmNfe& dm);
@@ -74,10 +79,17 @@ class EmissaoNfe {
   // authorised for another version (another digest) is not stored as
   // authorised: its log and a warning say so, with the protocol.
   void ConsultarSelecionadas(const std::vector<size_t>& marcadas);
-  // Prints the current row's DANFE (row in edit) and logs the outcome.
-  void ImprimirDanfeNFe();
+  // Prints the current row's DANFE (row in edit) and logs the outcome;
+  // returns why it was not printed (empty when it was).
+  std::string ImprimirDanfeNFe();
+  // What the DANFE button did: the notes printed and, per note that was
+  // not, its number and the reason.
+  struct ImpressaoSelecionadas {
+    std::vector<std::string> impressas;
+    std::vector<std::pair<std::string, std::string>> falhas;
+  };
   // Prints the marked rows with status 3 or 6.
-  void ImprimirSelecionadas(const std::vector<size_t>& marcadas);
+  ImpressaoSelecionadas ImprimirSelecionadas(const std::vector<size_t>& marcadas);
   // Writes the stored XML of each marked row into the temporary folder and,
   // with `pdf`, its DANFE as "<key>-nfe.pdf" beside it; returns the folder.
   // A row with nothing stored is passed over.

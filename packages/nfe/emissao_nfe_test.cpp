@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
 #include "nfe_component/testing/certificados_teste.h"
 #include "nfe_component/testing/componente_teste.h"
@@ -685,6 +687,11 @@ TEST_F(EmissaoNfeTest, EmailSendsTheChosenAttachmentsAsZipsAndExportWritesTheSto
       if (c.sufixos[i] == "_xml.zip") {
         EXPECT_EQ(::nfe::testes::Executar("unzip -p '" + anexos[i] + "'", saida), 0);
         EXPECT_EQ(saida, xmlGuardado);
+      } else {
+        // The printed DANFE's protocol line: the number and its date.
+        EXPECT_EQ(::nfe::testes::Executar("unzip -p '" + anexos[i] + "' | pdftotext - -", saida), 0);
+        EXPECT_TRUE(std::regex_search(saida, std::regex(Le(950).protocolo + R"(\s+\d\d/\d\d/\d{4} \d\d:\d\d)")))
+            << saida;
       }
     }
   }

@@ -1,5 +1,6 @@
 #include "packages/nfe/processador_comandos_nfe.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "packages/nfe/lista_notas.h"
@@ -132,8 +133,16 @@ int ProcessadorComandosNfe::SituacaoGravada(int32_t id) {
 }
 
 void ProcessadorComandosNfe::ProcessarEnvioNFE() {
+  // The command sends what it marked: an order whose last note is already
+  // authorised still has its waiting ones sent. Nothing to send: no reply.
+  const auto aEnviar = [this](size_t linha) {
+    const int64_t situacao = InteiroDe(dm_.cdsNotaFiscal.Get(linha, "NTFI_SITUACAO_NFE"), -1);
+    return situacao == 0 || situacao == 1 || situacao == 2;
+  };
   const int situacao = SituacaoAtual();
-  if (situacao != 0 && situacao != 1 && situacao != 2) return;
+  if (situacao != 0 && situacao != 1 && situacao != 2 && std::none_of(marcadas_.begin(), marcadas_.end(), aEnviar)) {
+    return;
+  }
   TFuncoes& f = dm_.Funcoes();
   if (marcadas_.empty()) {
     f.SetWindowsReturn(std::string("ERROR;") + kNenhumaSelecionada);

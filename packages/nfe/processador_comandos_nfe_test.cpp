@@ -166,6 +166,14 @@ TEST_F(ComandosNfeMailboxTest, OrderIdWinsOverNoteIdAndInvoiceGeneratorSendsTheO
   EXPECT_TRUE(semOrigem.fechouSozinho);
   EXPECT_EQ(semOrigem.resposta, "");
   EXPECT_EQ(Situacao(973), 0);
+
+  // An order whose last note is authorised still has its waiting note sent.
+  Nota(975, 1, 57);
+  Nota(976, 1, 57);
+  ASSERT_EQ(Envia("SERVICEORDERS;976;-999;ENVIAR").resposta, "OK");
+  EXPECT_EQ(Envia("SERVICEORDERS;-999;57;ENVIAR").resposta, "OK");
+  EXPECT_EQ(Situacao(975), 3);
+  EXPECT_EQ(Pedidos("NFeAutorizacao4"), 6u);
 }
 
 TEST_F(ComandosNfeMailboxTest, NoteThatIsNotAuthorisedAnswersErrorWithTheReasonAlsoInItsLog) {

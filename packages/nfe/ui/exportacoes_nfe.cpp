@@ -71,6 +71,17 @@ void Executa(int32_t nota, int32_t empresa, char** saida, Passo&& passo) {
 
 bool NotaCarregada(TfNfe& form) { return form.Dm().cdsNotaFiscal.RowCount() > 0; }
 
+// The module reads its fiscal settings (issuer, certificate, DANFE) for the
+// company the host is open in: a note of another company is neither built
+// nor printed with them.
+bool DaEmpresaAberta(TfNfe& form, int32_t empresa, std::string& texto) {
+  const int32_t aberta = form.FuncBasico()->Emp_ID();
+  if (empresa == aberta) return true;
+  Junta(texto, "A nota é da empresa " + std::to_string(empresa) + ", e o Varejon está aberto na empresa " +
+                   std::to_string(aberta) + ": abra o Varejon na empresa da nota e tente de novo.");
+  return false;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void SalvarXMLBD(int32_t nota, int32_t empresa,
@@ -104,8 +115,8 @@ extern "C" __attribute__((visibility("default"))) void SalvarXMLBD(int32_t nota,
 }
 
 extern "C" __attribute__((visibility("default"))) void ImprimirNota(int32_t nota, int32_t empresa, char** saida) {
-  Executa(nota, empresa, saida, [](TfNfe& form, std::string&) {
-    if (!NotaCarregada(form)) return;
+  Executa(nota, empresa, saida, [empresa](TfNfe& form, std::string& texto) {
+    if (!NotaCarregada(form) || !DaEmpresaAberta(form, empresa, texto)) return;
     // A printing failure goes to the note's log, not to the returned text.
     form.Dm().SetNotaAtual(0);
     form.Dm().StatusNota("Editar");
@@ -115,8 +126,8 @@ extern "C" __attribute__((visibility("default"))) void ImprimirNota(int32_t nota
 }
 
 extern "C" __attribute__((visibility("default"))) void RecriarNFCE(int32_t nota, int32_t empresa, char** saida) {
-  Executa(nota, empresa, saida, [](TfNfe& form, std::string& texto) {
-    if (!NotaCarregada(form)) return;
+  Executa(nota, empresa, saida, [empresa](TfNfe& form, std::string& texto) {
+    if (!NotaCarregada(form) || !DaEmpresaAberta(form, empresa, texto)) return;
     form.Dm().SetNotaAtual(0);
     std::string mensagem;
     (void)form.Emissao().PreparaEnviarNFCe(form.Dm().FiscalNFe(), mensagem);

@@ -7,7 +7,9 @@
 // UTF-8 in `*saida`, always set (empty when there is nothing to say), which
 // the caller releases with LiberarTexto. No exception crosses them. They
 // need the host in the process, refuse to run while the module's form is
-// open, and must be called on its user-interface thread.
+// open, and must be called on its user-interface thread. ImprimirNota and
+// RecriarNFCE work only on notes of the company the host is open in (the
+// fiscal settings they use are that company's).
 #pragma once
 
 #include <cstdint>

@@ -112,14 +112,15 @@ TEST(NfePackageExportsTest, LoadedPackageSendsThroughTheMailboxAndItsRoutinesSto
   exemplo.NotaRegimeNormal(950);
   exemplo.NotaRegimeNormal(960);
   exemplo.NotaRegimeNormal(961);
+  exemplo.NotaRegimeNormal(962);
   exemplo.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 1, NTFI_NUMERO_NOTA = -1, NTFI_ORIGEM_NOTA = 1 "
-                  "WHERE NTFI_ID IN (950, 960, 961)");
+                  "WHERE NTFI_ID IN (950, 960, 961, 962)");
   exemplo.Executa("UPDATE NOTAS_FISCAIS_ACERTOS SET NFAC_DTA_VCTO = '2027-02-10 00:00:00' "
-                  "WHERE NFAC_NTFI_ID IN (960, 961) AND NFAC_DTA_VCTO IS NULL");
+                  "WHERE NFAC_NTFI_ID IN (960, 961, 962) AND NFAC_DTA_VCTO IS NULL");
   exemplo.Executa("UPDATE NOTAS_FISCAIS SET NTFI_TIPO_NFE = 1, NTFI_DEST_OPERACAO = 1, NTFI_CFOP = '5102', "
                   "NTFI_PRODUTOR_UF = NULL, NTFI_DEST_CNPJ = '12345678909', NTFI_DEST_TP_IE = 9, NTFI_DEST_UF = 'SP', "
-                  "NTFI_DEST_MUNICIPIO_CODIGO = 3550308, NTFI_DEST_MUNICIPIO = 'Sao Paulo' WHERE NTFI_ID IN (960, 961)");
-  exemplo.Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_CFOP = '5102' WHERE NTIT_NTFI_ID IN (960, 961)");
+                  "NTFI_DEST_MUNICIPIO_CODIGO = 3550308, NTFI_DEST_MUNICIPIO = 'Sao Paulo' WHERE NTFI_ID IN (960, 961, 962)");
+  exemplo.Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_CFOP = '5102' WHERE NTIT_NTFI_ID IN (960, 961, 962)");
   for (int id : {950, 960}) {
     host.Funcoes().SetWindowsParams("SERVICEORDERS;" + std::to_string(id) + ";-999;ENVIAR");
     const auto abertura = host.Abre("TfNfe", "");
@@ -203,6 +204,49 @@ sys.stdout.write(raw[8 + tn + 4:8 + tn + 4 + td].decode('utf-8'))
   exemplo.Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_NCM = '123' WHERE NTIT_NTFI_ID = 961");
   const std::string recriada = Chama(recriar, 961, 1, liberar);
   EXPECT_EQ(recriada.rfind("NFe gerada e não validada", 0), 0u) << recriada;
+  // A waiting NFC-e is rebuilt, signed and stored with its key and emission
+  // form; it keeps waiting for the transmitter.
+  exemplo.Executa("UPDATE NOTAS_FISCAIS SET NTFI_NUMERO_NOTA = 77 WHERE NTFI_ID = 962");
+  EXPECT_EQ(Chama(recriar, 962, 1, liberar), "");
+  {
+    platform::db::Transaction t(host.Conexao());
+    platform::db::Statement s(t, "SELECT NTFI_SITUACAO_NFE, NTFI_CHAVE_ACESSO_NFE, NTFI_FORMA_EMISSAO, NTFI_XML "
+                                 "FROM NOTAS_FISCAIS WHERE NTFI_ID = 962");
+    s.Execute();
+    ASSERT_TRUE(s.Fetch());
+    EXPECT_EQ(s.GetInt(0).value_or(-1), 0);
+    const std::string chave = s.GetText(1).value_or("");
+    EXPECT_EQ(chave.size(), 44u) << chave;
+    EXPECT_EQ(s.GetInt(2).value_or(-1), 1);
+    const auto entradas = shared::DescomprimirBytes(s.GetBinary(3).value_or(""));
+    ASSERT_EQ(entradas.size(), 1u);
+    EXPECT_EQ(entradas[0].name, chave + "-nfe.xml");
+    EXPECT_NE(entradas[0].data.find("<Signature"), std::string::npos);
+    t.Commit();
+  }
+  // An authorised NFC-e keeps the XML the authority holds, and the caller
+  // is told that nothing was rebuilt.
+  const auto xmlDe = [&host](int id) {
+    platform::db::Transaction t(host.Conexao());
+    platform::db::Statement s(t, "SELECT NTFI_XML FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID");
+    s.Set("ID", id);
+    s.Execute();
+    std::string b = s.Fetch() ? s.GetBinary(0).value_or("") : std::string();
+    t.Commit();
+    return b;
+  };
+  const std::string autorizada = xmlDe(960);
+  EXPECT_EQ(Chama(recriar, 960, 1, liberar),
+            "A nota já está autorizada ou cancelada na Sefaz: o XML autorizado foi mantido e nada foi refeito.");
+  EXPECT_EQ(xmlDe(960), autorizada);
+  // A note of another company is neither rebuilt nor printed with this
+  // company's settings.
+  exemplo.Executa("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_NUMERO_NOTA, NTFI_SITUACAO_NFE, "
+                  "NTFI_TIPO_NFE, NTFI_DEST_NOME, NTFI_DTA_CADASTRO) VALUES (963, 2, 5, 3, 1, 'Outra', CURRENT_TIMESTAMP)");
+  const std::string outraEmpresa =
+      "A nota é da empresa 2, e o Varejon está aberto na empresa 1: abra o Varejon na empresa da nota e tente de novo.";
+  EXPECT_EQ(Chama(recriar, 963, 2, liberar), outraEmpresa);
+  EXPECT_EQ(Chama(imprimir, 963, 2, liberar), outraEmpresa);
 
   // Beside an open module form the routines refuse to run.
   std::string aoLado;

@@ -100,6 +100,16 @@ void PainelNotasEmitidas::ComprimeArquivoEscolhido() {
   if (f.Perguntas() == nullptr) return;
   const auto arquivo = f.Perguntas()->EscolheArquivo("Abrir", "", "", false);
   if (!arquivo || !std::filesystem::is_regular_file(*arquivo)) return;
+  // The package is written beside the file as "<name>.zip": a file that
+  // already has that name would be overwritten by its own package.
+  std::filesystem::path pacote(*arquivo);
+  pacote.replace_extension(".zip");
+  if (pacote == std::filesystem::path(*arquivo)) {
+    f.Alerta("O arquivo " + *arquivo + " já tem a extensão .zip e não foi compactado.\r\n"
+             "Escolha o arquivo XML que deseja compactar.",
+             platform::kAlertaInformacao);
+    return;
+  }
   try {
     TdmNfe::ComprimirXML_(*arquivo);
   } catch (const std::exception& e) {

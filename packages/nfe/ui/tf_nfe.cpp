@@ -661,14 +661,47 @@ void TfNfe::EnviarEDizResultado() {
 }
 
 void TfNfe::btnConsultaNFeClick() {
+  const std::vector<size_t> marcadas = Marcadas();
+  // The note the clerk was on stays current after the reload, its memo
+  // showing what the query found (the first marked one when none was).
+  std::optional<int64_t> nota;
+  const std::optional<size_t> atual = LinhaAtual();
+  if (atual || !marcadas.empty()) {
+    const auto& id = dm_->cdsNotaFiscal.Get(atual ? *atual : marcadas.front(), "NTFI_ID");
+    if (!id.IsNull()) nota = id.AsInteger();
+  }
   PainelDesabilitado desabilitado(*this);
-  emissao_->ConsultarSelecionadas(Marcadas());
+  emissao_->ConsultarSelecionadas(marcadas);
+  if (marcadas.empty()) return;
   AtualizaNotas();
+  MostraLogDaNota(nota);
 }
 
 void TfNfe::btnImprimirDanfeClick() {
-  PainelDesabilitado desabilitado(*this);
-  emissao_->ImprimirSelecionadas(Marcadas());
+  const std::vector<size_t> marcadas = Marcadas();
+  const size_t pdfsAntes = pastaPdf_ ? pastaPdf_->Impressos().size() : 0;
+  EmissaoNfe::ImpressaoSelecionadas impressao;
+  {
+    PainelDesabilitado desabilitado(*this);
+    impressao = emissao_->ImprimirSelecionadas(marcadas);
+  }
+  if (marcadas.empty()) return;
+  // The clerk is told what did not come out of the printer, and where the
+  // files went on a workstation that prints to PDF.
+  TFuncoes& f = *FuncBasico();
+  if (!impressao.falhas.empty()) {
+    std::string texto = "Danfe não impresso:";
+    for (const auto& [numero, motivo] : impressao.falhas) texto += "\r\nNota " + numero + ": " + motivo;
+    f.Alerta(texto, platform::kAlertaAviso);
+  } else if (impressao.impressas.empty()) {
+    f.Alerta("Nenhuma das notas selecionadas foi impressa: o Danfe é impresso só para notas autorizadas ou em "
+             "contingência.",
+             platform::kAlertaInformacao);
+  } else if (pastaPdf_ && pastaPdf_->Impressos().size() > pdfsAntes) {
+    std::string texto = "Danfe gravado em PDF:";
+    for (size_t i = pdfsAntes; i < pastaPdf_->Impressos().size(); ++i) texto += "\r\n" + pastaPdf_->Impressos()[i];
+    f.Alerta(texto, platform::kAlertaInformacao);
+  }
 }
 
 void TfNfe::btnEmailNFeClick() {

@@ -17,7 +17,10 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -33,6 +36,7 @@
 #include "packages/nfe/ui/tf_exclusao.h"
 #include "packages/nfe/ui/tf_nfe.h"
 #include "platform/testing/previa_impressao.h"
+#include "shared/xmlzip/xml_zip.h"
 
 namespace packages::nfe::ui {
 namespace {
@@ -432,6 +436,118 @@ TEST_F(TfNfeFerramentasTest, DanfeGoesToThePrinterThroughThePreviewAndTheHiddenB
   form_->AlternaMarca(0);
   xml->click();
   EXPECT_EQ(UltimoAlerta(), "Nenhuma Nota Fiscal foi selecionada");
+}
+
+// A sent note worked on from the buttons: printing says what did not come
+// out (no printer on the workstation, nothing authorised among the marked)
+// and where the PDF files went; the query keeps the note current with what
+// it found; the e-mail refuses incomplete settings, sends nothing on Cancel
+// and cuts the record's texts by characters.
+TEST_F(TfNfeFerramentasTest, ButtonsOnASentNoteSayWhatTheyDidAndKeepItCurrent) {
+  ::nfe::teste::AutoridadeFiscalFake fake;
+  form_->Emissao().AposConfigurar = [&](::nfe::TFiscalNFe& c) {
+    ::nfe::teste::ConfigurarCertificado(c);
+    fake.Configurar(c);
+  };
+  exemplo_.NotaRegimeNormal(950);
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 1 WHERE NTFI_ID = 950");
+  Nota(951, 1235, 0);
+  Lista({"1234"});
+  Botao("btnEnviarNfe")->click();
+  Lista({"1234", "1235"});
+  const auto& notas = form_->Dm().cdsNotaFiscal;
+  ASSERT_EQ(notas.RowCount(), 2u);
+  const size_t enviada = notas.Get(0, "NTFI_ID").AsInteger() == 950 ? 0 : 1;
+  ASSERT_EQ(notas.Get(enviada, "NTFI_SITUACAO_NFE").AsInteger(), 3);
+  const size_t aguardando = 1 - enviada;
+  // The list marks the waiting note; the buttons follow the last row clicked.
+  ASSERT_EQ(form_->Marcadas(), std::vector<size_t>{aguardando});
+
+  // No printer and no PDF folder: said, with where to fix it.
+  form_->AlternaMarca(aguardando);
+  form_->AlternaMarca(enviada);
+  Botao("btnImprimirDanfe")->click();
+  EXPECT_EQ(host_.Dialogs().Alertas().back().tipo, platform::kAlertaAviso);
+  EXPECT_EQ(UltimoAlerta().rfind("Danfe não impresso:\r\nNota 1234: Nenhuma impressora instalada neste computador.", 0),
+            0u)
+      << UltimoAlerta();
+  // Only a waiting note marked: nothing to print, and said so.
+  form_->AlternaMarca(aguardando);
+  form_->AlternaMarca(enviada);
+  Botao("btnImprimirDanfe")->click();
+  EXPECT_EQ(UltimoAlerta(), "Nenhuma das notas selecionadas foi impressa: o Danfe é impresso só para notas "
+                            "autorizadas ou em contingência.");
+  // A workstation printing to PDF is told where the file is.
+  ::nfe::testes::PastaTemporaria pasta;
+  form_->UsaPastaPdf(pasta.Caminho().string() + "/");
+  form_->AlternaMarca(enviada);
+  Botao("btnImprimirDanfe")->click();
+  const std::string chave = notas.Get(enviada, "NTFI_CHAVE_ACESSO_NFE").AsText();
+  const std::string pdf = (pasta.Caminho() / (chave + "-nfe.pdf")).string();
+  EXPECT_EQ(UltimoAlerta(), "Danfe gravado em PDF:\r\n" + pdf);
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+
+  // The query: the note the clerk was on stays current, its memo showing
+  // the result.
+  form_->AlternaMarca(aguardando);
+  form_->MostraLogDaNota(950);
+  Botao("btnConsultaNFe")->click();
+  const QString memo = form_->findChild<QPlainTextEdit*>("mmoValidacao")->toPlainText();
+  EXPECT_TRUE(memo.startsWith(QString::fromUtf8("["))) << memo.toStdString();
+  EXPECT_TRUE(memo.contains("Consulta NF-e Realizada com Sucesso")) << memo.toStdString();
+  const QModelIndex atual = form_->grdBasico()->currentIndex();
+  ASSERT_TRUE(atual.isValid());
+
+  // E-mail: incomplete settings refused with the field to fill.
+  form_->LimparFiltro();
+  form_->AddListaNota("1234", "x");
+  Botao("btnFiltrar")->click();
+  ASSERT_EQ(form_->Marcadas(), std::vector<size_t>{0});
+  exemplo_.Executa("UPDATE CONF_NFE SET CNFE_EMAIL_SMTP = '  ', CNFE_EMAIL_PORTA = 25, CNFE_EMAIL_USUARIO = 'nfe', "
+                   "CNFE_EMAIL_SENHA = 'segredo', CNFE_EMAIL = 'emitente@loja.com.br', CNFE_EMAIL_COPIA_EMITENTE = 0, "
+                   "CNFE_EMAIL_TIPO_ANEXO = 0 WHERE CNFE_EMPR_ID = 1");
+  std::vector<mailreport::PedidoEmail> pedidos;
+  form_->Email().EnviaPedido = [&](const mailreport::PedidoEmail& p) { pedidos.push_back(p); };
+  Botao("btnEmailNFe")->click();
+  EXPECT_EQ(UltimoAlerta(), "Não é possível enviar e-mail\r\nConfigurações de E-mail incompletos");
+  exemplo_.Executa("UPDATE CONF_NFE SET CNFE_EMAIL_SMTP = 'smtp.loja.com.br', CNFE_EMAIL = ' ' WHERE CNFE_EMPR_ID = 1");
+  Botao("btnEmailNFe")->click();
+  EXPECT_EQ(UltimoAlerta(),
+            "Não é possível enviar e-mail\r\nPreencha nas configurações da nota fiscal o e-mail do emitente.");
+  // Cancel in the prompt: nothing sent, nothing said.
+  exemplo_.Executa("UPDATE CONF_NFE SET CNFE_EMAIL = 'emitente@loja.com.br' WHERE CNFE_EMPR_ID = 1");
+  const size_t alertas = host_.Dialogs().Alertas().size();
+  host_.Perguntas().QueueAnswer(std::nullopt);
+  Botao("btnEmailNFe")->click();
+  EXPECT_TRUE(pedidos.empty());
+  EXPECT_EQ(host_.Dialogs().Alertas().size(), alertas);
+  // Texts at the record's limits keep whole characters: 150 in the
+  // subject, 100 in the recipients.
+  std::string acentos;
+  for (int i = 0; i < 90; ++i) acentos += "ã";
+  exemplo_.Executa("UPDATE CONF_NFE SET CNFE_EMAIL_ASSUNTO = :A WHERE CNFE_EMPR_ID = 1",
+                   {{"A", acentos + std::string(65, 'a')}});
+  const std::string para = std::string(99, 'a') + "é@loja.com.br";
+  host_.Perguntas().QueueAnswer(para);
+  Botao("btnEmailNFe")->click();
+  ASSERT_EQ(pedidos.size(), 1u) << UltimoAlerta();
+  EXPECT_EQ(pedidos[0].assunto, acentos + std::string(60, 'a'));
+  EXPECT_EQ(pedidos[0].destinatarios, std::string(99, 'a') + "é");
+
+  // "Exportar XML (Selecionados)" writes the stored XML into the folder the
+  // clerk picks, named with or without the final "/".
+  const std::string guardado = [&] {
+    const auto entradas = shared::DescomprimirBytes(notas.Get(0, "NTFI_XML").AsBinary().bytes);
+    return entradas.empty() ? std::string() : entradas[0].data;
+  }();
+  for (const char* barra : {"", "/"}) {
+    SCOPED_TRACE(barra);
+    ::nfe::testes::PastaTemporaria destino;
+    host_.Perguntas().QueueAnswer(destino.Caminho().string() + barra);
+    form_->Ferramentas().Executa("Exportar XML (Selecionados)");
+    EXPECT_EQ(UltimoAlerta(), "XML Exportado com sucesso!");
+    EXPECT_EQ(shared::ReadFileBytes(destino.Caminho() / (chave + "-nfe.xml")), guardado);
+  }
 }
 
 }  // namespace
