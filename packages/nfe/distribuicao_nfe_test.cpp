@@ -132,7 +132,10 @@ TEST_F(DistribuicaoNfeTest, FoundDocumentsRepeatWithTheAdvancingNsuAndAreListed)
   Responde(std::nullopt, "000000000000009", {kChave2});
   Responde(138, "000000000000012");
   Responde(137, "000000000000012");
-  UltNSU()->setText("0");
+  // Only digits reach the NSU field: letters would be sent as a position.
+  UltNSU()->clear();
+  QTest::keyClicks(UltNSU(), "a0b");
+  EXPECT_EQ(UltNSU()->text(), "0");
   form_->findChild<QPushButton*>("SpeedButton4")->click();
   const auto pedidos = Pedidos();
   ASSERT_EQ(pedidos.size(), 4u);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,6 +30,9 @@ PainelNotasEmitidas::PainelNotasEmitidas(TdmNfe& dm, QWidget* parent)
   titulo->addWidget(new QLabel(QString::fromUtf8("Último NSU"), this));
   edtUltNSU_ = new QLineEdit("1", this);
   edtUltNSU_->setObjectName("edtUltNSU");
+  // An NSU is up to 15 digits: letters typed here would be sent as a
+  // position the service reads as zero, restarting the query silently.
+  edtUltNSU_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,15}"), edtUltNSU_));
   titulo->addWidget(edtUltNSU_);
   auto* consultar = new QPushButton("Consultar", this);
   consultar->setObjectName("SpeedButton4");
