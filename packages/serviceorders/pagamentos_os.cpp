@@ -452,8 +452,10 @@ bool PagamentosOS::LancaPendentes() {
   if (!TemAcertosPendentesdeLancamento()) return true;
   const TdmOs_Simplificada::Instantaneo antes = dm_.Tira();
   const auto pendentesAntes = std::make_pair(adicionados_, excluidos_);
+  bool juntou = false;
   try {
     shared::OperationScope escopo(f_);
+    juntou = escopo.Joined();
     DistribuirTrocoAcertos();
     DataSet& a = dm_.cdsAcertos;
     std::vector<int64_t> adicionados;
@@ -479,7 +481,9 @@ bool PagamentosOS::LancaPendentes() {
     f_.Alerta("Erro ao salvar as informações do lançamento.\r" + detalhe, platform::kAlertaInformacao);
     return false;
   }
-  PrepararControle();
+  // Inside the order's own write the posting is done only when that write
+  // commits: its owner empties the list then.
+  if (!juntou) PrepararControle();
   return true;
 }
 

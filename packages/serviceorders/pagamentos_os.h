@@ -87,7 +87,10 @@ class PagamentosOS {
   // the terminal's open session (change taken off the cash first, the added
   // ones set to state 1, the deleted ones' movements removed) in one
   // transaction. On failure nothing of it is written, the payments stay
-  // pending and unposted, the notice is shown and false returned.
+  // pending and unposted, the notice is shown and false returned. Run inside
+  // the order's write (an operation scope already open) it joins that
+  // transaction and leaves the pending list for its owner to empty
+  // (PrepararControle) once the write commits.
   bool LancaPendentes();
 
   // Deletes payments / their movements of the company by id (never text in SQL).

@@ -449,6 +449,94 @@ TEST_F(OsBalcaoTest, AClosingRefusedOnceIsWrittenWholeWhenOkIsPressedAgain) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV WHERE OSFM_OSSP_ID = 40 AND OSFM_OSFS_ID = 3"), 1);
 }
 
+// A cash payment posted by an earlier save is deleted, a new one taken and a
+// part changed, and the removal of the old payment's cash movement is
+// refused: the save writes nothing (the payment, its movement, the till and
+// the stock stay as they were) and the form keeps the editing. Cancel then
+// leaves everything as stored; the same editing saved again once the refusal
+// is lifted writes it whole, each payment in the till once.
+TEST_F(OsBalcaoTest, APaymentDeletionTheTillRefusesWritesNothingForCancelOrAnotherOk) {
+  auto estoque = [&](const char* coluna) {
+    return Valor(std::string("SELECT ") + coluna + " FROM KARDEX WHERE KARD_PROD_ID = 200");
+  };
+  auto sessao = [&] { return Valor("SELECT SUM(CAMV_VALOR) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 5"); };
+  auto movimentosDeOs = [&] { return Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9"); };
+  host_->Dialogs().QueueAnswer(6);  // reserve the parts
+  Edita("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    Digita("edtCod_Pecas", "200");
+    Digita("edtQtd_Pecas", "3");
+    Botao("btnIncluirPecas")->click();
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  const int os = static_cast<int>(Conta("SELECT MAX(OSSP_ID) FROM OS_SIMPLIFICADA"));
+  const std::string edita = "dsEdit;" + std::to_string(os);
+  Edita(edita, [&](TfCad_Os_Simp& form) {
+    PagaDinheiro(form);  // the whole 30,00
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  ASSERT_DOUBLE_EQ(Movimentos(os), 30);
+  ASSERT_DOUBLE_EQ(estoque("KARD_ESTOQUE_DISP"), 7);
+  // The payments, the till's movements, the part and its stock as stored.
+  auto gravado = [&] {
+    return Isql("SELECT ACER_ID, ACER_VALOR_DOC, ACER_SITUACAO FROM ACERTOS ORDER BY ACER_ID;"
+                " SELECT CAMV_ID, CAMV_VALOR, CAMV_CAMPO1_TAB_MOV FROM CAIXA_MOV ORDER BY CAMV_ID;"
+                " SELECT OSPC_QTDE, OSPC_RESERVADO FROM OSS_PECAS;"
+                " SELECT KARD_ESTOQUE_ATUAL, KARD_ESTOQUE_DISP FROM KARDEX WHERE KARD_PROD_ID = 200;");
+  };
+  const std::string comoGravada = gravado();
+  Executa("CREATE EXCEPTION E_MOV_PRESO 'movimento preso'");
+  Executa("CREATE TRIGGER TR_MOV_PRESO FOR CAIXA_MOV BEFORE DELETE AS BEGIN EXCEPTION E_MOV_PRESO; END");
+  // The editing: the payment deleted, the part raised to 5, 50,00 paid.
+  auto altera = [&](TfCad_Os_Simp& form) {
+    form.OnLancamento = [](TfLancamentos_OS& d) { d.findChild<QPushButton*>("navigatorLacamento")->click(); };
+    form.DBGrid7DblClick();
+    ASSERT_EQ(form.Dm()->cdsAcertos.RowCount(), 0u);
+    host_->Dialogs().QueueAnswer(6);  // change the part already on the order
+    Digita("edtCod_Pecas", "200");
+    Digita("edtQtd_Pecas", "5");
+    Botao("btnIncluirPecas")->click();
+    PagaDinheiro(form);
+    ASSERT_EQ(form.Dm()->cdsAcertos.RowCount(), 1u);
+    form.btnOK()->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_NE(Mensagens().back().find("MOVIMENTO PRESO"), std::string::npos) << Mensagens().back();
+    EXPECT_EQ(gravado(),
+              comoGravada);
+  };
+  {
+    SCOPED_TRACE("refused, then Cancel");
+    Edita(edita, [&](TfCad_Os_Simp& form) {
+      altera(form);
+      form.btnCancelar()->click();
+    });
+    EXPECT_EQ(gravado(),
+              comoGravada);
+    EXPECT_DOUBLE_EQ(Movimentos(os), 30);
+    EXPECT_EQ(movimentosDeOs(), 1);
+    EXPECT_DOUBLE_EQ(sessao(), 1030);
+  }
+  {
+    SCOPED_TRACE("refused, then OK again once the refusal is lifted");
+    Edita(edita, [&](TfCad_Os_Simp& form) {
+      altera(form);
+      Executa("DROP TRIGGER TR_MOV_PRESO");
+      host_->Dialogs().QueueAnswer(6);  // reserve the part's new quantity
+      form.btnOK()->click();
+      EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+    });
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS"), 1);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_VALOR_DOC = 50 AND ACER_SITUACAO = 1"), 1);
+    EXPECT_EQ(movimentosDeOs(), 1);
+    EXPECT_DOUBLE_EQ(Movimentos(os), 50);
+    EXPECT_DOUBLE_EQ(sessao(), 1050);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_PECAS WHERE OSPC_QTDE = 5 AND OSPC_RESERVADO = 1"), 1);
+    EXPECT_DOUBLE_EQ(estoque("KARD_ESTOQUE_ATUAL"), 10);
+    EXPECT_DOUBLE_EQ(estoque("KARD_ESTOQUE_DISP"), 5);
+  }
+}
+
 // A reserved part whose quantity changes, and which is then deleted or
 // closed in the same editing: the stock on hand and the available stock
 // move by what was reserved and by what is taken, never by more.
