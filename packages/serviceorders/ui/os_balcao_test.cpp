@@ -641,6 +641,77 @@ TEST_F(OsBalcaoTest, DiscountIsGrantedByItsBandAndTheCashKeepsTheDiscountedValue
   }
 }
 
+// Paid in full by an earlier save (its cash already in the till), then
+// closed with a discount granted by the clerk's own right or by a supervisor
+// in the authorisation dialog: the change comes off the posted payment, and
+// its movement follows, so the till holds what the order kept. A discount
+// nobody grants stops the closing with the till untouched.
+TEST_F(OsBalcaoTest, APrepaidOrderClosedWithADiscountTakesTheChangeOffItsPostedCash) {
+  Executa("INSERT INTO USUARIO (USER_ID, USER_LOGIN, USER_SENHA, USER_ATIVO, USER_NUNCA_EXPIRA)"
+          " VALUES (7, 'GERENTE', '" + TFuncoes::Criptografar("SEGREDO") + "', 1, 0)");
+  Executa("INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (1, 7, 1)");
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (90, 7, 1, 1522)");
+  struct Caso {
+    const char* nome;
+    int id;
+    bool direitoProprio;
+    const char* senha;  // typed in the authorisation dialog (none: cancelled)
+    bool encerrada;
+  };
+  for (const Caso& c : {Caso{"the clerk's own right", 40, true, nullptr, true},
+                        Caso{"a supervisor's password", 41, false, "segredo", true},
+                        Caso{"no one grants it", 42, false, nullptr, false}}) {
+    SCOPED_TRACE(c.nome);
+    Executa("DELETE FROM USUARIO_M WHERE USRM_USER_ID = 1 AND USRM_MENU_ID = 1522");
+    if (c.direitoProprio) Direito(1522);
+    const std::string os = std::to_string(c.id);
+    Ordem(c.id, 100);
+    Edita("dsEdit;" + os, [&](TfCad_Os_Simp& form) {
+      PagaDinheiro(form);
+      form.btnOK()->click();
+      EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+    });
+    ASSERT_DOUBLE_EQ(Movimentos(c.id), 100);
+    const double sessaoAntes = Valor("SELECT SUM(CAMV_VALOR) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 5");
+    int dialogos = 0;
+    Edita("dsEdit;" + os, [&](TfCad_Os_Simp& form) {
+      form.OnPermissao = [&](Tfpermissao_OS& d) {
+        ++dialogos;
+        if (c.senha == nullptr) {
+          d.btnCancelar()->click();
+          return;
+        }
+        d.edtUsuario()->setText("GERENTE");
+        d.edtSenha()->setText(c.senha);
+        emit d.edtSenha()->textEdited(d.edtSenha()->text());
+        d.btnOK()->click();
+      };
+      Digita("edtDesconto", "5,00");
+      EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(form.Dm()->Os("OSSP_TROCO")), 5);
+      Encerra(form);
+      // "Usuário sem permissão ...: deseja entrar com outro usuário e senha?"
+      if (!c.direitoProprio) host_->Dialogs().QueueAnswer(6);
+      form.btnOK()->click();
+      EXPECT_EQ(form.isVisible(), !c.encerrada) << ::testing::PrintToString(Mensagens());
+    });
+    EXPECT_EQ(dialogos, c.direitoProprio ? 0 : 1);
+    const double kept = c.encerrada ? 95 : 100;
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), c.encerrada ? 2 : 0);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO = 1 AND ACER_OSSP_ID = " + os), 1);
+    EXPECT_DOUBLE_EQ(Valor("SELECT ACER_VALOR_DOC FROM ACERTOS WHERE ACER_OSSP_ID = " + os), kept);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV M JOIN ACERTOS A ON M.CAMV_GENE_TGEN_ID_TAB_MOV = 9"
+                    " AND M.CAMV_CAMPO1_TAB_MOV = A.ACER_ID WHERE A.ACER_OSSP_ID = " + os),
+              1);
+    EXPECT_DOUBLE_EQ(Movimentos(c.id), kept);
+    EXPECT_DOUBLE_EQ(Valor("SELECT SUM(CAMV_VALOR) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 5"), sessaoAntes - 100 + kept);
+    if (c.encerrada) {
+      EXPECT_DOUBLE_EQ(Valor("SELECT OSSP_TOTAL_PAGO FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 95);
+      EXPECT_DOUBLE_EQ(Valor("SELECT OSSP_TROCO FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 0);
+    }
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KARDEX_MOV"), 2);
+}
+
 // The order's values in the formats of its fields, with the Brazilian
 // separators, while the stored values stay as they were typed.
 class OsFormatosTest : public OsBalcaoTest {};
