@@ -568,7 +568,10 @@ bool PagamentosOS::ProcessarCancelarPagamento(int32_t caixa, const TLancamentoFi
         if (l.situacaoContaReceber == "F") {
           f_.ExtornaAcertosContasReceber(l.contaReceber, empresa, caixa, valor, primeiro, segundo, erro);
           if (!erro.empty()) return false;
-          f_.InsereExtornoCaixaMov(caixa, segundo, primeiro, -valor, 2,
+          // What the customer had settled is paid back out of the open session
+          // (the check above made sure it holds that much): the reversal
+          // movement takes the amount out, like a cash payment's.
+          f_.InsereExtornoCaixaMov(caixa, segundo, primeiro, valor, 2,
                                    static_cast<int>(TOrigemLancamentoFinanceiro::olfContasReceber), erro);
         }
         f_.CancelaContasReceber(l.contaReceber, empresa, erro);
