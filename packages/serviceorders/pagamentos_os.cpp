@@ -448,7 +448,7 @@ bool PagamentosOS::GravaEncerrada(EstoqueOS& estoque) {
   return true;
 }
 
-bool PagamentosOS::LancaPendentes() {
+bool PagamentosOS::LancaPendentes(bool distribuiTroco) {
   if (!TemAcertosPendentesdeLancamento()) return true;
   const TdmOs_Simplificada::Instantaneo antes = dm_.Tira();
   const auto pendentesAntes = std::make_pair(adicionados_, excluidos_);
@@ -456,7 +456,7 @@ bool PagamentosOS::LancaPendentes() {
   try {
     shared::OperationScope escopo(f_);
     juntou = escopo.Joined();
-    DistribuirTrocoAcertos();
+    if (distribuiTroco) DistribuirTrocoAcertos();
     DataSet& a = dm_.cdsAcertos;
     std::vector<int64_t> adicionados;
     for (int64_t id : adicionados_) {

@@ -90,8 +90,10 @@ class PagamentosOS {
   // pending and unposted, the notice is shown and false returned. Run inside
   // the order's write (an operation scope already open) it joins that
   // transaction and leaves the pending list for its owner to empty
-  // (PrepararControle) once the write commits.
-  bool LancaPendentes();
+  // (PrepararControle) once the write commits. Without `distribuiTroco`
+  // the payments are posted at the amounts typed: the change is settled by
+  // a later save (the closing's, once its phase and discount are known).
+  bool LancaPendentes(bool distribuiTroco = true);
 
   // Deletes payments / their movements of the company by id (never text in SQL).
   void ApagaAcertos(const std::vector<int64_t>& ids);

@@ -246,6 +246,9 @@ TEST_F(OsBalcaoTest, DeliveryReceiptFollowsTheSaveOfAClosedOrderWithEquipment) {
 
 // ---- The payment check of the save -------------------------------------------------
 
+// The payments typed before the closing button are stored and in the till
+// with its write; one deleted afterwards leaves too little paid, the save
+// stops, nothing is received, and leaving the form keeps what was stored.
 TEST_F(OsBalcaoTest, APaymentDeletedAfterTheClosingStopsTheSaveAndNothingIsReceived) {
   Ordem(40, 100);
   Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
@@ -264,7 +267,8 @@ TEST_F(OsBalcaoTest, APaymentDeletedAfterTheClosingStopsTheSaveAndNothingIsRecei
   });
   EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 0);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_DTA_RECEBIMENTO IS NOT NULL"), 0);
-  EXPECT_DOUBLE_EQ(Movimentos(40), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO = 1 AND ACER_OSSP_ID = 40"), 2);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 100);
 }
 
 // A service code typed and not left is settled before the closing checks
@@ -417,14 +421,14 @@ TEST_F(OsBalcaoTest, ATillOrderWithNothingLeftIsClosedAndBilledOnceWithoutTheCen
   }
 }
 
-// A closing the database refuses once (here the cash) writes nothing; OK
-// pressed again writes it whole: closed, received, the cash taken once and
-// the part withdrawn, with the closing phase in the history.
+// A closing the database refuses once (here the part's withdrawal) writes
+// nothing of it; OK pressed again writes it whole: closed, received, the
+// cash (in the till since the closing button's write) taken once and the
+// part withdrawn, with the closing phase in the history.
 TEST_F(OsBalcaoTest, AClosingRefusedOnceIsWrittenWholeWhenOkIsPressedAgain) {
   Ordem(40, 100);
-  Executa("CREATE EXCEPTION E_CAIXA_RECUSADO 'caixa recusado'");
-  Executa("CREATE TRIGGER TR_RECUSA_CAIXA FOR CAIXA_MOV BEFORE INSERT AS BEGIN"
-          " IF (NEW.CAMV_VALOR = 100) THEN EXCEPTION E_CAIXA_RECUSADO; END");
+  Executa("CREATE EXCEPTION E_ESTOQUE_RECUSADO 'estoque recusado'");
+  Executa("CREATE TRIGGER TR_RECUSA_ESTOQUE FOR KARDEX_MOV BEFORE INSERT AS BEGIN EXCEPTION E_ESTOQUE_RECUSADO; END");
   Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
     PagaDinheiro(form);
     Encerra(form);
@@ -434,9 +438,9 @@ TEST_F(OsBalcaoTest, AClosingRefusedOnceIsWrittenWholeWhenOkIsPressedAgain) {
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40 AND OSSP_STATUS = 0"
                     " AND OSSP_DTA_RECEBIMENTO IS NULL"),
               1);
-    EXPECT_DOUBLE_EQ(Movimentos(40), 0);
+    EXPECT_DOUBLE_EQ(Movimentos(40), 100);
     EXPECT_DOUBLE_EQ(Disponivel201(), 10);
-    Executa("DROP TRIGGER TR_RECUSA_CAIXA");
+    Executa("DROP TRIGGER TR_RECUSA_ESTOQUE");
     form.btnOK()->click();
     EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
   });
@@ -444,6 +448,7 @@ TEST_F(OsBalcaoTest, AClosingRefusedOnceIsWrittenWholeWhenOkIsPressedAgain) {
                   " AND OSSP_DTA_RECEBIMENTO IS NOT NULL"),
             1);
   EXPECT_DOUBLE_EQ(Movimentos(40), 100);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9"), 1);
   EXPECT_DOUBLE_EQ(Disponivel201(), 9);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KARDEX_MOV"), 1);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV WHERE OSFM_OSSP_ID = 40 AND OSFM_OSFS_ID = 3"), 1);
@@ -537,6 +542,71 @@ TEST_F(OsBalcaoTest, APaymentDeletionTheTillRefusesWritesNothingForCancelOrAnoth
   }
 }
 
+// The closing button writes the order before its phase is chosen, with the
+// editing's payments: a posted payment deleted and a new one taken reach the
+// till with that write, so whether the clerk then leaves with Cancel or
+// saves the closing, each payment stored is in the till once and no deleted
+// one is left there; a discount given after the button comes off the new
+// payment's movement too.
+TEST_F(OsBalcaoTest, PaymentsWrittenByTheClosingButtonReachTheTillWithThatWrite) {
+  Direito(1522);
+  struct Caso {
+    const char* nome;
+    int os;
+    const char* depois;    // "cancela", "andamento" (Cancel, then saved in progress) or "encerra"
+    const char* desconto;  // typed after the button (none: nullptr)
+    int estado;
+    double caixa;  // the order's cash in the till
+  };
+  for (const Caso& c : {Caso{"Cancel", 40, "cancela", nullptr, 0, 100},
+                        Caso{"Cancel, then OK in progress", 41, "andamento", nullptr, 0, 100},
+                        Caso{"the closing saved", 42, "encerra", nullptr, 2, 100},
+                        Caso{"the closing saved with a discount", 43, "encerra", "10,00", 2, 90}}) {
+    SCOPED_TRACE(c.nome);
+    const std::string os = std::to_string(c.os);
+    Ordem(c.os, 100);
+    Edita("dsEdit;" + os, [&](TfCad_Os_Simp& form) {
+      PagaDinheiro(form, "30");
+      form.btnOK()->click();
+      EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+    });
+    ASSERT_DOUBLE_EQ(Movimentos(c.os), 30);
+    const double sessaoAntes = Valor("SELECT SUM(CAMV_VALOR) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 5");
+    Edita("dsEdit;" + os, [&](TfCad_Os_Simp& form) {
+      form.OnLancamento = [](TfLancamentos_OS& d) { d.findChild<QPushButton*>("navigatorLacamento")->click(); };
+      form.DBGrid7DblClick();
+      PagaDinheiro(form, "100");
+      Encerra(form);
+      if (c.desconto != nullptr) Digita("edtDesconto", c.desconto);
+      if (std::string(c.depois) == "encerra") {
+        form.btnOK()->click();
+        EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+      } else {
+        form.btnCancelar()->click();
+      }
+    });
+    if (std::string(c.depois) == "andamento") {
+      Edita("dsEdit;" + os, [&](TfCad_Os_Simp& form) {
+        form.btnOK()->click();
+        EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+      });
+    }
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), c.estado);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_OSSP_ID = " + os), 1);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO = 1 AND ACER_OSSP_ID = " + os), 1);
+    EXPECT_DOUBLE_EQ(Valor("SELECT ACER_VALOR_DOC FROM ACERTOS WHERE ACER_OSSP_ID = " + os), c.caixa);
+    // Every service-order movement of the till belongs to a stored payment, once.
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV M WHERE M.CAMV_GENE_TGEN_ID_TAB_MOV = 9 AND NOT EXISTS"
+                    " (SELECT 1 FROM ACERTOS A WHERE A.ACER_ID = M.CAMV_CAMPO1_TAB_MOV)"),
+              0);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV M JOIN ACERTOS A ON A.ACER_ID = M.CAMV_CAMPO1_TAB_MOV"
+                    " WHERE M.CAMV_GENE_TGEN_ID_TAB_MOV = 9 AND A.ACER_OSSP_ID = " + os),
+              1);
+    EXPECT_DOUBLE_EQ(Movimentos(c.os), c.caixa);
+    EXPECT_DOUBLE_EQ(Valor("SELECT SUM(CAMV_VALOR) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 5"), sessaoAntes - 30 + c.caixa);
+  }
+}
+
 // A reserved part whose quantity changes, and which is then deleted or
 // closed in the same editing: the stock on hand and the available stock
 // move by what was reserved and by what is taken, never by more.
@@ -600,7 +670,8 @@ TEST_F(OsBalcaoTest, DiscountIsGrantedByItsBandAndTheCashKeepsTheDiscountedValue
   };
   const Caso casos[] = {
       {40, "10,00", 1522, 0, true, 90},
-      {41, "95,00", 1522, 7, false, 0},
+      // Refused: the 100,00 stays as the closing button's write put it in the till.
+      {41, "95,00", 1522, 7, false, 100},
       {42, "95,00", 1524, 0, true, 5},
   };
   for (const Caso& caso : casos) {

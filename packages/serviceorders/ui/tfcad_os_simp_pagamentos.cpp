@@ -166,8 +166,12 @@ void TfCad_Os_Simp::btnEncerramentoClick() {
       }
       // Written as the OK of an order in progress writes it: a part whose
       // quantity changed gives its old reservation back, so the withdrawal of
-      // the closing moves the available stock by the quantity it takes.
-      return ValidaCampos_Andamento() && estoque_->GravaComEstoque(true);
+      // the closing moves the available stock by the quantity it takes; and
+      // the payments this write stores or deletes reach the till with it, so
+      // leaving the form afterwards never parts them. They go at the amounts
+      // typed: no change is handed back before the phase and the discount
+      // are settled by the closing's save.
+      return ValidaCampos_Andamento() && GravaComLancamento(true, false);
     };
     encerramento_->OnEscolheFase = [this](TdmOs_Simplificada& dm) {
       if (OnEscolheFase) {
