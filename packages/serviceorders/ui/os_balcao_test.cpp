@@ -607,6 +607,30 @@ TEST_F(OsBalcaoTest, PaymentsWrittenByTheClosingButtonReachTheTillWithThatWrite)
   }
 }
 
+// A posted payment deleted after the closing button and the closing taken
+// back: what was typed since the button is dropped, so the payment shows
+// again, and the next save keeps it and its cash.
+TEST_F(OsBalcaoTest, AClosingTakenBackKeepsAPaymentDeletedAfterTheButton) {
+  Ordem(40, 100);
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    PagaDinheiro(form);
+    Encerra(form);
+    form.OnLancamento = [](TfLancamentos_OS& d) { d.findChild<QPushButton*>("navigatorLacamento")->click(); };
+    form.DBGrid7DblClick();
+    ASSERT_EQ(form.Dm()->cdsAcertos.RowCount(), 0u);
+    host_->Dialogs().QueueAnswer(6);  // "Todos os lançamentos seram perdidos!"
+    Botao("btnEncerramento")->click();
+    ASSERT_EQ(Botao("btnEncerramento")->text().toStdString(), "&Encerrar O.S.") << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(form.Dm()->cdsAcertos.RowCount(), 1u);
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO = 1 AND ACER_OSSP_ID = 40"), 1);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 100);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9"), 1);
+}
+
 // A reserved part whose quantity changes, and which is then deleted or
 // closed in the same editing: the stock on hand and the available stock
 // move by what was reserved and by what is taken, never by more.

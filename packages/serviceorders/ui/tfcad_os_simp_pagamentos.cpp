@@ -183,6 +183,9 @@ void TfCad_Os_Simp::btnEncerramentoClick() {
   }
   const bool encerrar = btnEncerramento_->text() == "&Encerrar O.S.";
   if (encerrar ? encerramento_->Encerrar() : encerramento_->CancelaEncerramento()) {
+    // Taking the closing back drops the payments typed or deleted since the
+    // button's write: none of them is left pending to be posted later.
+    if (!encerrar && pagamentos_) pagamentos_->PrepararControle();
     // The button takes the closing back while one is pending, and closes again after.
     btnEncerramento_->setText(encerrar ? "C&ancela Encer. O.S." : "&Encerrar O.S.");
     btnEncerramento_->setFixedWidth(encerrar ? 151 : 117);
