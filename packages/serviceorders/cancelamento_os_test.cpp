@@ -200,5 +200,76 @@ TEST_F(CancelamentoOsTest, TillOrderGoesBackToWorkWithItsPaymentsReversed) {
   EXPECT_DOUBLE_EQ(SaldoCaixa(), 1000);
 }
 
+// Payments other than cash, reversed by a cancellation: a receivable the
+// customer had settled is paid back out of the open session and cancelled;
+// an open one is cancelled; the payment's own movement comes off when it lies
+// in the open session (unless its receivable was settled: the pay-back stands
+// for it); a payment posted in a closed session without a receivable is
+// marked reversed there.
+TEST_F(CancelamentoOsTest, NonCashPaymentsAreReversedByTheirReceivableAndSession) {
+  Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO) VALUES (4, 1, '" + f().MacAddress() +
+          "', 0)");
+  struct Caso {
+    const char* nome;
+    int os;
+    int forma;
+    const char* receber;  // the receivable's state ("": none)
+    bool sessaoFechada;   // the payment was posted in an earlier, closed session
+    int situacao;         // ACER_SITUACAO after the cancellation
+    double devolvido;     // paid back out of the open session by the receivable's reversal
+    double saldo;         // the open session's change
+    double formaNaSessao;  // the payment's own movements in the open session (its form's total)
+  };
+  const Caso casos[] = {
+      {"card, settled receivable, sold in a closed session", 50, 5, "F", true, 1, 100, -100, 0},
+      {"card, settled receivable, sold in this session", 51, 5, "F", false, 2, 100, -100, 100},
+      {"card, open receivable, sold in this session", 52, 5, "A", false, 2, 0, -100, 0},
+      {"card, open receivable, sold in a closed session", 53, 5, "A", true, 1, 0, 0, 0},
+      {"cheque without receivable, taken in this session", 54, 2, "", false, 2, 0, -100, 0},
+      {"cheque without receivable, taken in a closed session", 55, 2, "", true, 999, 0, 0, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string os = std::to_string(c.os);
+    Ordem(c.os, 100);
+    Abre(c.os);
+    const size_t linha = pagamentos_->NovoPagamento(c.forma == 2 ? 2 : 3, 100);
+    dm_->cdsAcertos.Set(linha, "ACER_GENE_ID_TIPO_PGTO", c.forma);
+    pagamentos_->PostPagamento(linha);
+    dm_->SomaOS();
+    ASSERT_TRUE(pagamentos_->GravaEncerrada(*estoque_)) << ::testing::PrintToString(Mensagens());
+    const std::string acerto = std::to_string(Conta("SELECT ACER_ID FROM ACERTOS WHERE ACER_OSSP_ID = " + os));
+    const std::string doAcerto = " WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9 AND CAMV_CAMPO1_TAB_MOV = " + acerto;
+    if (c.sessaoFechada) Executa("UPDATE CAIXA_MOV SET CAMV_CAIX_ID = 4" + doAcerto);
+    const std::string receber = std::to_string(c.os + 700);
+    if (*c.receber != '\0') {
+      Executa("INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_CLIE_ID, CREC_CLIE_EMPR_ID, CREC_VALOR,"
+              " CREC_STATUS, CREC_VALOR_PAGO, CREC_GENE_EMPR_ID_TAB_MOV, CREC_GENE_TGEN_ID_TAB_MOV, CREC_GENE_ID_TAB_MOV,"
+              " CREC_CAMPO1_TAB_MOV, CREC_CAMPO2_TAB_MOV) VALUES (" + receber + ", 1, 15, 1, 100, '" + c.receber +
+              "', " + (std::string(c.receber) == "F" ? "100" : "0") + ", 0, 9, 1, " + acerto + ", 1)");
+    }
+    const double antes = SaldoCaixa();
+    dm_->PreparaOS();
+    f().FilaEscolhaRegistro(0);
+    host_->Perguntas().QueueAnswer("cliente desistiu");
+    cancelamento_->ExecutaComando("SERVICEORDERS;" + os);
+    EXPECT_EQ(f().WindowsReturn(), "OK;") << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 3);
+    EXPECT_EQ(Conta("SELECT ACER_SITUACAO FROM ACERTOS WHERE ACER_ID = " + acerto), c.situacao);
+    if (*c.receber != '\0') {
+      EXPECT_EQ(Conta("SELECT COUNT(*) FROM CONTAS_RECEBER WHERE CREC_STATUS = 'C' AND CREC_ID = " + receber), 1);
+    }
+    EXPECT_DOUBLE_EQ(Valor("SELECT COALESCE(-SUM(CAMV_VALOR), 0) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 5"
+                           " AND CAMV_GENE_TGEN_ID_TAB_MOV = 16 AND CAMV_CAMPO1_TAB_MOV = " + receber),
+                     c.devolvido);
+    EXPECT_DOUBLE_EQ(SaldoCaixa() - antes, c.saldo);
+    EXPECT_DOUBLE_EQ(Valor("SELECT COALESCE(SUM(CAMV_VALOR), 0) FROM CAIXA_MOV" + doAcerto + " AND CAMV_CAIX_ID = 5"), c.formaNaSessao);
+    // A closed session keeps what it recorded.
+    EXPECT_DOUBLE_EQ(Valor("SELECT COALESCE(SUM(CAMV_VALOR), 0) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 4" +
+                           std::string(" AND CAMV_CAMPO1_TAB_MOV = ") + acerto),
+                     c.sessaoFechada ? 100 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace packages::serviceorders

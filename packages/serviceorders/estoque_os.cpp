@@ -410,7 +410,7 @@ void EstoqueOS::ControleComoGravado() {
   controle.MergeChangeLog();
 }
 
-bool EstoqueOS::GravaComEstoque(bool cancelaReserva) {
+bool EstoqueOS::GravaComEstoque(bool cancelaReserva, const std::function<bool()>& junto) {
   const TdmOs_Simplificada::Instantaneo antes = dm_.Tira();
   try {
     shared::OperationScope escopo(f_);
@@ -421,6 +421,10 @@ bool EstoqueOS::GravaComEstoque(bool cancelaReserva) {
       return false;
     }
     if (dm_.TemPecasPendentesdeCancelamentoReserva()) AtualizarEstoquePecasControle();
+    // What `junto` refuses has told the clerk already: the order's write
+    // goes back with it, so a payment deleted here is never gone while its
+    // cash movement stays.
+    if (junto && !junto()) throw Abort();
     escopo.Commit();
   } catch (const Abort&) {
     dm_.Restaura(antes);

@@ -51,11 +51,13 @@ class EstoqueOS {
   // Gives back the reservation of a composition's components.
   void CancelaReservaComp(int64_t produto, double quantidade);
 
-  // Saves the order as the edit form's OK does for an order in progress or
-  // scheduled: releases of changed parts, the order and the releases of
-  // deleted parts (what their stored rows reserved) in one transaction. False when the save was refused
-  // (nothing written, the editing kept).
-  bool GravaComEstoque(bool cancelaReserva);
+  // Saves the order as the edit form's OK does for an order in progress,
+  // scheduled or at the till: releases of changed parts, the order, the
+  // releases of deleted parts (what their stored rows reserved) and then
+  // `junto` (the posting of the editing's payments) in one transaction.
+  // False when the save or `junto` was refused (nothing written, the
+  // editing kept for another try).
+  bool GravaComEstoque(bool cancelaReserva, const std::function<bool()>& junto = {});
 
  private:
   struct Componente {

@@ -448,13 +448,15 @@ bool PagamentosOS::GravaEncerrada(EstoqueOS& estoque) {
   return true;
 }
 
-bool PagamentosOS::LancaPendentes() {
+bool PagamentosOS::LancaPendentes(bool distribuiTroco) {
   if (!TemAcertosPendentesdeLancamento()) return true;
   const TdmOs_Simplificada::Instantaneo antes = dm_.Tira();
   const auto pendentesAntes = std::make_pair(adicionados_, excluidos_);
+  bool juntou = false;
   try {
     shared::OperationScope escopo(f_);
-    DistribuirTrocoAcertos();
+    juntou = escopo.Joined();
+    if (distribuiTroco) DistribuirTrocoAcertos();
     DataSet& a = dm_.cdsAcertos;
     std::vector<int64_t> adicionados;
     for (int64_t id : adicionados_) {
@@ -479,7 +481,9 @@ bool PagamentosOS::LancaPendentes() {
     f_.Alerta("Erro ao salvar as informações do lançamento.\r" + detalhe, platform::kAlertaInformacao);
     return false;
   }
-  PrepararControle();
+  // Inside the order's own write the posting is done only when that write
+  // commits: its owner empties the list then.
+  if (!juntou) PrepararControle();
   return true;
 }
 
@@ -564,7 +568,10 @@ bool PagamentosOS::ProcessarCancelarPagamento(int32_t caixa, const TLancamentoFi
         if (l.situacaoContaReceber == "F") {
           f_.ExtornaAcertosContasReceber(l.contaReceber, empresa, caixa, valor, primeiro, segundo, erro);
           if (!erro.empty()) return false;
-          f_.InsereExtornoCaixaMov(caixa, segundo, primeiro, -valor, 2,
+          // What the customer had settled is paid back out of the open session
+          // (the check above made sure it holds that much): the reversal
+          // movement takes the amount out, like a cash payment's.
+          f_.InsereExtornoCaixaMov(caixa, segundo, primeiro, valor, 2,
                                    static_cast<int>(TOrigemLancamentoFinanceiro::olfContasReceber), erro);
         }
         f_.CancelaContasReceber(l.contaReceber, empresa, erro);

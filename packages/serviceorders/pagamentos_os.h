@@ -87,8 +87,13 @@ class PagamentosOS {
   // the terminal's open session (change taken off the cash first, the added
   // ones set to state 1, the deleted ones' movements removed) in one
   // transaction. On failure nothing of it is written, the payments stay
-  // pending and unposted, the notice is shown and false returned.
-  bool LancaPendentes();
+  // pending and unposted, the notice is shown and false returned. Run inside
+  // the order's write (an operation scope already open) it joins that
+  // transaction and leaves the pending list for its owner to empty
+  // (PrepararControle) once the write commits. Without `distribuiTroco`
+  // the payments are posted at the amounts typed: the change is settled by
+  // a later save (the closing's, once its phase and discount are known).
+  bool LancaPendentes(bool distribuiTroco = true);
 
   // Deletes payments / their movements of the company by id (never text in SQL).
   void ApagaAcertos(const std::vector<int64_t>& ids);

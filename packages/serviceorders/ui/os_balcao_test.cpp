@@ -246,6 +246,9 @@ TEST_F(OsBalcaoTest, DeliveryReceiptFollowsTheSaveOfAClosedOrderWithEquipment) {
 
 // ---- The payment check of the save -------------------------------------------------
 
+// The payments typed before the closing button are stored and in the till
+// with its write; one deleted afterwards leaves too little paid, the save
+// stops, nothing is received, and leaving the form keeps what was stored.
 TEST_F(OsBalcaoTest, APaymentDeletedAfterTheClosingStopsTheSaveAndNothingIsReceived) {
   Ordem(40, 100);
   Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
@@ -264,7 +267,8 @@ TEST_F(OsBalcaoTest, APaymentDeletedAfterTheClosingStopsTheSaveAndNothingIsRecei
   });
   EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 0);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_DTA_RECEBIMENTO IS NOT NULL"), 0);
-  EXPECT_DOUBLE_EQ(Movimentos(40), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO = 1 AND ACER_OSSP_ID = 40"), 2);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 100);
 }
 
 // A service code typed and not left is settled before the closing checks
@@ -417,14 +421,14 @@ TEST_F(OsBalcaoTest, ATillOrderWithNothingLeftIsClosedAndBilledOnceWithoutTheCen
   }
 }
 
-// A closing the database refuses once (here the cash) writes nothing; OK
-// pressed again writes it whole: closed, received, the cash taken once and
-// the part withdrawn, with the closing phase in the history.
+// A closing the database refuses once (here the part's withdrawal) writes
+// nothing of it; OK pressed again writes it whole: closed, received, the
+// cash (in the till since the closing button's write) taken once and the
+// part withdrawn, with the closing phase in the history.
 TEST_F(OsBalcaoTest, AClosingRefusedOnceIsWrittenWholeWhenOkIsPressedAgain) {
   Ordem(40, 100);
-  Executa("CREATE EXCEPTION E_CAIXA_RECUSADO 'caixa recusado'");
-  Executa("CREATE TRIGGER TR_RECUSA_CAIXA FOR CAIXA_MOV BEFORE INSERT AS BEGIN"
-          " IF (NEW.CAMV_VALOR = 100) THEN EXCEPTION E_CAIXA_RECUSADO; END");
+  Executa("CREATE EXCEPTION E_ESTOQUE_RECUSADO 'estoque recusado'");
+  Executa("CREATE TRIGGER TR_RECUSA_ESTOQUE FOR KARDEX_MOV BEFORE INSERT AS BEGIN EXCEPTION E_ESTOQUE_RECUSADO; END");
   Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
     PagaDinheiro(form);
     Encerra(form);
@@ -434,9 +438,9 @@ TEST_F(OsBalcaoTest, AClosingRefusedOnceIsWrittenWholeWhenOkIsPressedAgain) {
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40 AND OSSP_STATUS = 0"
                     " AND OSSP_DTA_RECEBIMENTO IS NULL"),
               1);
-    EXPECT_DOUBLE_EQ(Movimentos(40), 0);
+    EXPECT_DOUBLE_EQ(Movimentos(40), 100);
     EXPECT_DOUBLE_EQ(Disponivel201(), 10);
-    Executa("DROP TRIGGER TR_RECUSA_CAIXA");
+    Executa("DROP TRIGGER TR_RECUSA_ESTOQUE");
     form.btnOK()->click();
     EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
   });
@@ -444,9 +448,187 @@ TEST_F(OsBalcaoTest, AClosingRefusedOnceIsWrittenWholeWhenOkIsPressedAgain) {
                   " AND OSSP_DTA_RECEBIMENTO IS NOT NULL"),
             1);
   EXPECT_DOUBLE_EQ(Movimentos(40), 100);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9"), 1);
   EXPECT_DOUBLE_EQ(Disponivel201(), 9);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KARDEX_MOV"), 1);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV WHERE OSFM_OSSP_ID = 40 AND OSFM_OSFS_ID = 3"), 1);
+}
+
+// A cash payment posted by an earlier save is deleted, a new one taken and a
+// part changed, and the removal of the old payment's cash movement is
+// refused: the save writes nothing (the payment, its movement, the till and
+// the stock stay as they were) and the form keeps the editing. Cancel then
+// leaves everything as stored; the same editing saved again once the refusal
+// is lifted writes it whole, each payment in the till once.
+TEST_F(OsBalcaoTest, APaymentDeletionTheTillRefusesWritesNothingForCancelOrAnotherOk) {
+  auto estoque = [&](const char* coluna) {
+    return Valor(std::string("SELECT ") + coluna + " FROM KARDEX WHERE KARD_PROD_ID = 200");
+  };
+  auto sessao = [&] { return Valor("SELECT SUM(CAMV_VALOR) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 5"); };
+  auto movimentosDeOs = [&] { return Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9"); };
+  host_->Dialogs().QueueAnswer(6);  // reserve the parts
+  Edita("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    Digita("edtCod_Pecas", "200");
+    Digita("edtQtd_Pecas", "3");
+    Botao("btnIncluirPecas")->click();
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  const int os = static_cast<int>(Conta("SELECT MAX(OSSP_ID) FROM OS_SIMPLIFICADA"));
+  const std::string edita = "dsEdit;" + std::to_string(os);
+  Edita(edita, [&](TfCad_Os_Simp& form) {
+    PagaDinheiro(form);  // the whole 30,00
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  ASSERT_DOUBLE_EQ(Movimentos(os), 30);
+  ASSERT_DOUBLE_EQ(estoque("KARD_ESTOQUE_DISP"), 7);
+  // The payments, the till's movements, the part and its stock as stored.
+  auto gravado = [&] {
+    return Isql("SELECT ACER_ID, ACER_VALOR_DOC, ACER_SITUACAO FROM ACERTOS ORDER BY ACER_ID;"
+                " SELECT CAMV_ID, CAMV_VALOR, CAMV_CAMPO1_TAB_MOV FROM CAIXA_MOV ORDER BY CAMV_ID;"
+                " SELECT OSPC_QTDE, OSPC_RESERVADO FROM OSS_PECAS;"
+                " SELECT KARD_ESTOQUE_ATUAL, KARD_ESTOQUE_DISP FROM KARDEX WHERE KARD_PROD_ID = 200;");
+  };
+  const std::string comoGravada = gravado();
+  Executa("CREATE EXCEPTION E_MOV_PRESO 'movimento preso'");
+  Executa("CREATE TRIGGER TR_MOV_PRESO FOR CAIXA_MOV BEFORE DELETE AS BEGIN EXCEPTION E_MOV_PRESO; END");
+  // The editing: the payment deleted, the part raised to 5, 50,00 paid.
+  auto altera = [&](TfCad_Os_Simp& form) {
+    form.OnLancamento = [](TfLancamentos_OS& d) { d.findChild<QPushButton*>("navigatorLacamento")->click(); };
+    form.DBGrid7DblClick();
+    ASSERT_EQ(form.Dm()->cdsAcertos.RowCount(), 0u);
+    host_->Dialogs().QueueAnswer(6);  // change the part already on the order
+    Digita("edtCod_Pecas", "200");
+    Digita("edtQtd_Pecas", "5");
+    Botao("btnIncluirPecas")->click();
+    PagaDinheiro(form);
+    ASSERT_EQ(form.Dm()->cdsAcertos.RowCount(), 1u);
+    form.btnOK()->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_NE(Mensagens().back().find("MOVIMENTO PRESO"), std::string::npos) << Mensagens().back();
+    EXPECT_EQ(gravado(),
+              comoGravada);
+  };
+  {
+    SCOPED_TRACE("refused, then Cancel");
+    Edita(edita, [&](TfCad_Os_Simp& form) {
+      altera(form);
+      form.btnCancelar()->click();
+    });
+    EXPECT_EQ(gravado(),
+              comoGravada);
+    EXPECT_DOUBLE_EQ(Movimentos(os), 30);
+    EXPECT_EQ(movimentosDeOs(), 1);
+    EXPECT_DOUBLE_EQ(sessao(), 1030);
+  }
+  {
+    SCOPED_TRACE("refused, then OK again once the refusal is lifted");
+    Edita(edita, [&](TfCad_Os_Simp& form) {
+      altera(form);
+      Executa("DROP TRIGGER TR_MOV_PRESO");
+      host_->Dialogs().QueueAnswer(6);  // reserve the part's new quantity
+      form.btnOK()->click();
+      EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+    });
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS"), 1);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_VALOR_DOC = 50 AND ACER_SITUACAO = 1"), 1);
+    EXPECT_EQ(movimentosDeOs(), 1);
+    EXPECT_DOUBLE_EQ(Movimentos(os), 50);
+    EXPECT_DOUBLE_EQ(sessao(), 1050);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_PECAS WHERE OSPC_QTDE = 5 AND OSPC_RESERVADO = 1"), 1);
+    EXPECT_DOUBLE_EQ(estoque("KARD_ESTOQUE_ATUAL"), 10);
+    EXPECT_DOUBLE_EQ(estoque("KARD_ESTOQUE_DISP"), 5);
+  }
+}
+
+// The closing button writes the order before its phase is chosen, with the
+// editing's payments: a posted payment deleted and a new one taken reach the
+// till with that write, so whether the clerk then leaves with Cancel or
+// saves the closing, each payment stored is in the till once and no deleted
+// one is left there; a discount given after the button comes off the new
+// payment's movement too.
+TEST_F(OsBalcaoTest, PaymentsWrittenByTheClosingButtonReachTheTillWithThatWrite) {
+  Direito(1522);
+  struct Caso {
+    const char* nome;
+    int os;
+    const char* depois;    // "cancela", "andamento" (Cancel, then saved in progress) or "encerra"
+    const char* desconto;  // typed after the button (none: nullptr)
+    int estado;
+    double caixa;  // the order's cash in the till
+  };
+  for (const Caso& c : {Caso{"Cancel", 40, "cancela", nullptr, 0, 100},
+                        Caso{"Cancel, then OK in progress", 41, "andamento", nullptr, 0, 100},
+                        Caso{"the closing saved", 42, "encerra", nullptr, 2, 100},
+                        Caso{"the closing saved with a discount", 43, "encerra", "10,00", 2, 90}}) {
+    SCOPED_TRACE(c.nome);
+    const std::string os = std::to_string(c.os);
+    Ordem(c.os, 100);
+    Edita("dsEdit;" + os, [&](TfCad_Os_Simp& form) {
+      PagaDinheiro(form, "30");
+      form.btnOK()->click();
+      EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+    });
+    ASSERT_DOUBLE_EQ(Movimentos(c.os), 30);
+    const double sessaoAntes = Valor("SELECT SUM(CAMV_VALOR) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 5");
+    Edita("dsEdit;" + os, [&](TfCad_Os_Simp& form) {
+      form.OnLancamento = [](TfLancamentos_OS& d) { d.findChild<QPushButton*>("navigatorLacamento")->click(); };
+      form.DBGrid7DblClick();
+      PagaDinheiro(form, "100");
+      Encerra(form);
+      if (c.desconto != nullptr) Digita("edtDesconto", c.desconto);
+      if (std::string(c.depois) == "encerra") {
+        form.btnOK()->click();
+        EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+      } else {
+        form.btnCancelar()->click();
+      }
+    });
+    if (std::string(c.depois) == "andamento") {
+      Edita("dsEdit;" + os, [&](TfCad_Os_Simp& form) {
+        form.btnOK()->click();
+        EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+      });
+    }
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), c.estado);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_OSSP_ID = " + os), 1);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO = 1 AND ACER_OSSP_ID = " + os), 1);
+    EXPECT_DOUBLE_EQ(Valor("SELECT ACER_VALOR_DOC FROM ACERTOS WHERE ACER_OSSP_ID = " + os), c.caixa);
+    // Every service-order movement of the till belongs to a stored payment, once.
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV M WHERE M.CAMV_GENE_TGEN_ID_TAB_MOV = 9 AND NOT EXISTS"
+                    " (SELECT 1 FROM ACERTOS A WHERE A.ACER_ID = M.CAMV_CAMPO1_TAB_MOV)"),
+              0);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV M JOIN ACERTOS A ON A.ACER_ID = M.CAMV_CAMPO1_TAB_MOV"
+                    " WHERE M.CAMV_GENE_TGEN_ID_TAB_MOV = 9 AND A.ACER_OSSP_ID = " + os),
+              1);
+    EXPECT_DOUBLE_EQ(Movimentos(c.os), c.caixa);
+    EXPECT_DOUBLE_EQ(Valor("SELECT SUM(CAMV_VALOR) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 5"), sessaoAntes - 30 + c.caixa);
+  }
+}
+
+// A posted payment deleted after the closing button and the closing taken
+// back: what was typed since the button is dropped, so the payment shows
+// again, and the next save keeps it and its cash.
+TEST_F(OsBalcaoTest, AClosingTakenBackKeepsAPaymentDeletedAfterTheButton) {
+  Ordem(40, 100);
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    PagaDinheiro(form);
+    Encerra(form);
+    form.OnLancamento = [](TfLancamentos_OS& d) { d.findChild<QPushButton*>("navigatorLacamento")->click(); };
+    form.DBGrid7DblClick();
+    ASSERT_EQ(form.Dm()->cdsAcertos.RowCount(), 0u);
+    host_->Dialogs().QueueAnswer(6);  // "Todos os lançamentos seram perdidos!"
+    Botao("btnEncerramento")->click();
+    ASSERT_EQ(Botao("btnEncerramento")->text().toStdString(), "&Encerrar O.S.") << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(form.Dm()->cdsAcertos.RowCount(), 1u);
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO = 1 AND ACER_OSSP_ID = 40"), 1);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 100);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9"), 1);
 }
 
 // A reserved part whose quantity changes, and which is then deleted or
@@ -512,7 +694,8 @@ TEST_F(OsBalcaoTest, DiscountIsGrantedByItsBandAndTheCashKeepsTheDiscountedValue
   };
   const Caso casos[] = {
       {40, "10,00", 1522, 0, true, 90},
-      {41, "95,00", 1522, 7, false, 0},
+      // Refused: the 100,00 stays as the closing button's write put it in the till.
+      {41, "95,00", 1522, 7, false, 100},
       {42, "95,00", 1524, 0, true, 5},
   };
   for (const Caso& caso : casos) {
@@ -551,6 +734,77 @@ TEST_F(OsBalcaoTest, DiscountIsGrantedByItsBandAndTheCashKeepsTheDiscountedValue
       EXPECT_TRUE(Mostrou("Usuário sem permissão para o valor informado.\rDeseja entrar com outro usuário e senha?"));
     }
   }
+}
+
+// Paid in full by an earlier save (its cash already in the till), then
+// closed with a discount granted by the clerk's own right or by a supervisor
+// in the authorisation dialog: the change comes off the posted payment, and
+// its movement follows, so the till holds what the order kept. A discount
+// nobody grants stops the closing with the till untouched.
+TEST_F(OsBalcaoTest, APrepaidOrderClosedWithADiscountTakesTheChangeOffItsPostedCash) {
+  Executa("INSERT INTO USUARIO (USER_ID, USER_LOGIN, USER_SENHA, USER_ATIVO, USER_NUNCA_EXPIRA)"
+          " VALUES (7, 'GERENTE', '" + TFuncoes::Criptografar("SEGREDO") + "', 1, 0)");
+  Executa("INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (1, 7, 1)");
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (90, 7, 1, 1522)");
+  struct Caso {
+    const char* nome;
+    int id;
+    bool direitoProprio;
+    const char* senha;  // typed in the authorisation dialog (none: cancelled)
+    bool encerrada;
+  };
+  for (const Caso& c : {Caso{"the clerk's own right", 40, true, nullptr, true},
+                        Caso{"a supervisor's password", 41, false, "segredo", true},
+                        Caso{"no one grants it", 42, false, nullptr, false}}) {
+    SCOPED_TRACE(c.nome);
+    Executa("DELETE FROM USUARIO_M WHERE USRM_USER_ID = 1 AND USRM_MENU_ID = 1522");
+    if (c.direitoProprio) Direito(1522);
+    const std::string os = std::to_string(c.id);
+    Ordem(c.id, 100);
+    Edita("dsEdit;" + os, [&](TfCad_Os_Simp& form) {
+      PagaDinheiro(form);
+      form.btnOK()->click();
+      EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+    });
+    ASSERT_DOUBLE_EQ(Movimentos(c.id), 100);
+    const double sessaoAntes = Valor("SELECT SUM(CAMV_VALOR) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 5");
+    int dialogos = 0;
+    Edita("dsEdit;" + os, [&](TfCad_Os_Simp& form) {
+      form.OnPermissao = [&](Tfpermissao_OS& d) {
+        ++dialogos;
+        if (c.senha == nullptr) {
+          d.btnCancelar()->click();
+          return;
+        }
+        d.edtUsuario()->setText("GERENTE");
+        d.edtSenha()->setText(c.senha);
+        emit d.edtSenha()->textEdited(d.edtSenha()->text());
+        d.btnOK()->click();
+      };
+      Digita("edtDesconto", "5,00");
+      EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(form.Dm()->Os("OSSP_TROCO")), 5);
+      Encerra(form);
+      // "Usuário sem permissão ...: deseja entrar com outro usuário e senha?"
+      if (!c.direitoProprio) host_->Dialogs().QueueAnswer(6);
+      form.btnOK()->click();
+      EXPECT_EQ(form.isVisible(), !c.encerrada) << ::testing::PrintToString(Mensagens());
+    });
+    EXPECT_EQ(dialogos, c.direitoProprio ? 0 : 1);
+    const double kept = c.encerrada ? 95 : 100;
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), c.encerrada ? 2 : 0);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO = 1 AND ACER_OSSP_ID = " + os), 1);
+    EXPECT_DOUBLE_EQ(Valor("SELECT ACER_VALOR_DOC FROM ACERTOS WHERE ACER_OSSP_ID = " + os), kept);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV M JOIN ACERTOS A ON M.CAMV_GENE_TGEN_ID_TAB_MOV = 9"
+                    " AND M.CAMV_CAMPO1_TAB_MOV = A.ACER_ID WHERE A.ACER_OSSP_ID = " + os),
+              1);
+    EXPECT_DOUBLE_EQ(Movimentos(c.id), kept);
+    EXPECT_DOUBLE_EQ(Valor("SELECT SUM(CAMV_VALOR) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 5"), sessaoAntes - 100 + kept);
+    if (c.encerrada) {
+      EXPECT_DOUBLE_EQ(Valor("SELECT OSSP_TOTAL_PAGO FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 95);
+      EXPECT_DOUBLE_EQ(Valor("SELECT OSSP_TROCO FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 0);
+    }
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KARDEX_MOV"), 2);
 }
 
 // The order's values in the formats of its fields, with the Brazilian

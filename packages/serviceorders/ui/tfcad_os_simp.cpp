@@ -709,7 +709,7 @@ void TfCad_Os_Simp::btnOKClick() {
     const int64_t estado = TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_STATUS"));
     bool fecha = false;
     if (estado == 0) {
-      if (ValidaCampos_Andamento() && estoque_->GravaComEstoque(true)) {
+      if (ValidaCampos_Andamento() && GravaComLancamento(true)) {
         estoque_->ReservaEstoque();
         if (dm_->boolInseriuEquip) PrintRelEntradaEquip();
         dm_->boolInseriuEquip = false;
@@ -722,7 +722,7 @@ void TfCad_Os_Simp::btnOKClick() {
         dm_->DataHoraAgendamento =
             platform::EncodeDateTime(data.year(), data.month(), data.day(), hora.hour(), hora.minute(), hora.second());
         dm_->SetOs("OSSP_DTA_AGENDAMENTO", db::Timestamp{dm_->DataHoraAgendamento});
-        if (ValidaAgendamento() && estoque_->GravaComEstoque(false)) {
+        if (ValidaAgendamento() && GravaComLancamento(false)) {
           estoque_->ReservaEstoque();
           fecha = true;
         }
@@ -733,7 +733,7 @@ void TfCad_Os_Simp::btnOKClick() {
         if (dm_->Conf("CFOS_USAR_CENTRAL_IMPRESSA") == "0" && std::llround(dm_->TotalAPagar() * 100.0) == 0) {
           dm_->SetOs("OSSP_STATUS", 2);
         }
-        if (estoque_->GravaComEstoque(false)) {
+        if (GravaComLancamento(false)) {
           estoque_->ReservaTudo();
           fecha = true;
         } else {
@@ -755,10 +755,6 @@ void TfCad_Os_Simp::btnOKClick() {
         if (fecha) PrintRelEntregaEquip();
       }
     }
-    // Payments taken while the order stays open are posted to the cash once
-    // the order is written; a failed posting keeps the form open so the
-    // save can be repeated.
-    if (fecha && pagamentos_ && pagamentos_->TemAcertosPendentesdeLancamento()) fecha = pagamentos_->LancaPendentes();
     f_.MSGAguarde("", false, false);
     MostraOrdem();
     if (!fecha) {
@@ -780,6 +776,18 @@ void TfCad_Os_Simp::btnOKClick() {
     f_.Alerta(std::string("Erro ao salvar as informações da Ordem de Serviço.\r[") + e.what() + "]",
               platform::kAlertaInformacao);
   }
+}
+
+bool TfCad_Os_Simp::GravaComLancamento(bool cancelaReserva, bool comTroco) {
+  // Payments taken or deleted while the order is not being closed reach the
+  // cash in the order's own write: a posting refused takes the write back
+  // with it, and the editing stays as it was for Cancel or another OK.
+  const auto lancamento = [this, comTroco] {
+    return pagamentos_ == nullptr || pagamentos_->LancaPendentes(comTroco);
+  };
+  if (!estoque_->GravaComEstoque(cancelaReserva, lancamento)) return false;
+  if (pagamentos_) pagamentos_->PrepararControle();
+  return true;
 }
 
 void TfCad_Os_Simp::MarcaFaltantes() {

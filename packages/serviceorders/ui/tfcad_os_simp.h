@@ -196,6 +196,11 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   // After a refused save: the required fields left empty are marked, the
   // focus on the first (the customer, the free field the settings require).
   void MarcaFaltantes();
+  // Writes the order with its stock releases and posts the editing's
+  // pending payments to the till in the same transaction (a refusal of
+  // either writes nothing and keeps the editing); empties the pending list
+  // once written. Without `comTroco` the change is left for a later save.
+  bool GravaComLancamento(bool cancelaReserva, bool comTroco = true);
   // A line the save refused: put under edit, the edit to put right focused.
   void MostraLinhaRecusada(const LinhasOS::Recusa& recusa);
   bool Parametrizado() const;

@@ -166,8 +166,12 @@ void TfCad_Os_Simp::btnEncerramentoClick() {
       }
       // Written as the OK of an order in progress writes it: a part whose
       // quantity changed gives its old reservation back, so the withdrawal of
-      // the closing moves the available stock by the quantity it takes.
-      return ValidaCampos_Andamento() && estoque_->GravaComEstoque(true);
+      // the closing moves the available stock by the quantity it takes; and
+      // the payments this write stores or deletes reach the till with it, so
+      // leaving the form afterwards never parts them. They go at the amounts
+      // typed: no change is handed back before the phase and the discount
+      // are settled by the closing's save.
+      return ValidaCampos_Andamento() && GravaComLancamento(true, false);
     };
     encerramento_->OnEscolheFase = [this](TdmOs_Simplificada& dm) {
       if (OnEscolheFase) {
@@ -179,6 +183,9 @@ void TfCad_Os_Simp::btnEncerramentoClick() {
   }
   const bool encerrar = btnEncerramento_->text() == "&Encerrar O.S.";
   if (encerrar ? encerramento_->Encerrar() : encerramento_->CancelaEncerramento()) {
+    // Taking the closing back drops the payments typed or deleted since the
+    // button's write: none of them is left pending to be posted later.
+    if (!encerrar && pagamentos_) pagamentos_->PrepararControle();
     // The button takes the closing back while one is pending, and closes again after.
     btnEncerramento_->setText(encerrar ? "C&ancela Encer. O.S." : "&Encerrar O.S.");
     btnEncerramento_->setFixedWidth(encerrar ? 151 : 117);
