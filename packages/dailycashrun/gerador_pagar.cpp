@@ -44,6 +44,17 @@ Value DinheiroOuNulo(const Linha& l, std::string_view campo) {
 }  // namespace
 
 void GeradorMovimento::PostaPagar(const PagamentoPagar& p) {
+  // A payment reaches the run from every session that lists it (registered
+  // on one, moved in another): the supplier owes it once, so a payment whose
+  // payable an earlier session already posted is left alone.
+  if (!LeLinhas(t_,
+                "SELECT FIRST 1 CPAG_ID FROM CONTAS_PAGAR\r\n"
+                "WHERE CPAG_CAMPO1_TAB_MOV = :ID AND CPAG_CAMPO2_TAB_MOV = :EMPR AND CPAG_GENE_EMPR_ID_TAB_MOV = 0\r\n"
+                "AND CPAG_GENE_TGEN_ID_TAB_MOV = :ORIGEM AND CPAG_GENE_ID_TAB_MOV = 1 AND COALESCE(CPAG_STATUS, '') <> 'C'",
+                {{"ID", p.id}, {"EMPR", p.empresa}, {"ORIGEM", p.origem}})
+           .empty()) {
+    return;
+  }
   const bool quitado = p.tipo == 2;
   const int32_t titulo = Sequencia("CONTAS_PAGAR");
   const Decimal valor = p.valor.Rescale(2);

@@ -415,6 +415,42 @@ TEST_F(MovimentoDiarioTest, ReversalWithoutAnOpenSessionLeavesTheSessionUntouche
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_PAGAR"), "2");
 }
 
+// Payments that reach the run from two sessions: a slip for purchase invoice
+// 40 registered on session 1 without a movement and paid at the till in
+// session 2, and a cheque paying payable 900 moved in both sessions. The
+// supplier is owed each once: one payable, one history, one settlement.
+TEST_F(MovimentoDiarioTest, APaymentListedByTwoSessionsIsPostedOnce) {
+  c().Basico();
+  GeradoresAltos();
+  c().Sessao(1, "2024-03-15 08:00:00");
+  c().Sessao(2, "2024-03-16 08:00:00");
+  x("INSERT INTO NF_ENTRADA (NFEN_ID, NFEN_EMPR_ID, NFEN_FORN_ID) VALUES (40, 1, 4)");
+  x("INSERT INTO NF_ENTRADA_ACERTOS (NFAC_ID, NFAC_EMPR_ID, NFAC_NFEN_ID, NFAC_NFEN_EMPR_ID, NFAC_CAIX_ID,"
+    " NFAC_CAIX_EMPR_ID, NFAC_GENE_EMPR_ID_TP_PGTO, NFAC_GENE_TGEN_ID_TP_PGTO, NFAC_GENE_ID_TP_PGTO, NFAC_DTA_VCTO,"
+    " NFAC_VALOR, NFAC_SITUACAO, NFAC_PLCT_ID, NFAC_PLCT_EMPR_ID, NFAC_PLCT_CECU_ID, NFAC_PLCT_CECU_EMPR_ID)"
+    " VALUES (31, 1, 40, 1, 1, 1, 0, 6, 4, '2099-03-01', 25, 1, 66, 1, 0, 1)");
+  c().Movimento(2, 35, 31, "-25");
+  x("INSERT INTO CONTAS_PAGAR (CPAG_ID, CPAG_EMPR_ID, CPAG_FORN_ID, CPAG_STATUS, CPAG_VALOR)"
+    " VALUES (900, 1, 3, 'F', 200)");
+  x("INSERT INTO ACERTOS_CONTAS_PAGAR (ACPG_ID, ACPG_EMPR_ID, ACPG_CPAG_ID, ACPG_CPAG_EMPR_ID,"
+    " ACPG_GENE_EMPR_ID_TIPO_PGTO, ACPG_GENE_TGEN_ID_TIPO_PGTO, ACPG_GENE_ID_TIPO_PGTO, ACPG_DTA_VCTO,"
+    " ACPG_VALOR_DOC, ACPG_SITUACAO, ACPG_PLCT_ID, ACPG_PLCT_EMPR_ID, ACPG_PLCT_CECU_ID, ACPG_PLCT_CECU_EMPR_ID)"
+    " VALUES (22, 1, 900, 1, 0, 6, 2, '2099-01-15', 200, 1, 66, 1, 0, 1)");
+  c().Movimento(1, 17, 22, "-200");
+  c().Movimento(2, 17, 22, "-200");
+  const ResultadoMovimento r = Roda();
+  ASSERT_TRUE(r.completo) << r.erro;
+  EXPECT_EQ(r.conciliados, 2);
+  EXPECT_EQ(Linhas("SELECT CPAG_GENE_TGEN_ID_TAB_MOV, CPAG_CAMPO1_TAB_MOV, CPAG_STATUS, CPAG_VALOR FROM CONTAS_PAGAR"
+                   " WHERE CPAG_ID > 1000 ORDER BY CPAG_ID"),
+            "17|22|F|200\n35|31|A|25\n");
+  EXPECT_EQ(Linhas("SELECT P.CPAG_CAMPO1_TAB_MOV, M.CPMV_GENE_ID_MOVF FROM CONTAS_PAGAR_MOV M"
+                   " JOIN CONTAS_PAGAR P ON (P.CPAG_ID = M.CPMV_CPAG_ID AND P.CPAG_EMPR_ID = M.CPMV_CPAG_EMPR_ID)"
+                   " ORDER BY M.CPMV_ID"),
+            "22|1001\n22|1005\n31|1001\n");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ACERTOS_CONTAS_PAGAR WHERE ACPG_ID > 1000"), "1");
+}
+
 TEST_F(MovimentoDiarioTest, InterestAndFineComeFromTheSettingsRowOrAreZero) {
   MovimentoDiario dm(f());
   dm.RetornaJuros();

@@ -160,6 +160,65 @@ TEST_F(TfGerarMovtoTest, DecliningTheQuestionClosesTheFormAndAnOpenSessionLetsTh
   EXPECT_EQ(Valor("SELECT SUM(CAMV_VALOR) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 5"), "-50");
 }
 
+// The supplier side through the window: a cheque paying payable 900 and,
+// for purchase invoice 40, a slip registered on the session and a reversed
+// payment whose payable 950 was settled in cash. The lists show them, the run
+// asks for this workstation's open session, posts the cheque settled and the
+// slip open, cancels 950 and gives its 30 back in session 5.
+TEST_F(TfGerarMovtoTest, SupplierPaymentsAreListedAndPostedFromTheWindow) {
+  c_->Sessao(1, "2024-03-15 08:00:00");
+  c_->Sessao(5, "2024-03-17 08:00:00", true);
+  for (const char* g : {"GEN_CONTAS_PAGAR_1", "GEN_CONTAS_PAGAR_MOV_1", "GEN_ACERTOS_CONTAS_PAGAR_1"}) {
+    host_->Funcoes().SetGenerator(g, 1000);
+  }
+  c_->x("INSERT INTO CONTAS_PAGAR (CPAG_ID, CPAG_EMPR_ID, CPAG_FORN_ID, CPAG_STATUS, CPAG_VALOR)"
+        " VALUES (900, 1, 3, 'F', 200)");
+  c_->x("INSERT INTO ACERTOS_CONTAS_PAGAR (ACPG_ID, ACPG_EMPR_ID, ACPG_CPAG_ID, ACPG_CPAG_EMPR_ID,"
+        " ACPG_GENE_EMPR_ID_TIPO_PGTO, ACPG_GENE_TGEN_ID_TIPO_PGTO, ACPG_GENE_ID_TIPO_PGTO, ACPG_DTA_VCTO,"
+        " ACPG_VALOR_DOC, ACPG_SITUACAO) VALUES (22, 1, 900, 1, 0, 6, 2, '2099-01-15', 200, 1)");
+  c_->Movimento(1, 17, 22, "-200");
+  c_->x("INSERT INTO NF_ENTRADA (NFEN_ID, NFEN_EMPR_ID, NFEN_FORN_ID) VALUES (40, 1, 4)");
+  for (const char* nf : {"32, 4, 25, 1", "33, 1, 30, 999"}) {
+    c_->x(std::string("INSERT INTO NF_ENTRADA_ACERTOS (NFAC_ID, NFAC_GENE_ID_TP_PGTO, NFAC_VALOR, NFAC_SITUACAO,"
+                      " NFAC_EMPR_ID, NFAC_NFEN_ID, NFAC_NFEN_EMPR_ID, NFAC_CAIX_ID, NFAC_CAIX_EMPR_ID,"
+                      " NFAC_GENE_EMPR_ID_TP_PGTO, NFAC_GENE_TGEN_ID_TP_PGTO, NFAC_DTA_VCTO, NFAC_USER_ID)"
+                      " VALUES (") + nf + ", 1, 40, 1, 1, 1, 0, 6, '2099-03-01', 1)");
+  }
+  c_->Movimento(1, 35, 33, "30");
+  c_->x("INSERT INTO CONTAS_PAGAR (CPAG_ID, CPAG_EMPR_ID, CPAG_STATUS, CPAG_VALOR, CPAG_GENE_EMPR_ID_TAB_MOV,"
+        " CPAG_GENE_TGEN_ID_TAB_MOV, CPAG_GENE_ID_TAB_MOV, CPAG_CAMPO1_TAB_MOV, CPAG_CAMPO2_TAB_MOV)"
+        " VALUES (950, 1, 'F', 30, 0, 35, 1, 33, 1)");
+  c_->x("INSERT INTO ACERTOS_CONTAS_PAGAR (ACPG_ID, ACPG_EMPR_ID, ACPG_CPAG_ID, ACPG_CPAG_EMPR_ID,"
+        " ACPG_GENE_ID_TIPO_PGTO, ACPG_VALOR_DOC, ACPG_CONCILIAR) VALUES (960, 1, 950, 1, 1, 30, 0)");
+  host_->Dialogs().QueueAnswer(platform::kMrYes);
+  int pagar = -1, notas = -1;
+  auto abertura = host_->Abre("TfGerar_Movto", "", [&](QWidget* form) {
+    form->findChild<QPushButton*>("btnNaoConciliados")->click();
+    pagar = form->findChild<QTableView*>("DBGrid4")->model()->rowCount();
+    notas = form->findChild<QTableView*>("DBGrid5")->model()->rowCount();
+    form->findChild<QPushButton*>("btngerar")->click();
+    form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_EQ(pagar, 1);
+  EXPECT_EQ(notas, 2);
+  EXPECT_EQ(Textos(), (std::vector<std::string>{
+                          "Para efetuar a movimentação diária destes títulos é necessário ter um caixa em aberto!\r"
+                          "Deseja Continuar?",
+                          "O Movimento foi Conciliado !"}));
+  EXPECT_EQ(Valor("SELECT LIST(CPAG_GENE_TGEN_ID_TAB_MOV || '/' || CPAG_CAMPO1_TAB_MOV || '/' || CPAG_STATUS, ' ')"
+                  " FROM (SELECT * FROM CONTAS_PAGAR ORDER BY CPAG_ID)"),
+            "35/33/C 17/22/F 35/32/A");
+  EXPECT_EQ(Valor("SELECT LIST(CPMV_GENE_ID_MOVF, ' ') FROM (SELECT * FROM CONTAS_PAGAR_MOV WHERE CPMV_CPAG_ID = 950"
+                  " ORDER BY CPMV_ID)"),
+            "1007 1006");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ACERTOS_CONTAS_PAGAR WHERE ACPG_CPAG_ID > 1000 AND ACPG_CONCILIAR = 999"), "1");
+  EXPECT_EQ(Valor("SELECT CAMV_VALOR || ' ' || CAMV_GENE_TGEN_ID_TAB_MOV || ' ' || CAMV_CAMPO1_TAB_MOV"
+                  " FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 5"),
+            "30.00 17 960");
+  EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 1"), "1");
+}
+
 TEST_F(TfGerarMovtoTest, EscInAListClosesTheForm) {
   c_->Sessao(1, "2024-03-15 08:00:00");
   c_->AcertoOs(1, 1, 1, 3, "2099-12-31", "10");

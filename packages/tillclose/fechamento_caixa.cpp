@@ -7,6 +7,7 @@
 
 #include "packages/tillclose/fechamento_sql.h"
 #include "platform/db/display_format.h"
+#include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/funcoes/aguarde.h"
@@ -206,6 +207,17 @@ bool FechamentoCaixa::TransfereEFecha(int32_t caixa, int32_t caixaEmpresa, bool 
       std::vector<PagamentoCentro> pagamentos = PagamentosCentro(t, caixa, centro);
       if (pagamentos.empty()) continue;
       const int64_t total = TotalCentro(pagamentos, hoje);
+      // The cost centre is held until this closing commits: another till
+      // closing into the same cash book waits here and then reads the balance
+      // this entry leaves, so the running balance never skips an entry.
+      {
+        Statement s(t, "SELECT CECU_ID FROM CENTRO_CUSTO WHERE CECU_ID = :CECU_ID AND CECU_EMPR_ID = :EMPR_ID WITH LOCK");
+        s.Set("CECU_ID", centro);
+        s.Set("EMPR_ID", empresa);
+        s.Execute();
+        while (s.Fetch()) {
+        }
+      }
       int64_t saldoAnterior = 0;
       {
         Statement s(t,
@@ -284,16 +296,26 @@ bool FechamentoCaixa::FecharCaixa(const std::vector<std::string>& caixaAberto, d
       return false;
     }
 
-    try {
-      if (!TransfereEFecha(*caixa, *caixaEmpresa, omie)) {
-        mensagem = "Não foi possível fechar o caixa!";
+    // A till that held a cost centre of this closing has committed its own
+    // closing by the time the conflict is reported: the transfer is done
+    // again, in a new transaction, on the balance that till left.
+    constexpr int kTentativas = 5;
+    for (int tentativa = 1;; ++tentativa) {
+      try {
+        if (!TransfereEFecha(*caixa, *caixaEmpresa, omie)) {
+          mensagem = "Não foi possível fechar o caixa!";
+          return false;
+        }
+        return true;
+      } catch (const platform::db::DbError& e) {
+        if (e.Kind() == platform::db::ErrorKind::kUpdateConflict && tentativa < kTentativas) continue;
+        mensagem = std::string("Erro no processo de fechamento do caixa.") + e.what();
+        return false;
+      } catch (const std::exception& e) {
+        mensagem = std::string("Erro no processo de fechamento do caixa.") + e.what();
         return false;
       }
-    } catch (const std::exception& e) {
-      mensagem = std::string("Erro no processo de fechamento do caixa.") + e.what();
-      return false;
     }
-    return true;
   } catch (const std::exception& e) {
     mensagem = std::string("Erro no processo de fechamento do caixa.") + e.what();
     return false;

@@ -7,6 +7,8 @@
 // cash-book transfer per active cost centre with movements, all of them and
 // the session's closing in one transaction: a failure leaves the session
 // open and the cash book untouched, so a retry posts everything once.
+// Two tills closing into one cost centre's cash book take turns: the second
+// writes its entry on the balance the first one left.
 // Plain class; UI thread only.
 #pragma once
 

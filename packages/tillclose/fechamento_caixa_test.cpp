@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/tillclose/fechamento_sql.h"
@@ -176,6 +180,70 @@ TEST_F(TillCloseTest, ClosingAnAlreadyClosedSessionTransfersNothing) {
   EXPECT_FALSE(dm_.FecharCaixa(caixa, 100, mensagem));
   EXPECT_EQ(mensagem, "Não foi possível fechar o caixa!");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM LIVRO_CAIXA"), "0");
+}
+
+// Another till of the company closes its session at the same moment into
+// the same cost centre: its closing is held inside its transaction (a trigger
+// waits on a row this test keeps locked) once it has taken its cash-book
+// entry's number. This closing then waits for it and writes its entry on the
+// balance the other left: 1000, +70 = 1070, +210 = 1280.
+TEST_F(TillCloseTest, TwoTillsClosingAtOnceKeepTheCashBookBalance) {
+  Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO, CAIX_VALOR_ABERTURA)"
+          " VALUES (11, 1, 'OUTRO-TERMINAL', 1, 0)");
+  Executa("INSERT INTO ACERTOS (ACER_ID, ACER_EMPR_ID, ACER_GENE_EMPR_ID_TIPO_PGTO, ACER_GENE_TGEN_ID_TIPO_PGTO,"
+          " ACER_GENE_ID_TIPO_PGTO, ACER_DTA_VCTO, ACER_SITUACAO, ACER_VALOR_DOC, ACER_PLCT_CECU_ID,"
+          " ACER_PLCT_CECU_EMPR_ID) VALUES (50, 1, 0, 6, 1, '2024-03-15', 1, 70, 0, 1)");
+  Executa("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_PLCT_ID,"
+          " CAMV_PLCT_EMPR_ID, CAMV_PLCT_CECU_ID, CAMV_PLCT_CECU_EMPR_ID, CAMV_VALOR, CAMV_GENE_EMPR_ID_TAB_MOV,"
+          " CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV, CAMV_CAMPO1_TAB_MOV, CAMV_CAMPO2_TAB_MOV,"
+          " CAMV_CAMPO3_TAB_MOV) VALUES (500, 1, 11, 1, 65, 1, 0, 1, 70, 0, 9, 1, 50, 1, 0)");
+  Executa("INSERT INTO LIVRO_CAIXA (LCAI_ID, LCAI_EMPR_ID, LCAI_PLCT_CECU_ID, LCAI_PLCT_CECU_EMPR_ID, LCAI_SALDO)"
+          " VALUES (500, 1, 0, 1, 1000)");
+  f().SetGenerator("GEN_LIVRO_CAIXA_1", 500);
+  Executa("CREATE TABLE TRAVA (ID INTEGER)");
+  Executa("INSERT INTO TRAVA VALUES (1)");
+  Executa("CREATE TRIGGER T_SEGURA FOR LIVRO_CAIXA AFTER INSERT AS BEGIN"
+          " IF (NEW.LCAI_CAMPO1_TAB_MOV = 11) THEN UPDATE TRAVA SET ID = ID; END");
+  db::Connection teste = db::Connection::Open(host_->Conexao().Params());
+  db::Transaction trava(teste);
+  trava.Execute("UPDATE TRAVA SET ID = ID");
+
+  db::Connection outraConexao = db::Connection::Open(host_->Conexao().Params());
+  packages::TFuncoes outroTerminal;
+  outroTerminal.SetConexao(&outraConexao);
+  outroTerminal.SetEmp_ID(1);
+  outroTerminal.SetUsr_ID(2);
+  std::atomic<bool> outroTerminou{false};
+  std::string mensagemOutro;
+  bool fechouOutro = false;
+  std::thread outro([&] {
+    FechamentoCaixa dm(outroTerminal, {});
+    fechouOutro = dm.FecharCaixa({"11", "1", "OUTRO-TERMINAL", "0", "", ""}, 0, mensagemOutro);
+    outroTerminou = true;
+  });
+  // The other closing has its entry's number: it is inside its transaction.
+  auto numeroTirado = [&] {
+    db::Transaction t(teste);
+    db::Statement s(t, "SELECT GEN_ID(GEN_LIVRO_CAIXA_1, 0) FROM RDB$DATABASE");
+    s.Execute();
+    return s.Fetch() && s.GetInt64(0).value_or(0) > 500;
+  };
+  while (!outroTerminou && !numeroTirado()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+  std::string mensagem;
+  auto este = std::async(std::launch::async, [&] { return dm_.FecharCaixaExterno(mensagem); });
+  // Time for this closing to run through if nothing holds it back.
+  este.wait_for(std::chrono::seconds(2));
+  trava.Rollback();
+  outro.join();
+  ASSERT_TRUE(fechouOutro) << mensagemOutro;
+  ASSERT_TRUE(este.get()) << mensagem;
+  EXPECT_EQ(Valor("SELECT LCAI_SALDO FROM LIVRO_CAIXA WHERE LCAI_PLCT_CECU_ID = 0 AND LCAI_CAMPO1_TAB_MOV = 11"),
+            "1070");
+  EXPECT_EQ(Valor("SELECT LCAI_SALDO FROM LIVRO_CAIXA WHERE LCAI_PLCT_CECU_ID = 0 AND LCAI_CAMPO1_TAB_MOV = 10"),
+            "1280");
+  EXPECT_EQ(Valor("SELECT CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 11") + Valor("SELECT CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 10"),
+            "00");
 }
 
 // SaibWeb synchronising cash sessions, with a peer that does not answer the

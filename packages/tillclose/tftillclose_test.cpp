@@ -10,11 +10,15 @@
 #include <memory>
 #include <vector>
 
+#include "packages/common/caixa_servicos.h"
 #include "packages/common/testing/test_host.h"
+#include "packages/common/ui/host_objects.h"
 #include "packages/tillclose/sessao_exemplo.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/fake_server.h"
 #include "platform/ui/test_application.h"
+#include "shared/saibweb/saib_web_interface.h"
 
 namespace packages::tillclose {
 namespace {
@@ -75,6 +79,33 @@ TEST_F(TftillcloseTest, AnsweringNoKeepsTheSessionOpen) {
   });
   ASSERT_TRUE(abertura.aberto) << abertura.erro;
   EXPECT_EQ(Valor("SELECT CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 10"), "1");
+}
+
+// A closing that completes with a notice says both in one box: SaibWeb
+// synchronises cash sessions and its peer does not take the closing.
+TEST_F(TftillcloseTest, ASuccessWithANoticeSaysBoth) {
+  platform::testing::FakeServer saib;
+  platform::testing::ScriptedReply online;
+  online.body = R"({"sucesso":true,"mensagem":"ok"})";
+  saib.SetReply("/v1/accounts/validartoken", online);
+  saib.SetDefaultReply(platform::testing::ScriptedReply{});
+  db::ExecuteAutoCommit(host_->Conexao(),
+                        "INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_TOKEN, CSWE_BASEURL, CSWE_SINCRONIZA_CAIXA)"
+                        " VALUES (1, 1, 'tk', '" + saib.BaseUrl() + "', 1)");
+  shared::saibweb::TSaibWebInterface cliente;
+  SaibWebCaixaCliente<shared::saibweb::TSaibWebInterface> saibWeb(cliente);
+  (new ui::HostSlot(kSaibWebInterface, host_->MainForm()))->SetValor(static_cast<SaibWebCaixa*>(&saibWeb));
+  auto abertura = host_->Abre("Tftillclose", "", [&](QWidget* form) {
+    form->findChild<QPushButton*>("btnOK")->click();
+    if (form->isVisible()) form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  const auto alertas = host_->Dialogs().Alertas();
+  ASSERT_FALSE(alertas.empty());
+  EXPECT_EQ(alertas.back().mensagem, "Caixa fechado com sucesso!\r\rNão foi possível fechar o caixa no saib.");
+  EXPECT_EQ(alertas.back().tipo, platform::kAlertaAviso);
+  EXPECT_EQ(Valor("SELECT CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 10"), "0");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM LIVRO_CAIXA"), "2");
 }
 
 // What the closing window tells when the closing cannot be done: the
