@@ -1370,6 +1370,60 @@ TEST_F(CompareOnDatabases, Firebird3NarrowingRebuildsTheColumnAfterCheckingItsVa
   EXPECT_EQ(Query("SELECT NOME || '/' || QTD FROM T"), "cabe/7");
 }
 
+// The copy of a rebuilt column is no change of the shop's rows: the table's
+// update triggers do not run for it and are active again afterwards. When
+// the engine refuses a step of the rebuild (here the drop of the old column,
+// which a procedure parameter the update does not know is declared on), the
+// new column goes again and the triggers stay on: the table is as it was.
+TEST_F(CompareOnDatabases, Firebird3RebuildFiresNoTriggerAndLeavesNothingWhenRefused) {
+  const std::string target =
+      "CREATE TABLE T (ID INTEGER, NOME VARCHAR(40));\nCREATE TABLE LOG_T (N INTEGER);\nSET TERM ^ ;\n"
+      "CREATE TRIGGER T_BU FOR T ACTIVE BEFORE UPDATE POSITION 0 AS BEGIN INSERT INTO LOG_T VALUES (1); END^\n";
+  const std::string end = "SET TERM ; ^\nINSERT INTO T VALUES (1, 'Joana');\n";
+  struct Case {
+    const char* what;
+    std::string extra;  // what else the target holds
+    bool applied;
+  } cases[] = {
+      {"applied", "", true},
+      {"refused at the drop", "CREATE PROCEDURE P (X TYPE OF COLUMN T.NOME) AS BEGIN EXIT; END^\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    M().Clear();
+    T().Clear();
+    exec_.ClearStatements();
+    errors_.clear();
+    fs::remove(folder_ / "master.fdb");
+    fs::remove(folder_ / "target.fdb");
+    Build("CREATE TABLE T (ID INTEGER, NOME VARCHAR(20));", target + c.extra + end);
+    TargetIsFirebird3();
+    for (TObjs* objs : {&M(), &T()}) {
+      TTblData* t = Add<TTblData>(*objs, "T");
+      Column(*t, "ID", kDtInteger);
+      Column(*t, "NOME", kDtVarChar, objs == &M() ? 20 : 40);
+    }
+    PairObjects(M(), T());
+    CompareTablesMatch(comparer_);
+    CompareTablesAlter(comparer_);
+    ExpectNoSystemTableWrites();
+    EXPECT_EQ(Run(), c.applied) << (errors_.empty() ? AllText() : errors_.front());
+    if (!c.applied) {
+      ASSERT_FALSE(errors_.empty());
+      EXPECT_NE(errors_[0].find("dependencies"), std::string::npos) << errors_[0];
+    }
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM LOG_T"), "0");
+    EXPECT_EQ(Query("SELECT COALESCE(RDB$TRIGGER_INACTIVE, 0) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'T_BU'"), "0");
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'T' AND RDB$FIELD_NAME = "
+                    "'IBCNEW'"),
+              "0");
+    EXPECT_EQ(Query("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$FIELDS F JOIN RDB$RELATION_FIELDS R ON R.RDB$FIELD_SOURCE "
+                    "= F.RDB$FIELD_NAME WHERE R.RDB$RELATION_NAME = 'T' AND R.RDB$FIELD_NAME = 'NOME'"),
+              c.applied ? "20" : "40");
+    EXPECT_EQ(Query("SELECT ID || '/' || NOME FROM T"), "1/Joana");
+  }
+}
+
 TEST_F(CompareOnDatabases, Firebird3NarrowingOverAValueThatDoesNotFitStopsBeforeAnyChange) {
   Build("CREATE TABLE T (QTD SMALLINT);", "CREATE TABLE T (QTD INTEGER);\nINSERT INTO T VALUES (100000);");
   TargetIsFirebird3();
