@@ -267,7 +267,11 @@ void ConvertColumnBySystemTables(TCustomDBComparer& comparer, TTblData& table, T
       int type = 7;
       int length = 2;
       if (m.Precision > 9) {
-        bool int64 = comparer.TargetObjs() != nullptr && comparer.TargetObjs()->IBServerOptions().SupportsInt64();
+        // A dialect-1 database keeps such a number as DOUBLE PRECISION, as
+        // its own DDL declares it; a 64-bit integer there would be a storage
+        // the update database does not have.
+        bool int64 = comparer.TargetObjs() != nullptr && comparer.TargetObjs()->IBServerOptions().SupportsInt64() &&
+                     comparer.IBServerOptions().SQLDialect() != 1;
         type = int64 ? 16 : 27;
         length = 8;
       } else if (m.Precision >= 5) {

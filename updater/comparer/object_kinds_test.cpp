@@ -938,6 +938,7 @@ struct ColumnRoadCase {
   bool allowConversion;
   std::function<void(TObjs& master, TObjs& target, TFldData& m, TFldData& t)> change;
   std::vector<std::string> texts;
+  int dialect = 1;
 };
 
 TEST_F(Compare, ColumnAlterationRoads) {
@@ -1014,7 +1015,25 @@ TEST_F(Compare, ColumnAlterationRoads) {
          m.SubType = 1;
        },
        {"/* BLOB-datatype conversion not supported:\r\nALTER TABLE T ALTER COLUMN C TYPE BLOB SUB_TYPE 1 */"}},
+      // Dialect 1 keeps a NUMERIC above 9 digits as DOUBLE PRECISION.
       {"NUMERIC scale", st_Firebird_21, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
+         for (TFldData* c : {&m, &t}) {
+           c->DataType = kDtNumeric;
+           c->StorageType = kDtBigInt;
+           c->Precision = 15;
+           c->Length = c->ByteLength = 0;
+         }
+         m.Scale = 4;
+         t.Scale = 2;
+         m.StorageType = kDtDouble;
+       },
+       {"/* Alter Field: T.C: (NUMERIC(15,2) -> NUMERIC(15,4)) */",
+        "UPDATE RDB$FIELDS SET RDB$FIELD_LENGTH=8, RDB$FIELD_TYPE=27,\r\nRDB$CHARACTER_LENGTH=0, "
+        "RDB$FIELD_PRECISION=15, RDB$FIELD_SCALE=-4, RDB$FIELD_SUB_TYPE=1" + where,
+        "UPDATE RDB$FIELDS SET RDB$FIELD_SCALE = -4\r\n  WHERE RDB$FIELD_NAME = (SELECT RDB$FIELD_SOURCE FROM "
+        "RDB$RELATION_FIELDS\r\n  WHERE RDB$FIELD_NAME = 'C' AND RDB$RELATION_NAME = 'T')"}},
+      {"NUMERIC scale in dialect 3", st_Firebird_21, true,
        [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
          for (TFldData* c : {&m, &t}) {
            c->DataType = kDtNumeric;
@@ -1030,7 +1049,8 @@ TEST_F(Compare, ColumnAlterationRoads) {
         "UPDATE RDB$FIELDS SET RDB$FIELD_LENGTH=8, RDB$FIELD_TYPE=16,\r\nRDB$CHARACTER_LENGTH=0, "
         "RDB$FIELD_PRECISION=15, RDB$FIELD_SCALE=-4, RDB$FIELD_SUB_TYPE=1" + where,
         "UPDATE RDB$FIELDS SET RDB$FIELD_SCALE = -4\r\n  WHERE RDB$FIELD_NAME = (SELECT RDB$FIELD_SOURCE FROM "
-        "RDB$RELATION_FIELDS\r\n  WHERE RDB$FIELD_NAME = 'C' AND RDB$RELATION_NAME = 'T')"}},
+        "RDB$RELATION_FIELDS\r\n  WHERE RDB$FIELD_NAME = 'C' AND RDB$RELATION_NAME = 'T')"},
+       3},
       {"BLOB sub-type and segment", st_Firebird_21, true,
        [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
          for (TFldData* c : {&m, &t}) {
@@ -1075,6 +1095,7 @@ TEST_F(Compare, ColumnAlterationRoads) {
     exec_.ClearStatements();
     comparer_.IBServerOptions().SetSQLServerVersion(c.version);
     comparer_.IBServerOptions().IBCompareOptions().AllowDataTypeConversion = c.allowConversion;
+    comparer_.IBServerOptions().SetSQLDialect(c.dialect);
     for (TObjs* objs : {&M(), &T()}) Column(*Add<TTblData>(*objs, "T"), "C", kDtVarChar, 20);
     auto* mt = static_cast<TTblData*>(M().Tables.Find("T"));
     auto* tt = static_cast<TTblData*>(T().Tables.Find("T"));
@@ -1083,6 +1104,7 @@ TEST_F(Compare, ColumnAlterationRoads) {
     CompareColumns(comparer_);
     EXPECT_EQ(Texts(), c.texts);
   }
+  comparer_.IBServerOptions().SetSQLDialect(1);
 }
 
 // A column whose character set or collation differs: the system tables on
