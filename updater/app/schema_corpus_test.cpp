@@ -271,6 +271,7 @@ TEST_F(SchemaCorpusChanges, BlobSubTypesAndSegmentSizesAreRebuiltWithTheirTexts)
 TEST_F(SchemaCorpusChanges, ARebuiltColumnKeepsItsTypeOfParameterAndLogsNoUpdate) {
   ExpectBroughtOver("rebuild_type_of_column");
 }
+TEST_F(SchemaCorpusChanges, AnArrayColumnsNewBoundsEndTheRunNamingItsTable) { ExpectNamedFailure("array_bounds"); }
 TEST_F(SchemaCorpusChanges, ANarrowingWhoseValuesDoNotFitIsRefusedNamingTheColumn) {
   ExpectNamedFailure("narrowing_refused");
 }
