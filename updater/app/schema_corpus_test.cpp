@@ -267,6 +267,11 @@ TEST_F(SchemaCorpusBodies, WindowsPositionLabelsAndDerivedTables) { ExpectBrough
 // Columns changed in a target with rows, and what the target alone has.
 using SchemaCorpusChanges = SchemaCorpus;
 TEST_F(SchemaCorpusChanges, NarrowedColumnsAreRebuiltWithTheirValues) { ExpectBroughtOver("narrowing"); }
+TEST_F(SchemaCorpusChanges, BlobSubTypesAndSegmentSizesAreRebuiltWithTheirTexts) { ExpectBroughtOver("blob_changes"); }
+TEST_F(SchemaCorpusChanges, ARebuiltColumnKeepsItsTypeOfParameterAndLogsNoUpdate) {
+  ExpectBroughtOver("rebuild_type_of_column");
+}
+TEST_F(SchemaCorpusChanges, AnArrayColumnsNewBoundsEndTheRunNamingItsTable) { ExpectNamedFailure("array_bounds"); }
 TEST_F(SchemaCorpusChanges, ANarrowingWhoseValuesDoNotFitIsRefusedNamingTheColumn) {
   ExpectNamedFailure("narrowing_refused");
 }

@@ -1,6 +1,9 @@
 #include "updater/comparer/column_alteration.h"
 
+#include <memory>
+
 #include "updater/comparer/compare_step.h"
+#include "updater/comparer/prc_data.h"
 #include "updater/comparer/source_text.h"
 
 namespace updater::comparer {
@@ -59,12 +62,96 @@ void KeepColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldD
                          m.GetTypeSQL() + " wanted): no statement converts it safely");
 }
 
+// A statement run from inside the rebuild block in a transaction of its own,
+// so that the next one sees what it made.
+std::string OnItsOwn(const std::string& sql) {
+  return "  EXECUTE STATEMENT " + QuotedStr(sql) + " WITH AUTONOMOUS TRANSACTION;" + std::string(kCrLf);
+}
+
+// The copy, drop and rename of a rebuild as one statement. The table's
+// active triggers are switched off while the values are copied (the copy is
+// no change of the shop's rows: an update trigger must not stamp, log or
+// queue every row) and on again after; when any step fails, the triggers
+// are switched on again and the new column is dropped before the engine's
+// error goes on, so a refused rebuild leaves the table as it was.
+std::string RebuildBlock(TCustomDBComparer& comparer, TTblData& table, TFldData& m, const std::string& addNew) {
+  const std::string qt = comparer.QuoteName(table.GetName());
+  const std::string qc = comparer.QuoteName(m.GetName());
+  const std::string triggers = "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME = " +
+                               QuotedStr(table.GetName());
+  const std::string name = comparer.IBServerOptions().SQLDialect() >= 3 ? "'\"' || REPLACE(N, '\"', '\"\"') || '\"'" : "N";
+  auto switchBack = [&](const std::string& indent) {
+    return indent + "FOR " + triggers + " AND POSITION(',' || TRIM(RDB$TRIGGER_NAME) || ',' IN :OFF) > 0 INTO :N DO" +
+           kCrLf + indent + "  EXECUTE STATEMENT 'ALTER TRIGGER ' || " + name +
+           " || ' ACTIVE' WITH AUTONOMOUS TRANSACTION;" + kCrLf;
+  };
+  std::string block = "EXECUTE BLOCK AS" + std::string(kCrLf) + "DECLARE VARIABLE N VARCHAR(63);" + kCrLf +
+                      "DECLARE VARIABLE OFF VARCHAR(8000) = ',';" + kCrLf + "BEGIN" + kCrLf + "  FOR " + triggers +
+                      " AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0 INTO :N DO" + kCrLf + "  BEGIN" + kCrLf +
+                      "    EXECUTE STATEMENT 'ALTER TRIGGER ' || " + name +
+                      " || ' INACTIVE' WITH AUTONOMOUS TRANSACTION;" + kCrLf + "    OFF = OFF || N || ',';" + kCrLf +
+                      "  END" + kCrLf;
+  block += OnItsOwn(addNew);
+  block += OnItsOwn("UPDATE " + qt + " SET IBCNEW = " + qc);
+  block += switchBack("  ");
+  block += "  OFF = ',';" + std::string(kCrLf);
+  block += OnItsOwn("ALTER TABLE " + qt + " DROP " + qc);
+  block += OnItsOwn("ALTER TABLE " + qt + " ALTER COLUMN IBCNEW TO " + qc);
+  block += "  WHEN ANY DO" + std::string(kCrLf) + "  BEGIN" + kCrLf + switchBack("    ") + "    IN AUTONOMOUS TRANSACTION DO" +
+           kCrLf + "      IF (EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = " +
+           QuotedStr(table.GetName()) + " AND RDB$FIELD_NAME = 'IBCNEW')) THEN" + kCrLf +
+           "        EXECUTE STATEMENT " + QuotedStr("ALTER TABLE " + qt + " DROP IBCNEW") + ";" + kCrLf +
+           "    EXCEPTION;" + kCrLf + "  END" + kCrLf + "END";
+  return block;
+}
+
+// The target's procedures with a parameter declared TYPE OF COLUMN of the
+// column about to be rebuilt: the engine refuses to drop a column such a
+// parameter holds. Each takes, for the rebuild, its parameter list with the
+// column's present type written out and an empty body; the procedures step
+// later gives it back its whole text from the update database, the TYPE OF
+// COLUMN with it.
+void LoosenTypeOfParameters(TCustomDBComparer& comparer, TTblData& table, TFldData& t) {
+  TCustomObjs* target = t.Objs() != nullptr ? t.Objs()->GetTargetObjs() : nullptr;
+  if (target == nullptr) return;
+  for (const auto& routine : target->Procedures) {
+    auto* procedure = dynamic_cast<TPrcData*>(routine.obj);
+    if (procedure == nullptr || !procedure->GetExists()) continue;
+    std::vector<std::pair<TFldData*, std::unique_ptr<TFldData>>> typed;
+    for (const auto* list : {&procedure->InputParams(), &procedure->OutputParams()})
+      for (const auto& param : *list)
+        if (param->TypeOfRelation == table.GetName() && param->TypeOfField == t.GetName()) {
+          auto saved = std::make_unique<TFldData>(param->Objs());
+          saved->Assign(*param);
+          typed.emplace_back(param.get(), std::move(saved));
+        }
+    if (typed.empty()) continue;
+    for (auto& [param, saved] : typed) {
+      param->Assign(t);
+      param->SetName(saved->GetName());
+      param->Nullable = true;
+      param->DefaultValue = saved->DefaultValue;
+      param->TypeOf = false;
+      param->TypeOfRelation.clear();
+      param->TypeOfField.clear();
+    }
+    StepComment(comparer, *procedure,
+                "Alter empty procedure " + procedure->GetName() + " while " + table.GetName() + "(" + t.GetName() +
+                    ") is rebuilt");
+    const std::string loosened = procedure->GetEmptyAlterSQL();
+    StepStatement(comparer, loosened, stProcedure, procedure->GetName(), dboProcedure, odbEmpty);
+    for (auto& [param, saved] : typed) param->Assign(*saved);
+    procedure->EmptyBody(false);
+    procedure->CompareText = loosened;
+  }
+}
+
 // Firebird 3 refuses both a narrowing ALTER COLUMN TYPE and writes to its
 // system tables. The column is rebuilt instead: a check that reads every
 // stored value into a variable of the new type (the engine refuses, naming
-// nothing changed, when one does not fit), then a new column, the copy, the
-// drop of the old one, the rename and the position. NOT NULL and the default
-// follow in the column's later steps, as for any column.
+// nothing changed, when one does not fit), then, in one block, a new column,
+// the copy, the drop of the old one and the rename; last the position. NOT
+// NULL and the default follow in the column's later steps, as for any column.
 // `from` and `to` name what changes (the type texts, or the definitions when
 // the character set or collation does).
 void SwapColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldData& t, const std::string& from,
@@ -93,10 +180,9 @@ void SwapColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldD
                                 " FROM " + qt + " INTO :V DO BEGIN END" + kCrLf + "END");
   check->Terminator = "^";
   t.DropDependents();
-  Alter(comparer, table, m, "ALTER TABLE " + qt + " ADD " + shape.GetCreateSQL());
-  Alter(comparer, table, m, "UPDATE " + qt + " SET IBCNEW = " + qc);
-  Alter(comparer, table, m, "ALTER TABLE " + qt + " DROP " + qc);
-  Alter(comparer, table, m, "ALTER TABLE " + qt + " ALTER COLUMN IBCNEW TO " + qc);
+  LoosenTypeOfParameters(comparer, table, t);
+  TStatement* rebuild = Alter(comparer, table, m, RebuildBlock(comparer, table, m, "ALTER TABLE " + qt + " ADD " + shape.GetCreateSQL()));
+  rebuild->Terminator = "^";
   int position = 1;
   for (const auto& column : table.Fields()) {
     if (column.get() == &m) break;
@@ -181,7 +267,11 @@ void ConvertColumnBySystemTables(TCustomDBComparer& comparer, TTblData& table, T
       int type = 7;
       int length = 2;
       if (m.Precision > 9) {
-        bool int64 = comparer.TargetObjs() != nullptr && comparer.TargetObjs()->IBServerOptions().SupportsInt64();
+        // A dialect-1 database keeps such a number as DOUBLE PRECISION, as
+        // its own DDL declares it; a 64-bit integer there would be a storage
+        // the update database does not have.
+        bool int64 = comparer.TargetObjs() != nullptr && comparer.TargetObjs()->IBServerOptions().SupportsInt64() &&
+                     comparer.IBServerOptions().SQLDialect() != 1;
         type = int64 ? 16 : 27;
         length = 8;
       } else if (m.Precision >= 5) {
@@ -294,9 +384,15 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
   // COLUMN ... TYPE and refuses the system tables: the column is rebuilt in
   // its new definition, its values carried over.
   const bool rebuilt = fb3 && (charsetDiffers || collationDiffers) && !m.IsComputed();
+  // Nor can it change a blob's sub-type or segment size in place: the
+  // column is rebuilt and its blobs copied into it as they are.
+  const bool blobRebuilt = fb3 && !rebuilt && m.DataType == kDtBlob && t.DataType == kDtBlob &&
+                           (m.SubType != t.SubType || (m.SegmentSize != t.SegmentSize && m.SegmentSize != 0));
 
   if (rebuilt) {
     SwapColumn(comparer, table, m, t, CharacterText(t), CharacterText(m));
+  } else if (blobRebuilt) {
+    SwapColumn(comparer, table, m, t, t.GetTypeSQL(), m.GetTypeSQL());
   } else if (m.GetTypeSQL() == t.GetTypeSQL() || m.IsComputed() || m.DataType == kDtDomain) {
     if (m.DataType == kDtDomain && t.DataType == kDtDomain && m.DomainName != t.DomainName) {
       if (OldServer(comparer) || allow) {

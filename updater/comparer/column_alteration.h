@@ -2,11 +2,13 @@
 // rows. On the Firebird 3 road (ODS 12 and up) only DDL is written: ALTER
 // COLUMN TYPE for widening, SET/DROP NOT NULL (the engine checks the data),
 // SET/DROP DEFAULT; a change no ALTER can make (narrowing, INTEGER to
-// SMALLINT) rebuilds the column: a check statement that fails when a stored
-// value does not fit the new type (its text starts with kNarrowingCheckMark),
-// a new column, the copy, the drop, the rename and the position. BLOB
-// sub-type changes keep the column with a "WARNING:" comment, a note and a
-// log line. Older servers get the system-table updates they need.
+// SMALLINT, a blob's sub-type or segment size) rebuilds the column: a check
+// statement that fails when a stored value does not fit the new type (its
+// text starts with kNarrowingCheckMark), then one block with the new column,
+// the copy (the table's triggers off), the drop and the rename, which undoes
+// itself when refused; last the position. New array bounds keep the column
+// with a "WARNING:" comment, a note and a log line. Older servers get the
+// system-table updates they need.
 #pragma once
 
 #include "updater/comparer/db_comparer_base.h"

@@ -148,6 +148,30 @@ TEST(ComparerStructure, BuildScriptOfAnInterBaseStructure) {
   EXPECT_NE(FindUser(&objs, "JOHN"), nullptr);
 }
 
+// Columns and parameters are found as the container finds the keys of its
+// lists: exactly on InterBase, in any letter case where the server folds it.
+TEST(ComparerStructure, ColumnsAndParametersFollowTheContainersLetterCase) {
+  for (TDatabaseType type : {dbInterBase, dbMSSQL}) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    const bool folds = type == dbMSSQL;
+    TDBStructure structure("S");
+    TObjs& objs = structure.Container();
+    objs.SetDatabaseType(type);
+    auto table = std::make_unique<TTblData>(&objs);
+    table->SetName("T");
+    TFldData* column = &table->AddField("Codigo");
+    objs.AddObject(std::move(table));
+    auto procedure = std::make_unique<TPrcData>(&objs);
+    procedure->SetName("P");
+    TFldData* param = &procedure->AddInputParam("Valor");
+    objs.AddObject(std::move(procedure));
+    EXPECT_EQ(FindTableField(&objs, "T", "Codigo"), column);
+    EXPECT_EQ(FindTableField(&objs, "T", "CODIGO"), folds ? column : nullptr);
+    EXPECT_EQ(FindProcedureParam(&objs, "P", "Valor"), param);
+    EXPECT_EQ(FindProcedureParam(&objs, "P", "valor"), folds ? param : nullptr);
+  }
+}
+
 // The creation script of another server's structure: its header, the
 // schema every database has left out, its session and owner lines, its
 // default constraints first, its routine and package terminators. Each row

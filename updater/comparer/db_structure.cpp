@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/ascii_text.h"
+
 #include "updater/comparer/ctr_data.h"
 #include "updater/comparer/dmn_data.h"
 #include "updater/comparer/opr_data.h"
@@ -307,22 +309,38 @@ TDbObj* FindException(TCustomObjs* objs, std::string_view key) { return FindIn(o
 TDbObj* FindIndex(TCustomObjs* objs, std::string_view key) { return FindIn(objs, &TCustomObjs::Indices, key); }
 TDbObj* FindUDF(TCustomObjs* objs, std::string_view key) { return FindIn(objs, &TCustomObjs::Functions, key); }
 
+namespace {
+
+// A column or parameter name compared as the container compares the keys
+// of the list its owner is in.
+bool SameName(std::string_view a, std::string_view b, bool caseSensitive) {
+  return caseSensitive ? a == b : platform::EqualsIgnoreCase(a, b);
+}
+
+TDbObj* ColumnOf(const TDbObj* owner, std::string_view name, bool caseSensitive) {
+  if (owner == nullptr) return nullptr;
+  for (TDbObj* column : owner->ColumnObjs())
+    if (SameName(column->GetName(), name, caseSensitive)) return column;
+  return nullptr;
+}
+
+}  // namespace
+
 TDbObj* FindTableField(TCustomObjs* objs, std::string_view tableKey, std::string_view columnName) {
-  TDbObj* table = FindTable(objs, tableKey);
-  return table != nullptr ? table->FindColumnObj(columnName) : nullptr;
+  return ColumnOf(FindTable(objs, tableKey), columnName, objs != nullptr && objs->Tables.CaseSensitive());
 }
 
 TDbObj* FindViewField(TCustomObjs* objs, std::string_view viewKey, std::string_view columnName) {
-  TDbObj* view = FindView(objs, viewKey);
-  return view != nullptr ? view->FindColumnObj(columnName) : nullptr;
+  return ColumnOf(FindView(objs, viewKey), columnName, objs != nullptr && objs->Views.CaseSensitive());
 }
 
 TDbObj* FindProcedureParam(TCustomObjs* objs, std::string_view procedureKey, std::string_view paramName) {
   auto* procedure = dynamic_cast<TPrcData*>(FindProcedure(objs, procedureKey));
   if (procedure == nullptr) return nullptr;
+  const bool caseSensitive = objs->Procedures.CaseSensitive();
   for (const auto* list : {&procedure->InputParams(), &procedure->OutputParams()})
     for (const auto& param : *list)
-      if (param->GetName() == paramName) return param.get();
+      if (SameName(param->GetName(), paramName, caseSensitive)) return param.get();
   return nullptr;
 }
 

@@ -938,6 +938,7 @@ struct ColumnRoadCase {
   bool allowConversion;
   std::function<void(TObjs& master, TObjs& target, TFldData& m, TFldData& t)> change;
   std::vector<std::string> texts;
+  int dialect = 1;
 };
 
 TEST_F(Compare, ColumnAlterationRoads) {
@@ -1014,7 +1015,25 @@ TEST_F(Compare, ColumnAlterationRoads) {
          m.SubType = 1;
        },
        {"/* BLOB-datatype conversion not supported:\r\nALTER TABLE T ALTER COLUMN C TYPE BLOB SUB_TYPE 1 */"}},
+      // Dialect 1 keeps a NUMERIC above 9 digits as DOUBLE PRECISION.
       {"NUMERIC scale", st_Firebird_21, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
+         for (TFldData* c : {&m, &t}) {
+           c->DataType = kDtNumeric;
+           c->StorageType = kDtBigInt;
+           c->Precision = 15;
+           c->Length = c->ByteLength = 0;
+         }
+         m.Scale = 4;
+         t.Scale = 2;
+         m.StorageType = kDtDouble;
+       },
+       {"/* Alter Field: T.C: (NUMERIC(15,2) -> NUMERIC(15,4)) */",
+        "UPDATE RDB$FIELDS SET RDB$FIELD_LENGTH=8, RDB$FIELD_TYPE=27,\r\nRDB$CHARACTER_LENGTH=0, "
+        "RDB$FIELD_PRECISION=15, RDB$FIELD_SCALE=-4, RDB$FIELD_SUB_TYPE=1" + where,
+        "UPDATE RDB$FIELDS SET RDB$FIELD_SCALE = -4\r\n  WHERE RDB$FIELD_NAME = (SELECT RDB$FIELD_SOURCE FROM "
+        "RDB$RELATION_FIELDS\r\n  WHERE RDB$FIELD_NAME = 'C' AND RDB$RELATION_NAME = 'T')"}},
+      {"NUMERIC scale in dialect 3", st_Firebird_21, true,
        [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
          for (TFldData* c : {&m, &t}) {
            c->DataType = kDtNumeric;
@@ -1030,7 +1049,8 @@ TEST_F(Compare, ColumnAlterationRoads) {
         "UPDATE RDB$FIELDS SET RDB$FIELD_LENGTH=8, RDB$FIELD_TYPE=16,\r\nRDB$CHARACTER_LENGTH=0, "
         "RDB$FIELD_PRECISION=15, RDB$FIELD_SCALE=-4, RDB$FIELD_SUB_TYPE=1" + where,
         "UPDATE RDB$FIELDS SET RDB$FIELD_SCALE = -4\r\n  WHERE RDB$FIELD_NAME = (SELECT RDB$FIELD_SOURCE FROM "
-        "RDB$RELATION_FIELDS\r\n  WHERE RDB$FIELD_NAME = 'C' AND RDB$RELATION_NAME = 'T')"}},
+        "RDB$RELATION_FIELDS\r\n  WHERE RDB$FIELD_NAME = 'C' AND RDB$RELATION_NAME = 'T')"},
+       3},
       {"BLOB sub-type and segment", st_Firebird_21, true,
        [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
          for (TFldData* c : {&m, &t}) {
@@ -1075,6 +1095,7 @@ TEST_F(Compare, ColumnAlterationRoads) {
     exec_.ClearStatements();
     comparer_.IBServerOptions().SetSQLServerVersion(c.version);
     comparer_.IBServerOptions().IBCompareOptions().AllowDataTypeConversion = c.allowConversion;
+    comparer_.IBServerOptions().SetSQLDialect(c.dialect);
     for (TObjs* objs : {&M(), &T()}) Column(*Add<TTblData>(*objs, "T"), "C", kDtVarChar, 20);
     auto* mt = static_cast<TTblData*>(M().Tables.Find("T"));
     auto* tt = static_cast<TTblData*>(T().Tables.Find("T"));
@@ -1083,6 +1104,7 @@ TEST_F(Compare, ColumnAlterationRoads) {
     CompareColumns(comparer_);
     EXPECT_EQ(Texts(), c.texts);
   }
+  comparer_.IBServerOptions().SetSQLDialect(1);
 }
 
 // A column whose character set or collation differs: the system tables on
@@ -1368,6 +1390,60 @@ TEST_F(CompareOnDatabases, Firebird3NarrowingRebuildsTheColumnAfterCheckingItsVa
                   "F.RDB$FIELD_NAME WHERE R.RDB$RELATION_NAME = 'T' AND R.RDB$FIELD_NAME = 'NOME'"),
             "20");
   EXPECT_EQ(Query("SELECT NOME || '/' || QTD FROM T"), "cabe/7");
+}
+
+// The copy of a rebuilt column is no change of the shop's rows: the table's
+// update triggers do not run for it and are active again afterwards. When
+// the engine refuses a step of the rebuild (here the drop of the old column,
+// which a procedure parameter the update does not know is declared on), the
+// new column goes again and the triggers stay on: the table is as it was.
+TEST_F(CompareOnDatabases, Firebird3RebuildFiresNoTriggerAndLeavesNothingWhenRefused) {
+  const std::string target =
+      "CREATE TABLE T (ID INTEGER, NOME VARCHAR(40));\nCREATE TABLE LOG_T (N INTEGER);\nSET TERM ^ ;\n"
+      "CREATE TRIGGER T_BU FOR T ACTIVE BEFORE UPDATE POSITION 0 AS BEGIN INSERT INTO LOG_T VALUES (1); END^\n";
+  const std::string end = "SET TERM ; ^\nINSERT INTO T VALUES (1, 'Joana');\n";
+  struct Case {
+    const char* what;
+    std::string extra;  // what else the target holds
+    bool applied;
+  } cases[] = {
+      {"applied", "", true},
+      {"refused at the drop", "CREATE PROCEDURE P (X TYPE OF COLUMN T.NOME) AS BEGIN EXIT; END^\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    M().Clear();
+    T().Clear();
+    exec_.ClearStatements();
+    errors_.clear();
+    fs::remove(folder_ / "master.fdb");
+    fs::remove(folder_ / "target.fdb");
+    Build("CREATE TABLE T (ID INTEGER, NOME VARCHAR(20));", target + c.extra + end);
+    TargetIsFirebird3();
+    for (TObjs* objs : {&M(), &T()}) {
+      TTblData* t = Add<TTblData>(*objs, "T");
+      Column(*t, "ID", kDtInteger);
+      Column(*t, "NOME", kDtVarChar, objs == &M() ? 20 : 40);
+    }
+    PairObjects(M(), T());
+    CompareTablesMatch(comparer_);
+    CompareTablesAlter(comparer_);
+    ExpectNoSystemTableWrites();
+    EXPECT_EQ(Run(), c.applied) << (errors_.empty() ? AllText() : errors_.front());
+    if (!c.applied) {
+      ASSERT_FALSE(errors_.empty());
+      EXPECT_NE(errors_[0].find("dependencies"), std::string::npos) << errors_[0];
+    }
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM LOG_T"), "0");
+    EXPECT_EQ(Query("SELECT COALESCE(RDB$TRIGGER_INACTIVE, 0) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'T_BU'"), "0");
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'T' AND RDB$FIELD_NAME = "
+                    "'IBCNEW'"),
+              "0");
+    EXPECT_EQ(Query("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$FIELDS F JOIN RDB$RELATION_FIELDS R ON R.RDB$FIELD_SOURCE "
+                    "= F.RDB$FIELD_NAME WHERE R.RDB$RELATION_NAME = 'T' AND R.RDB$FIELD_NAME = 'NOME'"),
+              c.applied ? "20" : "40");
+    EXPECT_EQ(Query("SELECT ID || '/' || NOME FROM T"), "1/Joana");
+  }
 }
 
 TEST_F(CompareOnDatabases, Firebird3NarrowingOverAValueThatDoesNotFitStopsBeforeAnyChange) {
