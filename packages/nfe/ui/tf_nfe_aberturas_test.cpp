@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QButtonGroup>
 #include <QTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <algorithm>
 #include <functional>
 
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
@@ -57,6 +60,36 @@ class AberturaNfeTest : public ::testing::Test {
     std::string valor = s.Fetch() ? platform::db::FormatValue(s.Get(0)) : "<nenhuma>";
     t.Commit();
     return valor;
+  }
+  // Waiting to be sent and registered today, so the first filter of an
+  // opening lists and marks it.
+  void NotaDeHoje(int id, int numero) {
+    Nota(id, numero);
+    exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_DTA_CADASTRO = CAST('TODAY' AS TIMESTAMP) WHERE NTFI_ID = :ID",
+                     {{"ID", id}});
+  }
+  static std::vector<int64_t> IdsListados(TfNfe& form, bool soMarcados) {
+    std::vector<int64_t> ids;
+    const auto& notas = form.Dm().cdsNotaFiscal;
+    if (!notas.IsOpen()) return ids;
+    for (size_t r = 0; r < notas.RowCount(); ++r) {
+      if (!soMarcados || (r < form.Marcas().size() && form.Marcas()[r])) ids.push_back(notas.Get(r, "NTFI_ID").AsInteger());
+    }
+    return ids;
+  }
+  static std::vector<std::string> Entradas(TfNfe& form) {
+    std::vector<std::string> entradas;
+    auto* lista = form.findChild<QListWidget*>("lstAgrupadoNota");
+    for (int i = 0; i < lista->count(); ++i) entradas.push_back(lista->item(i)->text().toStdString());
+    return entradas;
+  }
+  // Leaves exactly the notes `ids` marked in the list.
+  static void MarcaSomente(TfNfe& form, const std::vector<int64_t>& ids) {
+    const auto& notas = form.Dm().cdsNotaFiscal;
+    for (size_t r = 0; r < notas.RowCount(); ++r) {
+      const bool quer = std::find(ids.begin(), ids.end(), notas.Get(r, "NTFI_ID").AsInteger()) != ids.end();
+      if (form.Marcas()[r] != quer) form.AlternaMarca(r);
+    }
   }
   // The alerts shown since `desde` whose text starts with "Nota ".
   std::vector<platform::AlertaPedido> Resumos(size_t desde = 0) {
@@ -155,6 +188,79 @@ TEST_F(EnvioPeloMenuTest, OpeningsByACommandOrByAListOfNotesSendWithoutAWord) {
   EXPECT_TRUE(AbreEEspera("1235"));
   EXPECT_EQ(Campo(951, "NTFI_SITUACAO_NFE"), "3");
   EXPECT_TRUE(Resumos().empty()) << Resumos().front().mensagem;
+}
+
+TEST_F(EnvioPeloMenuTest, AfterThePassTheListHoldsExactlyTheProcessedNotesAndTheirNewNumbersAreFound) {
+  Nota(950, -1);  // refused for its series, still without a number
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 2 WHERE NTFI_ID = 950");
+  Nota(951, -1);  // waiting without a number, not chosen
+  Nota(952, -1);  // the same
+  Nota(953, -1);  // numbered and authorised by the pass
+  Nota(954, 1234);  // another series' note under the number of 955, not chosen
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 9, NTFI_SITUACAO_NFE = 3 WHERE NTFI_ID = 954");
+  Nota(955, 1234);
+  host_.Funcoes().SetGenerator("GEN_NFE_1", 700);
+  const auto abertura = host_.Abre("TfNfe", "", [&](QWidget* janela) {
+    auto* form = dynamic_cast<TfNfe*>(janela);
+    auto* numero = form->findChild<QLineEdit*>("edtNotaFiscal");
+    // The number lookup read its list before the pass.
+    numero->setText("1234");
+    form->BuscaNota().Adiciona();
+    form->LimparFiltro();
+    form->findChild<QPushButton*>("btnFiltrar")->click();
+    MarcaSomente(*form, {950, 953, 955});
+    form->btnEnviarNfeClick();
+    EXPECT_EQ(Campo(953, "NTFI_NUMERO_NOTA"), "701");
+    EXPECT_EQ(Campo(955, "NTFI_SITUACAO_NFE"), "3");
+    EXPECT_EQ(IdsListados(*form, false), (std::vector<int64_t>{950, 953, 955}));
+    EXPECT_EQ(IdsListados(*form, true), (std::vector<int64_t>{950}));
+    EXPECT_EQ(Entradas(*form),
+              (std::vector<std::string>{"701 - Cliente Exportador Ltda", "1234 - Cliente Exportador Ltda"}));
+    // The number the pass gave is found by the number edit.
+    form->LimparFiltro();
+    numero->setText("701");
+    form->BuscaNota().Adiciona();
+    EXPECT_EQ(Entradas(*form), std::vector<std::string>{"701 - Cliente Exportador Ltda"});
+    // Opened as routine 9, the list stays as the pass found it.
+    form->findChild<QPushButton*>("btnFiltrar")->click();
+    MarcaSomente(*form, {953});
+    host_.Funcoes().SetParametrosAbertura("9");
+    form->btnEnviarNfeClick();
+    EXPECT_EQ(IdsListados(*form, false), std::vector<int64_t>{953});
+    EXPECT_EQ(Entradas(*form), std::vector<std::string>{"701 - Cliente Exportador Ltda"});
+    form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  for (int id : {951, 952}) EXPECT_EQ(Campo(id, "NTFI_SITUACAO_NFE"), "0") << id;
+  EXPECT_NE(Campo(950, "NTFI_VALIDACAO").find("Série da Nota Fiscal Inválida"), std::string::npos);
+}
+
+TEST_F(EnvioPeloMenuTest, AnOpeningListSendsOnlyTheNotesItNames) {
+  NotaDeHoje(950, 1234);
+  NotaDeHoje(951, 1235);
+  struct Caso {
+    const char* parametro;
+    std::vector<std::string> entradas;
+    std::string situacao950;
+  };
+  const Caso casos[] = {
+      {"abc", {}, "0"},
+      {";", {}, "0"},
+      {"5555", {}, "0"},
+      {" 1234 ;5555;", {"1234 - Cliente Exportador Ltda"}, "3"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.parametro);
+    std::vector<std::string> entradas;
+    const auto abertura = host_.Abre("TfNfe", c.parametro, [&](QWidget* janela) {
+      entradas = Entradas(*dynamic_cast<TfNfe*>(janela));
+      janela->close();
+    });
+    ASSERT_TRUE(abertura.aberto) << abertura.erro;
+    EXPECT_EQ(entradas, c.entradas);
+    EXPECT_EQ(Campo(950, "NTFI_SITUACAO_NFE"), c.situacao950);
+    EXPECT_EQ(Campo(951, "NTFI_SITUACAO_NFE"), "0");
+  }
 }
 
 class CertificadoVencidoTest : public AberturaNfeTest {};
