@@ -747,10 +747,12 @@ void TfNfe::LeValidadeCertificado(bool avisa) {
     certificadoVencido_ = vencimento < platform::Now();
     if (avisa) {
       const platform::TDateTime hoje = TFuncoes::DataServidor(*f.Conexao(), false);
-      if (vencimento >= hoje && vencimento <= hoje + 7) {
+      // Days count: a certificate that ends during the seventh day is warned of.
+      const platform::TDateTime diaVencimento = std::floor(vencimento);
+      if (diaVencimento >= hoje && diaVencimento <= hoje + 7) {
         f.Alerta("Seu certificado irá vercer dia: " + platform::FormatDateTime("dd/mm/yyyy", vencimento),
                  platform::kAlertaAviso);
-      } else if (vencimento < hoje) {
+      } else if (diaVencimento < hoje) {
         f.Alerta("Seu certificado venceu dia: " + platform::FormatDateTime("dd/mm/yyyy", vencimento),
                  platform::kAlertaAviso);
       }

@@ -15,15 +15,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/certificados_teste.h"
 #include "nfe_component/testing/componente_teste.h"
 #include "nfe_component/testing/conferencia_xml.h"
 #include "packages/common/testing/test_host.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/nfe/testing/notas_exemplo.h"
 #include "packages/nfe/ui/tf_nfe.h"
+#include "platform/core/date_time.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -41,6 +44,7 @@ class AberturaNfeTest : public ::testing::Test {
     configurar->SetValor(std::function<void(::nfe::TFiscalNFe&)>([this](::nfe::TFiscalNFe& c) {
       ::nfe::teste::ConfigurarCertificado(c);
       if (vencido_) c.Configuracoes().Certificados().SetArquivoPFX(::nfe::teste::CertificadoVencidoP12());
+      if (!certificado_.empty()) c.Configuracoes().Certificados().SetArquivoPFX(certificado_);
       fake_.Configurar(c);
     }));
   }
@@ -135,6 +139,7 @@ class AberturaNfeTest : public ::testing::Test {
   ::nfe::testes::PastaTemporaria pastaPdf_;
   DestinoDanfePdf pdf_{pastaPdf_.Caminho().string()};
   bool vencido_ = false;
+  std::string certificado_;
 };
 
 class EnvioPeloMenuTest : public AberturaNfeTest {};
@@ -264,6 +269,51 @@ TEST_F(EnvioPeloMenuTest, AnOpeningListSendsOnlyTheNotesItNames) {
 }
 
 class CertificadoVencidoTest : public AberturaNfeTest {};
+
+TEST_F(CertificadoVencidoTest, TheClerkIsWarnedOfACertificateNearOrPastItsExpiry) {
+  constexpr long kDia = 24L * 60 * 60;
+  // 22:00 of the seventh day from today, in seconds from now.
+  const platform::TDateTime agora = platform::Now();
+  const long setimoDia = static_cast<long>((std::floor(agora) + 7 + 22.0 / 24 - agora) * kDia);
+  const auto dia = [&](long segundos) { return platform::FormatDateTime("dd/mm/yyyy", agora + segundos / double(kDia)); };
+  struct Caso {
+    const char* nome;
+    std::string certificado;  // empty: the test PKI's, valid for a year
+    std::string alerta;       // the certificate's alert, empty: none
+    int tipo;
+  };
+  const Caso casos[] = {
+      {"válido", "", "", platform::kAlertaAviso},
+      {"vence em três dias", ::nfe::teste::CertificadoQueVenceP12(3 * kDia),
+       "Seu certificado irá vercer dia: " + dia(3 * kDia), platform::kAlertaAviso},
+      {"vence no sétimo dia", ::nfe::teste::CertificadoQueVenceP12(setimoDia),
+       "Seu certificado irá vercer dia: " + dia(setimoDia), platform::kAlertaAviso},
+      {"vence daqui a nove dias", ::nfe::teste::CertificadoQueVenceP12(9 * kDia), "", platform::kAlertaAviso},
+      {"venceu ontem", ::nfe::teste::CertificadoVencidoP12(), "Seu certificado venceu dia: " + dia(-kDia),
+       platform::kAlertaAviso},
+      {"ilegível", "/nao/existe/certificado.pfx", "Verifique as configurações do seu certificado digital.\r\r",
+       platform::kAlertaErro},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    certificado_ = c.certificado;
+    const size_t antes = host_.Dialogs().Alertas().size();
+    const auto abertura = host_.Abre("TfNfe", "", [](QWidget* janela) { janela->close(); });
+    ASSERT_TRUE(abertura.aberto) << abertura.erro;
+    std::vector<platform::AlertaPedido> certificado;
+    const auto alertas = host_.Dialogs().Alertas();
+    for (size_t i = antes; i < alertas.size(); ++i) {
+      if (alertas[i].mensagem.find("certificado") != std::string::npos) certificado.push_back(alertas[i]);
+    }
+    if (c.alerta.empty()) {
+      EXPECT_TRUE(certificado.empty()) << certificado.front().mensagem;
+      continue;
+    }
+    ASSERT_EQ(certificado.size(), 1u);
+    EXPECT_EQ(certificado[0].mensagem.substr(0, c.alerta.size()), c.alerta) << certificado[0].mensagem;
+    EXPECT_EQ(certificado[0].tipo, c.tipo);
+  }
+}
 
 TEST_F(CertificadoVencidoTest, AnExpiredCertificateTakesTheButtonsAwayHoweverTheWindowOpens) {
   Nota(950, 1234);
