@@ -37,6 +37,7 @@
 #include "nfe_component/security/pin_token.h"
 #include "platform/core/dialogs.h"
 #include "platform/ui/qt_dialogs.h"
+#include "platform/db/display_format.h"
 #include "platform/db/transaction.h"
 
 namespace packages::nfe::ui {
@@ -520,9 +521,9 @@ void TfNfe::AtualizaContador() {
     edtSelecionadas_->setPlaceholderText(QString::fromUtf8("lendo…"));
     return;
   }
-  size_t n = 0;
+  int64_t n = 0;
   for (bool m : marcas_) n += m;
-  edtSelecionadas_->setText(QString::number(n));
+  edtSelecionadas_->setText(QString::fromStdString(platform::db::FormatDisplay(platform::db::Value(n), ",0; ,0")));
   grdBasico()->viewport()->update();
 }
 
