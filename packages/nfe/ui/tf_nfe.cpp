@@ -629,9 +629,10 @@ void TfNfe::btnLimparClick() {
 
 void TfNfe::btnEnviarNfeClick() {
   PainelDesabilitado desabilitado(*this);
+  // The pass may draw numbers, also when it ends on a failure: the number
+  // lookup reads its list anew afterwards.
+  dm_->cdsPesq_Nota.Close();
   const std::vector<int32_t> ids = emissao_->EnviarSelecionadas(Marcadas());
-  // Numbers drawn by the pass: the number lookup reads its list anew.
-  if (!ids.empty()) dm_->cdsPesq_Nota.Close();
   if (ids.empty() || FuncBasico()->ParametrosAbertura() == "9") return;
   // The list then shows exactly the processed notes.
   LimparFiltro();
