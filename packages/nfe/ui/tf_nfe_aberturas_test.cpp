@@ -266,6 +266,17 @@ TEST_F(EnvioPeloMenuTest, AnOpeningListSendsOnlyTheNotesItNames) {
     EXPECT_EQ(Campo(950, "NTFI_SITUACAO_NFE"), c.situacao950);
     EXPECT_EQ(Campo(951, "NTFI_SITUACAO_NFE"), "0");
   }
+  // A list in the edit without the opener's tag is listed and marked, not sent.
+  TfNfe form(host_.Funcoes());
+  ConfiguraPeloHost(form, host_.MainForm());
+  auto* lista = form.findChild<QLineEdit*>("edtListaPedidos");
+  lista->setText("1235");
+  packages::ui::SetTag(lista, 0);
+  form.show();
+  EXPECT_EQ(Entradas(form), std::vector<std::string>{"1235 - Cliente Exportador Ltda"});
+  EXPECT_EQ(IdsListados(form, true), std::vector<int64_t>{951});
+  form.close();
+  EXPECT_EQ(Campo(951, "NTFI_SITUACAO_NFE"), "0");
 }
 
 class CertificadoVencidoTest : public AberturaNfeTest {};
