@@ -252,6 +252,7 @@ TEST_F(EnvioPeloMenuTest, AnOpeningListSendsOnlyTheNotesItNames) {
       {"abc", {}, "0"},
       {";", {}, "0"},
       {"5555", {}, "0"},
+      {"99999999999999999999", {}, "0"},
       {" 1234 ;5555;", {"1234 - Cliente Exportador Ltda"}, "3"},
   };
   for (const Caso& c : casos) {
