@@ -212,27 +212,29 @@ const Pki& TestPki() {
 }
 
 std::string CertificadoVencidoP12() {
-  static const std::string arquivo = [] {
-    using Chave = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
-    using Cert = std::unique_ptr<X509, decltype(&X509_free)>;
-    Chave chave(EVP_RSA_gen(2048), EVP_PKEY_free);
-    if (!chave) throw std::runtime_error("EVP_RSA_gen failed");
-    Cert cert(NovoCertificado(chave.get(), "EMPRESA TESTE LTDA:12345678000195", nullptr, nullptr, false, "",
-                              -400 * kDia, -kDia),
-              X509_free);
-    std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(
-        PKCS12_create(TestPki().senha.c_str(), "vencido", chave.get(), cert.get(), nullptr, 0, 0, 0, 0, 0),
-        PKCS12_free);
-    if (!p12) throw std::runtime_error("PKCS12_create failed");
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
-    if (!bio || i2d_PKCS12_bio(bio.get(), p12.get()) != 1) throw std::runtime_error("i2d_PKCS12_bio failed");
-    char* dados = nullptr;
-    const long tamanho = BIO_get_mem_data(bio.get(), &dados);
-    const std::string caminho = PastaTemporaria("vencido") + "/vencido.pfx";
-    GravarArquivoTeste(caminho, std::string(dados, static_cast<size_t>(tamanho)));
-    return caminho;
-  }();
+  static const std::string arquivo = CertificadoQueVenceP12(-kDia);
   return arquivo;
+}
+
+std::string CertificadoQueVenceP12(long segundos) {
+  using Chave = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
+  using Cert = std::unique_ptr<X509, decltype(&X509_free)>;
+  Chave chave(EVP_RSA_gen(2048), EVP_PKEY_free);
+  if (!chave) throw std::runtime_error("EVP_RSA_gen failed");
+  Cert cert(NovoCertificado(chave.get(), "EMPRESA TESTE LTDA:12345678000195", nullptr, nullptr, false, "",
+                            -400 * kDia, segundos),
+            X509_free);
+  std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(
+      PKCS12_create(TestPki().senha.c_str(), "vencido", chave.get(), cert.get(), nullptr, 0, 0, 0, 0, 0),
+      PKCS12_free);
+  if (!p12) throw std::runtime_error("PKCS12_create failed");
+  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
+  if (!bio || i2d_PKCS12_bio(bio.get(), p12.get()) != 1) throw std::runtime_error("i2d_PKCS12_bio failed");
+  char* dados = nullptr;
+  const long tamanho = BIO_get_mem_data(bio.get(), &dados);
+  const std::string caminho = PastaTemporaria("certificado") + "/certificado.pfx";
+  GravarArquivoTeste(caminho, std::string(dados, static_cast<size_t>(tamanho)));
+  return caminho;
 }
 
 std::string LerArquivoTeste(const std::string& path) { return platform::ReadWholeFile(path); }

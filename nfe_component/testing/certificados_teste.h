@@ -37,6 +37,9 @@ const Pki& TestPki();
 // An e-CNPJ client certificate of the PKI's CNPJ that expired yesterday
 // (self-signed, password TestPki().senha), made once per process.
 std::string CertificadoVencidoP12();
+// The same certificate valid until `segundos` from now (negative: already
+// expired), made anew on each call.
+std::string CertificadoQueVenceP12(long segundos);
 // Options for a fake HTTPS server with the PKI's server certificate.
 platform::testing::FakeServerOptions ServidorHttps(
     platform::testing::ClientCertMode mode = platform::testing::ClientCertMode::kNone);

@@ -1,5 +1,6 @@
 #include "packages/nfe/lista_notas.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -57,7 +58,19 @@ ConsultaNotas MontaConsultaNotas(const FiltroNotas& filtro, int32_t empresa) {
   for (const std::string& entrada : filtro.listaNotas) {
     if (auto n = NumeroDaEntrada(entrada)) numeros += (numeros.empty() ? "" : ",") + std::to_string(*n);
   }
-  if (!filtro.listaNotas.empty()) {
+  if (!filtro.ids.empty()) {
+    // The database takes at most 1500 values in one IN list.
+    constexpr size_t kPorLista = 1000;
+    std::string listas;
+    for (size_t i = 0; i < filtro.ids.size(); i += kPorLista) {
+      std::string valores;
+      for (size_t j = i; j < std::min(filtro.ids.size(), i + kPorLista); ++j) {
+        valores += (valores.empty() ? "" : ",") + std::to_string(filtro.ids[j]);
+      }
+      listas += std::string(listas.empty() ? "" : " OR ") + "N.NTFI_ID IN (" + valores + ")";
+    }
+    c.sql += "  AND (" + listas + ")\n";
+  } else if (!filtro.listaNotas.empty()) {
     // Entries that are no number select nothing rather than everything.
     c.sql += "  AND N.NTFI_NUMERO_NOTA IN (" + (numeros.empty() ? std::string("NULL") : numeros) + ")\n";
   }

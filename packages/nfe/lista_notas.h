@@ -16,11 +16,15 @@ namespace packages::nfe {
 
 // The filter panel: date ranges (an empty bound is none), the chosen-note
 // entries and the status radio index (0 to 6 = that status, 7 = all).
+// `ids`, when given, lists exactly those notes in place of the chosen
+// numbers: after a send pass, a number shared by other notes (one still
+// without a number, another model or series) must not bring them in.
 struct FiltroNotas {
   std::optional<platform::TDateTime> cadastroIni, cadastroFim;
   std::optional<platform::TDateTime> emissaoIni, emissaoFim;
   std::optional<platform::TDateTime> saidaIni, saidaFim;
   std::vector<std::string> listaNotas;
+  std::vector<int32_t> ids;
   int situacao = 0;
 };
 

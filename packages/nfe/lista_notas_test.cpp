@@ -73,6 +73,14 @@ TEST_F(ListaNotasTest, FilterCombinationsSelectTheExpectedNotes) {
   injecao.listaNotas = {"1) OR (1=1 - x"};
   FiltroNotas autorizadas = todas;
   autorizadas.situacao = 3;
+  // After a send pass: exactly the notes it processed, whatever numbers the
+  // entries show (others may share them), even more than one IN list holds.
+  FiltroNotas envio = todas;
+  envio.listaNotas = {EntradaListaNota("502", "X")};
+  envio.ids = {9006, 9002};
+  FiltroNotas envioGrande = todas;
+  for (int32_t id = 1; id <= 3000; ++id) envioGrande.ids.push_back(id);
+  envioGrande.ids.push_back(9003);
   const Caso casos[] = {
       {"todas", todas, {9001, 9002, 9003, 9004, 9006}},
       {"cadastro do dia 10 até 23:59:59", dia10, {9001, 9002}},
@@ -82,6 +90,8 @@ TEST_F(ListaNotasTest, FilterCombinationsSelectTheExpectedNotes) {
       {"nota sem número deixada pelo envio", semNumero, {9004, 9006}},
       {"entrada que não é número", injecao, {}},
       {"autorizadas", autorizadas, {9002}},
+      {"as notas de um envio, pelo id", envio, {9002, 9006}},
+      {"um envio de mais de 1500 notas", envioGrande, {9003}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

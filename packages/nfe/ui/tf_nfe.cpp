@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <tuple>
 
@@ -35,6 +37,7 @@
 #include "nfe_component/security/pin_token.h"
 #include "platform/core/dialogs.h"
 #include "platform/ui/qt_dialogs.h"
+#include "platform/db/display_format.h"
 #include "platform/db/transaction.h"
 
 namespace packages::nfe::ui {
@@ -387,8 +390,10 @@ FiltroNotas TfNfe::Filtro() const {
   return f;
 }
 
-void TfNfe::AtualizaNotas() {
-  const ConsultaNotas c = MontaConsultaNotas(Filtro(), FuncBasico()->Emp_ID());
+void TfNfe::AtualizaNotas() { AtualizaNotas(Filtro()); }
+
+void TfNfe::AtualizaNotas(const FiltroNotas& filtro) {
+  const ConsultaNotas c = MontaConsultaNotas(filtro, FuncBasico()->Emp_ID());
   TFuncoes& f = *FuncBasico();
   // An open transaction may hold changes of its own the list must show.
   const bool avulsa = f.Escopo() == nullptr && (f.Transact() == nullptr || !f.Transact()->IsActive()) &&
@@ -516,9 +521,9 @@ void TfNfe::AtualizaContador() {
     edtSelecionadas_->setPlaceholderText(QString::fromUtf8("lendo…"));
     return;
   }
-  size_t n = 0;
+  int64_t n = 0;
   for (bool m : marcas_) n += m;
-  edtSelecionadas_->setText(QString::number(n));
+  edtSelecionadas_->setText(QString::fromStdString(platform::db::FormatDisplay(platform::db::Value(n), ",0; ,0")));
   grdBasico()->viewport()->update();
 }
 
@@ -624,6 +629,9 @@ void TfNfe::btnLimparClick() {
 
 void TfNfe::btnEnviarNfeClick() {
   PainelDesabilitado desabilitado(*this);
+  // The pass may draw numbers, also when it ends on a failure: the number
+  // lookup reads its list anew afterwards.
+  dm_->cdsPesq_Nota.Close();
   const std::vector<int32_t> ids = emissao_->EnviarSelecionadas(Marcadas());
   if (ids.empty() || FuncBasico()->ParametrosAbertura() == "9") return;
   // The list then shows exactly the processed notes.
@@ -631,9 +639,10 @@ void TfNfe::btnEnviarNfeClick() {
   for (int32_t id : ids) {
     for (size_t r = 0; r < dm_->cdsNotaFiscal.RowCount(); ++r) {
       if (dm_->cdsNotaFiscal.Get(r, "NTFI_ID").AsInteger() != id) continue;
-      const auto& numero = dm_->cdsNotaFiscal.Get(r, "NTFI_NUMERO_NOTA");
+      // A note still without a number has no entry to show.
+      const std::string textoNumero = TextoNumeroNota(dm_->cdsNotaFiscal.Get(r, "NTFI_NUMERO_NOTA"));
+      if (textoNumero.empty()) continue;
       const auto& nome = dm_->cdsNotaFiscal.Get(r, "NTFI_DEST_NOME");
-      const std::string textoNumero = numero.IsNull() ? "" : platform::db::FormatValue(numero);
       const std::string textoNome = nome.IsNull() ? "" : nome.AsText();
       // The lookup edits show the last processed note, as a pick there would.
       edtNotaFiscal_->setText(QString::fromStdString(textoNumero));
@@ -641,7 +650,10 @@ void TfNfe::btnEnviarNfeClick() {
       AddListaNota(textoNumero, textoNome);
     }
   }
-  AtualizaNotas();
+  // Listed by id, not by the entries' numbers, which other notes may share.
+  FiltroNotas processadas = Filtro();
+  processadas.ids = ids;
+  AtualizaNotas(processadas);
   SelecionaNotas();
   // The authority's round trips may have let another window come forward.
   if (isVisible()) {
@@ -742,10 +754,12 @@ void TfNfe::FormShow() {
   tmrFoco_->start();
   if (!edtListaPedidos_->text().trimmed().isEmpty()) {
     LeValidadeCertificado(false);
-    DisparaFiltro();
+    const bool listadas = DisparaFiltro();
     if (packages::ui::Tag(edtListaPedidos_) == packages::ui::kTagParametros) {
       packages::ui::SetTag(edtListaPedidos_, 0);
-      if (!Marcadas().empty()) {
+      // A list naming no note of the company sends nothing: the notes the
+      // first filter marked are not the ones the opener asked for.
+      if (listadas && !Marcadas().empty()) {
         Acao([this] { btnEnviarNfeClick(); });
         const size_t atual = dm_->NotaAtual();
         if (dm_->cdsNotaFiscal.IsOpen() && atual < dm_->cdsNotaFiscal.RowCount()) {
@@ -768,10 +782,12 @@ void TfNfe::LeValidadeCertificado(bool avisa) {
     certificadoVencido_ = vencimento < platform::Now();
     if (avisa) {
       const platform::TDateTime hoje = TFuncoes::DataServidor(*f.Conexao(), false);
-      if (vencimento >= hoje && vencimento <= hoje + 7) {
+      // Days count: a certificate that ends during the seventh day is warned of.
+      const platform::TDateTime diaVencimento = std::floor(vencimento);
+      if (diaVencimento >= hoje && diaVencimento <= hoje + 7) {
         f.Alerta("Seu certificado irá vercer dia: " + platform::FormatDateTime("dd/mm/yyyy", vencimento),
                  platform::kAlertaAviso);
-      } else if (vencimento < hoje) {
+      } else if (diaVencimento < hoje) {
         f.Alerta("Seu certificado venceu dia: " + platform::FormatDateTime("dd/mm/yyyy", vencimento),
                  platform::kAlertaAviso);
       }
@@ -809,20 +825,22 @@ void TfNfe::Label1Click() {
 
 void TfNfe::FecharForm() { tmrFechar_->start(); }
 
-void TfNfe::DisparaFiltro() {
-  const std::string texto = edtListaPedidos_->text().toStdString();
-  size_t inicio = 0;
-  while (inicio <= texto.size()) {
-    size_t fim = texto.find(';', inicio);
-    if (fim == std::string::npos) fim = texto.size();
-    const std::string numero = texto.substr(inicio, fim - inicio);
-    if (NumeroDaEntrada(EntradaListaNota(numero, ""))) AddListaNota(numero, "");
-    inicio = fim + 1;
+bool TfNfe::DisparaFiltro() {
+  const QStringList partes = edtListaPedidos_->text().split(';');
+  for (const QString& parte : partes) {
+    const QString numero = parte.trimmed();
+    // The number edit takes digits only; anything else names no note.
+    if (numero.isEmpty() || !std::all_of(numero.begin(), numero.end(), [](QChar c) { return c.isDigit(); })) {
+      continue;
+    }
+    edtNotaFiscal_->setText(numero);
+    buscaNota_->Adiciona();
   }
-  if (lstAgrupadoNota_->count() == 0) return;
+  if (lstAgrupadoNota_->count() == 0) return false;
   rdgSituacaoNota_->button(7)->setChecked(true);
   for (QDateEdit* d : datas_) d->setDate(kSemData);
   btnFiltrarClick();
+  return true;
 }
 
 void TfNfe::tmrProcessaComandosTimer() {

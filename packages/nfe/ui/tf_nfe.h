@@ -63,6 +63,8 @@ class TfNfe : public packages::ui::TfBasico {
   // the grid scrolls (marked, with the counter blank until the last arrives);
   // inside one, or while a sort is chosen, every row is read at once.
   void AtualizaNotas();
+  // The same with a filter of the caller's (the send pass lists its notes).
+  void AtualizaNotas(const FiltroNotas& filtro);
   // Reads the rows the list still holds back, under a wait cursor: what
   // works on marked rows or on every row calls it first.
   void TerminaLeitura() const;
@@ -146,8 +148,10 @@ class TfNfe : public packages::ui::TfBasico {
   void Label1Click() override;
   // Closes the form about 10 ms after the running handler returns.
   void FecharForm();
-  // Chooses and lists the notes whose numbers edtListaPedidos holds (";").
-  void DisparaFiltro();
+  // Chooses and lists the notes whose numbers edtListaPedidos holds (";"),
+  // each looked up as the number edit's "+" does; false when none of them
+  // is a note of the company (the list is then left as it was).
+  bool DisparaFiltro();
   // The command timer's tick: runs the pending command once and closes the
   // form for a recognised caller.
   void tmrProcessaComandosTimer();

@@ -12,15 +12,21 @@
 #include <QPushButton>
 #include <QButtonGroup>
 #include <QTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
+#include "nfe_component/testing/certificados_teste.h"
 #include "nfe_component/testing/componente_teste.h"
 #include "nfe_component/testing/conferencia_xml.h"
 #include "packages/common/testing/test_host.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/nfe/testing/notas_exemplo.h"
 #include "packages/nfe/ui/tf_nfe.h"
+#include "platform/core/date_time.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -38,6 +44,7 @@ class AberturaNfeTest : public ::testing::Test {
     configurar->SetValor(std::function<void(::nfe::TFiscalNFe&)>([this](::nfe::TFiscalNFe& c) {
       ::nfe::teste::ConfigurarCertificado(c);
       if (vencido_) c.Configuracoes().Certificados().SetArquivoPFX(::nfe::teste::CertificadoVencidoP12());
+      if (!certificado_.empty()) c.Configuracoes().Certificados().SetArquivoPFX(certificado_);
       fake_.Configurar(c);
     }));
   }
@@ -57,6 +64,36 @@ class AberturaNfeTest : public ::testing::Test {
     std::string valor = s.Fetch() ? platform::db::FormatValue(s.Get(0)) : "<nenhuma>";
     t.Commit();
     return valor;
+  }
+  // Waiting to be sent and registered today, so the first filter of an
+  // opening lists and marks it.
+  void NotaDeHoje(int id, int numero) {
+    Nota(id, numero);
+    exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_DTA_CADASTRO = CAST('TODAY' AS TIMESTAMP) WHERE NTFI_ID = :ID",
+                     {{"ID", id}});
+  }
+  static std::vector<int64_t> IdsListados(TfNfe& form, bool soMarcados) {
+    std::vector<int64_t> ids;
+    const auto& notas = form.Dm().cdsNotaFiscal;
+    if (!notas.IsOpen()) return ids;
+    for (size_t r = 0; r < notas.RowCount(); ++r) {
+      if (!soMarcados || (r < form.Marcas().size() && form.Marcas()[r])) ids.push_back(notas.Get(r, "NTFI_ID").AsInteger());
+    }
+    return ids;
+  }
+  static std::vector<std::string> Entradas(TfNfe& form) {
+    std::vector<std::string> entradas;
+    auto* lista = form.findChild<QListWidget*>("lstAgrupadoNota");
+    for (int i = 0; i < lista->count(); ++i) entradas.push_back(lista->item(i)->text().toStdString());
+    return entradas;
+  }
+  // Leaves exactly the notes `ids` marked in the list.
+  static void MarcaSomente(TfNfe& form, const std::vector<int64_t>& ids) {
+    const auto& notas = form.Dm().cdsNotaFiscal;
+    for (size_t r = 0; r < notas.RowCount(); ++r) {
+      const bool quer = std::find(ids.begin(), ids.end(), notas.Get(r, "NTFI_ID").AsInteger()) != ids.end();
+      if (form.Marcas()[r] != quer) form.AlternaMarca(r);
+    }
   }
   // The alerts shown since `desde` whose text starts with "Nota ".
   std::vector<platform::AlertaPedido> Resumos(size_t desde = 0) {
@@ -102,6 +139,7 @@ class AberturaNfeTest : public ::testing::Test {
   ::nfe::testes::PastaTemporaria pastaPdf_;
   DestinoDanfePdf pdf_{pastaPdf_.Caminho().string()};
   bool vencido_ = false;
+  std::string certificado_;
 };
 
 class EnvioPeloMenuTest : public AberturaNfeTest {};
@@ -157,7 +195,137 @@ TEST_F(EnvioPeloMenuTest, OpeningsByACommandOrByAListOfNotesSendWithoutAWord) {
   EXPECT_TRUE(Resumos().empty()) << Resumos().front().mensagem;
 }
 
+TEST_F(EnvioPeloMenuTest, AfterThePassTheListHoldsExactlyTheProcessedNotesAndTheirNewNumbersAreFound) {
+  Nota(950, -1);  // refused for its series, still without a number
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 2 WHERE NTFI_ID = 950");
+  Nota(951, -1);  // waiting without a number, not chosen
+  Nota(952, -1);  // the same
+  Nota(953, -1);  // numbered and authorised by the pass
+  Nota(954, 1234);  // another series' note under the number of 955, not chosen
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 9, NTFI_SITUACAO_NFE = 3 WHERE NTFI_ID = 954");
+  Nota(955, 1234);
+  host_.Funcoes().SetGenerator("GEN_NFE_1", 700);
+  const auto abertura = host_.Abre("TfNfe", "", [&](QWidget* janela) {
+    auto* form = dynamic_cast<TfNfe*>(janela);
+    auto* numero = form->findChild<QLineEdit*>("edtNotaFiscal");
+    // The number lookup read its list before the pass.
+    numero->setText("1234");
+    form->BuscaNota().Adiciona();
+    form->LimparFiltro();
+    form->findChild<QPushButton*>("btnFiltrar")->click();
+    MarcaSomente(*form, {950, 953, 955});
+    form->btnEnviarNfeClick();
+    EXPECT_EQ(Campo(953, "NTFI_NUMERO_NOTA"), "701");
+    EXPECT_EQ(Campo(955, "NTFI_SITUACAO_NFE"), "3");
+    EXPECT_EQ(IdsListados(*form, false), (std::vector<int64_t>{950, 953, 955}));
+    EXPECT_EQ(IdsListados(*form, true), (std::vector<int64_t>{950}));
+    EXPECT_EQ(Entradas(*form),
+              (std::vector<std::string>{"701 - Cliente Exportador Ltda", "1234 - Cliente Exportador Ltda"}));
+    // The number the pass gave is found by the number edit.
+    form->LimparFiltro();
+    numero->setText("701");
+    form->BuscaNota().Adiciona();
+    EXPECT_EQ(Entradas(*form), std::vector<std::string>{"701 - Cliente Exportador Ltda"});
+    // Opened as routine 9, the list stays as the pass found it.
+    form->findChild<QPushButton*>("btnFiltrar")->click();
+    MarcaSomente(*form, {953});
+    host_.Funcoes().SetParametrosAbertura("9");
+    form->btnEnviarNfeClick();
+    EXPECT_EQ(IdsListados(*form, false), std::vector<int64_t>{953});
+    EXPECT_EQ(Entradas(*form), std::vector<std::string>{"701 - Cliente Exportador Ltda"});
+    form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  for (int id : {951, 952}) EXPECT_EQ(Campo(id, "NTFI_SITUACAO_NFE"), "0") << id;
+  EXPECT_NE(Campo(950, "NTFI_VALIDACAO").find("Série da Nota Fiscal Inválida"), std::string::npos);
+}
+
+TEST_F(EnvioPeloMenuTest, AnOpeningListSendsOnlyTheNotesItNames) {
+  NotaDeHoje(950, 1234);
+  NotaDeHoje(951, 1235);
+  struct Caso {
+    const char* parametro;
+    std::vector<std::string> entradas;
+    std::string situacao950;
+  };
+  const Caso casos[] = {
+      {"abc", {}, "0"},
+      {";", {}, "0"},
+      {"5555", {}, "0"},
+      {"99999999999999999999", {}, "0"},
+      {" 1234 ;5555;", {"1234 - Cliente Exportador Ltda"}, "3"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.parametro);
+    std::vector<std::string> entradas;
+    const auto abertura = host_.Abre("TfNfe", c.parametro, [&](QWidget* janela) {
+      entradas = Entradas(*dynamic_cast<TfNfe*>(janela));
+      janela->close();
+    });
+    ASSERT_TRUE(abertura.aberto) << abertura.erro;
+    EXPECT_EQ(entradas, c.entradas);
+    EXPECT_EQ(Campo(950, "NTFI_SITUACAO_NFE"), c.situacao950);
+    EXPECT_EQ(Campo(951, "NTFI_SITUACAO_NFE"), "0");
+  }
+  // A list in the edit without the opener's tag is listed and marked, not sent.
+  TfNfe form(host_.Funcoes());
+  ConfiguraPeloHost(form, host_.MainForm());
+  auto* lista = form.findChild<QLineEdit*>("edtListaPedidos");
+  lista->setText("1235");
+  packages::ui::SetTag(lista, 0);
+  form.show();
+  EXPECT_EQ(Entradas(form), std::vector<std::string>{"1235 - Cliente Exportador Ltda"});
+  EXPECT_EQ(IdsListados(form, true), std::vector<int64_t>{951});
+  form.close();
+  EXPECT_EQ(Campo(951, "NTFI_SITUACAO_NFE"), "0");
+}
+
 class CertificadoVencidoTest : public AberturaNfeTest {};
+
+TEST_F(CertificadoVencidoTest, TheClerkIsWarnedOfACertificateNearOrPastItsExpiry) {
+  constexpr long kDia = 24L * 60 * 60;
+  // 22:00 of the seventh day from today, in seconds from now.
+  const platform::TDateTime agora = platform::Now();
+  const long setimoDia = static_cast<long>((std::floor(agora) + 7 + 22.0 / 24 - agora) * kDia);
+  const auto dia = [&](long segundos) { return platform::FormatDateTime("dd/mm/yyyy", agora + segundos / double(kDia)); };
+  struct Caso {
+    const char* nome;
+    std::string certificado;  // empty: the test PKI's, valid for a year
+    std::string alerta;       // the certificate's alert, empty: none
+    int tipo;
+  };
+  const Caso casos[] = {
+      {"válido", "", "", platform::kAlertaAviso},
+      {"vence em três dias", ::nfe::teste::CertificadoQueVenceP12(3 * kDia),
+       "Seu certificado irá vercer dia: " + dia(3 * kDia), platform::kAlertaAviso},
+      {"vence no sétimo dia", ::nfe::teste::CertificadoQueVenceP12(setimoDia),
+       "Seu certificado irá vercer dia: " + dia(setimoDia), platform::kAlertaAviso},
+      {"vence daqui a nove dias", ::nfe::teste::CertificadoQueVenceP12(9 * kDia), "", platform::kAlertaAviso},
+      {"venceu ontem", ::nfe::teste::CertificadoVencidoP12(), "Seu certificado venceu dia: " + dia(-kDia),
+       platform::kAlertaAviso},
+      {"ilegível", "/nao/existe/certificado.pfx", "Verifique as configurações do seu certificado digital.\r\r",
+       platform::kAlertaErro},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    certificado_ = c.certificado;
+    const size_t antes = host_.Dialogs().Alertas().size();
+    const auto abertura = host_.Abre("TfNfe", "", [](QWidget* janela) { janela->close(); });
+    ASSERT_TRUE(abertura.aberto) << abertura.erro;
+    std::vector<platform::AlertaPedido> certificado;
+    const auto alertas = host_.Dialogs().Alertas();
+    for (size_t i = antes; i < alertas.size(); ++i) {
+      if (alertas[i].mensagem.find("certificado") != std::string::npos) certificado.push_back(alertas[i]);
+    }
+    if (c.alerta.empty()) {
+      EXPECT_TRUE(certificado.empty()) << certificado.front().mensagem;
+      continue;
+    }
+    ASSERT_EQ(certificado.size(), 1u);
+    EXPECT_EQ(certificado[0].mensagem.substr(0, c.alerta.size()), c.alerta) << certificado[0].mensagem;
+    EXPECT_EQ(certificado[0].tipo, c.tipo);
+  }
+}
 
 TEST_F(CertificadoVencidoTest, AnExpiredCertificateTakesTheButtonsAwayHoweverTheWindowOpens) {
   Nota(950, 1234);

@@ -140,6 +140,13 @@ TEST_F(TfNfeListaLongaTest, MarksAndTheCounterCoverEveryNoteWhenAnActionNeedsThe
       EXPECT_EQ(form_->Dm().cdsNotaFiscal.Get(r, "NTFI_SITUACAO_NFE").AsInteger(), 0);
     }
   }
+  // Thousands are grouped as the shop reads them.
+  platform::db::Transaction t(host_.Conexao());
+  platform::db::Statement(t, "UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 0 WHERE NTFI_ID > 500000").Execute();
+  t.Commit();
+  Filtra(0);
+  EXPECT_EQ(form_->Marcadas().size(), static_cast<size_t>(kNotas));
+  EXPECT_EQ(Contador(), "3.300");
 }
 
 // A title click sorts every note, not just those read; a new list while a

@@ -148,6 +148,18 @@ TEST_F(TfNfeTest, FilterMarksSortsAndEnablesByStatus) {
   EXPECT_EQ(form_->Dm().cdsNotaFiscal.RowCount(), 0u);
   EXPECT_EQ(form_->findChild<QListWidget*>("lstAgrupadoNota")->count(), 0);
   EXPECT_EQ(form_->findChild<QLineEdit*>("edtSelecionadas")->text(), contador);
+
+  // A reload the database refuses says so, and the form carries on.
+  host_.Desconecta();
+  Botao("btnFiltrar")->click();
+  host_.Reconecta();
+  const auto alertas = host_.Dialogs().Alertas();
+  ASSERT_FALSE(alertas.empty());
+  const auto& falha = alertas.back();
+  EXPECT_EQ(falha.mensagem.rfind("Erro ao selecionar as notas.\r\n", 0), 0u) << falha.mensagem;
+  EXPECT_EQ(falha.tipo, platform::kAlertaErro);
+  Botao("btnFiltrar")->click();
+  EXPECT_GE(form_->Dm().cdsNotaFiscal.RowCount(), 3u);
 }
 
 // The list as the clerk sees it: borderless and maximised, the visible fields
