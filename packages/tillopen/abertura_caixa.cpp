@@ -140,6 +140,33 @@ bool AberturaCaixa::SaqueCaixinhaOmie(int32_t caixa, int32_t terminal, double va
   return servicos_.omie->Movimenta(false, texto, valor, erro);
 }
 
+void AberturaCaixa::DevolveSuprimentoOmie(int32_t caixa, int32_t terminal, double valor, const std::string& causa,
+                                         std::string& mensagem) {
+  // The session was not written, so the fund taken from the petty cash goes
+  // straight back: a second try of the opening then withdraws it once more
+  // without the account paying it twice.
+  const std::string referencia =
+      "Suprimento de Abertura do Caixa Nº " + std::to_string(caixa) + " no PDV " + std::to_string(terminal);
+  std::string erro;
+  bool devolvido = false;
+  try {
+    devolvido = servicos_.omie != nullptr &&
+                servicos_.omie->Movimenta(true, "Estorno do " + referencia + " (o caixa não foi aberto)", valor, erro);
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  if (devolvido) {
+    mensagem += std::string(kCR) + kCR + "O suprimento de abertura do Caixa Nº " + std::to_string(caixa) + " no PDV " +
+                std::to_string(terminal) + " retirado do Omie foi devolvido lá.";
+    return;
+  }
+  mensagem += std::string(kCR) + kCR + "O suprimento de abertura do Caixa Nº " + std::to_string(caixa) + " no PDV " +
+              std::to_string(terminal) + " já foi lançado no Omie e precisa ser estornado lá.";
+  if (!erro.empty()) mensagem += std::string(kCR) + erro;
+  std::fprintf(stderr, "tillopen: retirada no Omie sem caixa aberto (caixa %d, PDV %d, valor %.2f): %s\n", caixa,
+               terminal, valor, causa.c_str());
+}
+
 bool AberturaCaixa::JaTemUmCaixa(int32_t usuario, int32_t empresa, const std::string& estacao) {
   bool existe = false;
   try {
@@ -346,15 +373,7 @@ bool AberturaCaixa::AbrirCaixa(double valor, double /*saldo*/, std::string& mens
       Grava(caixa, valor, omie, agora);
     } catch (const std::exception& e) {
       mensagem = std::string("Erro ao abrir o Caixa") + kCR + e.what();
-      if (sacou) {
-        // The withdrawal cannot be taken back from here: say so, so that
-        // someone gives it back in Omie.
-        mensagem += std::string(kCR) + kCR + "O suprimento de abertura do Caixa Nº " + std::to_string(caixa) +
-                    " no PDV " + std::to_string(terminal) +
-                    " já foi lançado no Omie e precisa ser estornado lá.";
-        std::fprintf(stderr, "tillopen: retirada no Omie sem caixa aberto (caixa %d, PDV %d, valor %.2f): %s\n",
-                     caixa, terminal, valor, e.what());
-      }
+      if (sacou) DevolveSuprimentoOmie(caixa, terminal, valor, e.what(), mensagem);
       return false;
     }
     return true;

@@ -67,6 +67,11 @@ class AberturaCaixa {
  private:
   double SaldoCaixinhaOmie(std::string& erro);
   bool SaqueCaixinhaOmie(int32_t caixa, int32_t terminal, double valor, std::string& erro);
+  // After a withdrawal whose session could not be written: gives the fund
+  // back to the petty cash and adds to `mensagem` whether it went back or
+  // must be reversed in Omie by hand.
+  void DevolveSuprimentoOmie(int32_t caixa, int32_t terminal, double valor, const std::string& causa,
+                             std::string& mensagem);
   bool AbrirCaixaSaibWeb(const std::string& caixa);
   void Grava(int32_t caixa, double valor, bool omie, platform::TDateTime agora);
 

@@ -251,6 +251,38 @@ TEST_F(TillOpenOmieTest, FailingBalanceOrWithdrawalRefusesAndWritesNothing) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV"), movimentos);
 }
 
+// A session the database refuses after Omie gave the fund: the fund goes
+// back to the petty cash, so trying again (once the refusal is lifted) leaves
+// the account paying the fund once.
+TEST_F(TillOpenOmieTest, AFundWithdrawnForASessionThatIsNotWrittenGoesBackToOmie) {
+  fake_.respostas["ListarExtrato"] =
+      "<eccListarExtratoResponse><nCodCC>1001</nCodCC><nSaldoAtual>300</nSaldoAtual><listaMovimentos/>"
+      "</eccListarExtratoResponse>";
+  Executa("CREATE EXCEPTION E_CAIXA_FECHADO 'caixa recusado'");
+  Executa("CREATE TRIGGER T_CAIXA_FECHADO FOR CAIXA BEFORE INSERT AS BEGIN EXCEPTION E_CAIXA_FECHADO; END");
+  AberturaCaixa dm(f(), {&caixinha_, nullptr});
+  const int64_t caixas = Conta("SELECT COUNT(*) FROM CAIXA");
+  std::string mensagem;
+  EXPECT_FALSE(dm.AbrirCaixaExterno(100, mensagem));
+  EXPECT_NE(mensagem.find("caixa recusado"), std::string::npos) << mensagem;
+  EXPECT_NE(mensagem.find("Caixa Nº 101 no PDV 1 retirado do Omie foi devolvido lá."), std::string::npos) << mensagem;
+  auto lancamentos = fake_.Lancamentos();
+  ASSERT_EQ(lancamentos.size(), 2u);
+  EXPECT_EQ(lancamentos[0].cCodCateg, "1.01.01");
+  EXPECT_EQ(lancamentos[1].cCodCateg, "2.01.01");
+  EXPECT_EQ(lancamentos[1].nValorLanc, lancamentos[0].nValorLanc);
+  EXPECT_NE(lancamentos[1].cObs.find("Estorno do Suprimento de Abertura do Caixa Nº 101 no PDV 1"), std::string::npos)
+      << lancamentos[1].cObs;
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), caixas);
+
+  Executa("DROP TRIGGER T_CAIXA_FECHADO");
+  ASSERT_TRUE(dm.AbrirCaixaExterno(100, mensagem)) << mensagem;
+  lancamentos = fake_.Lancamentos();
+  ASSERT_EQ(lancamentos.size(), 3u);
+  EXPECT_EQ(lancamentos[2].cCodCateg, "1.01.01");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), caixas + 1);
+}
+
 // A fund needs the company's account "10006" of cost centre 0: without it
 // nothing is opened, SaibWeb and Omie are never called, and the words say
 // which account is missing and where it goes. A fund of 0 opens as before.
