@@ -254,20 +254,21 @@ bool EditorConfSistema::ValidaDados() {
   }
   // Numbering: a note cannot be sent without its number and series.
   if (Aberto(dm_.cdsConfNfe) && dm_.cdsConfNfe.RowCount() > 0) {
+    // The third-party integration shows its own copies of the fields.
+    const std::string terceiros = Numero(dm_.cdsConfNfe.Get(0, "CNFE_TIPO_INTEGRACAO")) == 1 ? "Terceiros" : "";
     if (dm_.cdsConfNfe.Get(0, "CNFE_NUMERO_NOTA").IsNull()) {
       f.Alerta("O campo Nr.° Nota não pode ser vazio!", platform::kAlertaErro);
-      return Mostra("&8.NF-e", "NF-e", "edtGenNfe");
+      return Mostra("&8.NF-e", "&Geral", "edtGenNfe" + terceiros);
     }
     if (platform::TrimSpace(db::FormatValue(dm_.cdsConfNfe.Get(0, "CNFE_SERIE_NOTA"))).empty()) {
       f.Alerta("O campo série não pode ser vazio!", platform::kAlertaErro);
-      return Mostra("&8.NF-e", "NF-e", "edtSerieNfe");
+      return Mostra("&8.NF-e", "&Geral", "edtSerieNfe" + terceiros);
     }
     // The emitter goes into every note: a number the authority refuses is
     // caught here, before anything is stored.
     if (const auto recusa = ValidaEmitente(dm_.cdsConfNfe, 0)) {
       f.Alerta(recusa->mensagem, platform::kAlertaErro);
-      const bool terceiros = Numero(dm_.cdsConfNfe.Get(0, "CNFE_TIPO_INTEGRACAO")) == 1;
-      return Mostra("&8.NF-e", "&Emitente", recusa->controle + (terceiros ? "Terceiros" : ""));
+      return Mostra("&8.NF-e", "&Emitente", recusa->controle + terceiros);
     }
   }
   if (!Marcado("CSIS_CALCULA_MARGEM")) return resultado;
@@ -356,6 +357,7 @@ bool EditorConfSistema::Gravar() {
   SalvaDados(2);
   SalvaDados(3);
   if (dm_.GravacoesRecusadas() != recusadasAntes) return false;
+  (void)Funcoes().TrabalhaCaixaEmpresarial();
   // "Atualizar Reg.": the Internet options follow the stored SSL type once
   // the NF-e row is stored.
   db::DataSet& nfe = dm_.cdsConfNfe;
@@ -363,7 +365,6 @@ bool EditorConfSistema::Gravar() {
       Funcoes().Registro() != nullptr) {
     PrepararRegistro(*Funcoes().Registro(), static_cast<int64_t>(Numero(nfe.Get(0, "CNFE_SSL_TYPE"))));
   }
-  (void)Funcoes().TrabalhaCaixaEmpresarial();
   return true;
 }
 
