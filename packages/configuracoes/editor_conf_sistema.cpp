@@ -333,7 +333,9 @@ void EditorConfSistema::SalvaDados(int passo) {
       dm_.Grava(cds);
     }
     for (db::DataSet* flag : dm_.FlagsEditor()) {
-      if (Aberto(*flag)) dm_.Grava(*flag);
+      if (!Aberto(*flag)) continue;
+      AdotaFlagGravadoEntretanto(*flag);
+      dm_.Grava(*flag);
     }
     for (db::DataSet* lista : dm_.ListasOS()) {
       if (Aberto(*lista) && lista->HasChanges()) dm_.Grava(*lista);
@@ -349,6 +351,26 @@ void EditorConfSistema::SalvaDados(int passo) {
     return;
   }
   if (passo == 3) GravaTeleAtendimento();
+}
+
+void EditorConfSistema::AdotaFlagGravadoEntretanto(db::DataSet& flag) {
+  if (flag.RowCount() == 0 || flag.State(0) != db::RowState::kInserted) return;
+  const db::Value empresa = flag.Get(0, "GENE_EMPR_ID");
+  const int64_t tipo = flag.Get(0, "GENE_TGEN_ID").AsInteger();
+  const int64_t id = flag.Get(0, "GENE_ID").AsInteger();
+  const auto existe = ContaSql("SELECT COUNT(*) FROM GENERICA WHERE GENE_EMPR_ID = :EMPR_ID AND GENE_TGEN_ID = :TIPO "
+                               "AND GENE_ID = :ID",
+                               {{"EMPR_ID", empresa}, {"TIPO", tipo}, {"ID", id}});
+  if (existe.value_or(0) == 0) return;
+  // Inserting again would clash with the stored row at every OK.
+  const bool ligado = Flag(flag);
+  bool padrao = false;
+  for (const FlagGenerica& f : FlagsGenerica()) {
+    if (f.tipo == tipo && f.id == id) padrao = f.valorEditor == 1;
+  }
+  flag.CancelUpdates();
+  dm_.Abre(flag, {{"EMPR_ID", empresa}});
+  if (ligado != padrao && flag.RowCount() > 0) SetFlag(flag, ligado);
 }
 
 bool EditorConfSistema::Gravar() {

@@ -199,6 +199,43 @@ TEST_F(TFConfiguracoesTest, DoubleClickOnTheBackupFolderStartsTheHostsBackup) {
   EXPECT_EQ(host_->MainForm()->findChild<QTimer*>(packages::ui::kTmrBackup), nullptr);
 }
 
+// A flag row this editor creates that another workstation stored meanwhile:
+// OK stores on that row (the box ticked here wins, an untouched one leaves
+// the other's value) instead of failing on its key at every OK.
+TEST_F(TFConfiguracoesTest, AFlagRowStoredElsewhereMeanwhileIsUpdatedNotInsertedAgain) {
+  struct Caso {
+    int outro;       // value the other workstation stored
+    bool marca;      // "Permite reabertura do caixa" ticked here
+    const char* fica;
+  };
+  const Caso casos[] = {{0, true, "1"}, {1, false, "1"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.outro);
+    TFConfiguracoes form(host_->MainForm(), pasta_);
+    db::ExecuteAutoCommit(host_->Conexao(),
+                          "DELETE FROM GENERICA WHERE GENE_EMPR_ID = 3 AND GENE_TGEN_ID = 517 AND GENE_ID = 1");
+    form.show();
+    TfCad_Conf_Sistema* editor = form.Cadastro();
+    editor->SetModo(packages::ui::TfCadastro::Modo::kEdicao);
+    editor->SetLinha(0);
+    editor->show();
+    QApplication::processEvents();
+    form.Editor().AdicionaFormas({1});
+    db::ExecuteAutoCommit(host_->Conexao(),
+                          "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_NUMBER1) VALUES (3, 517, 1, :V)",
+                          {{"V", c.outro}});
+    if (c.marca) editor->Controle<QCheckBox>("chkReabreCaixa")->setChecked(true);
+    const size_t alertas = host_->Dialogs().Alertas().size();
+    editor->btnOK()->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(host_->Dialogs().Alertas().size(), alertas);
+    EXPECT_EQ(Valor("SELECT COUNT(*) || '/' || MAX(CAST(GENE_NUMBER1 AS INTEGER)) FROM GENERICA WHERE GENE_EMPR_ID = 3 "
+                    "AND GENE_TGEN_ID = 517 AND GENE_ID = 1"),
+              std::string("1/") + c.fica);
+  }
+}
+
 // Each lookup names its code and what it shows; a linked caption opens the
 // register behind it.
 TEST_F(TFConfiguracoesTest, LookupCaptionsNameBothHalvesAndTheLinksOpenTheirRegisters) {
