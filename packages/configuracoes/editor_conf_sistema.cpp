@@ -254,20 +254,21 @@ bool EditorConfSistema::ValidaDados() {
   }
   // Numbering: a note cannot be sent without its number and series.
   if (Aberto(dm_.cdsConfNfe) && dm_.cdsConfNfe.RowCount() > 0) {
+    // The third-party integration shows its own copies of the fields.
+    const std::string terceiros = Numero(dm_.cdsConfNfe.Get(0, "CNFE_TIPO_INTEGRACAO")) == 1 ? "Terceiros" : "";
     if (dm_.cdsConfNfe.Get(0, "CNFE_NUMERO_NOTA").IsNull()) {
       f.Alerta("O campo Nr.° Nota não pode ser vazio!", platform::kAlertaErro);
-      return Mostra("&8.NF-e", "NF-e", "edtGenNfe");
+      return Mostra("&8.NF-e", "&Geral", "edtGenNfe" + terceiros);
     }
     if (platform::TrimSpace(db::FormatValue(dm_.cdsConfNfe.Get(0, "CNFE_SERIE_NOTA"))).empty()) {
       f.Alerta("O campo série não pode ser vazio!", platform::kAlertaErro);
-      return Mostra("&8.NF-e", "NF-e", "edtSerieNfe");
+      return Mostra("&8.NF-e", "&Geral", "edtSerieNfe" + terceiros);
     }
     // The emitter goes into every note: a number the authority refuses is
     // caught here, before anything is stored.
     if (const auto recusa = ValidaEmitente(dm_.cdsConfNfe, 0)) {
       f.Alerta(recusa->mensagem, platform::kAlertaErro);
-      const bool terceiros = Numero(dm_.cdsConfNfe.Get(0, "CNFE_TIPO_INTEGRACAO")) == 1;
-      return Mostra("&8.NF-e", "&Emitente", recusa->controle + (terceiros ? "Terceiros" : ""));
+      return Mostra("&8.NF-e", "&Emitente", recusa->controle + terceiros);
     }
   }
   if (!Marcado("CSIS_CALCULA_MARGEM")) return resultado;
@@ -332,7 +333,9 @@ void EditorConfSistema::SalvaDados(int passo) {
       dm_.Grava(cds);
     }
     for (db::DataSet* flag : dm_.FlagsEditor()) {
-      if (Aberto(*flag)) dm_.Grava(*flag);
+      if (!Aberto(*flag)) continue;
+      AdotaFlagGravadoEntretanto(*flag);
+      dm_.Grava(*flag);
     }
     for (db::DataSet* lista : dm_.ListasOS()) {
       if (Aberto(*lista) && lista->HasChanges()) dm_.Grava(*lista);
@@ -350,12 +353,33 @@ void EditorConfSistema::SalvaDados(int passo) {
   if (passo == 3) GravaTeleAtendimento();
 }
 
+void EditorConfSistema::AdotaFlagGravadoEntretanto(db::DataSet& flag) {
+  if (flag.RowCount() == 0 || flag.State(0) != db::RowState::kInserted) return;
+  const db::Value empresa = flag.Get(0, "GENE_EMPR_ID");
+  const int64_t tipo = flag.Get(0, "GENE_TGEN_ID").AsInteger();
+  const int64_t id = flag.Get(0, "GENE_ID").AsInteger();
+  const auto existe = ContaSql("SELECT COUNT(*) FROM GENERICA WHERE GENE_EMPR_ID = :EMPR_ID AND GENE_TGEN_ID = :TIPO "
+                               "AND GENE_ID = :ID",
+                               {{"EMPR_ID", empresa}, {"TIPO", tipo}, {"ID", id}});
+  if (existe.value_or(0) == 0) return;
+  // Inserting again would clash with the stored row at every OK.
+  const bool ligado = Flag(flag);
+  bool padrao = false;
+  for (const FlagGenerica& f : FlagsGenerica()) {
+    if (f.tipo == tipo && f.id == id) padrao = f.valorEditor == 1;
+  }
+  flag.CancelUpdates();
+  dm_.Abre(flag, {{"EMPR_ID", empresa}});
+  if (ligado != padrao && flag.RowCount() > 0) SetFlag(flag, ligado);
+}
+
 bool EditorConfSistema::Gravar() {
   const int recusadasAntes = dm_.GravacoesRecusadas();
   SalvaDados(1);
   SalvaDados(2);
   SalvaDados(3);
   if (dm_.GravacoesRecusadas() != recusadasAntes) return false;
+  (void)Funcoes().TrabalhaCaixaEmpresarial();
   // "Atualizar Reg.": the Internet options follow the stored SSL type once
   // the NF-e row is stored.
   db::DataSet& nfe = dm_.cdsConfNfe;
@@ -363,7 +387,6 @@ bool EditorConfSistema::Gravar() {
       Funcoes().Registro() != nullptr) {
     PrepararRegistro(*Funcoes().Registro(), static_cast<int64_t>(Numero(nfe.Get(0, "CNFE_SSL_TYPE"))));
   }
-  (void)Funcoes().TrabalhaCaixaEmpresarial();
   return true;
 }
 

@@ -286,6 +286,10 @@ class EditorConfSistema {
   void AbreOrdemServico();
   void AbreTeleAtendimento();
   bool ValidaObrigatorios();
+  // A flag row this editor created while another workstation stored the same
+  // row meanwhile: the stored row is read back and gets this editor's value
+  // only when the user changed it from the new row's default.
+  void AdotaFlagGravadoEntretanto(platform::db::DataSet& flag);
   void GravaOrdemServico();
   void GravaTeleAtendimento();
   // Drops an appended row of a list that names no group (what opening an

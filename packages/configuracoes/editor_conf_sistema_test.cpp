@@ -113,6 +113,7 @@ TEST_F(EditorTest, NfeNumberAndSeriesAndOmiePercentagesAreCheckedWithTheirPlaces
   EXPECT_FALSE(editor_->ValidaDados());
   EXPECT_EQ(UltimaMensagem(), "O campo série não pode ser vazio!");
   EXPECT_EQ(editor_->UltimoFoco().aba, "&8.NF-e");
+  EXPECT_EQ(editor_->UltimoFoco().subAba, "&Geral");
   EXPECT_EQ(editor_->UltimoFoco().controle, "edtSerieNfe");
   nfe.Set(nfe.Edit(0), "CNFE_NUMERO_NOTA", db::Value());
   EXPECT_FALSE(editor_->ValidaDados());

@@ -221,7 +221,17 @@ void TfCad_Conf_Sistema::IrPara(const Foco& foco) {
     }
   }
   if (!foco.controle.empty()) {
-    if (auto* controle = findChild<QWidget*>(QString::fromStdString(foco.controle))) controle->setFocus();
+    if (auto* controle = findChild<QWidget*>(QString::fromStdString(foco.controle))) {
+      // The field may sit on a page of a page (the NF-e numbering inside
+      // "&Geral"): every tab page that holds it comes to the front, or the
+      // user would be told of a field that stays out of sight.
+      for (QWidget* w = controle; w != nullptr && w != this; w = w->parentWidget()) {
+        QWidget* pilha = w->parentWidget();
+        auto* abas = pilha != nullptr ? qobject_cast<QTabWidget*>(pilha->parentWidget()) : nullptr;
+        if (abas != nullptr && abas->indexOf(w) >= 0) abas->setCurrentWidget(w);
+      }
+      controle->setFocus();
+    }
   }
 }
 

@@ -79,6 +79,8 @@ TFConfiguracoes::TFConfiguracoes(QWidget* mainForm, std::filesystem::path pastaP
     impressoras = impressorasSistema_.get();
   }
   dm_ = std::make_unique<TdmConf_Sistema>(funcoes);
+  // The host's Omie client names the package now running in its messages.
+  if (OmieConfiguracao* omie = Omie()) omie->SetBplAtiva(funcoes.BplAtiva());
   ff_ = std::make_unique<TdmFast_Food>(funcoes, *impressoras);
   editor_ = std::make_unique<EditorConfSistema>(*dm_, *ff_, pastaPrograma_);
   const std::string empresa = std::to_string(funcoes.Emp_ID());

@@ -140,6 +140,102 @@ TEST_F(TFConfiguracoesTest, RefusedSaveKeepsTheEditorOpenWithItsData) {
   EXPECT_EQ(Valor("SELECT CSIS_NR_LOG FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 3"), "7");
 }
 
+// A refused NF-e series is shown where it is typed, whichever page of the NF-e
+// tab was in front and in either set of NF-e fields.
+TEST_F(TFConfiguracoesTest, RefusedNfeSeriesBringsItsFieldToTheFront) {
+  TFConfiguracoes form(host_->MainForm(), pasta_);
+  form.show();
+  TfCad_Conf_Sistema* editor = form.Cadastro();
+  struct Caso {
+    const char* tipo;   // "Tipo de Integração" chosen, nullptr: left as stored
+    const char* serie;  // the series edit of that set
+  };
+  const Caso casos[] = {{nullptr, "edtSerieNfe"}, {"NF-e Terceiros", "edtSerieNfeTerceiros"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.serie);
+    editor->SetModo(packages::ui::TfCadastro::Modo::kEdicao);
+    editor->SetLinha(0);
+    editor->show();
+    QApplication::processEvents();
+    form.Editor().AdicionaFormas({1});
+    if (c.tipo != nullptr) {
+      for (QRadioButton* b : editor->Controle<QWidget>("rdgTipoIntegracao")->findChildren<QRadioButton*>()) {
+        if (b->text() == QString::fromUtf8(c.tipo)) b->click();
+      }
+    }
+    // The user was last on another page of each NF-e set.
+    editor->Controle<QTabWidget>("pgcNfe")->setCurrentWidget(editor->Controle<QWidget>("tabEmailNfe"));
+    editor->Controle<QTabWidget>("pgcNfeTerceiros")->setCurrentIndex(1);
+    editor->pageCadastro()->setCurrentIndex(0);
+    editor->Controle<QLineEdit>(c.serie)->setText("");
+    const size_t antes = host_->Dialogs().Alertas().size();
+    editor->btnOK()->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(editor->isVisible());
+    ASSERT_GT(host_->Dialogs().Alertas().size(), antes);
+    EXPECT_EQ(host_->Dialogs().Alertas()[antes].mensagem, "O campo série não pode ser vazio!");
+    EXPECT_EQ(editor->pageCadastro()->currentWidget(), editor->Aba("&8.NF-e"));
+    EXPECT_TRUE(editor->Controle<QLineEdit>(c.serie)->isVisible());
+    editor->btnCancelar()->click();
+    ASSERT_FALSE(editor->isVisible());
+  }
+}
+
+// A double click on the backup folder starts the host's backup timer; a host
+// without one is left as it is.
+TEST_F(TFConfiguracoesTest, DoubleClickOnTheBackupFolderStartsTheHostsBackup) {
+  TFConfiguracoes form(host_->MainForm(), pasta_);
+  form.show();
+  auto* timer = host_->MainForm()->findChild<QTimer*>(packages::ui::kTmrBackup);
+  ASSERT_NE(timer, nullptr);
+  timer->stop();
+  const QPoint meio = form.labelDir()->rect().center();
+  QMouseEvent duplo(QEvent::MouseButtonDblClick, meio, form.labelDir()->mapToGlobal(meio), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form.labelDir(), &duplo);
+  EXPECT_TRUE(timer->isActive());
+  delete timer;
+  QApplication::sendEvent(form.labelDir(), &duplo);
+  EXPECT_EQ(host_->MainForm()->findChild<QTimer*>(packages::ui::kTmrBackup), nullptr);
+}
+
+// A flag row this editor creates that another workstation stored meanwhile:
+// OK stores on that row (the box ticked here wins, an untouched one leaves
+// the other's value) instead of failing on its key at every OK.
+TEST_F(TFConfiguracoesTest, AFlagRowStoredElsewhereMeanwhileIsUpdatedNotInsertedAgain) {
+  struct Caso {
+    int outro;       // value the other workstation stored
+    bool marca;      // "Permite reabertura do caixa" ticked here
+    const char* fica;
+  };
+  const Caso casos[] = {{0, true, "1"}, {1, false, "1"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.outro);
+    TFConfiguracoes form(host_->MainForm(), pasta_);
+    db::ExecuteAutoCommit(host_->Conexao(),
+                          "DELETE FROM GENERICA WHERE GENE_EMPR_ID = 3 AND GENE_TGEN_ID = 517 AND GENE_ID = 1");
+    form.show();
+    TfCad_Conf_Sistema* editor = form.Cadastro();
+    editor->SetModo(packages::ui::TfCadastro::Modo::kEdicao);
+    editor->SetLinha(0);
+    editor->show();
+    QApplication::processEvents();
+    form.Editor().AdicionaFormas({1});
+    db::ExecuteAutoCommit(host_->Conexao(),
+                          "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_NUMBER1) VALUES (3, 517, 1, :V)",
+                          {{"V", c.outro}});
+    if (c.marca) editor->Controle<QCheckBox>("chkReabreCaixa")->setChecked(true);
+    const size_t alertas = host_->Dialogs().Alertas().size();
+    editor->btnOK()->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(host_->Dialogs().Alertas().size(), alertas);
+    EXPECT_EQ(Valor("SELECT COUNT(*) || '/' || MAX(CAST(GENE_NUMBER1 AS INTEGER)) FROM GENERICA WHERE GENE_EMPR_ID = 3 "
+                    "AND GENE_TGEN_ID = 517 AND GENE_ID = 1"),
+              std::string("1/") + c.fica);
+  }
+}
+
 // Each lookup names its code and what it shows; a linked caption opens the
 // register behind it.
 TEST_F(TFConfiguracoesTest, LookupCaptionsNameBothHalvesAndTheLinksOpenTheirRegisters) {

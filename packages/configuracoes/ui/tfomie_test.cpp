@@ -230,8 +230,13 @@ TEST_F(TFOmieTest, TheToolsMenuSynchronisesOnlyTheStandardCompany) {
   auto* slot = packages::ui::FindSlot(host_.MainForm(), packages::ui::kOmieInterface);
   ASSERT_NE(slot, nullptr);
   slot->SetValor(static_cast<OmieConfiguracao*>(&cliente_));
+  // Opening the settings makes the host's Omie client name this package in
+  // its messages, whichever package used it before.
+  omie_.SetBplAtiva("C:\\Varejon\\bpl\\outro.bpl");
+  host_.Funcoes().SetBplAtiva("C:\\Varejon\\bpl\\configuracoes.bpl");
   platform::ImpressorasFixas impressoras;
   TFConfiguracoes form(host_.MainForm(), host_.Banco().Folder(), &impressoras);
+  EXPECT_EQ(omie_.BplAtiva(), "C:\\Varejon\\bpl\\configuracoes.bpl");
   auto* acao = form.pmOpcoes_Notas()->findChild<QAction*>("SincronizarOmie1");
   ASSERT_NE(acao, nullptr);
   acao->trigger();
