@@ -834,6 +834,36 @@ bool TdmCustomerslips::CriarMovimentoDesconto(int64_t crecId, double antes, doub
     const int64_t novoId = funcLocal_->ObterSequenciaId("CONTAS_RECEBER_MOV", std::to_string(Empresa()));
     const platform::TDateTime agora = shared::TFuncoes::DataServidor(Conexao(), true);
     shared::OperationScope escopo(*funcLocal_);
+    // The receivable as stored now, held until the commit: another station
+    // may have changed, received or deleted it since the listing, and the
+    // history row must tell the value it really replaces. A received one
+    // (a listed row never is: its paid slip would read as synchronised)
+    // would otherwise be handed to the settlement a second time.
+    {
+      db::Statement atual(escopo.Transaction(),
+                          "SELECT CREC_VALOR, CREC_STATUS FROM CONTAS_RECEBER"
+                          " WHERE CREC_ID = :CREC_ID AND CREC_EMPR_ID = :EMPR_ID WITH LOCK");
+      atual.Set("CREC_ID", crecId);
+      atual.Set("EMPR_ID", Empresa());
+      atual.Execute();
+      if (!atual.Fetch()) {
+        erro = "a conta não existe mais no banco de dados.";
+        return false;
+      }
+      const std::string status = atual.Get(1).IsNull() ? std::string() : platform::ToUpper(Trim(atual.Get(1).AsText()));
+      if (status == "F") {
+        erro = "a conta já foi recebida depois que a lista foi lida.";
+        return false;
+      }
+      const double guardado = Numero(atual.Get(0));
+      if (DuasCasas(guardado) != DuasCasas(antes)) {
+        std::string valor = DuasCasas(guardado);
+        std::replace(valor.begin(), valor.end(), '.', ',');
+        erro = "o valor da conta mudou para " + valor +
+               " depois que a lista foi lida; confira a conta na lista atualizada.";
+        return false;
+      }
+    }
     std::string falha;
     funcLocal_->ExecuteSQL(
         "INSERT INTO CONTAS_RECEBER_MOV (CRMV_ID, CRMV_EMPR_ID, CRMV_CREC_ID, CRMV_CREC_EMPR_ID, CRMV_VALOR,"

@@ -195,7 +195,9 @@ class TdmCustomerslips {
   // ids go into `falhas`.
   std::string AplicarDescontoPorPontualidade(std::vector<int64_t>& falhas);
   // Writes the value change of one receivable (history row and CREC_VALOR)
-  // in one transaction. False with `erro` when it could not be stored.
+  // in one transaction. False with `erro` when it could not be stored, and
+  // when the stored receivable is no longer as listed (`antes` its value):
+  // gone, received meanwhile, or of another value.
   bool CriarMovimentoDesconto(int64_t crecId, double antes, double depois, std::string& erro);
   // The punctuality discount, then the settlement text of the ticked rows:
   // "id;paid;charged;differs" joined by "|". Rows without a slip and rows

@@ -690,6 +690,45 @@ TEST_F(CustomerslipsBaixaTest, APaidSlipWithoutItsAmountIsLeftAsItIsAndAFraction
   EXPECT_EQ(Valor("SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = 701"), "95,5");
 }
 
+// Another station changes, receives or deletes a listed receivable before
+// this one settles it: none of them gets a history row or a new value, none
+// goes to the settlement, each is said; the untouched one is discounted.
+TEST_F(CustomerslipsBaixaTest, AReceivableChangedSinceTheListingIsNeitherDiscountedNorSettledAgain) {
+  struct Caso {
+    int id;
+    const char* mudanca;     // what the other station did after the listing
+    const char* motivo;      // the reason said
+    const char* valorFinal;  // CREC_VALOR afterwards ("" when gone)
+  };
+  const Caso casos[] = {
+      {707, "UPDATE CONTAS_RECEBER SET CREC_VALOR = 120 WHERE CREC_ID = 707", "mudou para 120,00", "120"},
+      {708, "UPDATE CONTAS_RECEBER SET CREC_STATUS = 'F' WHERE CREC_ID = 708", "já foi recebida", "100"},
+      {709, "DELETE FROM CONTAS_RECEBER WHERE CREC_ID = 709", "não existe mais", ""},
+  };
+  for (const Caso& c : casos) {
+    Conta(c.id, 101, "A");
+    TBoleto pago = Igual(c.id, 101, "F");
+    pago.ValorPago = 90;
+    fake_.Guarda(pago);
+  }
+  Abre();
+  Marca({701, 707, 708, 709});
+  Executa("DELETE FROM BOLETO WHERE BOLT_CREC_ID = 709");
+  for (const Caso& c : casos) Executa(c.mudanca);
+  const PreparoBaixa preparo = dm_->PrepararBaixa();
+  EXPECT_EQ(preparo.texto, "701;95;100;1");
+  EXPECT_EQ(Valor("SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = 701"), "95");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.mudanca);
+    const std::string id = std::to_string(c.id);
+    EXPECT_NE(preparo.avisos.find("conta " + id + ": "), std::string::npos) << preparo.avisos;
+    EXPECT_NE(preparo.avisos.find(c.motivo), std::string::npos) << preparo.avisos;
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER_MOV WHERE CRMV_CREC_ID = " + id), "0");
+    EXPECT_EQ(Valor("SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = " + id),
+              *c.valorFinal ? c.valorFinal : "<nenhuma linha>");
+  }
+}
+
 TEST(CustomerslipsSettleLibrary, RefusalsAndAMissingRoutineAreReported) {
   setenv("VAREJON_BAIXA_FALHA", "conta travada", 1);
   const ResultadoBaixa recusa = CarregarReceivablesettle("1;1;1;0");

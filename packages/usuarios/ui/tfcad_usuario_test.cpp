@@ -770,13 +770,24 @@ TEST_F(CadUsuarioTest, CancellingANewUserRemovesTheRightsASwitchWroteForHim) {
     int32_t usuario;  // 0: a new one
     int64_t gravadas;  // his rights in company 1 after the Yes
     int64_t ficam;     // and after the cancel
+    bool depoisDeSalvar = false;  // the new user typed after saving another in the same window
+    bool esc = false;             // given up with Esc rather than the button
   };
   // Maria holds 1 and 10 in company 1; the tick grants 11 and its parent 1.
-  for (const Caso& caso : {Caso{"new user", 0, 2, 0}, Caso{"stored user", 2, 3, 3}}) {
+  for (const Caso& caso : {Caso{"new user", 0, 2, 0}, Caso{"stored user", 2, 3, 3},
+                           Caso{"second new user in a row", 0, 2, 0, true}, Caso{"new user, Esc", 0, 2, 0, false, true}}) {
     SCOPED_TRACE(caso.nome);
     TdmUsuario dm(host_.Funcoes());
     TfCad_Usuario form(dm);
-    if (caso.usuario == 0) {
+    if (caso.depoisDeSalvar) {
+      NovoNaEmpresa1(form);
+      form.btnOK()->click();
+      Preenche(form, "Outro", "OUTRO", "S3nha");
+      form.pageCadastro()->setCurrentWidget(form.tabEmpresas());
+      EscolheEmpresa(form.trvDisponiveis(), 1);
+      form.btnAtribuiEmpresaClick();
+      form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+    } else if (caso.usuario == 0) {
       NovoNaEmpresa1(form);
     } else {
       form.AbreUsuario(caso.usuario);
@@ -797,7 +808,11 @@ TEST_F(CadUsuarioTest, CancellingANewUserRemovesTheRightsASwitchWroteForHim) {
     Q_EMIT form.edtCod_Empresa()->textEdited("2");
     form.edtCod_EmpresaExit();
     ASSERT_EQ(Conta(dele), caso.gravadas) << "the Yes wrote the entry and its parent";
-    form.btnCancelar()->click();
+    if (caso.esc) {
+      QTest::keyClick(&form, Qt::Key_Escape);
+    } else {
+      form.btnCancelar()->click();
+    }
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_EQ(Conta(dele), caso.ficam);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO WHERE USER_ID = " + std::to_string(id)), caso.usuario == 0 ? 0 : 1);
