@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "shared/rest/json_values.h"
 #include "shared/rest/rest_client.h"
@@ -49,6 +50,10 @@ class TSaibWebInterface {
   // final "/"). A token or address with a control character inside counts
   // as not configured.
   void SetConfig(const TSaibWebConfig& config);
+  // True when two settings' tokens and addresses, however they were typed,
+  // reach the same account (as SetConfig takes them).
+  static bool MesmaConta(std::string_view tokenA, std::string_view baseUrlA, std::string_view tokenB,
+                         std::string_view baseUrlB);
   // The text of the last reply a call kept.
   const std::string& LastJson() const { return lastJson_; }
 
