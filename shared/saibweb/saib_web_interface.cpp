@@ -211,11 +211,20 @@ std::unique_ptr<TSaibWebListarSelectResp> TSaibWebInterface::GetSelect(int32_t p
 std::unique_ptr<TSaibWebCupomFiscal4Resp> TSaibWebInterface::Cupom(const std::string& caminho,
                                                                    const TSaibWebCupomFiscal4Req& pedido) {
   auto resposta = std::make_unique<TSaibWebCupomFiscal4Resp>();
-  Resultado r = Executar("POST", caminho, pedido.Corpo(), 0,
-                         [&](const std::string& texto) { return resposta->Ler(texto); });
+  bool lida = false;
+  Resultado r = Executar("POST", caminho, pedido.Corpo(), 0, [&](const std::string& texto) {
+    lida = resposta->Ler(texto);
+    return lida;
+  });
   // The object already holds whatever an earlier attempt read, so a failed
   // request needs no second reading.
   lastJson_ = r.texto;
+  if (!lida) {
+    // Nothing came back to say why the sale is still owed: the caller's log
+    // gets the cause (a refused token, a peer out of reach) instead of blanks.
+    resposta->erro = r.falhou ? "Não foi possível enviar o cupom fiscal ao SaibWeb [" + r.mensagemFalha + "]"
+                              : std::string("O SaibWeb não deu uma resposta legível ao cupom fiscal.");
+  }
   return resposta;
 }
 

@@ -80,7 +80,8 @@ class TSaibWebInterface {
   std::unique_ptr<TSaibWebListarSelectResp> GetSelect(int32_t pagina, const std::string& sql,
                                                       int32_t registrosPorPagina);
 
-  // Fiscal coupons: always a reply (sucesso false when nothing was read).
+  // Fiscal coupons: always a reply (sucesso false, and the cause in `erro`,
+  // when nothing was read).
   std::unique_ptr<TSaibWebCupomFiscal4Resp> InserirCupomFiscal(const std::string& numeroChaveNf, int32_t numeroNf,
                                                                const std::string& xmlNf, const std::string& rotaId,
                                                                const std::string& caixaId,

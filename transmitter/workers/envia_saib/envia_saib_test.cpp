@@ -420,6 +420,25 @@ TEST_F(EnviaSaibTest, ARefusedCouponStaysPendingWithMessageThenErrorLogged) {
   EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kSaibSucesso), 0);
 }
 
+// A token SaibWeb refuses (HTTP 401) leaves the sale owed, and its log says
+// why rather than two empty lines.
+TEST_F(EnviaSaibTest, ARefusedTokenIsLoggedWithItsCause) {
+  Pedido(31, 1, 3, 0, 3, Chave(31), Chave(31) + "-nfe.xml", NotaXml(Chave(31)));
+  servidor_.SetHandler([](const RecordedRequest&) {
+    ScriptedReply resposta;
+    resposta.status = 401;
+    resposta.body = R"({"message":"token inválido"})";
+    return resposta;
+  });
+  auto worker = Worker();
+  worker->RunOnePass();
+  EXPECT_EQ(Status(31), 0);
+  EXPECT_EQ(servidor_.Requests().size(), 1u);
+  const std::string log = Log();
+  EXPECT_NE(log.find("]-Não foi possível enviar o cupom fiscal ao SaibWeb [HTTP/1.1 401"), std::string::npos) << log;
+  EXPECT_EQ(log.find("token-secreto"), std::string::npos) << log;
+}
+
 TEST_F(EnviaSaibTest, StockPlaceFollowsTheOnlineStockSettingAndCashRegisterTheCompanySetting) {
   Executar("UPDATE CONF_SAIBWEB SET CSWE_SINCRONIZA_CAIXA = 0");
   Pedido(40, 1, 3, 0, 3, Chave(40), Chave(40) + "-nfe.xml", NotaXml(Chave(40)));
