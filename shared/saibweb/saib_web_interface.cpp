@@ -19,6 +19,14 @@ bool TemControle(std::string_view texto) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
+std::string TokenEnviado(std::string_view token) { return std::string(platform::TrimSpace(token)); }
+
+std::string EnderecoBase(std::string_view baseUrl) {
+  std::string endereco(platform::TrimSpace(baseUrl));
+  while (!endereco.empty() && endereco.back() == '/') endereco.pop_back();
+  return endereco;
+}
+
 }  // namespace
 
 TSaibWebInterface::TSaibWebInterface(rest::RestTlsSettings tls) : tls_(std::move(tls)) {
@@ -30,9 +38,15 @@ void TSaibWebInterface::SetConfig(const TSaibWebConfig& config) {
   // Pasted values bring blanks and line breaks at their ends, and addresses
   // are typed with or without the final "/"; every request path starts
   // with one.
-  token_ = std::string(platform::TrimSpace(config.token));
-  baseUrl_ = std::string(platform::TrimSpace(config.baseUrl));
-  while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
+  token_ = TokenEnviado(config.token);
+  baseUrl_ = EnderecoBase(config.baseUrl);
+}
+
+bool TSaibWebInterface::MesmaConta(std::string_view tokenA, std::string_view baseUrlA, std::string_view tokenB,
+                                   std::string_view baseUrlB) {
+  const std::string token = TokenEnviado(tokenA);
+  const std::string endereco = EnderecoBase(baseUrlA);
+  return !token.empty() && !endereco.empty() && token == TokenEnviado(tokenB) && endereco == EnderecoBase(baseUrlB);
 }
 
 void TSaibWebInterface::ChecarConfiguracao() const {
@@ -197,11 +211,20 @@ std::unique_ptr<TSaibWebListarSelectResp> TSaibWebInterface::GetSelect(int32_t p
 std::unique_ptr<TSaibWebCupomFiscal4Resp> TSaibWebInterface::Cupom(const std::string& caminho,
                                                                    const TSaibWebCupomFiscal4Req& pedido) {
   auto resposta = std::make_unique<TSaibWebCupomFiscal4Resp>();
-  Resultado r = Executar("POST", caminho, pedido.Corpo(), 0,
-                         [&](const std::string& texto) { return resposta->Ler(texto); });
+  bool lida = false;
+  Resultado r = Executar("POST", caminho, pedido.Corpo(), 0, [&](const std::string& texto) {
+    lida = resposta->Ler(texto);
+    return lida;
+  });
   // The object already holds whatever an earlier attempt read, so a failed
   // request needs no second reading.
   lastJson_ = r.texto;
+  if (!lida) {
+    // Nothing came back to say why the sale is still owed: the caller's log
+    // gets the cause (a refused token, a peer out of reach) instead of blanks.
+    resposta->erro = r.falhou ? "Não foi possível enviar o cupom fiscal ao SaibWeb [" + r.mensagemFalha + "]"
+                              : std::string("O SaibWeb não deu uma resposta legível ao cupom fiscal.");
+  }
   return resposta;
 }
 

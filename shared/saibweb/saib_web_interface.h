@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "shared/rest/json_values.h"
 #include "shared/rest/rest_client.h"
@@ -49,6 +50,10 @@ class TSaibWebInterface {
   // final "/"). A token or address with a control character inside counts
   // as not configured.
   void SetConfig(const TSaibWebConfig& config);
+  // True when two settings' tokens and addresses, however they were typed,
+  // reach the same account (as SetConfig takes them).
+  static bool MesmaConta(std::string_view tokenA, std::string_view baseUrlA, std::string_view tokenB,
+                         std::string_view baseUrlB);
   // The text of the last reply a call kept.
   const std::string& LastJson() const { return lastJson_; }
 
@@ -75,7 +80,8 @@ class TSaibWebInterface {
   std::unique_ptr<TSaibWebListarSelectResp> GetSelect(int32_t pagina, const std::string& sql,
                                                       int32_t registrosPorPagina);
 
-  // Fiscal coupons: always a reply (sucesso false when nothing was read).
+  // Fiscal coupons: always a reply (sucesso false, and the cause in `erro`,
+  // when nothing was read).
   std::unique_ptr<TSaibWebCupomFiscal4Resp> InserirCupomFiscal(const std::string& numeroChaveNf, int32_t numeroNf,
                                                                const std::string& xmlNf, const std::string& rotaId,
                                                                const std::string& caixaId,

@@ -167,8 +167,8 @@ TEST(TSaibWebInterfaceTest, RetriesFollowTheTable) {
       {O::kGetEstoques, C::kHttp500, 3, 0, false},
       {O::kGetEstoques, C::kConexaoCaida, 4, 3, false},
       {O::kGetEstoques, C::kConexaoRecusada, 0, 3, false},
-      // A coupon always comes back, unread (sucesso false, nothing said)
-      // when no attempt gave a readable reply.
+      // A coupon always comes back, unread (sucesso false, the cause in
+      // erro) when no attempt gave a readable reply.
       {O::kInserirCupomFiscal, C::kRespostaVazia, 3, 0, true},
       {O::kInserirCupomFiscal, C::kHttp401, 1, 0, true},
       {O::kInserirCupomFiscal, C::kHttp500, 3, 0, true},
@@ -216,7 +216,17 @@ TEST(TSaibWebInterfaceTest, RetriesFollowTheTable) {
     if (linha.operacao == Operacao::kInserirCupomFiscal) {
       EXPECT_FALSE(r.sucesso);
       EXPECT_EQ(r.mensagem, "");
-      EXPECT_EQ(r.erro, "");
+      // The reply says why the sale is still owed, never with the token.
+      if (linha.cenario == Cenario::kRespostaVazia) {
+        EXPECT_EQ(r.erro, "O SaibWeb não deu uma resposta legível ao cupom fiscal.");
+      } else {
+        EXPECT_EQ(r.erro.rfind("Não foi possível enviar o cupom fiscal ao SaibWeb [", 0), 0u) << r.erro;
+        EXPECT_EQ(r.erro.back(), ']');
+      }
+      if (linha.cenario == Cenario::kHttp401) {
+        EXPECT_NE(r.erro.find("401"), std::string::npos) << r.erro;
+      }
+      EXPECT_EQ(r.erro.find(kToken), std::string::npos);
     }
   }
 }

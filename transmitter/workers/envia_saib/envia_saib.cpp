@@ -1,6 +1,7 @@
 #include "transmitter/workers/envia_saib/envia_saib.h"
 
 #include <exception>
+#include <set>
 #include <vector>
 
 #include "platform/core/runtime_folder.h"
@@ -19,9 +20,7 @@ namespace transmitter {
 namespace {
 
 // Fiscal-coupon orders (type 0/20/3) whose NFC-e is authorised or cancelled
-// and that SaibWeb has not received, of every company whose active SaibWeb
-// settings name the account of the company the client was configured for
-// (:EMPRESA): another company's sales never go into this back office.
+// and that SaibWeb has not received; the pass adds the companies it serves.
 constexpr char kCondicoes[] =
     " FROM PEDIDO_FAT"
     " INNER JOIN NOTAS_FISCAIS ON (NOTAS_FISCAIS.NTFI_PEDIDO = PDFT_ID AND NOTAS_FISCAIS.NTFI_PEDIDO_EMPRESA = "
@@ -32,12 +31,7 @@ constexpr char kCondicoes[] =
     " AND PEDIDO_FAT.PDFT_SAIB_STATUS_ID <> 2"
     " AND PEDIDO_FAT.PDFT_GENE_TGEN_ID_TIPO_PED = 20"
     " AND PEDIDO_FAT.PDFT_GENE_ID_TIPO_PED = 3"
-    " AND NOTAS_FISCAIS.NTFI_SITUACAO_NFE IN (3,4)"
-    " AND EXISTS (SELECT 1 FROM CONF_SAIBWEB CONTA"
-    " INNER JOIN CONF_SAIBWEB ESCOLHIDA ON (TRIM(ESCOLHIDA.CSWE_TOKEN) = TRIM(CONTA.CSWE_TOKEN)"
-    " AND TRIM(ESCOLHIDA.CSWE_BASEURL) = TRIM(CONTA.CSWE_BASEURL))"
-    " WHERE CONTA.CSWE_EMPR_ID = PEDIDO_FAT.PDFT_EMPR_ID AND CONTA.CSWE_FLG_INT_ATIVA = '1'"
-    " AND ESCOLHIDA.CSWE_EMPR_ID = :EMPRESA)";
+    " AND NOTAS_FISCAIS.NTFI_SITUACAO_NFE IN (3,4)";
 
 constexpr char kFila[] =
     "SELECT DISTINCT PDFT_ID, PDFT_EMPR_ID, NTFI_ID, NTFI_EMPR_ID, NTFI_NUMERO_NOTA, NTFI_CHAVE_ACESSO_NFE,"
@@ -117,15 +111,58 @@ void TEnviaSAIB::Finalizar() { GravarLog("Encerrando envio Saibweb..."); }
 int TEnviaSAIB::ContarCupons() {
   GravarLog("#ContarCupons#");
   platform::db::Transaction transacao(Conexao(), {.readOnly = true});
-  platform::db::Statement consulta(transacao, std::string("SELECT COUNT(*)") + kCondicoes);
-  consulta.Set("EMPRESA", cliente_.Config().emprId);
-  consulta.Execute();
-  const int total = consulta.Fetch() ? consulta.GetInt(0).value_or(0) : 0;
+  const std::string empresas = EmpresasDaConta(transacao);
+  int total = 0;
+  if (!empresas.empty()) {
+    platform::db::Statement consulta(transacao, std::string("SELECT COUNT(*)") + kCondicoes + empresas);
+    consulta.Execute();
+    total = consulta.Fetch() ? consulta.GetInt(0).value_or(0) : 0;
+  }
   transacao.Commit();
   ContarSemParar([&](platform::CountersFile& c) {
     return c.GravarContador(DataReferencia(), platform::kSaibAguardando, total);
   });
   return total;
+}
+
+std::string TEnviaSAIB::EmpresasDaConta(platform::db::Transaction& transacao) const {
+  const int32_t escolhida = cliente_.Config().emprId;
+  platform::db::Statement contas(transacao,
+                                 "SELECT CSWE_EMPR_ID, CSWE_FLG_INT_ATIVA, CSWE_TOKEN, CSWE_BASEURL FROM CONF_SAIBWEB "
+                                 "WHERE CSWE_FLG_INT_ATIVA = '1' OR CSWE_EMPR_ID = :EMPRESA");
+  contas.Set("EMPRESA", escolhida);
+  contas.Execute();
+  struct Conta {
+    int32_t empresa;
+    bool ativa;
+    std::string token;
+    std::string endereco;
+  };
+  std::vector<Conta> lidas;
+  while (contas.Fetch()) {
+    lidas.push_back({contas.GetInt("CSWE_EMPR_ID").value_or(-1), Texto(contas, "CSWE_FLG_INT_ATIVA") == "1",
+                     Texto(contas, "CSWE_TOKEN"), Texto(contas, "CSWE_BASEURL")});
+  }
+  std::set<int32_t> empresas;
+  for (const Conta& conta : lidas) {
+    if (!conta.ativa) continue;
+    // Compared as the client sends them: settings typed with a final "/" or
+    // a pasted line break still name the same account.
+    for (const Conta& daEscolhida : lidas) {
+      if (daEscolhida.empresa == escolhida &&
+          shared::saibweb::TSaibWebInterface::MesmaConta(daEscolhida.token, daEscolhida.endereco, conta.token,
+                                                         conta.endereco)) {
+        empresas.insert(conta.empresa);
+      }
+    }
+  }
+  if (empresas.empty()) return {};
+  std::string condicao = " AND PEDIDO_FAT.PDFT_EMPR_ID IN (";
+  for (int32_t empresa : empresas) {
+    if (condicao.back() != '(') condicao += ",";
+    condicao += std::to_string(empresa);
+  }
+  return condicao + ")";
 }
 
 void TEnviaSAIB::RunOnePass() {
@@ -136,8 +173,13 @@ void TEnviaSAIB::RunOnePass() {
   std::vector<Pedido> pedidos;
   {
     platform::db::Transaction transacao(Conexao(), {.readOnly = true});
-    platform::db::Statement fila(transacao, std::string(kFila) + kCondicoes + " ORDER BY PDFT_ID, PDFT_DTA_CADASTRO");
-    fila.Set("EMPRESA", cliente_.Config().emprId);
+    const std::string empresas = EmpresasDaConta(transacao);
+    if (empresas.empty()) {
+      transacao.Commit();
+      return;
+    }
+    platform::db::Statement fila(transacao,
+                                 std::string(kFila) + kCondicoes + empresas + " ORDER BY PDFT_ID, PDFT_DTA_CADASTRO");
     fila.Execute();
     while (fila.Fetch()) {
       Pedido p;

@@ -1,5 +1,5 @@
 // TEnviaSAIB: the uplinker worker that sends every authorised or cancelled
-// NFC-e sale of every company to SaibWeb as a fiscal coupon (the note's
+// NFC-e sale of every company on the chosen company's account to SaibWeb as a fiscal coupon (the note's
 // stored XML in Base64 with the order's route, cash register and stock
 // place), sends the cancellation too for a cancelled sale, and marks the
 // order received (PDFT_SAIB_STATUS_ID = 2). A note stored without access key
@@ -18,6 +18,7 @@
 
 #include "platform/core/date_time.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "shared/funcoes/funcoes.h"
 #include "shared/saibweb/saib_web_interface.h"
 #include "transmitter/workers/db_service_worker.h"
@@ -57,6 +58,11 @@ class TEnviaSAIB : public DbServiceWorker {
   };
   // True when SaibWeb accepted the sale's coupon in this call.
   bool EnviarPedido(const Pedido& pedido);
+  // The companies this worker serves, as a condition on PDFT_EMPR_ID (empty
+  // when none): every company whose active SaibWeb settings reach the
+  // chosen company's account, so no company's sales go into another
+  // company's back office.
+  std::string EmpresasDaConta(platform::db::Transaction& transacao) const;
   // The note's stored XML (NTFI_XML, or NTFI_XML_CANCELAMENTO) as the entry
   // of its container named `arquivo`; nothing when there is none.
   std::optional<std::string> UnLoadXML(const Pedido& pedido, bool cancelamento, const std::string& arquivo);

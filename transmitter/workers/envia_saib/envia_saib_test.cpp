@@ -338,23 +338,39 @@ TEST_F(EnviaSaibTest, WhatSaibWebAcceptedIsNotSentAgainAndOnlyItsOwnNoteCounts) 
 }
 
 // Only the companies whose active SaibWeb settings name the chosen company's
-// account (token and address, blanks aside) have their sales sent there.
+// account have their sales sent there: the account as the client calls it,
+// so a final "/" on the address or a pasted line break or tab around the
+// token or address still names the same one.
 TEST_F(EnviaSaibTest, AnotherCompanysSalesGoOnlyToTheAccountItsSettingsName) {
-  Executar("INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_FLG_INT_ATIVA, CSWE_TOKEN, CSWE_BASEURL) "
-           "VALUES (1, 3, '1', 'token-da-loja-3', 'https://saib.exemplo')");
-  Executar("INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_FLG_INT_ATIVA, CSWE_TOKEN, CSWE_BASEURL) "
-           "VALUES (1, 5, '0', 'token-secreto', 'https://saib.exemplo')");
+  struct Conta {
+    int empresa;
+    const char* ativa;
+    std::string token;
+    std::string endereco;
+  } contas[] = {{3, "1", "token-da-loja-3", "https://saib.exemplo"},
+                {5, "0", "token-secreto", "https://saib.exemplo"},
+                {6, "1", "token-secreto", "https://saib.exemplo/"},
+                {7, "1", "token-secreto\r\n", "https://saib.exemplo"},
+                {8, "1", "token-secreto", "\thttps://saib.exemplo/\r\n"},
+                {9, "1", "token-secreto", "https://outra.exemplo"}};
+  for (const Conta& conta : contas) {
+    Executar("INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_FLG_INT_ATIVA, CSWE_TOKEN, CSWE_BASEURL) "
+             "VALUES (1, :EMPR, :ATIVA, :TOKEN, :URL)",
+             {{"EMPR", conta.empresa}, {"ATIVA", std::string(conta.ativa)}, {"TOKEN", conta.token},
+              {"URL", conta.endereco}});
+  }
   struct Linha {
     int pedido;
     int empresa;
     bool enviado;
-  } linhas[] = {{100, 1, true}, {101, 2, true}, {102, 3, false}, {103, 4, false}, {104, 5, false}};
+  } linhas[] = {{100, 1, true},  {101, 2, true},  {102, 3, false}, {103, 4, false}, {104, 5, false},
+                {105, 6, true},  {106, 7, true},  {107, 8, true},  {108, 9, false}};
   for (const Linha& linha : linhas) {
     Pedido(linha.pedido, linha.empresa, 3, 0, 3, Chave(linha.pedido), Chave(linha.pedido) + "-nfe.xml",
            NotaXml(Chave(linha.pedido)));
   }
   auto worker = Worker();
-  EXPECT_EQ(worker->ContarCupons(), 2);
+  EXPECT_EQ(worker->ContarCupons(), 5);
   worker->RunOnePass();
   std::set<std::string> enviadas;
   for (const Envio& e : Envios()) enviadas.insert(e.corpo["numeroChaveNf"].get<std::string>());
@@ -402,6 +418,25 @@ TEST_F(EnviaSaibTest, ARefusedCouponStaysPendingWithMessageThenErrorLogged) {
   EXPECT_LT(mensagem, erro);
   platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
   EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kSaibSucesso), 0);
+}
+
+// A token SaibWeb refuses (HTTP 401) leaves the sale owed, and its log says
+// why rather than two empty lines.
+TEST_F(EnviaSaibTest, ARefusedTokenIsLoggedWithItsCause) {
+  Pedido(31, 1, 3, 0, 3, Chave(31), Chave(31) + "-nfe.xml", NotaXml(Chave(31)));
+  servidor_.SetHandler([](const RecordedRequest&) {
+    ScriptedReply resposta;
+    resposta.status = 401;
+    resposta.body = R"({"message":"token inválido"})";
+    return resposta;
+  });
+  auto worker = Worker();
+  worker->RunOnePass();
+  EXPECT_EQ(Status(31), 0);
+  EXPECT_EQ(servidor_.Requests().size(), 1u);
+  const std::string log = Log();
+  EXPECT_NE(log.find("]-Não foi possível enviar o cupom fiscal ao SaibWeb [HTTP/1.1 401"), std::string::npos) << log;
+  EXPECT_EQ(log.find("token-secreto"), std::string::npos) << log;
 }
 
 TEST_F(EnviaSaibTest, StockPlaceFollowsTheOnlineStockSettingAndCashRegisterTheCompanySetting) {
