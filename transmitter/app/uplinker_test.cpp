@@ -12,10 +12,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -773,6 +775,69 @@ TEST_F(UplinkerTest, OneCompanyHidesTheChooserAndItsIdSelectsIt) {
   EXPECT_EQ(empresa, 12);
   EXPECT_EQ(nome, "Loja Doze");
   EXPECT_FALSE(chooser);
+}
+
+// A head office and its branch under one legal name (once in capitals), only
+// the first with a logo: each is chosen by its id, on the command line, by
+// the user and when a change is refused, and a company without a logo never
+// shows the logo of the one chosen before it.
+TEST_F(UplinkerTest, CompaniesSharingANameAreChosenByTheirIdAndKeepNoLogoOfAnother) {
+  QImage vermelho(8, 8, QImage::Format_RGB32);
+  vermelho.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(vermelho.save(&buffer, "PNG"));
+  dbt::TestDatabase filiais(dbt::TestDatabase::Content::kSchema);
+  {
+    platform::db::Connection conexao = filiais.Connect();
+    platform::db::Transaction t(conexao);
+    t.Execute("INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL, EMPR_LOGOTIPO) VALUES (1, 'Loja Modelo LTDA', :L)",
+              {{"L", platform::db::Binary{png.toStdString()}}});
+    t.Execute("INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (2, 'LOJA MODELO LTDA')");
+    t.Commit();
+  }
+  EscreverIni(filiais.File().string());
+  struct Passo {
+    const char* quando;
+    int empresa;
+    int item;
+    bool logo;
+  };
+  std::vector<Passo> passos;
+  Rodar({"2"}, [&](TFPrincipal& janela) {
+    auto* combo = janela.findChild<QComboBox*>("cmbEmpresas");
+    auto* logo = janela.findChild<QLabel*>("imgLogo");
+    const auto anotar = [&](const char* quando) {
+      passos.push_back({quando, janela.funcBasico().Emp_ID(), combo->currentData().toInt(), !logo->pixmap().isNull()});
+    };
+    const auto escolher = [&](int indice) {
+      combo->setCurrentIndex(indice);
+      Q_EMIT combo->activated(indice);
+    };
+    anotar("started with 2");
+    escolher(0);
+    anotar("user picks 1");
+    escolher(1);
+    anotar("user picks 2");
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(true);
+    escolher(0);
+    anotar("pick of 1 refused while a worker runs");
+    janela.close();
+  });
+  const std::vector<Passo> esperados = {
+      {"started with 2", 2, 2, false},
+      {"user picks 1", 1, 1, true},
+      {"user picks 2", 2, 2, false},
+      {"pick of 1 refused while a worker runs", 2, 2, false},
+  };
+  ASSERT_EQ(passos.size(), esperados.size());
+  for (size_t i = 0; i < esperados.size(); ++i) {
+    SCOPED_TRACE(esperados[i].quando);
+    EXPECT_EQ(passos[i].empresa, esperados[i].empresa);
+    EXPECT_EQ(passos[i].item, esperados[i].item);
+    EXPECT_EQ(passos[i].logo, esperados[i].logo);
+  }
 }
 
 TEST_F(UplinkerTest, SavedNfceChoiceStartsTheWorkerAtShowAndClosingEndsItWithNoThreadLeft) {
