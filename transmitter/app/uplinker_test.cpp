@@ -929,6 +929,15 @@ TEST_F(UplinkerTest, SettingsSwitchesWriteTheStartKeysAtOnceAndTheIntervalOnClos
   // No company chosen, no Omie: the interval panel is hidden, yet the interval is stored.
   EXPECT_TRUE(omieOculto);
   EXPECT_EQ(platform::CountersFile(pasta_ / "status_zozerirorad.txt").LerIntervaloOmie(), 17);
+
+  // The program closed while the window is open closes the window too, and
+  // the interval typed in it is stored as on any other close.
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    janela.ExecutarMenu("lblConfig");
+    if (auto* intervalo = janela.findChild<QSpinBox*>("edtIntervaloSincronismoOmie")) intervalo->setValue(23);
+    janela.close();
+  });
+  EXPECT_EQ(platform::CountersFile(pasta_ / "status_zozerirorad.txt").LerIntervaloOmie(), 23);
 }
 
 TEST_F(UplinkerTest, SynchroniseNowAnsweredYesStartsTheOmieSynchronisationAndNoLeavesTheWindowOpen) {

@@ -681,6 +681,9 @@ void TFPrincipal::EncerrarSemPerguntar() {
   if (encerrando_) return;
   dm_.GravarLog("#fechando#");
   encerrando_ = true;
+  // The embedded window closes as it does on any other way out of it: the
+  // settings window stores the Omie interval typed in it.
+  Protegido(dm_, [this] { FecharFormFilho(); });
   if (servicos_.aoEncerrar) servicos_.aoEncerrar();
   if (chkEnvioNfce->isChecked() || chkEnvioSaib->isChecked() || chkSincronismoOmie->isChecked() ||
       chkSincronismoDashboard->isChecked() || orquestrador_->AlgumaReferencia()) {
