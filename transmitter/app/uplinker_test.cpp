@@ -1071,9 +1071,13 @@ TEST_F(UplinkerTest, CountersViewShowsTodaysNumbersAndStopsRefreshingWhenNothing
   const platform::TDateTime hoje = platform::Now();
   ASSERT_TRUE(contadores.GravarContador(hoje, platform::kNfceSefazSucesso, 42));
   ASSERT_TRUE(contadores.GravarContador(hoje, platform::kNfceSefazAguardando, 3));
-  QString enviados, aguardando;
+  QString enviados, aguardando, coluna;
   bool parou = false, omieOculto = false;
   Rodar({"2"}, [&](TFPrincipal& janela) {
+    // The main window's column too, with every service off.
+    auto* sefaz = janela.findChild<QWidget*>("panelContadores")->findChild<QLabel*>("lblEnviadosSefaz");
+    EsperarAte([&] { return sefaz->text() == "42"; });
+    coluna = sefaz->text();
     janela.ExecutarMenu("imgDashboard");
     QWidget* painel = janela.FormFilho();
     if (painel == nullptr) return janela.close(), void();
@@ -1085,6 +1089,7 @@ TEST_F(UplinkerTest, CountersViewShowsTodaysNumbersAndStopsRefreshingWhenNothing
     parou = !timer->isActive();
     janela.close();
   });
+  EXPECT_EQ(coluna, "42");
   EXPECT_EQ(enviados, "42");
   EXPECT_EQ(aguardando, "3");
   EXPECT_TRUE(omieOculto);  // company 2 has no Omie secret

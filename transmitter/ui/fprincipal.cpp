@@ -370,6 +370,9 @@ void TFPrincipal::FormShow() {
   if (!chkEnvioNfce->isChecked() && !chkSincronismoOmie->isChecked() && !chkSincronismoDashboard->isChecked()) {
     tmrLimparMemoria->start();
   }
+  // Today's counts once, also with every service off: the column's design
+  // "0" would be a count nobody made. The tick goes on only while a service runs.
+  tmrEstatistica->start();
 }
 
 // ---- Switches --------------------------------------------------------------------
