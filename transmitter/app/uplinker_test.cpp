@@ -60,6 +60,7 @@
 #include "transmitter/app/demo_folder.h"
 #include "transmitter/app/fabricas_rest.h"
 #include "transmitter/app/fabricas_workers.h"
+#include "transmitter/ui/flog.h"
 #include "transmitter/ui/fprincipal.h"
 #include "transmitter/workers/nfce/autorizacao_guardada.h"
 #include "platform/testing/source_tree.h"
@@ -979,7 +980,14 @@ TEST_F(UplinkerTest, LogViewerShowsAndClearsTheChosenLogIncludingThroughTheOmieS
   for (int i = 0; i < 400; ++i) longo += "[01/01/2026 09:00:00:00]-linha antiga " + std::to_string(i) + "\r\n";
   platform::WriteTextFile(pasta_ / "log_nfce_zozerirorad.txt", longo + "[01/01/2026 10:00:00:00]-#Esperar#\r\n");
   platform::WriteTextFile(pasta_ / "log_nfce_omie_zozerirorad.txt", "pedido omie\r\n");
-  QString mostrado, omieMostrado;
+  // Months of a log nobody cut: the view takes its newest lines and says so.
+  std::string meses = "[01/01/2026 09:00:00:00]-primeira linha\r\n";
+  while (meses.size() < 3 * TFLog::kMaiorTrechoLog) {
+    meses += "[01/01/2026 09:00:00:00]-#Sincronizando# produtos e clientes\r\n";
+  }
+  platform::WriteTextFile(pasta_ / "log_sincronismo_omie_zozerirorad.txt",
+                          meses + "[01/02/2026 09:00:00:00]-última linha\r\n");
+  QString mostrado, omieMostrado, sincronismoMostrado;
   bool seletorVisivel = false;
   bool ultimaVisivel = false;
   Rodar({"1"}, [&](TFPrincipal& janela) {
@@ -997,6 +1005,9 @@ TEST_F(UplinkerTest, LogViewerShowsAndClearsTheChosenLogIncludingThroughTheOmieS
     log->findChild<QPushButton*>("btnOmieExec")->click();
     omieMostrado = log->findChild<QPlainTextEdit*>("memLog")->toPlainText();
     log->findChild<QPushButton*>("Button1")->click();
+    log->findChild<QComboBox*>("cmbOmieLog")->setCurrentText("SINCRONISMO OMIE");
+    log->findChild<QPushButton*>("btnOmieExec")->click();
+    sincronismoMostrado = log->findChild<QPlainTextEdit*>("memLog")->toPlainText();
     janela.close();
   });
   EXPECT_TRUE(mostrado.contains("#Esperar#"));
@@ -1006,6 +1017,12 @@ TEST_F(UplinkerTest, LogViewerShowsAndClearsTheChosenLogIncludingThroughTheOmieS
   EXPECT_TRUE(omieMostrado.contains("pedido omie"));
   EXPECT_FALSE(std::filesystem::exists(pasta_ / "log_nfce_omie_zozerirorad.txt"));
   EXPECT_TRUE(std::filesystem::exists(pasta_ / "log_zozerirorad.txt"));
+  EXPECT_TRUE(sincronismoMostrado.startsWith(QString::fromUtf8("(Início omitido: o arquivo tem 6,0 MB")))
+      << sincronismoMostrado.left(200).toStdString();
+  EXPECT_TRUE(sincronismoMostrado.endsWith(QString::fromUtf8("]-última linha\n")))
+      << sincronismoMostrado.right(100).toStdString();
+  EXPECT_FALSE(sincronismoMostrado.contains("primeira linha"));
+  EXPECT_LE(sincronismoMostrado.size(), static_cast<qsizetype>(TFLog::kMaiorTrechoLog + 300));
 }
 
 TEST_F(UplinkerTest, QueueRuleEditorShowsAndOverwritesTheRuleFile) {
