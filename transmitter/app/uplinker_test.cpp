@@ -972,6 +972,23 @@ TEST_F(UplinkerTest, SynchroniseNowAnsweredYesStartsTheOmieSynchronisationAndNoL
   EXPECT_EQ(inicios_.back().arquivoLog, pasta_ / "log_sincronismo_omie_zozerirorad.txt");
   EXPECT_NE(Log().find("#Sincronismo OMIE - iniciado:"), std::string::npos);
   EXPECT_NE(Log().find("#Sincronismo OMIE - finalizado:"), std::string::npos);
+
+  // Yes, and the program closed before the synchronisation starts, while the
+  // NFC-e sending runs: the close ends, and no synchronisation starts on the
+  // way out.
+  criados_.clear();
+  platform::IniFile semInicio;
+  semInicio.WriteString("START", "SyncOmie", "0");
+  semInicio.Save(pasta_ / "servicos_zozerirorad.ini");
+  EXPECT_EQ(Rodar({"1"},
+                  [&](TFPrincipal& janela) {
+                    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(true);
+                    janela.ExecutarMenu("lblConfig");
+                    janela.FormFilho()->findChild<QPushButton*>("Button1")->click();
+                    janela.close();
+                  }),
+            0);
+  EXPECT_EQ(criados_.size(), 1u);  // the NFC-e worker only
 }
 
 TEST_F(UplinkerTest, LogViewerShowsAndClearsTheChosenLogIncludingThroughTheOmieSelector) {

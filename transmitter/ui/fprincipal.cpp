@@ -526,6 +526,9 @@ void TFPrincipal::tmrLimparMemoriaTimer() {
 
 void TFPrincipal::tmrForcarSincronismoTimer() {
   tmrForcarSincronismo->stop();
+  // A program on its way out starts no synchronisation: the close waits for
+  // every worker, and a new one would keep it waiting.
+  if (encerrando_) return;
   orquestrador_->ForcarSincronismo();
 }
 
