@@ -12,10 +12,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,6 +60,7 @@
 #include "transmitter/app/demo_folder.h"
 #include "transmitter/app/fabricas_rest.h"
 #include "transmitter/app/fabricas_workers.h"
+#include "transmitter/ui/flog.h"
 #include "transmitter/ui/fprincipal.h"
 #include "transmitter/workers/nfce/autorizacao_guardada.h"
 #include "platform/testing/source_tree.h"
@@ -775,6 +778,69 @@ TEST_F(UplinkerTest, OneCompanyHidesTheChooserAndItsIdSelectsIt) {
   EXPECT_FALSE(chooser);
 }
 
+// A head office and its branch under one legal name (once in capitals), only
+// the first with a logo: each is chosen by its id, on the command line, by
+// the user and when a change is refused, and a company without a logo never
+// shows the logo of the one chosen before it.
+TEST_F(UplinkerTest, CompaniesSharingANameAreChosenByTheirIdAndKeepNoLogoOfAnother) {
+  QImage vermelho(8, 8, QImage::Format_RGB32);
+  vermelho.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(vermelho.save(&buffer, "PNG"));
+  dbt::TestDatabase filiais(dbt::TestDatabase::Content::kSchema);
+  {
+    platform::db::Connection conexao = filiais.Connect();
+    platform::db::Transaction t(conexao);
+    t.Execute("INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL, EMPR_LOGOTIPO) VALUES (1, 'Loja Modelo LTDA', :L)",
+              {{"L", platform::db::Binary{png.toStdString()}}});
+    t.Execute("INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (2, 'LOJA MODELO LTDA')");
+    t.Commit();
+  }
+  EscreverIni(filiais.File().string());
+  struct Passo {
+    const char* quando;
+    int empresa;
+    int item;
+    bool logo;
+  };
+  std::vector<Passo> passos;
+  Rodar({"2"}, [&](TFPrincipal& janela) {
+    auto* combo = janela.findChild<QComboBox*>("cmbEmpresas");
+    auto* logo = janela.findChild<QLabel*>("imgLogo");
+    const auto anotar = [&](const char* quando) {
+      passos.push_back({quando, janela.funcBasico().Emp_ID(), combo->currentData().toInt(), !logo->pixmap().isNull()});
+    };
+    const auto escolher = [&](int indice) {
+      combo->setCurrentIndex(indice);
+      Q_EMIT combo->activated(indice);
+    };
+    anotar("started with 2");
+    escolher(0);
+    anotar("user picks 1");
+    escolher(1);
+    anotar("user picks 2");
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(true);
+    escolher(0);
+    anotar("pick of 1 refused while a worker runs");
+    janela.close();
+  });
+  const std::vector<Passo> esperados = {
+      {"started with 2", 2, 2, false},
+      {"user picks 1", 1, 1, true},
+      {"user picks 2", 2, 2, false},
+      {"pick of 1 refused while a worker runs", 2, 2, false},
+  };
+  ASSERT_EQ(passos.size(), esperados.size());
+  for (size_t i = 0; i < esperados.size(); ++i) {
+    SCOPED_TRACE(esperados[i].quando);
+    EXPECT_EQ(passos[i].empresa, esperados[i].empresa);
+    EXPECT_EQ(passos[i].item, esperados[i].item);
+    EXPECT_EQ(passos[i].logo, esperados[i].logo);
+  }
+}
+
 TEST_F(UplinkerTest, SavedNfceChoiceStartsTheWorkerAtShowAndClosingEndsItWithNoThreadLeft) {
   platform::IniFile servicos;
   servicos.WriteString("START", "EnvioNFCE", "1");
@@ -864,6 +930,15 @@ TEST_F(UplinkerTest, SettingsSwitchesWriteTheStartKeysAtOnceAndTheIntervalOnClos
   // No company chosen, no Omie: the interval panel is hidden, yet the interval is stored.
   EXPECT_TRUE(omieOculto);
   EXPECT_EQ(platform::CountersFile(pasta_ / "status_zozerirorad.txt").LerIntervaloOmie(), 17);
+
+  // The program closed while the window is open closes the window too, and
+  // the interval typed in it is stored as on any other close.
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    janela.ExecutarMenu("lblConfig");
+    if (auto* intervalo = janela.findChild<QSpinBox*>("edtIntervaloSincronismoOmie")) intervalo->setValue(23);
+    janela.close();
+  });
+  EXPECT_EQ(platform::CountersFile(pasta_ / "status_zozerirorad.txt").LerIntervaloOmie(), 23);
 }
 
 TEST_F(UplinkerTest, SynchroniseNowAnsweredYesStartsTheOmieSynchronisationAndNoLeavesTheWindowOpen) {
@@ -897,6 +972,23 @@ TEST_F(UplinkerTest, SynchroniseNowAnsweredYesStartsTheOmieSynchronisationAndNoL
   EXPECT_EQ(inicios_.back().arquivoLog, pasta_ / "log_sincronismo_omie_zozerirorad.txt");
   EXPECT_NE(Log().find("#Sincronismo OMIE - iniciado:"), std::string::npos);
   EXPECT_NE(Log().find("#Sincronismo OMIE - finalizado:"), std::string::npos);
+
+  // Yes, and the program closed before the synchronisation starts, while the
+  // NFC-e sending runs: the close ends, and no synchronisation starts on the
+  // way out.
+  criados_.clear();
+  platform::IniFile semInicio;
+  semInicio.WriteString("START", "SyncOmie", "0");
+  semInicio.Save(pasta_ / "servicos_zozerirorad.ini");
+  EXPECT_EQ(Rodar({"1"},
+                  [&](TFPrincipal& janela) {
+                    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(true);
+                    janela.ExecutarMenu("lblConfig");
+                    janela.FormFilho()->findChild<QPushButton*>("Button1")->click();
+                    janela.close();
+                  }),
+            0);
+  EXPECT_EQ(criados_.size(), 1u);  // the NFC-e worker only
 }
 
 TEST_F(UplinkerTest, LogViewerShowsAndClearsTheChosenLogIncludingThroughTheOmieSelector) {
@@ -905,7 +997,14 @@ TEST_F(UplinkerTest, LogViewerShowsAndClearsTheChosenLogIncludingThroughTheOmieS
   for (int i = 0; i < 400; ++i) longo += "[01/01/2026 09:00:00:00]-linha antiga " + std::to_string(i) + "\r\n";
   platform::WriteTextFile(pasta_ / "log_nfce_zozerirorad.txt", longo + "[01/01/2026 10:00:00:00]-#Esperar#\r\n");
   platform::WriteTextFile(pasta_ / "log_nfce_omie_zozerirorad.txt", "pedido omie\r\n");
-  QString mostrado, omieMostrado;
+  // Months of a log nobody cut: the view takes its newest lines and says so.
+  std::string meses = "[01/01/2026 09:00:00:00]-primeira linha\r\n";
+  while (meses.size() < 3 * TFLog::kMaiorTrechoLog) {
+    meses += "[01/01/2026 09:00:00:00]-#Sincronizando# produtos e clientes\r\n";
+  }
+  platform::WriteTextFile(pasta_ / "log_sincronismo_omie_zozerirorad.txt",
+                          meses + "[01/02/2026 09:00:00:00]-última linha\r\n");
+  QString mostrado, omieMostrado, sincronismoMostrado;
   bool seletorVisivel = false;
   bool ultimaVisivel = false;
   Rodar({"1"}, [&](TFPrincipal& janela) {
@@ -923,6 +1022,9 @@ TEST_F(UplinkerTest, LogViewerShowsAndClearsTheChosenLogIncludingThroughTheOmieS
     log->findChild<QPushButton*>("btnOmieExec")->click();
     omieMostrado = log->findChild<QPlainTextEdit*>("memLog")->toPlainText();
     log->findChild<QPushButton*>("Button1")->click();
+    log->findChild<QComboBox*>("cmbOmieLog")->setCurrentText("SINCRONISMO OMIE");
+    log->findChild<QPushButton*>("btnOmieExec")->click();
+    sincronismoMostrado = log->findChild<QPlainTextEdit*>("memLog")->toPlainText();
     janela.close();
   });
   EXPECT_TRUE(mostrado.contains("#Esperar#"));
@@ -932,6 +1034,12 @@ TEST_F(UplinkerTest, LogViewerShowsAndClearsTheChosenLogIncludingThroughTheOmieS
   EXPECT_TRUE(omieMostrado.contains("pedido omie"));
   EXPECT_FALSE(std::filesystem::exists(pasta_ / "log_nfce_omie_zozerirorad.txt"));
   EXPECT_TRUE(std::filesystem::exists(pasta_ / "log_zozerirorad.txt"));
+  EXPECT_TRUE(sincronismoMostrado.startsWith(QString::fromUtf8("(Início omitido: o arquivo tem 6,0 MB")))
+      << sincronismoMostrado.left(200).toStdString();
+  EXPECT_TRUE(sincronismoMostrado.endsWith(QString::fromUtf8("]-última linha\n")))
+      << sincronismoMostrado.right(100).toStdString();
+  EXPECT_FALSE(sincronismoMostrado.contains("primeira linha"));
+  EXPECT_LE(sincronismoMostrado.size(), static_cast<qsizetype>(TFLog::kMaiorTrechoLog + 300));
 }
 
 TEST_F(UplinkerTest, QueueRuleEditorShowsAndOverwritesTheRuleFile) {
@@ -997,9 +1105,13 @@ TEST_F(UplinkerTest, CountersViewShowsTodaysNumbersAndStopsRefreshingWhenNothing
   const platform::TDateTime hoje = platform::Now();
   ASSERT_TRUE(contadores.GravarContador(hoje, platform::kNfceSefazSucesso, 42));
   ASSERT_TRUE(contadores.GravarContador(hoje, platform::kNfceSefazAguardando, 3));
-  QString enviados, aguardando;
+  QString enviados, aguardando, coluna;
   bool parou = false, omieOculto = false;
   Rodar({"2"}, [&](TFPrincipal& janela) {
+    // The main window's column too, with every service off.
+    auto* sefaz = janela.findChild<QWidget*>("panelContadores")->findChild<QLabel*>("lblEnviadosSefaz");
+    EsperarAte([&] { return sefaz->text() == "42"; });
+    coluna = sefaz->text();
     janela.ExecutarMenu("imgDashboard");
     QWidget* painel = janela.FormFilho();
     if (painel == nullptr) return janela.close(), void();
@@ -1011,6 +1123,7 @@ TEST_F(UplinkerTest, CountersViewShowsTodaysNumbersAndStopsRefreshingWhenNothing
     parou = !timer->isActive();
     janela.close();
   });
+  EXPECT_EQ(coluna, "42");
   EXPECT_EQ(enviados, "42");
   EXPECT_EQ(aguardando, "3");
   EXPECT_TRUE(omieOculto);  // company 2 has no Omie secret

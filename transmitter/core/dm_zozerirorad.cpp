@@ -1,5 +1,10 @@
 #include "transmitter/core/dm_zozerirorad.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <exception>
 
@@ -195,6 +200,40 @@ void TDmZozerirorad::GravarLogDashboard(std::string_view texto) const { (void)lo
 
 std::string TDmZozerirorad::LerArquivoTexto(const std::filesystem::path& arquivo) {
   return platform::ReadTextFile(arquivo).value_or("");
+}
+
+std::string TDmZozerirorad::LerFimArquivoTexto(const std::filesystem::path& arquivo, uintmax_t limite,
+                                               uintmax_t& tamanho) {
+  tamanho = 0;
+  const int fd = platform::AbrirArquivoSemLinks(arquivo, O_RDONLY, 0, platform::UltimoNome::kSeguirEmPastaDoDono,
+                                                false, nullptr);
+  if (fd < 0) return {};
+  struct Fechar {
+    int fd;
+    ~Fechar() { ::close(fd); }
+  } fechar{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return {};
+  const auto total = static_cast<uintmax_t>(st.st_size);
+  const uintmax_t inicio = total > limite ? total - limite : 0;
+  std::string bytes;
+  bytes.resize(static_cast<size_t>(total - inicio));
+  size_t lidos = 0;
+  while (lidos < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + lidos, bytes.size() - lidos, static_cast<off_t>(inicio + lidos));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {};
+    if (n == 0) break;
+    lidos += static_cast<size_t>(n);
+  }
+  bytes.resize(lidos);
+  if (inicio > 0) {
+    // Cut inside a line: the text starts at the next whole one.
+    const size_t quebra = bytes.find('\n');
+    bytes.erase(0, quebra == std::string::npos ? bytes.size() : quebra + 1);
+  }
+  tamanho = total;
+  return platform::DecodeLocalText(bytes);
 }
 
 void TDmZozerirorad::GravarRegrasFila(std::string_view texto) { platform::WriteTextFile(CaminhoRegrasFila(), texto); }

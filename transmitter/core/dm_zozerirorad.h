@@ -170,6 +170,11 @@ class TDmZozerirorad {
   // ---- Local text files shown and edited by the auxiliary windows -------------
   // The file's text; empty when it does not exist.
   static std::string LerArquivoTexto(const std::filesystem::path& arquivo);
+  // The text of the file's last `limite` bytes, from the first whole line in
+  // them (the whole text when the file is no larger); `tamanho` gets the
+  // file's size. Empty, with `tamanho` 0, when it does not exist or cannot be
+  // read.
+  static std::string LerFimArquivoTexto(const std::filesystem::path& arquivo, uintmax_t limite, uintmax_t& tamanho);
   // Creates or overwrites the queue-rule ini with `texto` as it stands.
   // Throws FileError.
   void GravarRegrasFila(std::string_view texto);

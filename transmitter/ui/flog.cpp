@@ -1,6 +1,7 @@
 #include "transmitter/ui/flog.h"
 
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QTextCursor>
 
 #include "transmitter/ui/excecao_aplicacao.h"
@@ -86,7 +87,18 @@ void TFLog::FormShow() {
 void TFLog::MostrarLog(const std::filesystem::path& arquivo) {
   memLog->clear();
   if (std::filesystem::exists(arquivo)) {
-    memLog->setPlainText(QString::fromStdString(TDmZozerirorad::LerArquivoTexto(arquivo)));
+    // The logs are never cut, and a whole year of one would hold the window
+    // for seconds: the memo takes the newest lines, and says so.
+    uintmax_t tamanho = 0;
+    QString texto = QString::fromStdString(TDmZozerirorad::LerFimArquivoTexto(arquivo, kMaiorTrechoLog, tamanho));
+    if (tamanho > kMaiorTrechoLog) {
+      texto.prepend(QString::fromUtf8("(Início omitido: o arquivo tem %1 MB e aqui estão as suas últimas linhas. "
+                                      "O arquivo completo é %2)\n")
+                        .arg(QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                 .toString(static_cast<double>(tamanho) / (1024.0 * 1024.0), 'f', 1))
+                        .arg(QString::fromStdString(arquivo.string())));
+    }
+    memLog->setPlainText(texto);
     // The newest lines are what the user opened the log for: show its end.
     memLog->moveCursor(QTextCursor::End);
     memLog->ensureCursorVisible();

@@ -1,7 +1,8 @@
 // TFLog: the log viewer the main window embeds: one button per log file (one
 // pressed at a time), the Omie selector that reaches the two Omie logs, and
-// "Limpar", which deletes the log of the pressed button. User-interface
-// thread.
+// "Limpar", which deletes the log of the pressed button. A log larger than
+// kMaiorTrechoLog shows its newest lines only, under a line that says so.
+// User-interface thread.
 #pragma once
 
 #include <QButtonGroup>
@@ -17,6 +18,9 @@ namespace transmitter {
 
 class TFLog : public JanelaEmbutida {
  public:
+  // The most of a log the memo shows: its newest lines, about 20,000 of them.
+  static constexpr uintmax_t kMaiorTrechoLog = 2u * 1024u * 1024u;
+
   TFLog(TDmZozerirorad& dm, QWidget* parent);
 
  protected:

@@ -280,27 +280,25 @@ void TFPrincipal::FormCreate() {
 int TFPrincipal::CarregarEmpresas(int id) {
   const std::optional<std::vector<Empresa>> empresas = dm_.CarregarEmpresas();
   if (!empresas) return -1;
-  QString escolhida;
   bool achou = false;
   int contadas = 0;
   QSignalBlocker bloqueio(cmbEmpresas);
   for (const Empresa& empresa : *empresas) {
     cmbEmpresas->addItem(Texto(empresa.nome), empresa.id);
     ++contadas;
-    if (id != -1 && empresa.id == id) {
-      escolhida = Texto(empresa.nome);
-      achou = true;
-    }
+    if (id != -1 && empresa.id == id) achou = true;
   }
   cmbEmpresas->setCurrentIndex(-1);
-  if (achou) SelecionarEmpresa(escolhida);
+  if (achou) SelecionarEmpresa(id);
   return contadas;
 }
 
-void TFPrincipal::SelecionarEmpresa(const QString& nome) {
+void TFPrincipal::SelecionarEmpresa(int32_t id) {
+  // By id, never by name: a head office and its branch often share their
+  // legal name, and the name would pick the first of them.
   // Selecting in code never runs the user's selection handler.
   QSignalBlocker bloqueio(cmbEmpresas);
-  cmbEmpresas->setCurrentIndex(cmbEmpresas->findText(nome, Qt::MatchFixedString));
+  cmbEmpresas->setCurrentIndex(cmbEmpresas->findData(id));
 }
 
 void TFPrincipal::AplicarEmpresa() {
@@ -314,10 +312,13 @@ void TFPrincipal::AplicarEmpresa() {
 void TFPrincipal::CarregarLogo() {
   const int32_t id = cmbEmpresas->currentIndex() >= 0 ? cmbEmpresas->currentData().toInt() : 0;
   const std::string logo = dm_.LogoEmpresa(id);
-  if (logo.empty()) return;
   QPixmap imagem;
-  if (imagem.loadFromData(reinterpret_cast<const uchar*>(logo.data()), static_cast<uint>(logo.size()))) {
+  if (!logo.empty() &&
+      imagem.loadFromData(reinterpret_cast<const uchar*>(logo.data()), static_cast<uint>(logo.size()))) {
     imgLogo->setPixmap(imagem.scaled(imgLogo->width(), imgLogo->height(), Qt::KeepAspectRatio));
+  } else {
+    // A company without a logo shows none: never the one chosen before it.
+    imgLogo->clear();
   }
 }
 
@@ -325,7 +326,7 @@ void TFPrincipal::cmbEmpresasSelect() {
   if (orquestrador_->AlgumaReferencia()) {
     servicos_.dialogs->Alerta("Antes de mudar a empresa desative as tarefas do zozerirorad.",
                               platform::kAlertaInformacao, false);
-    SelecionarEmpresa(Texto(funcBasico().Emp_NOME()));
+    SelecionarEmpresa(funcBasico().Emp_ID());
     return;
   }
   AplicarEmpresa();
@@ -369,6 +370,9 @@ void TFPrincipal::FormShow() {
   if (!chkEnvioNfce->isChecked() && !chkSincronismoOmie->isChecked() && !chkSincronismoDashboard->isChecked()) {
     tmrLimparMemoria->start();
   }
+  // Today's counts once, also with every service off: the column's design
+  // "0" would be a count nobody made. The tick goes on only while a service runs.
+  tmrEstatistica->start();
 }
 
 // ---- Switches --------------------------------------------------------------------
@@ -522,6 +526,9 @@ void TFPrincipal::tmrLimparMemoriaTimer() {
 
 void TFPrincipal::tmrForcarSincronismoTimer() {
   tmrForcarSincronismo->stop();
+  // A program on its way out starts no synchronisation: the close waits for
+  // every worker, and a new one would keep it waiting.
+  if (encerrando_) return;
   orquestrador_->ForcarSincronismo();
 }
 
@@ -680,6 +687,9 @@ void TFPrincipal::EncerrarSemPerguntar() {
   if (encerrando_) return;
   dm_.GravarLog("#fechando#");
   encerrando_ = true;
+  // The embedded window closes as it does on any other way out of it: the
+  // settings window stores the Omie interval typed in it.
+  Protegido(dm_, [this] { FecharFormFilho(); });
   if (servicos_.aoEncerrar) servicos_.aoEncerrar();
   if (chkEnvioNfce->isChecked() || chkEnvioSaib->isChecked() || chkSincronismoOmie->isChecked() ||
       chkSincronismoDashboard->isChecked() || orquestrador_->AlgumaReferencia()) {

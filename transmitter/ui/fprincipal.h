@@ -93,7 +93,8 @@ class TFPrincipal : public QWidget, public PainelServicos {
   void FormCreate();
   void FormShow();
   int CarregarEmpresas(int id);
-  void SelecionarEmpresa(const QString& nome);
+  // Selects the company with that id (none when there is none).
+  void SelecionarEmpresa(int32_t id);
   void AplicarEmpresa();
   void CarregarLogo();
   void cmbEmpresasSelect();
