@@ -124,6 +124,40 @@ TEST_F(TfstateicmsTest, TypedKeyAndStatesAreStoredAndATakenKeyIsRefused) {
   form.btnNovo()->click();
 }
 
+// A search that fails (the states cannot be read) is told as an error with
+// its text and leaves the form and its fields as they were; the search tried
+// again once the database answers takes the state.
+TEST_F(TfstateicmsTest, AFailedStateSearchIsToldAndTheNextOneTakesTheState) {
+  Tfstateicms form(host_.MainForm());
+  form.show();
+  Tfcadstateicms* cad = form.frmCadastro();
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    // The form closes whatever the checks found: a failure fails, never hangs.
+    const auto fecha = qScopeGuard([&] {
+      if (cad->isVisible()) cad->btnCancelar()->click();
+    });
+    host_.Desconecta();
+    host_.Funcoes().FilaEscolhaRegistro(0);
+    cad->Origem().Botao()->click();
+    const auto alertas = host_.Dialogs().Alertas();
+    ASSERT_EQ(alertas.size(), 1u);
+    EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
+    EXPECT_FALSE(alertas[0].mensagem.empty());
+    EXPECT_TRUE(cad->isVisible());
+    EXPECT_EQ(cad->Origem().Codigo()->text().toStdString(), "");
+    EXPECT_EQ(cad->Origem().Descricao()->text().toStdString(), "");
+    host_.Reconecta();
+    cad->Origem().Botao()->click();
+    EXPECT_EQ(cad->Origem().Descricao()->text().toStdString(),
+              db::FormatValue(form.dmstateicms().cdsEstados.Get(0, "GENE_DESCR")));
+    EXPECT_EQ(host_.Dialogs().Alertas().size(), 1u);
+  });
+  form.btnNovo()->click();
+  EXPECT_TRUE(viu);
+}
+
 // The list's rate mask and the post error of a row without its key.
 class TfstateicmsMascaraTest : public TfstateicmsTest {};
 
