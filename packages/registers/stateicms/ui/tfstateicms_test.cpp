@@ -237,6 +237,36 @@ TEST_F(EstadoDigitadoTest, AStateTypedByItsAbbreviationOrCodeIsFoundAndAnUnknown
   EXPECT_EQ(Valor("SELECT ICMS_GENE_ID_UF_ORI || '/' || ICMS_GENE_ID_UF_DES FROM ICMS WHERE ICMS_ID = 9"), "35/31");
 }
 
+// A code pasted with a blank, a tab or a line break at an end is that code:
+// the form takes it, so the database never answers in its own words.
+TEST_F(EstadoDigitadoTest, ACodePastedWithBlanksAtItsEndsIsStoredAsTheNumber) {
+  Tfstateicms form(host_.MainForm());
+  form.show();
+  Tfcadstateicms* cad = form.frmCadastro();
+  for (const char* codigo : {" 12 ", "13\t", "\t14\r\n"}) {
+    SCOPED_TRACE(codigo);
+    bool viu = false;
+    QTimer::singleShot(0, [&] {
+      viu = true;
+      // The form closes whatever the checks found: a failure fails, never hangs.
+      const auto fecha = qScopeGuard([&] {
+        if (cad->isVisible()) cad->btnCancelar()->click();
+      });
+      cad->edtCodigo()->setText(codigo);
+      Digita(cad->Origem().Codigo(), "SP");
+      Digita(cad->Destino().Codigo(), "RJ");
+      cad->edtAliquota()->setText("12");
+      cad->btnOK()->click();
+      EXPECT_FALSE(cad->isVisible());
+    });
+    form.btnNovo()->click();
+    EXPECT_TRUE(viu);
+  }
+  EXPECT_EQ(Valor("SELECT LIST(ICMS_ID) FROM (SELECT ICMS_ID FROM ICMS WHERE ICMS_ID BETWEEN 12 AND 14 ORDER BY 1)"),
+            "12,13,14");
+  EXPECT_TRUE(host_.Dialogs().Alertas().empty());
+}
+
 // A new rate saved without typing its code: the form proposes the next free
 // one, so no post error stands in the way.
 class TfstateicmsCodigoTest : public TfstateicmsTest {};
