@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "packages/common/ui/colunas_visiveis.h"
 #include "packages/common/testing/test_host.h"
 #include "packages/registers/stateicms/stateicms_package.h"
 #include "platform/core/dialogs.h"
@@ -156,6 +157,26 @@ TEST_F(TfstateicmsTest, AFailedStateSearchIsToldAndTheNextOneTakesTheState) {
   });
   form.btnNovo()->click();
   EXPECT_TRUE(viu);
+}
+
+// The list shows its columns under their titles in the register's order,
+// the rate last, whatever order the query reads them in; read again, too.
+TEST_F(TfstateicmsTest, TheListShowsItsColumnsInTheRegistersOrder) {
+  db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO ICMS VALUES (1, 0, 502, 35, 0, 502, 33, 12)");
+  Tfstateicms form(host_.MainForm());
+  form.show();
+  const auto& cds = form.dmstateicms().cdsIcms;
+  std::vector<std::string> campos;
+  for (size_t i = 0; i < cds.FieldCount(); ++i) campos.push_back(cds.FieldName(i));
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez == 0 ? "opened" : "read again");
+    std::string titulos;
+    for (const auto& coluna : packages::ui::ColunasVisiveis(*form.grdBasico(), campos)) {
+      titulos += coluna.titulo.toStdString() + ";";
+    }
+    EXPECT_EQ(titulos, "Código;Estado de origem;Estado de destino;Valor aliquota;");
+    form.btnPesquisar()->click();
+  }
 }
 
 // The list's rate mask and the post error of a row without its key.
