@@ -13,7 +13,11 @@ void Register(PackageRegistry& registry) {
   registry.RegisterForm("TFCadastroPaymentterms", [](QWidget* mainForm) -> std::unique_ptr<QWidget> {
     std::shared_ptr<ui::ModuloPaymentterms> modulo = ui::ModuloPaymentterms::Obtem(mainForm);
     modulo->dm->Abre();
-    return std::make_unique<ui::TFCadastroPaymentterms>(*modulo->dm, modulo);
+    auto cadastro = std::make_unique<ui::TFCadastroPaymentterms>(*modulo->dm, modulo);
+    // Opened on its own the form adds a term: no list row was chosen, so an
+    // edit would take the first stored term and its OK would overwrite it.
+    cadastro->SetModo(packages::ui::TfCadastro::Modo::kInsercao);
+    return cadastro;
   });
 }
 

@@ -19,7 +19,13 @@ bool Recusa(TFuncoes& funcoes, QLineEdit* edit, const QString& mensagem) {
 
 bool ConfereInteiro(TFuncoes& funcoes, QLineEdit* edit, const QString& legenda) {
   const std::string texto = edit->text().toStdString();
-  if (SemBrancos(texto).empty() || CodigoInteiro(texto)) return true;
+  const std::string_view numero = SemBrancos(texto);
+  if (numero.empty() || CodigoInteiro(texto)) {
+    // A paste leaves blanks, tabs or line breaks at the ends: the column
+    // takes the number alone, so the edit keeps only that.
+    if (numero.size() != texto.size()) edit->setText(QString::fromUtf8(numero.data(), static_cast<qsizetype>(numero.size())));
+    return true;
+  }
   return Recusa(funcoes, edit,
                 legenda + QString::fromUtf8(": \"") + edit->text() +
                     QString::fromUtf8("\" não é um número inteiro.\rDigite só algarismos (como 12)."));

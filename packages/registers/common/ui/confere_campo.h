@@ -15,7 +15,8 @@ class QLineEdit;
 namespace packages::registers::ui {
 
 // True when `edit` is empty or holds a whole number the integer columns take
-// (digits only, up to 2147483647); otherwise a warning naming `legenda`.
+// (digits only, up to 2147483647, blanks at the ends dropped from the edit);
+// otherwise a warning naming `legenda`.
 bool ConfereInteiro(TFuncoes& funcoes, QLineEdit* edit, const QString& legenda);
 
 // True when `edit` is empty or holds a number; otherwise a warning naming

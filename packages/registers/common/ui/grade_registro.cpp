@@ -120,6 +120,19 @@ void GradeRegistro::Aplica() {
       if (atual == nullptr) grade_->setItemDelegateForColumn(coluna, new DelegadoMascara(mascara, grade_));
     }
   }
+  // The listed columns come first, in the register's order: the query reads
+  // the joined descriptions after the rate, the clerk reads the rate last.
+  QHeaderView* cabecalho = grade_->horizontalHeader();
+  int destino = 0;
+  for (const auto& par : colunas_) {
+    for (int coluna = 0; coluna < sourceModel()->columnCount(); ++coluna) {
+      if (!platform::EqualsIgnoreCase(par.first, NomeDoCampo(sourceModel(), coluna))) continue;
+      const int visual = cabecalho->visualIndex(coluna);
+      if (visual >= 0 && visual != destino) cabecalho->moveSection(visual, destino);
+      ++destino;
+      break;
+    }
+  }
   packages::ui::ResizeColunas(*grade_);
 }
 

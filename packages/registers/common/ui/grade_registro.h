@@ -1,6 +1,7 @@
-// Captions and visible columns of a register's browse grid: the grid's
-// header reads its captions from this proxy of the browse model, and the
-// columns not listed stay hidden, also after the model is reloaded. Attach
+// Captions, order and visible columns of a register's browse grid: the
+// grid's header reads its captions from this proxy of the browse model, the
+// listed columns show in the order listed, and the columns not listed stay
+// hidden, also after the model is reloaded. Attach
 // after the browse data set was given to the form. Numeric columns may carry
 // a display mask as the registers give them: ",0.00%" shows 12.5 as
 // "12,50%" (',' groups thousands, the places after '.', text after the

@@ -50,6 +50,35 @@ TEST_F(TFPaymenttermsTest, HostOpensBothRegisteredFormsByName) {
   }
 }
 
+// The edit form opened on its own by the host adds a term: it shows none of
+// the stored ones, and its OK leaves them as they were.
+TEST_F(TFPaymenttermsTest, TheEditFormOpenedAloneAddsATermAndChangesNoStoredOne) {
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO PAYMENTTERMS (COPA_ID, COPA_EMPR_ID, COPA_DESCRICAO, COPA_QTDE_PARCELAS, "
+                        "COPA_GENE_EMPR_ID_FORMA_PGTO, COPA_GENE_TGEN_ID_FORMA_PGTO, COPA_GENE_ID_FORMA_PGTO, "
+                        "COPA_USER_ID) VALUES (900, 1, 'A VISTA', 1, 0, 6, 1, 9)");
+  host_.Registra(&Register, "paymentterms");
+  bool viu = false;
+  (void)host_.Abre("TFCadastroPaymentterms", "", [&](QWidget* form) {
+    viu = true;
+    auto* cad = static_cast<TFCadastroPaymentterms*>(form);
+    // The form closes whatever the checks found: a failure fails, never hangs.
+    const auto fecha = qScopeGuard([&] {
+      if (cad->isVisible()) cad->btnCancelar()->click();
+    });
+    EXPECT_EQ(cad->edtCodigo()->text().toStdString(), "");
+    EXPECT_EQ(cad->edtDescricao()->text().toStdString(), "");
+    cad->edtDescricao()->setText("30 DIAS");
+    Digita(cad->FormaPagamento().Codigo(), "3");
+    cad->btnOK()->click();
+  });
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT LIST(COPA_ID || ':' || COPA_DESCRICAO || ':' || COPA_GENE_ID_FORMA_PGTO || ':' || COPA_USER_ID) "
+                  "FROM (SELECT * FROM PAYMENTTERMS ORDER BY COPA_ID DESC)"),
+            "900:A VISTA:1:9,1:30 DIAS:3:1");
+  EXPECT_TRUE(host_.Dialogs().Alertas().empty());
+}
+
 TEST_F(TFPaymenttermsTest, BrowseFormsShareOneModuleThatGoesWithTheLast) {
   std::weak_ptr<ModuloPaymentterms> modulo;
   {

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "packages/common/ui/colunas_visiveis.h"
 #include "packages/common/testing/test_host.h"
 #include "packages/registers/statefcp/statefcp_package.h"
 #include "platform/db/statement.h"
@@ -100,6 +101,22 @@ TEST_F(TfstatefcpTest, NewRateTypedInTheEditFormIsCheckedStoredAndListed) {
   });
   form.btnNovo()->click();
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FCP"), "1");
+}
+
+// The list shows its columns under their titles in the register's order,
+// the rate last, whatever order the query reads them in.
+TEST_F(TfstatefcpTest, TheListShowsItsColumnsInTheRegistersOrder) {
+  db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO FCP VALUES (1, 0, 502, 35, 0, 534, 10, 2)");
+  Tfstatefcp form(host_.MainForm());
+  form.show();
+  const auto& cds = form.DmStatefcp().cdsFCP;
+  std::vector<std::string> campos;
+  for (size_t i = 0; i < cds.FieldCount(); ++i) campos.push_back(cds.FieldName(i));
+  std::string titulos;
+  for (const auto& coluna : packages::ui::ColunasVisiveis(*form.grdBasico(), campos)) {
+    titulos += coluna.titulo.toStdString() + ";";
+  }
+  EXPECT_EQ(titulos, "Estado;Código NCM;Descrição NCM;Aliquota FCP;");
 }
 
 TEST_F(TfstatefcpTest, AltDownAndAKeyInTheDescriptionOpenTheStateSearch) {

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "packages/common/ui/colunas_visiveis.h"
 #include "packages/common/testing/test_host.h"
 #include "packages/registers/stateicms/stateicms_package.h"
 #include "platform/core/dialogs.h"
@@ -124,6 +125,60 @@ TEST_F(TfstateicmsTest, TypedKeyAndStatesAreStoredAndATakenKeyIsRefused) {
   form.btnNovo()->click();
 }
 
+// A search that fails (the states cannot be read) is told as an error with
+// its text and leaves the form and its fields as they were; the search tried
+// again once the database answers takes the state.
+TEST_F(TfstateicmsTest, AFailedStateSearchIsToldAndTheNextOneTakesTheState) {
+  Tfstateicms form(host_.MainForm());
+  form.show();
+  Tfcadstateicms* cad = form.frmCadastro();
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    // The form closes whatever the checks found: a failure fails, never hangs.
+    const auto fecha = qScopeGuard([&] {
+      if (cad->isVisible()) cad->btnCancelar()->click();
+    });
+    host_.Desconecta();
+    host_.Funcoes().FilaEscolhaRegistro(0);
+    cad->Origem().Botao()->click();
+    const auto alertas = host_.Dialogs().Alertas();
+    ASSERT_EQ(alertas.size(), 1u);
+    EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
+    EXPECT_FALSE(alertas[0].mensagem.empty());
+    EXPECT_TRUE(cad->isVisible());
+    EXPECT_EQ(cad->Origem().Codigo()->text().toStdString(), "");
+    EXPECT_EQ(cad->Origem().Descricao()->text().toStdString(), "");
+    host_.Reconecta();
+    cad->Origem().Botao()->click();
+    EXPECT_EQ(cad->Origem().Descricao()->text().toStdString(),
+              db::FormatValue(form.dmstateicms().cdsEstados.Get(0, "GENE_DESCR")));
+    EXPECT_EQ(host_.Dialogs().Alertas().size(), 1u);
+  });
+  form.btnNovo()->click();
+  EXPECT_TRUE(viu);
+}
+
+// The list shows its columns under their titles in the register's order,
+// the rate last, whatever order the query reads them in; read again, too.
+TEST_F(TfstateicmsTest, TheListShowsItsColumnsInTheRegistersOrder) {
+  db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO ICMS VALUES (1, 0, 502, 35, 0, 502, 33, 12)");
+  Tfstateicms form(host_.MainForm());
+  form.show();
+  const auto& cds = form.dmstateicms().cdsIcms;
+  std::vector<std::string> campos;
+  for (size_t i = 0; i < cds.FieldCount(); ++i) campos.push_back(cds.FieldName(i));
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez == 0 ? "opened" : "read again");
+    std::string titulos;
+    for (const auto& coluna : packages::ui::ColunasVisiveis(*form.grdBasico(), campos)) {
+      titulos += coluna.titulo.toStdString() + ";";
+    }
+    EXPECT_EQ(titulos, "Código;Estado de origem;Estado de destino;Valor aliquota;");
+    form.btnPesquisar()->click();
+  }
+}
+
 // The list's rate mask and the post error of a row without its key.
 class TfstateicmsMascaraTest : public TfstateicmsTest {};
 
@@ -201,6 +256,36 @@ TEST_F(EstadoDigitadoTest, AStateTypedByItsAbbreviationOrCodeIsFoundAndAnUnknown
   form.btnNovo()->click();
   EXPECT_TRUE(viu);
   EXPECT_EQ(Valor("SELECT ICMS_GENE_ID_UF_ORI || '/' || ICMS_GENE_ID_UF_DES FROM ICMS WHERE ICMS_ID = 9"), "35/31");
+}
+
+// A code pasted with a blank, a tab or a line break at an end is that code:
+// the form takes it, so the database never answers in its own words.
+TEST_F(EstadoDigitadoTest, ACodePastedWithBlanksAtItsEndsIsStoredAsTheNumber) {
+  Tfstateicms form(host_.MainForm());
+  form.show();
+  Tfcadstateicms* cad = form.frmCadastro();
+  for (const char* codigo : {" 12 ", "13\t", "\t14\r\n"}) {
+    SCOPED_TRACE(codigo);
+    bool viu = false;
+    QTimer::singleShot(0, [&] {
+      viu = true;
+      // The form closes whatever the checks found: a failure fails, never hangs.
+      const auto fecha = qScopeGuard([&] {
+        if (cad->isVisible()) cad->btnCancelar()->click();
+      });
+      cad->edtCodigo()->setText(codigo);
+      Digita(cad->Origem().Codigo(), "SP");
+      Digita(cad->Destino().Codigo(), "RJ");
+      cad->edtAliquota()->setText("12");
+      cad->btnOK()->click();
+      EXPECT_FALSE(cad->isVisible());
+    });
+    form.btnNovo()->click();
+    EXPECT_TRUE(viu);
+  }
+  EXPECT_EQ(Valor("SELECT LIST(ICMS_ID) FROM (SELECT ICMS_ID FROM ICMS WHERE ICMS_ID BETWEEN 12 AND 14 ORDER BY 1)"),
+            "12,13,14");
+  EXPECT_TRUE(host_.Dialogs().Alertas().empty());
 }
 
 // A new rate saved without typing its code: the form proposes the next free
