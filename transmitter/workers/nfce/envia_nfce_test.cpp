@@ -849,6 +849,13 @@ TEST_F(ReconstrucaoNfceTest, EachRuleOfTheRebuildShowsInTheNote) {
        {}, {},
        {"UPDATE NOTAS_FISCAIS SET NTFI_CFOP = '1102', NTFI_NATUREZA = NULL, NTFI_MODALIDADE_FRETE = 1"
         " WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR"}},
+      {"a consumer named by CPF alone, without address", kEmpresa,
+       ", NTFI_TIPO_NOTA = 'S', NTFI_DEST_CNPJ = '12345678909', NTFI_DEST_NOME = 'JOSE DA SILVA'", "",
+       {"<CPF>12345678909</CPF>"}, {"<enderDest>"}},
+      {"a bar code internal only in another company's register", kEmpresa, "", "NTIT_PROD_COD_BARRAS = '7894900011517'",
+       {"<cEAN>7894900011517</cEAN>"}, {"SEM GTIN"}, {},
+       {"INSERT INTO PRODUTO_BAR (PRBA_ID, PRBA_PROD_ID, PRBA_PROD_EMPR_ID, PRBA_COD_BARRA, PRBA_COD_BARRA_INTERNO)"
+        " VALUES (:ID, 5, :EMPR + 1, '7894900011517', '1')"}},
       {"a freight mode out of range is 9", kEmpresa, "", "",
        {"<natOp>5102 - VENDA</natOp>", "<tpNF>1</tpNF>", "<modFrete>9</modFrete>"}, {"<vol>"}, {},
        {"UPDATE NOTAS_FISCAIS SET NTFI_MODALIDADE_FRETE = 7 WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR"}},
