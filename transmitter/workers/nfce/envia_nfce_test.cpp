@@ -1887,6 +1887,25 @@ TEST_F(InutilizacaoNfceTest, SignedNoteOfACancelledOrderIsVoidedNotSent) {
   EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_INUTILIZACAO"), 1);
 }
 
+// The note's order is the one of the note's order company: an order of the
+// same number in the note's own company is another sale, left as it was.
+TEST_F(InutilizacaoNfceTest, TheVoidedNotesOrderIsMarkedInTheOrdersOwnCompany) {
+  InserirNota({.id = 70, .numero = 70, .statusPedido = 1});
+  Executar("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_STATUS_ID, PDFT_OMIE_STATUS_ID) VALUES (700, 2, 4, 0)");
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_PEDIDO_EMPRESA = 2 WHERE NTFI_ID = 70");
+  worker_->EnviarInutilizacoes();
+  EXPECT_EQ(Ler(70).situacao, kSituacaoInutilizada) << LerLog();
+  platform::db::Transaction t(conexao_);
+  platform::db::Statement p(t, "SELECT PDFT_EMPR_ID, PDFT_OMIE_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = 700"
+                               " ORDER BY PDFT_EMPR_ID");
+  p.Execute();
+  ASSERT_TRUE(p.Fetch());
+  EXPECT_EQ(p.GetInt(1), 0) << "the other sale of company 1";
+  ASSERT_TRUE(p.Fetch());
+  EXPECT_EQ(p.GetInt(1), 2) << "the note's own order";
+  t.Commit();
+}
+
 // Notes of two companies in one voiding pass: the component is configured
 // when the company changes between rows, once for two notes of the same
 // one. An answer that the range was voided before (its reply lost) is a
