@@ -221,8 +221,10 @@ void TEnviaNFCE::CancelarNota(const NotaFila& fila) {
   std::string chave;
   bool modelo55 = false;
   bool carregada = false;
-  const std::string justificativa =
-      Caracteres(nota.justificativaCanc) > 20 ? nota.justificativaCanc : "ERRO DE PROCESSAMENTO";
+  // Blanks and line breaks at the ends never reach the event (the XML
+  // drops them), so they neither count nor are stored as sent.
+  const std::string digitada(platform::TrimControls(nota.justificativaCanc));
+  const std::string justificativa = Caracteres(digitada) > 20 ? digitada : "ERRO DE PROCESSAMENTO";
   const uint64_t antes = Postagens();
   // The key query settles an event whose answer is unknown: true when it
   // says the note is cancelled (the cancellation is then stored); otherwise

@@ -2714,12 +2714,28 @@ TEST_F(CancelamentoNfceTest, AnsweredWith135OrWith155TheNoteEndsCancelled) {
   EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_CANCELADOS"), 2);
 }
 
+// The justification is counted in characters without the blanks and line
+// breaks at its ends, which never reach the event; the one sent is stored.
 TEST_F(CancelamentoNfceTest, ShortJustificationIsReplaced) {
-  Autorizada(80, 65, "12345678901234567890");
-  worker_->EnviarCancelamentos();
-  const Linha l = Ler(80);
-  EXPECT_EQ(l.situacao, kSituacaoCancelada) << l.validacao;
-  EXPECT_EQ(l.justificativaCanc, "ERRO DE PROCESSAMENTO");
+  struct Caso {
+    int32_t id;
+    std::string justificativa, gravada;
+  };
+  const Caso casos[] = {
+      {80, "12345678901234567890", "ERRO DE PROCESSAMENTO"},
+      {84, "Devolução à clientes", "ERRO DE PROCESSAMENTO"},
+      {85, "curto                      ", "ERRO DE PROCESSAMENTO"},
+      {86, "  Cliente desistiu da compra no caixa\r\n", "Cliente desistiu da compra no caixa"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.id);
+    Autorizada(c.id, 65, c.justificativa);
+    worker_->EnviarCancelamentos();
+    const Linha l = Ler(c.id);
+    EXPECT_EQ(l.situacao, kSituacaoCancelada) << l.validacao;
+    EXPECT_EQ(l.justificativaCanc, c.gravada);
+    EXPECT_NE(fake_.Pedidos().back().mensagem.find("<xJust>" + c.gravada + "</xJust>"), std::string::npos);
+  }
 }
 
 TEST_F(CancelamentoNfceTest, DuplicateEventIsRecordedOnlyWhenTheQuerySaysCancelled) {
@@ -2743,7 +2759,9 @@ TEST_F(CancelamentoNfceTest, DuplicateEventIsRecordedOnlyWhenTheQuerySaysCancell
   struct Caso {
     int evento, consulta, situacao;
   };
-  for (const Caso& c : {Caso{580, 217, kSituacaoAutorizada}, {573, 101, kSituacaoCancelada},
+  // A query saying the note is authorised (100) is no cancellation either.
+  for (const Caso& c : {Caso{580, 217, kSituacaoAutorizada}, {580, 100, kSituacaoAutorizada},
+                        {573, 101, kSituacaoCancelada},
                         {580, 135, kSituacaoCancelada}, {573, 151, kSituacaoCancelada},
                         {580, 155, kSituacaoCancelada}}) {
     SCOPED_TRACE(std::to_string(c.evento) + "/" + std::to_string(c.consulta));
@@ -2758,8 +2776,8 @@ TEST_F(CancelamentoNfceTest, DuplicateEventIsRecordedOnlyWhenTheQuerySaysCancell
     l = Ler(81);
     EXPECT_EQ(l.situacao, c.situacao) << l.validacao;
     // Cancelled (101): the query's protocol is the cancellation's.
-    if (c.consulta == 101 || c.consulta == 217) {
-      EXPECT_EQ(l.protocoloCanc.empty(), c.consulta == 217) << l.validacao;
+    if (c.consulta == 101 || c.consulta == 217 || c.consulta == 100) {
+      EXPECT_EQ(l.protocoloCanc.empty(), c.consulta != 101) << l.validacao;
     }
   }
 }
