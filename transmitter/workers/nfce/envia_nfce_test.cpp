@@ -2714,8 +2714,15 @@ TEST_F(CancelamentoNfceTest, AnsweredWith135OrWith155TheNoteEndsCancelled) {
   EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_CANCELADOS"), 2);
 }
 
+std::string Repetido(const std::string& texto, int vezes) {
+  std::string r;
+  for (int i = 0; i < vezes; ++i) r += texto;
+  return r;
+}
+
 // The justification is counted in characters without the blanks and line
-// breaks at its ends, which never reach the event; the one sent is stored.
+// breaks at its ends, which never reach the event; one longer than the event
+// takes (255 characters) is cut; the one sent is stored.
 TEST_F(CancelamentoNfceTest, ShortJustificationIsReplaced) {
   struct Caso {
     int32_t id;
@@ -2726,6 +2733,7 @@ TEST_F(CancelamentoNfceTest, ShortJustificationIsReplaced) {
       {84, "Devolução à clientes", "ERRO DE PROCESSAMENTO"},
       {85, "curto                      ", "ERRO DE PROCESSAMENTO"},
       {86, "  Cliente desistiu da compra no caixa\r\n", "Cliente desistiu da compra no caixa"},
+      {87, Repetido("Cancelação ", 30), Repetido("Cancelação ", 23) + "Ca"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.id);
@@ -2734,7 +2742,12 @@ TEST_F(CancelamentoNfceTest, ShortJustificationIsReplaced) {
     const Linha l = Ler(c.id);
     EXPECT_EQ(l.situacao, kSituacaoCancelada) << l.validacao;
     EXPECT_EQ(l.justificativaCanc, c.gravada);
-    EXPECT_NE(fake_.Pedidos().back().mensagem.find("<xJust>" + c.gravada + "</xJust>"), std::string::npos);
+    // The event goes out without accents: as many letters as stored.
+    const std::string enviada = Trecho(fake_.Pedidos().back().mensagem, "<xJust>", "</xJust>");
+    size_t letras = 0;
+    for (unsigned char ch : c.gravada) letras += (ch & 0xC0) != 0x80;
+    EXPECT_EQ(enviada.size(), letras) << enviada;
+    EXPECT_EQ(enviada.substr(0, 5), c.gravada.substr(0, 5));
   }
 }
 
