@@ -47,6 +47,19 @@ size_t Caracteres(std::string_view texto) {
   return n;
 }
 
+// The first `n` characters of a UTF-8 text, never splitting a letter.
+std::string PrimeirosCaracteres(std::string_view texto, size_t n) {
+  size_t fim = 0;
+  for (size_t contados = 0; fim < texto.size() && contados < n; ++contados) {
+    ++fim;
+    while (fim < texto.size() && (static_cast<unsigned char>(texto[fim]) & 0xC0) == 0x80) ++fim;
+  }
+  return std::string(texto.substr(0, fim));
+}
+
+// The most characters the cancellation event takes for its justification.
+constexpr size_t kMaiorJustificativa = 255;
+
 // What the shop can do about a cancellation that failed, by where it failed.
 constexpr char kNaoPreparadoOQueFazer[] =
     "o cancelamento precisa do XML autorizado da nota guardado no banco de dados; sem ele não pode ser enviado "
@@ -221,8 +234,12 @@ void TEnviaNFCE::CancelarNota(const NotaFila& fila) {
   std::string chave;
   bool modelo55 = false;
   bool carregada = false;
-  const std::string justificativa =
-      Caracteres(nota.justificativaCanc) > 20 ? nota.justificativaCanc : "ERRO DE PROCESSAMENTO";
+  // Blanks and line breaks at the ends never reach the event (the XML
+  // drops them), so they neither count nor are stored as sent; a longer
+  // text than the event takes is cut, or the authority would never get it.
+  const std::string digitada(platform::TrimControls(
+      PrimeirosCaracteres(platform::TrimControls(nota.justificativaCanc), kMaiorJustificativa)));
+  const std::string justificativa = Caracteres(digitada) > 20 ? digitada : "ERRO DE PROCESSAMENTO";
   const uint64_t antes = Postagens();
   // The key query settles an event whose answer is unknown: true when it
   // says the note is cancelled (the cancellation is then stored); otherwise

@@ -849,6 +849,13 @@ TEST_F(ReconstrucaoNfceTest, EachRuleOfTheRebuildShowsInTheNote) {
        {}, {},
        {"UPDATE NOTAS_FISCAIS SET NTFI_CFOP = '1102', NTFI_NATUREZA = NULL, NTFI_MODALIDADE_FRETE = 1"
         " WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR"}},
+      {"a consumer named by CPF alone, without address", kEmpresa,
+       ", NTFI_TIPO_NOTA = 'S', NTFI_DEST_CNPJ = '12345678909', NTFI_DEST_NOME = 'JOSE DA SILVA'", "",
+       {"<CPF>12345678909</CPF>"}, {"<enderDest>"}},
+      {"a bar code internal only in another company's register", kEmpresa, "", "NTIT_PROD_COD_BARRAS = '7894900011517'",
+       {"<cEAN>7894900011517</cEAN>"}, {"SEM GTIN"}, {},
+       {"INSERT INTO PRODUTO_BAR (PRBA_ID, PRBA_PROD_ID, PRBA_PROD_EMPR_ID, PRBA_COD_BARRA, PRBA_COD_BARRA_INTERNO)"
+        " VALUES (:ID, 5, :EMPR + 1, '7894900011517', '1')"}},
       {"a freight mode out of range is 9", kEmpresa, "", "",
        {"<natOp>5102 - VENDA</natOp>", "<tpNF>1</tpNF>", "<modFrete>9</modFrete>"}, {"<vol>"}, {},
        {"UPDATE NOTAS_FISCAIS SET NTFI_MODALIDADE_FRETE = 7 WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR"}},
@@ -1880,6 +1887,25 @@ TEST_F(InutilizacaoNfceTest, SignedNoteOfACancelledOrderIsVoidedNotSent) {
   EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_INUTILIZACAO"), 1);
 }
 
+// The note's order is the one of the note's order company: an order of the
+// same number in the note's own company is another sale, left as it was.
+TEST_F(InutilizacaoNfceTest, TheVoidedNotesOrderIsMarkedInTheOrdersOwnCompany) {
+  InserirNota({.id = 70, .numero = 70, .statusPedido = 1});
+  Executar("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_STATUS_ID, PDFT_OMIE_STATUS_ID) VALUES (700, 2, 4, 0)");
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_PEDIDO_EMPRESA = 2 WHERE NTFI_ID = 70");
+  worker_->EnviarInutilizacoes();
+  EXPECT_EQ(Ler(70).situacao, kSituacaoInutilizada) << LerLog();
+  platform::db::Transaction t(conexao_);
+  platform::db::Statement p(t, "SELECT PDFT_EMPR_ID, PDFT_OMIE_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = 700"
+                               " ORDER BY PDFT_EMPR_ID");
+  p.Execute();
+  ASSERT_TRUE(p.Fetch());
+  EXPECT_EQ(p.GetInt(1), 0) << "the other sale of company 1";
+  ASSERT_TRUE(p.Fetch());
+  EXPECT_EQ(p.GetInt(1), 2) << "the note's own order";
+  t.Commit();
+}
+
 // Notes of two companies in one voiding pass: the component is configured
 // when the company changes between rows, once for two notes of the same
 // one. An answer that the range was voided before (its reply lost) is a
@@ -2688,12 +2714,41 @@ TEST_F(CancelamentoNfceTest, AnsweredWith135OrWith155TheNoteEndsCancelled) {
   EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_CANCELADOS"), 2);
 }
 
+std::string Repetido(const std::string& texto, int vezes) {
+  std::string r;
+  for (int i = 0; i < vezes; ++i) r += texto;
+  return r;
+}
+
+// The justification is counted in characters without the blanks and line
+// breaks at its ends, which never reach the event; one longer than the event
+// takes (255 characters) is cut; the one sent is stored.
 TEST_F(CancelamentoNfceTest, ShortJustificationIsReplaced) {
-  Autorizada(80, 65, "12345678901234567890");
-  worker_->EnviarCancelamentos();
-  const Linha l = Ler(80);
-  EXPECT_EQ(l.situacao, kSituacaoCancelada) << l.validacao;
-  EXPECT_EQ(l.justificativaCanc, "ERRO DE PROCESSAMENTO");
+  struct Caso {
+    int32_t id;
+    std::string justificativa, gravada;
+  };
+  const Caso casos[] = {
+      {80, "12345678901234567890", "ERRO DE PROCESSAMENTO"},
+      {84, "Devolução à clientes", "ERRO DE PROCESSAMENTO"},
+      {85, "curto                      ", "ERRO DE PROCESSAMENTO"},
+      {86, "  Cliente desistiu da compra no caixa\r\n", "Cliente desistiu da compra no caixa"},
+      {87, Repetido("Cancelação ", 30), Repetido("Cancelação ", 23) + "Ca"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.id);
+    Autorizada(c.id, 65, c.justificativa);
+    worker_->EnviarCancelamentos();
+    const Linha l = Ler(c.id);
+    EXPECT_EQ(l.situacao, kSituacaoCancelada) << l.validacao;
+    EXPECT_EQ(l.justificativaCanc, c.gravada);
+    // The event goes out without accents: as many letters as stored.
+    const std::string enviada = Trecho(fake_.Pedidos().back().mensagem, "<xJust>", "</xJust>");
+    size_t letras = 0;
+    for (unsigned char ch : c.gravada) letras += (ch & 0xC0) != 0x80;
+    EXPECT_EQ(enviada.size(), letras) << enviada;
+    EXPECT_EQ(enviada.substr(0, 5), c.gravada.substr(0, 5));
+  }
 }
 
 TEST_F(CancelamentoNfceTest, DuplicateEventIsRecordedOnlyWhenTheQuerySaysCancelled) {
@@ -2717,7 +2772,9 @@ TEST_F(CancelamentoNfceTest, DuplicateEventIsRecordedOnlyWhenTheQuerySaysCancell
   struct Caso {
     int evento, consulta, situacao;
   };
-  for (const Caso& c : {Caso{580, 217, kSituacaoAutorizada}, {573, 101, kSituacaoCancelada},
+  // A query saying the note is authorised (100) is no cancellation either.
+  for (const Caso& c : {Caso{580, 217, kSituacaoAutorizada}, {580, 100, kSituacaoAutorizada},
+                        {573, 101, kSituacaoCancelada},
                         {580, 135, kSituacaoCancelada}, {573, 151, kSituacaoCancelada},
                         {580, 155, kSituacaoCancelada}}) {
     SCOPED_TRACE(std::to_string(c.evento) + "/" + std::to_string(c.consulta));
@@ -2732,8 +2789,8 @@ TEST_F(CancelamentoNfceTest, DuplicateEventIsRecordedOnlyWhenTheQuerySaysCancell
     l = Ler(81);
     EXPECT_EQ(l.situacao, c.situacao) << l.validacao;
     // Cancelled (101): the query's protocol is the cancellation's.
-    if (c.consulta == 101 || c.consulta == 217) {
-      EXPECT_EQ(l.protocoloCanc.empty(), c.consulta == 217) << l.validacao;
+    if (c.consulta == 101 || c.consulta == 217 || c.consulta == 100) {
+      EXPECT_EQ(l.protocoloCanc.empty(), c.consulta != 101) << l.validacao;
     }
   }
 }

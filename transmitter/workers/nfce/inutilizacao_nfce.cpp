@@ -112,9 +112,10 @@ void TEnviaNFCE::InutilizarNota(const NotaFila& nota) {
     throw std::runtime_error("Inutilização da nota " + std::to_string(nota.numero) + " não gravada: " + erro);
   }
   inutilizacoes_.Esquecer({nota.id, nota.empresa});
+  // The order is the one the queue found cancelled, under its own company.
   if (!funcoes_.ExecuteSQL(
           "UPDATE PEDIDO_FAT SET PDFT_OMIE_STATUS_ID = 2 WHERE PDFT_ID = :PEDIDO AND PDFT_EMPR_ID = :EMPR",
-          {{"PEDIDO", nota.pedido}, {"EMPR", nota.empresa}}, erro)) {
+          {{"PEDIDO", nota.pedido}, {"EMPR", nota.pedidoEmpresa}}, erro)) {
     GravarLogNfce("#inutilizacao_pedido# - " + erro);
   }
   ContarSucesso("NFCE_SEFAZ_SUCESSO_INUTILIZACAO", "#sucesso_envio_inutilizacao:", "NFCE_SEFAZ_AGUARDANDO_INUTILIZACAO",

@@ -120,17 +120,20 @@ class ConsultasNfce : public nfe::mapeamento::ConsultasMapeamento {
 
   // The rebuild does not stop for missing ICMS rates.
   bool IcmsUf(const std::string&, const std::string&) override { return true; }
+  // Only the note's company's register says whether a code is its own:
+  // another company may use the same digits for something else.
   bool CodigoBarrasInterno(const std::string& codigo) override {
     const auto linhas =
         Consultar(conexao_,
                   "SELECT FIRST 1 INTERNO FROM (\n"
                   "  SELECT COALESCE(B.PRBA_COD_BARRA_INTERNO, '0') INTERNO FROM PRODUTO_BAR B\n"
-                  "  WHERE B.PRBA_COD_BARRA = :CODIGO AND NOT EXISTS (SELECT 1 FROM PRODUTO_GRADE G\n"
+                  "  WHERE B.PRBA_COD_BARRA = :CODIGO AND B.PRBA_PROD_EMPR_ID = :EMPR\n"
+                  "    AND NOT EXISTS (SELECT 1 FROM PRODUTO_GRADE G\n"
                   "    WHERE G.PROG_PROD_ID = B.PRBA_PROD_ID AND G.PROG_PROD_EMPR_ID = B.PRBA_PROD_EMPR_ID)\n"
                   "  UNION ALL\n"
                   "  SELECT COALESCE(C.PRCB_COD_BARRA_INTERNO, '0') FROM PRODUTO_CODBARRA_GRADE C\n"
-                  "  WHERE C.PRCB_COD_BARRA = :CODIGO2)",
-                  {{"CODIGO", codigo}, {"CODIGO2", codigo}});
+                  "  WHERE C.PRCB_COD_BARRA = :CODIGO2 AND C.PRCB_PROG_PROD_EMPR_ID = :EMPR2)",
+                  {{"CODIGO", codigo}, {"EMPR", empresa_}, {"CODIGO2", codigo}, {"EMPR2", empresa_}});
     return !linhas.empty() && Aparar(Txt(linhas[0], "INTERNO")) == "1";
   }
   nfe::Currency ReducaoBaseCalculo(int64_t produto, int64_t empresa) override {
@@ -164,6 +167,11 @@ bool TEnviaNFCE::PreencherNFe(int32_t id, int32_t empresa, std::string& erro) {
                                  {{"ID", id}, {"EMPR", empresa}});
     if (notas.empty()) throw std::runtime_error("Nota fiscal não encontrada!");
     dados.nota = notas[0];
+    // The destination's codes are numbers, an empty one zero: a consumer
+    // named only by a CPF has no address, and is no reason to stop.
+    for (const char* coluna : {"NTFI_DEST_MUNICIPIO_CODIGO", "NTFI_DEST_PAIS_CODIGO"}) {
+      if (dados.nota[coluna].IsNull()) dados.nota[coluna] = platform::db::Value(0);
+    }
     const auto confs = Consultar(conexao_,
                                  "SELECT C.*, CID.GENE_DESCR CIDADE, CID.GENE_NUMBER1 CIDADE_CODIGO, UF.GENE_PAR1 UF,\n"
                                  "  UF.GENE_NUMBER1 UF_CODIGO, PAIS.GENE_DESCR PAIS, PAIS.GENE_NUMBER1 PAIS_CODIGO\n"
