@@ -688,7 +688,9 @@ TBoleto TdmCustomerslips::PrepararBoleto(size_t linha, const std::vector<std::st
     b.Assunto = cdsMensagens_->Assunto;
     b.Email_Copia = cdsMensagens_->Email_Copia;
   }
-  b.Email = Texto(linha, "CLIE_EMAIL");
+  // The address the e-mail check accepted, without the blanks or line
+  // breaks a register may keep around it: a mailer refuses it padded.
+  b.Email = Trim(Texto(linha, "CLIE_EMAIL"));
   b.NomeCliente = Texto(linha, "NOMELCLIENTE");
   b.Endereco = Texto(linha, "ENDERECO");
   b.CidadeUfCep = Texto(linha, "CIDADE_UF_CEP");

@@ -241,6 +241,9 @@ TEST_F(CustomerslipsTest, GenerationRefusesThreeRowsAndRegistersTheFourth) {
   }
   Executa("UPDATE CLIENTE_END SET CLEN_GENE_EMPR_ID_CIDADE = 0, CLEN_GENE_TGEN_ID_CIDADE = 901, CLEN_GENE_ID_CIDADE = 1");
   fake_.Guarda(Igual(303, 101, "A"));
+  // An e-mail kept with blanks and a line break around it passes the check
+  // and goes as the address it is.
+  Executa("UPDATE CLIENTES SET CLIE_EMAIL = '  a@loja.com ' || ASCII_CHAR(13) || ASCII_CHAR(10) WHERE CLIE_ID = 101");
   Abre();
   Marca({301, 302, 303, 304});
   const std::string resultado = dm_->GerarBoleto();
@@ -265,6 +268,7 @@ TEST_F(CustomerslipsTest, GenerationRefusesThreeRowsAndRegistersTheFourth) {
   EXPECT_EQ(slip.at("Assunto"), "Seu boleto");
   EXPECT_EQ(slip.at("Email_Copia"), "copia@loja.com");
   EXPECT_EQ(slip.at("Cnpj"), "12345678000190");
+  EXPECT_EQ(slip.at("Email"), "a@loja.com");
   // The lowest address of kind 1 or 2, its city and state.
   EXPECT_EQ(slip.at("Endereco"), "RUA B 20  VILA");
   EXPECT_EQ(slip.at("CidadeUfCep"), "CAMPINAS SÃO PAULO-SP 13000-001");
