@@ -596,6 +596,14 @@ std::string TdmCustomerslips::AtualizaMensagens(const MensagensBoleto& mensagem)
   shared::Aguarde aguarde(*funcLocal_);
   std::string resultado;
   if (!listaAberta_) return resultado;
+  // Without the service's slips every row reads "Não Gerado": the texts
+  // would stay in the rows, which the reload drops, while the slips at the
+  // service kept their old texts and each row was said updated.
+  if (!SituacaoDosBoletosConhecida()) {
+    return "Nenhuma mensagem foi alterada: o serviço de boletos não informou os boletos que já tem para estas "
+           "contas, e as mensagens não chegariam aos boletos já gerados.\r"
+           "Clique em \"Filtrar\" para consultar o serviço de novo e altere as mensagens em seguida.";
+  }
   for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
     if (!Selecionada(i)) continue;
     const std::string id = std::to_string(CrecId(i));

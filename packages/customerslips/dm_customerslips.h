@@ -161,7 +161,8 @@ class TdmCustomerslips {
   // otherwise. Each row keeps its own first statement line (its receivable's
   // description) and takes its instruction lines from its own BOLT_MENSAGEM.
   // The texts travel each in its own member, so a ";" typed in one (a copy
-  // list "a@x.com;b@x.com") stays there. One line per row.
+  // list "a@x.com;b@x.com") stays there. One line per row. Refused whole,
+  // as generation is, while the service's slips of the list are unknown.
   std::string AtualizaMensagens(const MensagensBoleto& mensagem);
   // The row's texts, as the messages dialog leaves them.
   MensagensBoleto MensagemDaLinha(size_t linha) const;

@@ -195,6 +195,23 @@ TEST_F(TfCustomerslipsTest, MensagensEditsTheTextsOfEveryTickedRow) {
   EXPECT_EQ(boleto->Assunto, "SEU BOLETO");
   EXPECT_EQ(boleto->Email_Copia, "COPIA@LOJA.COM");
   EXPECT_FALSE(fake_.Boleto(802).has_value()) << "no slip is made for the receivable without one";
+
+  // With the service's slips unread, the texts typed are refused, said, and
+  // the slip keeps its own.
+  fake_.Falha("listar", "instável");
+  form_->btnFiltrar()->click();
+  Clica(Celula(Linha(801), "SELECIONADA"));
+  QTimer::singleShot(0, [&] {
+    auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    dialogo->edtAssunto()->setText("Outro assunto");
+    dialogo->btnOK()->click();
+  });
+  form_->btnImprimir()->click();
+  EXPECT_EQ(UltimoAlerta().rfind("Nenhuma mensagem foi alterada: o serviço de boletos não informou", 0), 0u)
+      << UltimoAlerta();
+  EXPECT_EQ(fake_.Boleto(801)->Assunto, "SEU BOLETO");
+  EXPECT_EQ(fake_.Corpos("alterar").size(), 1u);
 }
 
 TEST_F(TfCustomerslipsTest, SelectAllAndGenerationMessages) {
