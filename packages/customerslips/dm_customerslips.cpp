@@ -556,12 +556,26 @@ void TdmCustomerslips::RetornaMensagensIni() {
 void TdmCustomerslips::SalvaMensagemIni() {
   if (!cdsMensagens_) return;
   // Only the section MENSAGENS is kept: the stored text is replaced whole.
+  // A text pasted with line breaks stays on its key's line: broken, its
+  // rest would be lost, or read back as another key.
+  auto umaLinha = [](const std::string& texto) {
+    std::string saida;
+    for (size_t i = 0; i < texto.size(); ++i) {
+      if (texto[i] == '\r' || texto[i] == '\n') {
+        if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+        saida += ' ';
+      } else {
+        saida += texto[i];
+      }
+    }
+    return saida;
+  };
   platform::IniFile ini;
-  ini.WriteString(kSecaoMensagens, "DEMOSTRATIVO1", cdsMensagens_->Demostrativo1);
-  ini.WriteString(kSecaoMensagens, "DEMOSTRATIVO2", cdsMensagens_->Demostrativo2);
-  ini.WriteString(kSecaoMensagens, "DEMOSTRATIVO3", cdsMensagens_->Demostrativo3);
-  ini.WriteString(kSecaoMensagens, "ASSUNTO", cdsMensagens_->Assunto);
-  ini.WriteString(kSecaoMensagens, "EMAIL_COPIA", cdsMensagens_->Email_Copia);
+  ini.WriteString(kSecaoMensagens, "DEMOSTRATIVO1", umaLinha(cdsMensagens_->Demostrativo1));
+  ini.WriteString(kSecaoMensagens, "DEMOSTRATIVO2", umaLinha(cdsMensagens_->Demostrativo2));
+  ini.WriteString(kSecaoMensagens, "DEMOSTRATIVO3", umaLinha(cdsMensagens_->Demostrativo3));
+  ini.WriteString(kSecaoMensagens, "ASSUNTO", umaLinha(cdsMensagens_->Assunto));
+  ini.WriteString(kSecaoMensagens, "EMAIL_COPIA", umaLinha(cdsMensagens_->Email_Copia));
   const std::string texto = ini.ToText();
   int64_t gravadas = 0;
   funcLocal_->EmTransacao([&](db::Transaction& t) {

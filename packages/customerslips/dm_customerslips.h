@@ -153,7 +153,8 @@ class TdmCustomerslips {
   // the row or the text is missing. Throws DbError.
   std::string OpencdsConf_Sistema();
   // Stores cdsMensagens as the company's defaults (only section MENSAGENS is
-  // kept) and closes it. No effect when it is not open. Throws DbError.
+  // kept, each text on its key's line: a line break becomes a blank) and
+  // closes it. No effect when it is not open. Throws DbError.
   void SalvaMensagemIni();
   std::optional<MensagensBoleto>& cdsMensagens() { return cdsMensagens_; }
   // Applies the texts (statement lines 2 and 3, subject, copy address) to

@@ -327,6 +327,28 @@ TEST_F(TfCustomerslipsTest, DefaultTextsDialogConfirmsWithEscAndKeepsTheFirstSta
   EXPECT_EQ(ini.ReadString("MENSAGENS", "ASSUNTO"), "Seu boleto chegou");
   EXPECT_EQ(ini.ReadString("MENSAGENS", "DEMOSTRATIVO1"), "Fixo");
 
+  // Texts pasted with line breaks, one of them at the edit's limit in
+  // accented letters, are stored whole on their keys' lines: no rest lost,
+  // no other default replaced.
+  const QString setenta(70, QChar(0x00E7));  // "ç"
+  QTimer::singleShot(0, [&] {
+    auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    dialogo->edtAssunto()->setText(setenta);
+    dialogo->edtDemostrativo3()->clear();
+    dialogo->edtDemostrativo3()->insert("Obrigado\r\npela preferência");
+    dialogo->edtEmailCopia()->clear();
+    dialogo->edtEmailCopia()->insert("copia@loja.com\nASSUNTO=outro");
+    dialogo->btnOK()->click();
+  });
+  form_->SpeedButton1()->click();
+  auto& dm = form_->dmCustomerslips();
+  dm.RetornaMensagensIni();
+  EXPECT_EQ(dm.cdsMensagens()->Assunto, setenta.toStdString());
+  EXPECT_EQ(dm.cdsMensagens()->Demostrativo3, "Obrigado pela preferência");
+  EXPECT_EQ(dm.cdsMensagens()->Email_Copia, "copia@loja.com ASSUNTO=outro");
+  EXPECT_EQ(dm.cdsMensagens()->Demostrativo1, "Fixo");
+
   // A company without its settings row: the texts are not stored, and the
   // window says so instead of closing as if they were.
   host_->Funcoes().SetEmp_ID(3);
