@@ -556,12 +556,26 @@ void TdmCustomerslips::RetornaMensagensIni() {
 void TdmCustomerslips::SalvaMensagemIni() {
   if (!cdsMensagens_) return;
   // Only the section MENSAGENS is kept: the stored text is replaced whole.
+  // A text pasted with line breaks stays on its key's line: broken, its
+  // rest would be lost, or read back as another key.
+  auto umaLinha = [](const std::string& texto) {
+    std::string saida;
+    for (size_t i = 0; i < texto.size(); ++i) {
+      if (texto[i] == '\r' || texto[i] == '\n') {
+        if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+        saida += ' ';
+      } else {
+        saida += texto[i];
+      }
+    }
+    return saida;
+  };
   platform::IniFile ini;
-  ini.WriteString(kSecaoMensagens, "DEMOSTRATIVO1", cdsMensagens_->Demostrativo1);
-  ini.WriteString(kSecaoMensagens, "DEMOSTRATIVO2", cdsMensagens_->Demostrativo2);
-  ini.WriteString(kSecaoMensagens, "DEMOSTRATIVO3", cdsMensagens_->Demostrativo3);
-  ini.WriteString(kSecaoMensagens, "ASSUNTO", cdsMensagens_->Assunto);
-  ini.WriteString(kSecaoMensagens, "EMAIL_COPIA", cdsMensagens_->Email_Copia);
+  ini.WriteString(kSecaoMensagens, "DEMOSTRATIVO1", umaLinha(cdsMensagens_->Demostrativo1));
+  ini.WriteString(kSecaoMensagens, "DEMOSTRATIVO2", umaLinha(cdsMensagens_->Demostrativo2));
+  ini.WriteString(kSecaoMensagens, "DEMOSTRATIVO3", umaLinha(cdsMensagens_->Demostrativo3));
+  ini.WriteString(kSecaoMensagens, "ASSUNTO", umaLinha(cdsMensagens_->Assunto));
+  ini.WriteString(kSecaoMensagens, "EMAIL_COPIA", umaLinha(cdsMensagens_->Email_Copia));
   const std::string texto = ini.ToText();
   int64_t gravadas = 0;
   funcLocal_->EmTransacao([&](db::Transaction& t) {
@@ -596,6 +610,14 @@ std::string TdmCustomerslips::AtualizaMensagens(const MensagensBoleto& mensagem)
   shared::Aguarde aguarde(*funcLocal_);
   std::string resultado;
   if (!listaAberta_) return resultado;
+  // Without the service's slips every row reads "Não Gerado": the texts
+  // would stay in the rows, which the reload drops, while the slips at the
+  // service kept their old texts and each row was said updated.
+  if (!SituacaoDosBoletosConhecida()) {
+    return "Nenhuma mensagem foi alterada: o serviço de boletos não informou os boletos que já tem para estas "
+           "contas, e as mensagens não chegariam aos boletos já gerados.\r"
+           "Clique em \"Filtrar\" para consultar o serviço de novo e altere as mensagens em seguida.";
+  }
   for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
     if (!Selecionada(i)) continue;
     const std::string id = std::to_string(CrecId(i));
@@ -688,7 +710,9 @@ TBoleto TdmCustomerslips::PrepararBoleto(size_t linha, const std::vector<std::st
     b.Assunto = cdsMensagens_->Assunto;
     b.Email_Copia = cdsMensagens_->Email_Copia;
   }
-  b.Email = Texto(linha, "CLIE_EMAIL");
+  // The address the e-mail check accepted, without the blanks or line
+  // breaks a register may keep around it: a mailer refuses it padded.
+  b.Email = Trim(Texto(linha, "CLIE_EMAIL"));
   b.NomeCliente = Texto(linha, "NOMELCLIENTE");
   b.Endereco = Texto(linha, "ENDERECO");
   b.CidadeUfCep = Texto(linha, "CIDADE_UF_CEP");

@@ -153,7 +153,8 @@ class TdmCustomerslips {
   // the row or the text is missing. Throws DbError.
   std::string OpencdsConf_Sistema();
   // Stores cdsMensagens as the company's defaults (only section MENSAGENS is
-  // kept) and closes it. No effect when it is not open. Throws DbError.
+  // kept, each text on its key's line: a line break becomes a blank) and
+  // closes it. No effect when it is not open. Throws DbError.
   void SalvaMensagemIni();
   std::optional<MensagensBoleto>& cdsMensagens() { return cdsMensagens_; }
   // Applies the texts (statement lines 2 and 3, subject, copy address) to
@@ -161,7 +162,8 @@ class TdmCustomerslips {
   // otherwise. Each row keeps its own first statement line (its receivable's
   // description) and takes its instruction lines from its own BOLT_MENSAGEM.
   // The texts travel each in its own member, so a ";" typed in one (a copy
-  // list "a@x.com;b@x.com") stays there. One line per row.
+  // list "a@x.com;b@x.com") stays there. One line per row. Refused whole,
+  // as generation is, while the service's slips of the list are unknown.
   std::string AtualizaMensagens(const MensagensBoleto& mensagem);
   // The row's texts, as the messages dialog leaves them.
   MensagensBoleto MensagemDaLinha(size_t linha) const;

@@ -241,6 +241,9 @@ TEST_F(CustomerslipsTest, GenerationRefusesThreeRowsAndRegistersTheFourth) {
   }
   Executa("UPDATE CLIENTE_END SET CLEN_GENE_EMPR_ID_CIDADE = 0, CLEN_GENE_TGEN_ID_CIDADE = 901, CLEN_GENE_ID_CIDADE = 1");
   fake_.Guarda(Igual(303, 101, "A"));
+  // An e-mail kept with blanks and a line break around it passes the check
+  // and goes as the address it is.
+  Executa("UPDATE CLIENTES SET CLIE_EMAIL = '  a@loja.com ' || ASCII_CHAR(13) || ASCII_CHAR(10) WHERE CLIE_ID = 101");
   Abre();
   Marca({301, 302, 303, 304});
   const std::string resultado = dm_->GerarBoleto();
@@ -265,6 +268,7 @@ TEST_F(CustomerslipsTest, GenerationRefusesThreeRowsAndRegistersTheFourth) {
   EXPECT_EQ(slip.at("Assunto"), "Seu boleto");
   EXPECT_EQ(slip.at("Email_Copia"), "copia@loja.com");
   EXPECT_EQ(slip.at("Cnpj"), "12345678000190");
+  EXPECT_EQ(slip.at("Email"), "a@loja.com");
   // The lowest address of kind 1 or 2, its city and state.
   EXPECT_EQ(slip.at("Endereco"), "RUA B 20  VILA");
   EXPECT_EQ(slip.at("CidadeUfCep"), "CAMPINAS SÃO PAULO-SP 13000-001");
@@ -508,8 +512,9 @@ TEST_F(CustomerslipsTest, AGeneratedSlipReadsSynchronisedAfterTheReloadAndIsSent
 
 // When the service's slips of the list could not be read, every row reads
 // "Não Gerado" and none paid: generating or synchronising would register a
-// paid slip again as open. Both are refused and say so (no question asked);
-// with the listing back, generation goes on as usual.
+// paid slip again as open, and new texts would never reach a slip. All three
+// are refused and say so (no question asked); with the listing back, they go
+// on as usual.
 TEST_F(CustomerslipsTest, WithTheServicesSlipsUnreadNothingIsRegisteredAgain) {
   Conta(371, 101, "A");
   Conta(372, 101, "A");  // no slip yet
@@ -533,6 +538,15 @@ TEST_F(CustomerslipsTest, WithTheServicesSlipsUnreadNothingIsRegisteredAgain) {
   const size_t alertas = host_->Dialogs().Alertas().size();
   EXPECT_EQ(dm_->Sincronizar(), naoSincroniza);
   EXPECT_EQ(host_->Dialogs().Alertas().size(), alertas);
+  // New texts are refused too: the slip of 371 would keep its old ones while
+  // both rows were said updated.
+  MensagensBoleto textos = dm_->MensagemDaLinha(Linha(371));
+  textos.Assunto = "Novo assunto";
+  EXPECT_EQ(dm_->AtualizaMensagens(textos),
+            "Nenhuma mensagem foi alterada: o serviço de boletos não informou os boletos que já tem para estas "
+            "contas, e as mensagens não chegariam aos boletos já gerados.\r"
+            "Clique em \"Filtrar\" para consultar o serviço de novo e altere as mensagens em seguida.");
+  EXPECT_TRUE(fake_.Corpos("alterar").empty());
   EXPECT_TRUE(fake_.Corpos("adicionar").empty());
   EXPECT_TRUE(fake_.Corpos("apagar").empty());
   EXPECT_EQ(fake_.Boleto(371)->Pago, "F");
@@ -543,6 +557,10 @@ TEST_F(CustomerslipsTest, WithTheServicesSlipsUnreadNothingIsRegisteredAgain) {
   Marca({371, 372});
   EXPECT_EQ(dm_->GerarBoleto(), "Boleto da conta 371 já foi gerado!\rGerado boleto da conta 372 com sucesso!\r");
   EXPECT_EQ(fake_.Boleto(371)->Pago, "F");
+  EXPECT_EQ(dm_->AtualizaMensagens(textos),
+            "Mensagem do boleto da conta 371 atualizado com sucesso!\r"
+            "Mensagem do boleto da conta 372 atualizado com sucesso!\r");
+  EXPECT_EQ(fake_.Boleto(371)->Assunto, "NOVO ASSUNTO");
 }
 
 class CustomerslipsBaixaTest : public CustomerslipsTest {

@@ -195,6 +195,23 @@ TEST_F(TfCustomerslipsTest, MensagensEditsTheTextsOfEveryTickedRow) {
   EXPECT_EQ(boleto->Assunto, "SEU BOLETO");
   EXPECT_EQ(boleto->Email_Copia, "COPIA@LOJA.COM");
   EXPECT_FALSE(fake_.Boleto(802).has_value()) << "no slip is made for the receivable without one";
+
+  // With the service's slips unread, the texts typed are refused, said, and
+  // the slip keeps its own.
+  fake_.Falha("listar", "instável");
+  form_->btnFiltrar()->click();
+  Clica(Celula(Linha(801), "SELECIONADA"));
+  QTimer::singleShot(0, [&] {
+    auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    dialogo->edtAssunto()->setText("Outro assunto");
+    dialogo->btnOK()->click();
+  });
+  form_->btnImprimir()->click();
+  EXPECT_EQ(UltimoAlerta().rfind("Nenhuma mensagem foi alterada: o serviço de boletos não informou", 0), 0u)
+      << UltimoAlerta();
+  EXPECT_EQ(fake_.Boleto(801)->Assunto, "SEU BOLETO");
+  EXPECT_EQ(fake_.Corpos("alterar").size(), 1u);
 }
 
 TEST_F(TfCustomerslipsTest, SelectAllAndGenerationMessages) {
@@ -309,6 +326,28 @@ TEST_F(TfCustomerslipsTest, DefaultTextsDialogConfirmsWithEscAndKeepsTheFirstSta
   const platform::IniFile ini = platform::IniFile::FromText(s.GetText(0).value_or(""));
   EXPECT_EQ(ini.ReadString("MENSAGENS", "ASSUNTO"), "Seu boleto chegou");
   EXPECT_EQ(ini.ReadString("MENSAGENS", "DEMOSTRATIVO1"), "Fixo");
+
+  // Texts pasted with line breaks, one of them at the edit's limit in
+  // accented letters, are stored whole on their keys' lines: no rest lost,
+  // no other default replaced.
+  const QString setenta(70, QChar(0x00E7));  // "ç"
+  QTimer::singleShot(0, [&] {
+    auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    dialogo->edtAssunto()->setText(setenta);
+    dialogo->edtDemostrativo3()->clear();
+    dialogo->edtDemostrativo3()->insert("Obrigado\r\npela preferência");
+    dialogo->edtEmailCopia()->clear();
+    dialogo->edtEmailCopia()->insert("copia@loja.com\nASSUNTO=outro");
+    dialogo->btnOK()->click();
+  });
+  form_->SpeedButton1()->click();
+  auto& dm = form_->dmCustomerslips();
+  dm.RetornaMensagensIni();
+  EXPECT_EQ(dm.cdsMensagens()->Assunto, setenta.toStdString());
+  EXPECT_EQ(dm.cdsMensagens()->Demostrativo3, "Obrigado pela preferência");
+  EXPECT_EQ(dm.cdsMensagens()->Email_Copia, "copia@loja.com ASSUNTO=outro");
+  EXPECT_EQ(dm.cdsMensagens()->Demostrativo1, "Fixo");
 
   // A company without its settings row: the texts are not stored, and the
   // window says so instead of closing as if they were.
