@@ -48,7 +48,8 @@ class TfGerarMovtoTest : public ::testing::Test {
     return v;
   }
   // A reversed sales-order payment whose settled receivable took cash in.
-  void EstornoQueDevolveDinheiro() {
+  // `conciliar` 999: the settlement was the run's own and gives nothing back.
+  void EstornoQueDevolveDinheiro(int conciliar = 0) {
     c_->x("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_CLIE_ID, PDFT_CLIE_EMPR_ID) VALUES (300, 1, 7, 1)");
     c_->x("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID,"
           " ACPF_GENE_EMPR_ID_TIPO_PGTO, ACPF_GENE_TGEN_ID_TIPO_PGTO, ACPF_GENE_ID_TIPO_PGTO, ACPF_VALOR_DOC,"
@@ -58,7 +59,8 @@ class TfGerarMovtoTest : public ::testing::Test {
           " CREC_GENE_TGEN_ID_TAB_MOV, CREC_GENE_ID_TAB_MOV, CREC_CAMPO1_TAB_MOV, CREC_CAMPO2_TAB_MOV)"
           " VALUES (700, 1, 'F', 50, 0, 21, 1, 602, 1)");
     c_->x("INSERT INTO ACERTOS_CONTAS_RECEBER (ACCR_ID, ACCR_EMPR_ID, ACCR_CREC_ID, ACCR_CREC_EMPR_ID,"
-          " ACCR_GENE_ID_TIPO_PGTO, ACCR_VALOR_DOC, ACCR_CONCILIAR) VALUES (800, 1, 700, 1, 1, 50, 0)");
+          " ACCR_GENE_ID_TIPO_PGTO, ACCR_VALOR_DOC, ACCR_CONCILIAR) VALUES (800, 1, 700, 1, 1, 50, " +
+          std::to_string(conciliar) + ")");
   }
   std::unique_ptr<TestHost> host_;
   std::unique_ptr<testing::Cenario> c_;
@@ -111,23 +113,54 @@ TEST_F(TfGerarMovtoTest, ListsTheSessionsWithTheirPaymentsAndRunsThem) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER"), "3");
 }
 
+// Only a reversal that gives cash back needs an open session here: with no
+// session open, one whose cash settlement was taken in asks and closes the
+// form; one whose only cash settlement is the run's own (marked 999) asks
+// nothing and is posted.
 TEST_F(TfGerarMovtoTest, AReversalThatGivesCashBackNeedsAnOpenSessionHere) {
-  c_->Sessao(1, "2024-03-15 08:00:00");
-  EstornoQueDevolveDinheiro();
-  host_->Dialogs().QueueAnswer(platform::kMrYes);
-  bool fechou = false;
-  auto abertura = host_->Abre("TfGerar_Movto", "", [&](QWidget* form) {
-    form->findChild<QPushButton*>("btnNaoConciliados")->click();
-    fechou = !form->isVisible();
-    if (form->isVisible()) form->close();
-  });
-  ASSERT_TRUE(abertura.aberto) << abertura.erro;
-  EXPECT_TRUE(fechou);
-  EXPECT_EQ(Textos(), (std::vector<std::string>{
-                          "Para efetuar a movimentação diária destes títulos é necessário ter um caixa em aberto!\r"
-                          "Deseja Continuar?",
-                          "Não foi encontrado um caixa em aberto no momento, não será possível concluir esta operação!"}));
-  EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 1"), "0");
+  struct Caso {
+    int conciliar;
+    std::vector<std::string> mensagens;
+    bool fecha;
+    const char* conciliado;
+    const char* status;
+  };
+  const Caso casos[] = {
+      {0,
+       {"Para efetuar a movimentação diária destes títulos é necessário ter um caixa em aberto!\r"
+        "Deseja Continuar?",
+        "Não foi encontrado um caixa em aberto no momento, não será possível concluir esta operação!"},
+       true, "0", "F"},
+      {999, {"O Movimento foi Conciliado !"}, false, "1", "C"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.conciliar);
+    c_->x("DELETE FROM ACERTOS_CONTAS_RECEBER");
+    c_->x("DELETE FROM CONTAS_RECEBER");
+    c_->x("DELETE FROM ACERTOS_PEDIDO_FAT");
+    c_->x("DELETE FROM PEDIDO_FAT");
+    c_->x("DELETE FROM CAIXA_MOV");
+    c_->x("DELETE FROM CAIXA");
+    const size_t antes = Textos().size();
+    c_->Sessao(1, "2024-03-15 08:00:00");
+    EstornoQueDevolveDinheiro(caso.conciliar);
+    if (caso.fecha) host_->Dialogs().QueueAnswer(platform::kMrYes);
+    bool fechou = false;
+    auto abertura = host_->Abre("TfGerar_Movto", "", [&](QWidget* form) {
+      form->findChild<QPushButton*>("btnNaoConciliados")->click();
+      fechou = !form->isVisible();
+      if (!fechou) form->findChild<QPushButton*>("btngerar")->click();
+      if (form->isVisible()) form->close();
+    });
+    ASSERT_TRUE(abertura.aberto) << abertura.erro;
+    EXPECT_EQ(fechou, caso.fecha);
+    const std::vector<std::string> textos = Textos();
+    EXPECT_EQ(std::vector<std::string>(textos.begin() + static_cast<std::ptrdiff_t>(antes), textos.end()),
+              caso.mensagens);
+    EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 1"), caso.conciliado);
+    EXPECT_EQ(Valor("SELECT CREC_STATUS FROM CONTAS_RECEBER WHERE CREC_ID = 700"), caso.status);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_VALOR < 0"), "1");  // only the sale's own reversal
+  }
 }
 
 TEST_F(TfGerarMovtoTest, DecliningTheQuestionClosesTheFormAndAnOpenSessionLetsTheRunGo) {
