@@ -49,15 +49,23 @@ class TfGerarMovtoTest : public ::testing::Test {
   }
   // A reversed sales-order payment whose settled receivable took cash in.
   // `conciliar` 999: the settlement was the run's own and gives nothing back.
-  void EstornoQueDevolveDinheiro(int conciliar = 0) {
-    c_->x("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_CLIE_ID, PDFT_CLIE_EMPR_ID) VALUES (300, 1, 7, 1)");
-    c_->x("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID,"
-          " ACPF_GENE_EMPR_ID_TIPO_PGTO, ACPF_GENE_TGEN_ID_TIPO_PGTO, ACPF_GENE_ID_TIPO_PGTO, ACPF_VALOR_DOC,"
-          " ACPF_SITUACAO) VALUES (602, 1, 300, 1, 0, 6, 1, 50, 999)");
-    c_->Movimento(1, 21, 602, "-50");
+  // `origem` 9: a service-order payment instead, reversed at the service
+  // order, which cancelled its receivable and gave its cash back itself.
+  void EstornoQueDevolveDinheiro(int conciliar = 0, int origem = 21) {
+    if (origem == 9) {
+      c_->AcertoOs(1, 602, 1, 1, "2024-03-15", "50", 999);
+      c_->Movimento(1, 9, 602, "-50");
+    } else {
+      c_->x("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_CLIE_ID, PDFT_CLIE_EMPR_ID) VALUES (300, 1, 7, 1)");
+      c_->x("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID,"
+            " ACPF_GENE_EMPR_ID_TIPO_PGTO, ACPF_GENE_TGEN_ID_TIPO_PGTO, ACPF_GENE_ID_TIPO_PGTO, ACPF_VALOR_DOC,"
+            " ACPF_SITUACAO) VALUES (602, 1, 300, 1, 0, 6, 1, 50, 999)");
+      c_->Movimento(1, 21, 602, "-50");
+    }
     c_->x("INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_STATUS, CREC_VALOR, CREC_GENE_EMPR_ID_TAB_MOV,"
           " CREC_GENE_TGEN_ID_TAB_MOV, CREC_GENE_ID_TAB_MOV, CREC_CAMPO1_TAB_MOV, CREC_CAMPO2_TAB_MOV)"
-          " VALUES (700, 1, 'F', 50, 0, 21, 1, 602, 1)");
+          " VALUES (700, 1, '" + std::string(origem == 9 ? "C" : "F") + "', 50, 0, " + std::to_string(origem) +
+          ", 1, 602, 1)");
     c_->x("INSERT INTO ACERTOS_CONTAS_RECEBER (ACCR_ID, ACCR_EMPR_ID, ACCR_CREC_ID, ACCR_CREC_EMPR_ID,"
           " ACCR_GENE_ID_TIPO_PGTO, ACCR_VALOR_DOC, ACCR_CONCILIAR) VALUES (800, 1, 700, 1, 1, 50, " +
           std::to_string(conciliar) + ")");
@@ -113,29 +121,33 @@ TEST_F(TfGerarMovtoTest, ListsTheSessionsWithTheirPaymentsAndRunsThem) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER"), "3");
 }
 
-// Only a reversal that gives cash back needs an open session here: with no
-// session open, one whose cash settlement was taken in asks and closes the
-// form; one whose only cash settlement is the run's own (marked 999) asks
-// nothing and is posted.
+// Only a reversal the run makes and that gives cash back needs an open
+// session here: with no session open, a sales-order reversal whose cash
+// settlement was taken in asks and closes the form; one whose only cash
+// settlement is the run's own (marked 999) asks nothing and is posted, and
+// so is a reversed service-order payment (the run reverses none).
 TEST_F(TfGerarMovtoTest, AReversalThatGivesCashBackNeedsAnOpenSessionHere) {
   struct Caso {
     int conciliar;
+    int origem;
     std::vector<std::string> mensagens;
     bool fecha;
     const char* conciliado;
     const char* status;
   };
   const Caso casos[] = {
-      {0,
+      {0, 21,
        {"Para efetuar a movimentação diária destes títulos é necessário ter um caixa em aberto!\r"
         "Deseja Continuar?",
         "Não foi encontrado um caixa em aberto no momento, não será possível concluir esta operação!"},
        true, "0", "F"},
-      {999, {"O Movimento foi Conciliado !"}, false, "1", "C"},
+      {999, 21, {"O Movimento foi Conciliado !"}, false, "1", "C"},
+      {0, 9, {"O Movimento foi Conciliado !"}, false, "1", "C"},
   };
   for (const Caso& caso : casos) {
-    SCOPED_TRACE(caso.conciliar);
+    SCOPED_TRACE(std::to_string(caso.origem) + " " + std::to_string(caso.conciliar));
     c_->x("DELETE FROM ACERTOS_CONTAS_RECEBER");
+    c_->x("DELETE FROM ACERTOS");
     c_->x("DELETE FROM CONTAS_RECEBER");
     c_->x("DELETE FROM ACERTOS_PEDIDO_FAT");
     c_->x("DELETE FROM PEDIDO_FAT");
@@ -143,7 +155,7 @@ TEST_F(TfGerarMovtoTest, AReversalThatGivesCashBackNeedsAnOpenSessionHere) {
     c_->x("DELETE FROM CAIXA");
     const size_t antes = Textos().size();
     c_->Sessao(1, "2024-03-15 08:00:00");
-    EstornoQueDevolveDinheiro(caso.conciliar);
+    EstornoQueDevolveDinheiro(caso.conciliar, caso.origem);
     if (caso.fecha) host_->Dialogs().QueueAnswer(platform::kMrYes);
     bool fechou = false;
     auto abertura = host_->Abre("TfGerar_Movto", "", [&](QWidget* form) {
@@ -159,7 +171,7 @@ TEST_F(TfGerarMovtoTest, AReversalThatGivesCashBackNeedsAnOpenSessionHere) {
               caso.mensagens);
     EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 1"), caso.conciliado);
     EXPECT_EQ(Valor("SELECT CREC_STATUS FROM CONTAS_RECEBER WHERE CREC_ID = 700"), caso.status);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_VALOR < 0"), "1");  // only the sale's own reversal
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_VALOR < 0"), "1");  // only the payment's own reversal
   }
 }
 
