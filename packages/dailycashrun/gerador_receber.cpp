@@ -277,7 +277,8 @@ void GeradorMovimento::GerarMovConveniados(const Sessao& sessao) {
     lc.lancamento = l.Data("CAMV_DT_CADASTRO").value_or(0);
     lc.valor = valor;
     lc.saldo = Decimal(saldo.Units() + valor.Units(), 2);
-    lc.cadastro = agora_;
+    // Registered when it is written, as every cash-book row.
+    lc.cadastro = TFuncoes::DataServidor(*f_.Conexao(), true);
     lc.usuario = usuario_;
     // The cash book reports a refused row in its own words.
     try {
