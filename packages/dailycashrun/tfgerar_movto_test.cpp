@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QApplication>
 #include <memory>
 
@@ -94,7 +95,7 @@ TEST_F(TfGerarMovtoTest, ListsTheSessionsWithTheirPaymentsAndRunsThem) {
   c_->AcertoOs(1, 1, 1, 3, "2099-12-31", "10");
   c_->AcertoOs(1, 2, 1, 4, "2099-12-31", "20");
   c_->AcertoOs(2, 3, 1, 3, "2099-12-31", "30");
-  int sessoes = -1, pagamentos = -1, pagamentosDaSegunda = -1;
+  int sessoes = -1, pagamentos = -1, pagamentosDaSegunda = -1, mensagensAoPintar = -1;
   auto abertura = host_->Abre("TfGerar_Movto", "", [&](QWidget* form) {
     packages::testing::Fotografar(form, "tfgerar_movto.png");
     auto* gerar = form->findChild<QPushButton*>("btngerar");
@@ -108,6 +109,9 @@ TEST_F(TfGerarMovtoTest, ListsTheSessionsWithTheirPaymentsAndRunsThem) {
     packages::testing::Fotografar(form, "tfgerar_movto_lista.png");
     ASSERT_TRUE(gerar->isEnabled());
     EXPECT_FALSE(form->findChild<QPushButton*>("btnNaoConciliados")->isEnabled());
+    // The window keeps painting while the run works: what is pending runs
+    // before the run has ended (before its closing message).
+    QTimer::singleShot(0, form, [&] { mensagensAoPintar = static_cast<int>(Textos().size()); });
     gerar->click();
     EXPECT_FALSE(gerar->isEnabled());
     form->close();
@@ -117,6 +121,7 @@ TEST_F(TfGerarMovtoTest, ListsTheSessionsWithTheirPaymentsAndRunsThem) {
   EXPECT_EQ(pagamentos, 2);
   EXPECT_EQ(pagamentosDaSegunda, 1);
   EXPECT_EQ(Textos(), std::vector<std::string>{"O Movimento foi Conciliado !"});
+  EXPECT_EQ(mensagensAoPintar, 0);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CAIXA WHERE CAIX_CONCILIADO = 1"), "2");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER"), "3");
 }
