@@ -70,7 +70,13 @@ std::optional<Linha> PrimeiroTitulo(Transaction& t, const LadoTitulo& lado, int3
   return titulos.front();
 }
 
-bool ChequeOuDinheiro(int32_t tipo) { return tipo == 1 || tipo == 2; }
+// A settlement paid in cash or by cheque gives its money back when its title
+// is reversed, unless it is marked 999: the run's own settlement of a title
+// it created paid at once, whose money never went through a till.
+bool DevolveDinheiro(const Linha& acerto) {
+  const int32_t tipo = acerto.Int0("TIPO");
+  return (tipo == 1 || tipo == 2) && acerto.Int0("CONCILIAR") != 999;
+}
 
 bool Verifica(Transaction& t, bool pagar, int32_t id, int32_t empresa, int origem,
               std::set<std::tuple<int, int32_t, int32_t>>& vistos) {
@@ -80,7 +86,8 @@ bool Verifica(Transaction& t, bool pagar, int32_t id, int32_t empresa, int orige
   if (!titulo) return false;
   for (const Linha& a : LeLinhas(t, lado.acertos, {{"ID", titulo->Int0("TITULO_ID")},
                                                     {"EMPR", titulo->Int0("TITULO_EMPR_ID")}})) {
-    if (ChequeOuDinheiro(a.Int0("TIPO"))) return true;
+    // Asks for an open session exactly when the reversal will need one.
+    if (DevolveDinheiro(a)) return true;
     if (Verifica(t, pagar, a.Int0("ACERTO_ID"), a.Int0("ACERTO_EMPR_ID"), lado.origemAcerto, vistos)) return true;
   }
   return false;
@@ -230,7 +237,7 @@ void GeradorMovimento::TrataEstorno(bool pagar, int32_t id, int32_t empresa, int
   for (const Linha& a : LeLinhas(t_, lado.acertos, {{"ID", tituloId}, {"EMPR", tituloEmpresa}})) {
     const int32_t acerto = a.Int0("ACERTO_ID");
     const int32_t acertoEmpresa = a.Int0("ACERTO_EMPR_ID");
-    if (ChequeOuDinheiro(a.Int0("TIPO")) && a.Int0("CONCILIAR") != 999) {
+    if (DevolveDinheiro(a)) {
       const Sessao& caixa = CaixaAberto();
       CaixaMov m;
       m.id = Sequencia("CAIXA_MOV");

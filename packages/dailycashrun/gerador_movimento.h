@@ -109,8 +109,9 @@ class GeradorMovimento {
 };
 
 // True when reversing the titles of payment (`id`, `empresa`) of origin
-// `origem` will give cash back (a settlement of type 1 or 2 somewhere in the
-// chain), which needs an open session on this workstation. Reads only.
+// `origem` will give cash back (a settlement of type 1 or 2 not marked 999
+// somewhere in the chain), which needs an open session on this workstation.
+// Reads only.
 bool PrecisaDeCaixaAberto(platform::db::Transaction& t, bool pagar, int32_t id, int32_t empresa, int origem);
 
 }  // namespace packages::dailycashrun

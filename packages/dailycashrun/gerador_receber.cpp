@@ -8,6 +8,7 @@
 #include "packages/dailycashrun/gerador_movimento.h"
 #include "packages/dailycashrun/linhas.h"
 #include "packages/dailycashrun/movimento_sql.h"
+#include "platform/core/dialogs.h"
 #include "platform/db/statement.h"
 
 namespace packages::dailycashrun {
@@ -46,6 +47,14 @@ namespace {
 bool NaoGeraTitulo(int32_t tipo) { return tipo == 1 || tipo == 11 || tipo == 12 || tipo == 13; }
 
 Value Campo(const Linha& l, std::string_view campo) { return l[campo]; }
+
+// A payment's cheque text cut to the `caracteres` its receivable or settlement
+// column holds: the payment tables allow longer agencies and documents, and a
+// session must post whatever the till accepted.
+Value Cabe(const Value& v, size_t caracteres) {
+  if (v.GetKind() != Value::Kind::kText) return v;
+  return Value(platform::CortaTexto(v.AsText(), caracteres));
+}
 
 // The receivable's number: the generating row's id as text, none when it has none.
 Value ComoTexto(const Linha& l, std::string_view campo) {
@@ -86,6 +95,10 @@ void GeradorMovimento::PostaReceber(const PagamentoReceber& p) {
   const bool temBanco = !p.banco.IsNull() && p.banco.AsInteger() > 0;
   const bool comCpag = !p.cpagSoQuitado || quitado;
   const Decimal valor = p.valor.Rescale(2);
+  // CONTAS_RECEBER holds 15, 25 and 80 characters of them.
+  const Value agencia = Cabe(p.agencia, 15);
+  const Value documento = Cabe(p.documento, 25);
+  const Value titular = Cabe(p.titular, 80);
   GravaNomeando("Erro na conciliação.", [&] {
     t_.Execute(
         "INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_CLIE_ID, CREC_CLIE_EMPR_ID,\r\n"
@@ -128,9 +141,9 @@ void GeradorMovimento::PostaReceber(const PagamentoReceber& p) {
          {"BCO_EMPR", temBanco ? p.bancoEmpresa : Value()},
          {"BCO_TGEN", temBanco ? p.bancoTgen : Value()},
          {"BCO", temBanco ? p.banco : Value()},
-         {"AGENCIA", p.agencia},
-         {"DOC", p.documento},
-         {"TITULAR", p.titular},
+         {"AGENCIA", agencia},
+         {"DOC", documento},
+         {"TITULAR", titular},
          {"NUMERO", p.numero},
          {"DESCRICAO", p.descricao},
          {"USUARIO", usuario_},
@@ -163,9 +176,9 @@ void GeradorMovimento::PostaReceber(const PagamentoReceber& p) {
          {"USUARIO", usuario_},
          {"VALOR", valor},
          {"VCTO", p.acertoCompleto && p.vencimento ? Value(Timestamp{*p.vencimento}) : Value()},
-         {"AGENCIA", p.acertoCompleto ? p.agencia : Value()},
-         {"DOC", p.acertoCompleto ? p.documento : Value()},
-         {"TITULAR", p.acertoCompleto ? p.titular : Value()}});
+         {"AGENCIA", p.acertoCompleto ? agencia : Value()},
+         {"DOC", p.acertoCompleto ? documento : Value()},
+         {"TITULAR", p.acertoCompleto ? Cabe(titular, 60) : Value()}});
   });
 }
 
@@ -264,7 +277,8 @@ void GeradorMovimento::GerarMovConveniados(const Sessao& sessao) {
     lc.lancamento = l.Data("CAMV_DT_CADASTRO").value_or(0);
     lc.valor = valor;
     lc.saldo = Decimal(saldo.Units() + valor.Units(), 2);
-    lc.cadastro = agora_;
+    // Registered when it is written, as every cash-book row.
+    lc.cadastro = TFuncoes::DataServidor(*f_.Conexao(), true);
     lc.usuario = usuario_;
     // The cash book reports a refused row in its own words.
     try {

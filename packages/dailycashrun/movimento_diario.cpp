@@ -88,14 +88,9 @@ bool MovimentoDiario::VerificaCaixaAberto(const std::function<void(size_t)>& pas
       for (const Sessao& s : sessoes) {
         if (n % 10 == 0 && funcoes_.ProcessarMensagens) funcoes_.ProcessarMensagens();
         const platform::db::Params sessao{{"CAIX_ID", s.id}, {"CAIX_EMPR_ID", s.empresa}};
-        if (!precisaCaixaAberto_) {
-          for (const Linha& l : LeLinhas(t, sql::kAcertosOrdemServico, sessao)) {
-            if (PrecisaDeCaixaAberto(t, false, l.Int0("ACER_ID"), l.Int0("ACER_EMPR_ID"), 9)) {
-              precisaCaixaAberto_ = true;
-              break;
-            }
-          }
-        }
+        // Only the reversals the run makes count: reversed sales-order and
+        // purchase-invoice payments. A service-order payment is reversed at
+        // its order, which gives its cash back there; the run leaves it alone.
         if (!precisaCaixaAberto_) {
           for (const Linha& l : LeLinhas(t, sql::kAcertosPedidos, sessao)) {
             if (l.Int0("ACPF_SITUACAO") == 999 &&

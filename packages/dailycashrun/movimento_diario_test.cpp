@@ -451,6 +451,39 @@ TEST_F(MovimentoDiarioTest, APaymentListedByTwoSessionsIsPostedOnce) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM ACERTOS_CONTAS_PAGAR WHERE ACPG_ID > 1000"), "1");
 }
 
+// Cheque data typed at the payment tables' limits (accented, 20-character
+// agency, 29-character document) is longer than the receivable's columns:
+// the session still posts, each text cut to what its column holds.
+TEST_F(MovimentoDiarioTest, ChequeTextsLongerThanTheReceivableColumnsAreCut) {
+  c().Basico();
+  GeradoresAltos();
+  c().Sessao(10, "2024-03-15 08:00:00");
+  const std::string agencia = "'AGÊNCIA SÃO JOÃO 012'", documento = "'DOCUMENTO Nº ÇÃO 1234567890AB'";
+  x("INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_CLIE_ID, CREC_CLIE_EMPR_ID, CREC_STATUS, CREC_VALOR)"
+    " VALUES (500, 1, 8, 1, 'F', 100)");
+  x("INSERT INTO ACERTOS_CONTAS_RECEBER (ACCR_ID, ACCR_EMPR_ID, ACCR_CREC_ID, ACCR_CREC_EMPR_ID,"
+    " ACCR_GENE_EMPR_ID_TIPO_PGTO, ACCR_GENE_TGEN_ID_TIPO_PGTO, ACCR_GENE_ID_TIPO_PGTO, ACCR_DTA_VCTO,"
+    " ACCR_VALOR_DOC, ACCR_SITUACAO, ACCR_AGENCIA, ACCR_NR_DOC, ACCR_NOME_PROP_DOC) VALUES (11, 1, 500, 1, 0, 6, 2,"
+    " '2099-12-31', 30, 1, " + agencia + ", " + documento + ", 'JOÃO DA CONCEIÇÃO ARAÚJO')");
+  c().Movimento(10, 16, 11, "30");
+  x("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_CLIE_ID, PDFT_CLIE_EMPR_ID) VALUES (300, 1, 7, 1)");
+  x("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID,"
+    " ACPF_GENE_EMPR_ID_TIPO_PGTO, ACPF_GENE_TGEN_ID_TIPO_PGTO, ACPF_GENE_ID_TIPO_PGTO, ACPF_DTA_VCTO,"
+    " ACPF_VALOR_DOC, ACPF_SITUACAO, ACPF_AGENCIA, ACPF_NR_DOC) VALUES (601, 1, 300, 1, 0, 6, 2, '2020-01-10', 45, 1, " +
+    agencia + ", " + documento + ")");
+  c().Movimento(10, 21, 601, "45");
+  const ResultadoMovimento r = Roda();
+  EXPECT_TRUE(r.completo) << r.erro;
+  EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 10"), "1");
+  EXPECT_EQ(Linhas("SELECT CREC_GENE_TGEN_ID_TAB_MOV, CREC_STATUS, CREC_AGENCIA, CREC_NR_DOC, CREC_NOME_PROP_DOC"
+                   " FROM CONTAS_RECEBER WHERE CREC_ID > 500 ORDER BY CREC_ID"),
+            "16|A|AGÊNCIA SÃO JOÃ|DOCUMENTO Nº ÇÃO 12345678|JOÃO DA CONCEIÇÃO ARAÚJO\n"
+            "21|F|AGÊNCIA SÃO JOÃ|DOCUMENTO Nº ÇÃO 12345678|\n");
+  // The sales order's settlement repeats its receivable's cheque data.
+  EXPECT_EQ(Linhas("SELECT ACCR_AGENCIA, ACCR_NR_DOC FROM ACERTOS_CONTAS_RECEBER WHERE ACCR_ID > 11"),
+            "AGÊNCIA SÃO JOÃ|DOCUMENTO Nº ÇÃO 12345678\n");
+}
+
 TEST_F(MovimentoDiarioTest, InterestAndFineComeFromTheSettingsRowOrAreZero) {
   MovimentoDiario dm(f());
   dm.RetornaJuros();

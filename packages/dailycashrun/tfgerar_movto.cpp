@@ -244,8 +244,11 @@ void TfGerar_Movto::btngerarClick() {
   }
   btngerar_->setEnabled(false);
   Progresso(true, static_cast<int>(dm_->Sessoes().size()));
+  // Between sessions the window repaints and its progress moves; the user's
+  // input waits until the run is over.
   const ResultadoMovimento r = dm_->GerarMovimento([this](size_t feitos) {
     barra_->setValue(static_cast<int>(feitos) + 1);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   });
   // The run is over: the lists go, and a new run needs the form opened again.
   SetCdsBasico(nullptr);

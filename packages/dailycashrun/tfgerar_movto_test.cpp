@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QApplication>
 #include <memory>
 
@@ -48,17 +49,27 @@ class TfGerarMovtoTest : public ::testing::Test {
     return v;
   }
   // A reversed sales-order payment whose settled receivable took cash in.
-  void EstornoQueDevolveDinheiro() {
-    c_->x("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_CLIE_ID, PDFT_CLIE_EMPR_ID) VALUES (300, 1, 7, 1)");
-    c_->x("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID,"
-          " ACPF_GENE_EMPR_ID_TIPO_PGTO, ACPF_GENE_TGEN_ID_TIPO_PGTO, ACPF_GENE_ID_TIPO_PGTO, ACPF_VALOR_DOC,"
-          " ACPF_SITUACAO) VALUES (602, 1, 300, 1, 0, 6, 1, 50, 999)");
-    c_->Movimento(1, 21, 602, "-50");
+  // `conciliar` 999: the settlement was the run's own and gives nothing back.
+  // `origem` 9: a service-order payment instead, reversed at the service
+  // order, which cancelled its receivable and gave its cash back itself.
+  void EstornoQueDevolveDinheiro(int conciliar = 0, int origem = 21) {
+    if (origem == 9) {
+      c_->AcertoOs(1, 602, 1, 1, "2024-03-15", "50", 999);
+      c_->Movimento(1, 9, 602, "-50");
+    } else {
+      c_->x("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_CLIE_ID, PDFT_CLIE_EMPR_ID) VALUES (300, 1, 7, 1)");
+      c_->x("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID,"
+            " ACPF_GENE_EMPR_ID_TIPO_PGTO, ACPF_GENE_TGEN_ID_TIPO_PGTO, ACPF_GENE_ID_TIPO_PGTO, ACPF_VALOR_DOC,"
+            " ACPF_SITUACAO) VALUES (602, 1, 300, 1, 0, 6, 1, 50, 999)");
+      c_->Movimento(1, 21, 602, "-50");
+    }
     c_->x("INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_STATUS, CREC_VALOR, CREC_GENE_EMPR_ID_TAB_MOV,"
           " CREC_GENE_TGEN_ID_TAB_MOV, CREC_GENE_ID_TAB_MOV, CREC_CAMPO1_TAB_MOV, CREC_CAMPO2_TAB_MOV)"
-          " VALUES (700, 1, 'F', 50, 0, 21, 1, 602, 1)");
+          " VALUES (700, 1, '" + std::string(origem == 9 ? "C" : "F") + "', 50, 0, " + std::to_string(origem) +
+          ", 1, 602, 1)");
     c_->x("INSERT INTO ACERTOS_CONTAS_RECEBER (ACCR_ID, ACCR_EMPR_ID, ACCR_CREC_ID, ACCR_CREC_EMPR_ID,"
-          " ACCR_GENE_ID_TIPO_PGTO, ACCR_VALOR_DOC, ACCR_CONCILIAR) VALUES (800, 1, 700, 1, 1, 50, 0)");
+          " ACCR_GENE_ID_TIPO_PGTO, ACCR_VALOR_DOC, ACCR_CONCILIAR) VALUES (800, 1, 700, 1, 1, 50, " +
+          std::to_string(conciliar) + ")");
   }
   std::unique_ptr<TestHost> host_;
   std::unique_ptr<testing::Cenario> c_;
@@ -84,7 +95,7 @@ TEST_F(TfGerarMovtoTest, ListsTheSessionsWithTheirPaymentsAndRunsThem) {
   c_->AcertoOs(1, 1, 1, 3, "2099-12-31", "10");
   c_->AcertoOs(1, 2, 1, 4, "2099-12-31", "20");
   c_->AcertoOs(2, 3, 1, 3, "2099-12-31", "30");
-  int sessoes = -1, pagamentos = -1, pagamentosDaSegunda = -1;
+  int sessoes = -1, pagamentos = -1, pagamentosDaSegunda = -1, mensagensAoPintar = -1;
   auto abertura = host_->Abre("TfGerar_Movto", "", [&](QWidget* form) {
     packages::testing::Fotografar(form, "tfgerar_movto.png");
     auto* gerar = form->findChild<QPushButton*>("btngerar");
@@ -98,6 +109,9 @@ TEST_F(TfGerarMovtoTest, ListsTheSessionsWithTheirPaymentsAndRunsThem) {
     packages::testing::Fotografar(form, "tfgerar_movto_lista.png");
     ASSERT_TRUE(gerar->isEnabled());
     EXPECT_FALSE(form->findChild<QPushButton*>("btnNaoConciliados")->isEnabled());
+    // The window keeps painting while the run works: what is pending runs
+    // before the run has ended (before its closing message).
+    QTimer::singleShot(0, form, [&] { mensagensAoPintar = static_cast<int>(Textos().size()); });
     gerar->click();
     EXPECT_FALSE(gerar->isEnabled());
     form->close();
@@ -107,27 +121,63 @@ TEST_F(TfGerarMovtoTest, ListsTheSessionsWithTheirPaymentsAndRunsThem) {
   EXPECT_EQ(pagamentos, 2);
   EXPECT_EQ(pagamentosDaSegunda, 1);
   EXPECT_EQ(Textos(), std::vector<std::string>{"O Movimento foi Conciliado !"});
+  EXPECT_EQ(mensagensAoPintar, 0);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CAIXA WHERE CAIX_CONCILIADO = 1"), "2");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER"), "3");
 }
 
+// Only a reversal the run makes and that gives cash back needs an open
+// session here: with no session open, a sales-order reversal whose cash
+// settlement was taken in asks and closes the form; one whose only cash
+// settlement is the run's own (marked 999) asks nothing and is posted, and
+// so is a reversed service-order payment (the run reverses none).
 TEST_F(TfGerarMovtoTest, AReversalThatGivesCashBackNeedsAnOpenSessionHere) {
-  c_->Sessao(1, "2024-03-15 08:00:00");
-  EstornoQueDevolveDinheiro();
-  host_->Dialogs().QueueAnswer(platform::kMrYes);
-  bool fechou = false;
-  auto abertura = host_->Abre("TfGerar_Movto", "", [&](QWidget* form) {
-    form->findChild<QPushButton*>("btnNaoConciliados")->click();
-    fechou = !form->isVisible();
-    if (form->isVisible()) form->close();
-  });
-  ASSERT_TRUE(abertura.aberto) << abertura.erro;
-  EXPECT_TRUE(fechou);
-  EXPECT_EQ(Textos(), (std::vector<std::string>{
-                          "Para efetuar a movimentação diária destes títulos é necessário ter um caixa em aberto!\r"
-                          "Deseja Continuar?",
-                          "Não foi encontrado um caixa em aberto no momento, não será possível concluir esta operação!"}));
-  EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 1"), "0");
+  struct Caso {
+    int conciliar;
+    int origem;
+    std::vector<std::string> mensagens;
+    bool fecha;
+    const char* conciliado;
+    const char* status;
+  };
+  const Caso casos[] = {
+      {0, 21,
+       {"Para efetuar a movimentação diária destes títulos é necessário ter um caixa em aberto!\r"
+        "Deseja Continuar?",
+        "Não foi encontrado um caixa em aberto no momento, não será possível concluir esta operação!"},
+       true, "0", "F"},
+      {999, 21, {"O Movimento foi Conciliado !"}, false, "1", "C"},
+      {0, 9, {"O Movimento foi Conciliado !"}, false, "1", "C"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::to_string(caso.origem) + " " + std::to_string(caso.conciliar));
+    c_->x("DELETE FROM ACERTOS_CONTAS_RECEBER");
+    c_->x("DELETE FROM ACERTOS");
+    c_->x("DELETE FROM CONTAS_RECEBER");
+    c_->x("DELETE FROM ACERTOS_PEDIDO_FAT");
+    c_->x("DELETE FROM PEDIDO_FAT");
+    c_->x("DELETE FROM CAIXA_MOV");
+    c_->x("DELETE FROM CAIXA");
+    const size_t antes = Textos().size();
+    c_->Sessao(1, "2024-03-15 08:00:00");
+    EstornoQueDevolveDinheiro(caso.conciliar, caso.origem);
+    if (caso.fecha) host_->Dialogs().QueueAnswer(platform::kMrYes);
+    bool fechou = false;
+    auto abertura = host_->Abre("TfGerar_Movto", "", [&](QWidget* form) {
+      form->findChild<QPushButton*>("btnNaoConciliados")->click();
+      fechou = !form->isVisible();
+      if (!fechou) form->findChild<QPushButton*>("btngerar")->click();
+      if (form->isVisible()) form->close();
+    });
+    ASSERT_TRUE(abertura.aberto) << abertura.erro;
+    EXPECT_EQ(fechou, caso.fecha);
+    const std::vector<std::string> textos = Textos();
+    EXPECT_EQ(std::vector<std::string>(textos.begin() + static_cast<std::ptrdiff_t>(antes), textos.end()),
+              caso.mensagens);
+    EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 1"), caso.conciliado);
+    EXPECT_EQ(Valor("SELECT CREC_STATUS FROM CONTAS_RECEBER WHERE CREC_ID = 700"), caso.status);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_VALOR < 0"), "1");  // only the payment's own reversal
+  }
 }
 
 TEST_F(TfGerarMovtoTest, DecliningTheQuestionClosesTheFormAndAnOpenSessionLetsTheRunGo) {
