@@ -957,6 +957,38 @@ TEST_F(OsBalcaoTest, ACompleteLineUnderEditKeepsItsItemAndItsValues) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_SERVICOS WHERE OSSR_TPRC_PROD_ID = 100"), 1);
 }
 
+// "+" takes a part only with its code, quantity and price typed: a line of
+// the order under edit whose quantity was emptied is kept pending with a
+// notice, a new line with a code and no quantity waits without one; neither
+// is stored with an earlier or default quantity.
+TEST_F(OsBalcaoTest, PlusWithAnEmptiedQuantityTakesNoPart) {
+  Edita("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    Digita("edtCod_Pecas", "200");
+    Digita("edtQtd_Pecas", "2");
+    Botao("btnIncluirPecas")->click();
+    host_->Dialogs().QueueAnswer(6);  // change the part already on the order
+    Digita("edtCod_Pecas", "200");
+    Digita("edtQtd_Pecas", "");
+    Botao("btnIncluirPecas")->click();
+    EXPECT_EQ(Mensagens().back(), "Informe todos os dados dos(as) Peças antes de tentar inserí-lo(a).");
+    EXPECT_EQ(Controle("edtCod_Pecas")->text(), "200");
+    Digita("edtQtd_Pecas", "4");
+    Botao("btnIncluirPecas")->click();
+    Digita("edtCod_Pecas", "201");
+    Digita("edtQtd_Pecas", "");
+    const size_t antes = Mensagens().size();
+    Botao("btnIncluirPecas")->click();
+    EXPECT_EQ(Mensagens().size(), antes);
+    EXPECT_EQ(Controle("edtCod_Pecas")->text(), "201");
+    EXPECT_EQ(Controle<QTableWidget>("grdTab_Preco_Produto")->rowCount(), 1);
+    host_->Dialogs().QueueAnswer(7);  // no reservation
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_PECAS"), 1);
+  EXPECT_DOUBLE_EQ(Valor("SELECT OSPC_QTDE FROM OSS_PECAS WHERE OSPC_TPRC_PROD_ID = 200"), 4);
+}
+
 // ---- Customer's address and phone; the captions that open registers ------------------
 
 TEST_F(OsBalcaoTest, AnotherAddressAndPhoneOfTheCustomerAreChosenAndWritten) {
