@@ -989,6 +989,42 @@ TEST_F(OsBalcaoTest, PlusWithAnEmptiedQuantityTakesNoPart) {
   EXPECT_DOUBLE_EQ(Valor("SELECT OSPC_QTDE FROM OSS_PECAS WHERE OSPC_TPRC_PROD_ID = 200"), 4);
 }
 
+// A variant picked twice is on the order twice: each line reserves its own
+// quantity and the closing withdraws both.
+TEST_F(OsBalcaoTest, AVariantOnTwoLinesReservesAndWithdrawsBothQuantities) {
+  Produto(400, "CAPA", 1, 1);
+  Preco(90, 400, 1, 30, 25, 20, 15);
+  Executa("INSERT INTO PRODUTO_GRADE (PROG_ID, PROG_PROD_ID, PROG_PROD_EMPR_ID, PROG_EMPR_ID, PROG_DESCRICAO)"
+          " VALUES (41, 400, 1, 1, 'CAPA AZUL')");
+  Executa("INSERT INTO KARDEX_GRADE (KGRD_ID, KGRD_EMPR_ID, KGRD_PROG_ID, KGRD_PROG_EMPR_ID, KGRD_PROG_PROD_ID,"
+          " KGRD_PROG_PROD_EMPR_ID, KGRD_QTDE_ATUAL, KGRD_QTDE_DISP) VALUES (1, 1, 41, 1, 400, 1, 10, 10)");
+  auto estoque = [&](const char* coluna) {
+    return Valor(std::string("SELECT ") + coluna + " FROM KARDEX_GRADE WHERE KGRD_PROG_ID = 41");
+  };
+  host_->Dialogs().QueueAnswer(6);  // reserve the parts
+  Edita("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    for (const char* quantidade : {"2", "5"}) {
+      Digita("edtCod_Pecas", "41");
+      Digita("edtQtd_Pecas", quantidade);
+      Botao("btnIncluirPecas")->click();
+    }
+    EXPECT_EQ(Controle<QTableWidget>("grdTab_Preco_Produto")->rowCount(), 2);
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_PECAS WHERE OSPC_RESERVADO = 1"), 2);
+  EXPECT_DOUBLE_EQ(estoque("KGRD_QTDE_DISP"), 3);
+  const std::string id = std::to_string(Conta("SELECT MAX(OSSP_ID) FROM OS_SIMPLIFICADA"));
+  Edita("dsEdit;" + id, [&](TfCad_Os_Simp& form) {
+    PagaDinheiro(form);
+    Encerra(form);
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_DOUBLE_EQ(estoque("KGRD_QTDE_ATUAL"), 3);
+  EXPECT_DOUBLE_EQ(estoque("KGRD_QTDE_DISP"), 3);
+}
+
 // ---- Customer's address and phone; the captions that open registers ------------------
 
 TEST_F(OsBalcaoTest, AnotherAddressAndPhoneOfTheCustomerAreChosenAndWritten) {
