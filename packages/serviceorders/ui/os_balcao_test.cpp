@@ -987,6 +987,25 @@ TEST_F(OsBalcaoTest, PlusWithAnEmptiedQuantityTakesNoPart) {
   });
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_PECAS"), 1);
   EXPECT_DOUBLE_EQ(Valor("SELECT OSPC_QTDE FROM OSS_PECAS WHERE OSPC_TPRC_PROD_ID = 200"), 4);
+
+  // A stored service line the save put under edit, its item then cleared by
+  // a code the table does not have: "+" says what is missing.
+  Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS,"
+          " OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID, OSSP_TPRC_GENE_EMPR_ID_TAB_PRC, OSSP_TPRC_GENE_TGEN_ID_TAB_PRC,"
+          " OSSP_TPRC_GENE_ID_TAB_PRC) VALUES (940, 1, '00940-00', 15, 1, 0, 1, 1, 1, 514, 1)");
+  Executa("INSERT INTO OSS_SERVICOS (OSSR_ID, OSSR_EMPR_ID, OSSR_OSSP_ID, OSSR_OSSP_EMPR_ID, OSSR_TPRC_ID, OSSR_TPRC_EMPR_ID,"
+          " OSSR_TPRC_GENE_EMPR_ID_TAB_PRC, OSSR_TPRC_GENE_TGEN_ID_TAB_PRC, OSSR_TPRC_GENE_ID_TAB_PRC, OSSR_TPRC_PROD_ID,"
+          " OSSR_QTDE, OSSR_VALOR_VENDA, OSSR_VALOR_FINAL, OSSR_VALOR_TOTAL) VALUES (960, 1, 940, 1, 1, 1, 1, 514, 1, 100,"
+          " 1, 80, 80, 80)");
+  Edita("dsEdit;940", [&](TfCad_Os_Simp& form) {
+    form.btnOK()->click();
+    ASSERT_TRUE(form.isVisible());
+    Digita("edtCod_Serv", "999");
+    Botao("btnIncluirService")->click();
+    EXPECT_EQ(Mensagens().back(), "Informe todos os dados do Serviço antes de tentar inserí-lo.");
+    EXPECT_TRUE(form.isVisible());
+  });
+  EXPECT_EQ(Conta("SELECT OSSR_TPRC_PROD_ID FROM OSS_SERVICOS WHERE OSSR_ID = 960"), 100);
 }
 
 // A variant picked twice is on the order twice: each line reserves its own
