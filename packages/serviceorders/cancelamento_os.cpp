@@ -185,12 +185,14 @@ bool CancelamentoOS::Cancela(int32_t caixa, bool eraEncerrada, int /*situacaoNot
       if (!produto.IsNull()) {
         const int64_t id = TdmOs_Simplificada::Inteiro(produto);
         if (f_.ProdutoControlaEstoque(std::to_string(id))) {
-          estoque_.MovEstoque(tipo, kCodigoCancelamento, +1, id, 'P');
+          estoque_.MovEstoque(tipo, kCodigoCancelamento, +1, id, 'P',
+                              TdmOs_Simplificada::Inteiro(pecas.Get(i, "OSPC_ID")));
         } else {
           estoque_.CancelaReservaComp(id, TdmOs_Simplificada::Numero(pecas.Get(i, "OSPC_QTDE")));
         }
       } else if (!grade.IsNull()) {
-        estoque_.MovEstoque(tipo, kCodigoCancelamento, +1, TdmOs_Simplificada::Inteiro(grade), 'G');
+        estoque_.MovEstoque(tipo, kCodigoCancelamento, +1, TdmOs_Simplificada::Inteiro(grade), 'G',
+                            TdmOs_Simplificada::Inteiro(pecas.Get(i, "OSPC_ID")));
       }
       pecas.Set(pecas.Edit(i), "OSPC_RESERVADO", 0);
       pecas.Post(i);

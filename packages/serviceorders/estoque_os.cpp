@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include <QString>
+
 #include "packages/serviceorders/numeros_os.h"
 #include "platform/db/statement.h"
 #include "shared/funcoes/operation_scope.h"
@@ -24,6 +26,11 @@ constexpr int kDisponivel = 2;
 constexpr int kReservado = 3;
 
 bool Preenchido(const Value& v) { return !v.IsNull() && !TdmOs_Simplificada::Texto(v).empty(); }
+
+// The stored row of a part line (0 for a line not stored yet).
+int64_t PecaId(const db::DataSet& pecas, size_t linha) {
+  return TdmOs_Simplificada::Inteiro(pecas.Get(linha, "OSPC_ID"));
+}
 
 }  // namespace
 
@@ -62,17 +69,18 @@ void EstoqueOS::EnviaGrade(int codigo, int tipo, double quantidade, int64_t grad
                   std::to_string(os)});
 }
 
-bool EstoqueOS::Gravada(char escopo, int64_t id, double& quantidade, bool& reservada) {
+bool EstoqueOS::Gravada(char escopo, int64_t id, double& quantidade, bool& reservada, int64_t peca) {
   bool achou = false;
   f_.EmTransacao([&](db::Transaction& t) {
     db::Statement s(t, std::string("SELECT FIRST 1 OSPC_QTDE, OSPC_RESERVADO FROM OSS_PECAS WHERE OSPC_OSSP_EMPR_ID = "
                                    ":EMPRESA AND OSPC_OSSP_ID = :OS AND ") +
                            (escopo == 'P' ? "OSPC_TPRC_PROD_ID = :ID"
                                           : "OSPC_TPRC_PROD_ID IS NULL AND OSPC_TPRC_PROG_ID = :ID") +
-                           " ORDER BY OSPC_ID");
+                           (peca != 0 ? " AND OSPC_ID = :PECA" : "") + " ORDER BY OSPC_ID");
     s.Set("EMPRESA", dm_.Os("OSSP_EMPR_ID"));
     s.Set("OS", dm_.Os("OSSP_ID"));
     s.Set("ID", id);
+    if (peca != 0) s.Set("PECA", peca);
     s.Execute();
     if (s.Fetch()) {
       achou = true;
@@ -83,11 +91,11 @@ bool EstoqueOS::Gravada(char escopo, int64_t id, double& quantidade, bool& reser
   return achou;
 }
 
-void EstoqueOS::MovEstoque(int tipo, int codigo, int sinal, int64_t id, char escopo) {
+void EstoqueOS::MovEstoque(int tipo, int codigo, int sinal, int64_t id, char escopo, int64_t peca) {
   try {
     double quantidade = 0;
     bool reservada = false;
-    if (!Gravada(escopo, id, quantidade, reservada)) return;
+    if (!Gravada(escopo, id, quantidade, reservada, peca)) return;
     const int64_t os = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_ID"));
     if (escopo == 'P') {
       if (ControlaEstoque(id)) EnviaNormal(codigo, tipo, quantidade * sinal, id, os);
@@ -142,10 +150,8 @@ bool EstoqueOS::Reserva(bool perguntar) {
   }
   if (pendentes == 0) return true;
   if (perguntar) {
-    std::string palavra = dm_.NomePecas();
-    for (char& c : palavra) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    // Lower-cased by letters, accented ones too ("PEÇAS" asks about "peças").
+    const std::string palavra = QString::fromStdString(dm_.NomePecas()).toLower().toStdString();
     if (f_.Alerta("Deseja realizar a reserva de estoque dos(as) " + palavra + " lançadas?", platform::kAlertaAviso, true) !=
         6) {
       return true;
@@ -162,7 +168,7 @@ bool EstoqueOS::Reserva(bool perguntar) {
       if (Preenchido(pecas.Get(i, "OSPC_TPRC_PROD_ID"))) {
         const int64_t produto = TdmOs_Simplificada::Inteiro(pecas.Get(i, "OSPC_TPRC_PROD_ID"));
         if (ControlaEstoque(produto)) {
-          MovEstoque(kDisponivel, kReserva, -1, produto, 'P');
+          MovEstoque(kDisponivel, kReserva, -1, produto, 'P', PecaId(pecas, i));
           marca = true;
         } else {
           const bool temComponentes =
@@ -172,7 +178,8 @@ bool EstoqueOS::Reserva(bool perguntar) {
       } else if (Preenchido(pecas.Get(i, "OSPC_TPRC_PROG_ID"))) {
         const int64_t produto = TdmOs_Simplificada::Inteiro(pecas.Get(i, "OSPC_TPRC_PROG_PROD_ID"));
         if (ControlaEstoque(produto)) {
-          MovEstoque(kDisponivel, kReserva, -1, TdmOs_Simplificada::Inteiro(pecas.Get(i, "OSPC_TPRC_PROG_ID")), 'G');
+          MovEstoque(kDisponivel, kReserva, -1, TdmOs_Simplificada::Inteiro(pecas.Get(i, "OSPC_TPRC_PROG_ID")), 'G',
+                     PecaId(pecas, i));
           marca = true;
         }
       }
@@ -207,16 +214,17 @@ void EstoqueOS::CancelaReserva() {
       double gravada = 0;
       bool reservada = false;
       // What is reserved is what is stored: the stored flag and quantity decide.
-      if (!Gravada(plano ? 'P' : 'G', id, gravada, reservada) || !reservada) continue;
+      const int64_t peca = PecaId(pecas, i);
+      if (!Gravada(plano ? 'P' : 'G', id, gravada, reservada, peca) || !reservada) continue;
       if (TdmOs_Simplificada::Numero(pecas.Get(i, "OSPC_QTDE")) == gravada) continue;
       if (plano) {
         if (ControlaEstoque(id)) {
-          MovEstoque(kDisponivel, kReserva, +1, id, 'P');
+          MovEstoque(kDisponivel, kReserva, +1, id, 'P', peca);
         } else {
           CancelaReservaComp(id, gravada);
         }
       } else {
-        MovEstoque(kDisponivel, kReserva, +1, id, 'G');
+        MovEstoque(kDisponivel, kReserva, +1, id, 'G', peca);
       }
       pecas.Set(pecas.Edit(i), "OSPC_RESERVADO", 0);
       pecas.Post(i);
@@ -259,12 +267,12 @@ void EstoqueOS::BaixaEstoque() {
     if (Preenchido(pecas.Get(i, "OSPC_TPRC_PROD_ID"))) {
       const int64_t produto = TdmOs_Simplificada::Inteiro(pecas.Get(i, "OSPC_TPRC_PROD_ID"));
       if (ControlaEstoque(produto)) {
-        MovEstoque(tipo, kBaixa, -1, produto, 'P');
+        MovEstoque(tipo, kBaixa, -1, produto, 'P', PecaId(pecas, i));
       } else {
         BaixaComposicao(produto, TdmOs_Simplificada::Numero(pecas.Get(i, "OSPC_QTDE")), reservado);
       }
     } else if (Preenchido(pecas.Get(i, "OSPC_TPRC_PROG_ID"))) {
-      MovEstoque(tipo, kBaixa, -1, TdmOs_Simplificada::Inteiro(pecas.Get(i, "OSPC_TPRC_PROG_ID")), 'G');
+      MovEstoque(tipo, kBaixa, -1, TdmOs_Simplificada::Inteiro(pecas.Get(i, "OSPC_TPRC_PROG_ID")), 'G', PecaId(pecas, i));
     }
   }
 }
@@ -342,7 +350,7 @@ bool EstoqueOS::TemEstoqueProdutos(size_t linha) {
       double gravada = 0;
       bool reservada = false;
       const bool temGravada = pecas.State(linha) != db::RowState::kInserted &&
-                              Gravada(plano ? 'P' : 'G', id, gravada, reservada) && reservada;
+                              Gravada(plano ? 'P' : 'G', id, gravada, reservada, PecaId(pecas, linha)) && reservada;
       if (temGravada) precisa -= gravada;
       // A fractional stock counts only its whole units.
       resultado = !(std::trunc(disponivel) < precisa);

@@ -28,7 +28,9 @@ class EstoqueOS {
   // One movement of the stored part of the current order whose product
   // (escopo 'P') or grid variant ('G') is `id`: its stored quantity × sinal.
   // Nothing when the part is not stored or its item does not control stock.
-  void MovEstoque(int tipo, int codigo, int sinal, int64_t id, char escopo);
+  // `peca` (OSPC_ID) names the part's own row: an item may be on the order
+  // on more than one line, each with its own quantity; 0 takes the first.
+  void MovEstoque(int tipo, int codigo, int sinal, int64_t id, char escopo, int64_t peca = 0);
   // Reserves every unreserved part and stores the flags, in one transaction
   // with the movements. False (after "Erro ao salvar reserva.") when that
   // failed: nothing moved, nothing marked.
@@ -72,8 +74,9 @@ class EstoqueOS {
   // Available stock of a product ('P') or grid variant ('G'); false when
   // there is no stock row. `controla` gives PROD_FLG_ESTOQUE = 1.
   bool Disponivel(char escopo, int64_t id, double& disponivel, bool& controla);
-  // Stored quantity and flag of the current order's part of that item.
-  bool Gravada(char escopo, int64_t id, double& quantidade, bool& reservada);
+  // Stored quantity and flag of the current order's part of that item (of
+  // the part `peca` when it is not 0).
+  bool Gravada(char escopo, int64_t id, double& quantidade, bool& reservada, int64_t peca = 0);
   bool Reserva(bool perguntar);
   // The deleted parts of the control set take their stored quantity and flag.
   void ControleComoGravado();

@@ -197,5 +197,52 @@ TEST_F(EstoqueOsTest, DeletedReservedGridVariantIsGivenBackAsAGridRecord) {
   EXPECT_EQ(Resumo(), (std::vector<std::string>{"4,2,-2,41,400", "17,2,2,41,400"}));
 }
 
+// The same variant may be on an order on two lines: each line reserves,
+// gives back and withdraws its own quantity.
+TEST_F(EstoqueOsTest, EachLineOfARepeatedVariantMovesItsOwnQuantity) {
+  Produto(400, "CAPA", 1, 1);
+  Executa("INSERT INTO PRODUTO_GRADE (PROG_ID, PROG_PROD_ID, PROG_PROD_EMPR_ID, PROG_EMPR_ID, PROG_DESCRICAO)"
+          " VALUES (41, 400, 1, 1, 'CAPA AZUL')");
+  Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS)"
+          " VALUES (40, 1, 15, 1, 0)");
+  for (const char* linha : {"70, 2", "71, 5"}) {
+    Executa(std::string("INSERT INTO OSS_PECAS (OSPC_ID, OSPC_QTDE, OSPC_EMPR_ID, OSPC_OSSP_ID, OSPC_OSSP_EMPR_ID,"
+                        " OSPC_TPRC_PROG_ID, OSPC_TPRC_PROG_EMPR_ID, OSPC_TPRC_PROG_PROD_ID, OSPC_TPRC_PROG_PROD_EMPR_ID,"
+                        " OSPC_RESERVADO) VALUES (") + linha + ", 1, 40, 1, 41, 1, 400, 1, 0)");
+  }
+  ASSERT_TRUE(dm_->AbreOS(40));
+  Grava();
+  ASSERT_TRUE(estoque_->ReservaTudo());
+  // The second line goes from 5 to 6: its own 5 come back before the save.
+  dm_->cdsOs_Pecas.Set(dm_->cdsOs_Pecas.Edit(1), "OSPC_QTDE", 6.0);
+  ASSERT_TRUE(dm_->PostPeca(1));
+  ASSERT_TRUE(estoque_->GravaComEstoque(true)) << ::testing::PrintToString(Mensagens());
+  estoque_->BaixaEstoque();
+  EXPECT_EQ(Resumo(), (std::vector<std::string>{"4,2,-2,41,400", "4,2,-5,41,400", "4,2,5,41,400", "5,3,-2,41,400",
+                                                "5,1,-6,41,400"}));
+}
+
+// The reservation question names the parts in the shop's own word, lower-cased
+// letter by letter, accented ones too.
+TEST_F(EstoqueOsTest, ReservationQuestionLowerCasesTheShopsWord) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"", "peças"}, {"PEÇAS ÚTEIS", "peças úteis"}, {"Acessórios", "acessórios"}};
+  for (const auto& [palavra, esperada] : casos) {
+    SCOPED_TRACE(palavra);
+    Executa("DELETE FROM CONF_OS_SIMP");
+    Executa("DELETE FROM OSS_PECAS");
+    Executa("DELETE FROM OS_SIMPLIFICADA");
+    Executa(std::string("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_PECAS) VALUES (1, 1, '") + palavra + "')");
+    dm_ = std::make_unique<TdmOs_Simplificada>(f());
+    dm_->PreparaOS();
+    estoque_ = std::make_unique<EstoqueOS>(*dm_);
+    OrdemGravada(200, 1, 0);
+    host_->Dialogs().QueueAnswer(7);
+    ASSERT_TRUE(estoque_->ReservaEstoque());
+    EXPECT_EQ(Mensagens().back(), std::string("Deseja realizar a reserva de estoque dos(as) ") + esperada + " lançadas?");
+    EXPECT_EQ(Reservado(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace packages::serviceorders

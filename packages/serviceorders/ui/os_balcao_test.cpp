@@ -957,6 +957,93 @@ TEST_F(OsBalcaoTest, ACompleteLineUnderEditKeepsItsItemAndItsValues) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_SERVICOS WHERE OSSR_TPRC_PROD_ID = 100"), 1);
 }
 
+// "+" takes a part only with its code, quantity and price typed: a line of
+// the order under edit whose quantity was emptied is kept pending with a
+// notice, a new line with a code and no quantity waits without one; neither
+// is stored with an earlier or default quantity.
+TEST_F(OsBalcaoTest, PlusWithAnEmptiedQuantityTakesNoPart) {
+  Edita("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    Digita("edtCod_Pecas", "200");
+    Digita("edtQtd_Pecas", "2");
+    Botao("btnIncluirPecas")->click();
+    host_->Dialogs().QueueAnswer(6);  // change the part already on the order
+    Digita("edtCod_Pecas", "200");
+    Digita("edtQtd_Pecas", "");
+    Botao("btnIncluirPecas")->click();
+    EXPECT_EQ(Mensagens().back(), "Informe todos os dados dos(as) Peças antes de tentar inserí-lo(a).");
+    EXPECT_EQ(Controle("edtCod_Pecas")->text(), "200");
+    Digita("edtQtd_Pecas", "4");
+    Botao("btnIncluirPecas")->click();
+    Digita("edtCod_Pecas", "201");
+    Digita("edtQtd_Pecas", "");
+    const size_t antes = Mensagens().size();
+    Botao("btnIncluirPecas")->click();
+    EXPECT_EQ(Mensagens().size(), antes);
+    EXPECT_EQ(Controle("edtCod_Pecas")->text(), "201");
+    EXPECT_EQ(Controle<QTableWidget>("grdTab_Preco_Produto")->rowCount(), 1);
+    host_->Dialogs().QueueAnswer(7);  // no reservation
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_PECAS"), 1);
+  EXPECT_DOUBLE_EQ(Valor("SELECT OSPC_QTDE FROM OSS_PECAS WHERE OSPC_TPRC_PROD_ID = 200"), 4);
+
+  // A stored service line the save put under edit, its item then cleared by
+  // a code the table does not have: "+" says what is missing.
+  Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS,"
+          " OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID, OSSP_TPRC_GENE_EMPR_ID_TAB_PRC, OSSP_TPRC_GENE_TGEN_ID_TAB_PRC,"
+          " OSSP_TPRC_GENE_ID_TAB_PRC) VALUES (940, 1, '00940-00', 15, 1, 0, 1, 1, 1, 514, 1)");
+  Executa("INSERT INTO OSS_SERVICOS (OSSR_ID, OSSR_EMPR_ID, OSSR_OSSP_ID, OSSR_OSSP_EMPR_ID, OSSR_TPRC_ID, OSSR_TPRC_EMPR_ID,"
+          " OSSR_TPRC_GENE_EMPR_ID_TAB_PRC, OSSR_TPRC_GENE_TGEN_ID_TAB_PRC, OSSR_TPRC_GENE_ID_TAB_PRC, OSSR_TPRC_PROD_ID,"
+          " OSSR_QTDE, OSSR_VALOR_VENDA, OSSR_VALOR_FINAL, OSSR_VALOR_TOTAL) VALUES (960, 1, 940, 1, 1, 1, 1, 514, 1, 100,"
+          " 1, 80, 80, 80)");
+  Edita("dsEdit;940", [&](TfCad_Os_Simp& form) {
+    form.btnOK()->click();
+    ASSERT_TRUE(form.isVisible());
+    Digita("edtCod_Serv", "999");
+    Botao("btnIncluirService")->click();
+    EXPECT_EQ(Mensagens().back(), "Informe todos os dados do Serviço antes de tentar inserí-lo.");
+    EXPECT_TRUE(form.isVisible());
+  });
+  EXPECT_EQ(Conta("SELECT OSSR_TPRC_PROD_ID FROM OSS_SERVICOS WHERE OSSR_ID = 960"), 100);
+}
+
+// A variant picked twice is on the order twice: each line reserves its own
+// quantity and the closing withdraws both.
+TEST_F(OsBalcaoTest, AVariantOnTwoLinesReservesAndWithdrawsBothQuantities) {
+  Produto(400, "CAPA", 1, 1);
+  Preco(90, 400, 1, 30, 25, 20, 15);
+  Executa("INSERT INTO PRODUTO_GRADE (PROG_ID, PROG_PROD_ID, PROG_PROD_EMPR_ID, PROG_EMPR_ID, PROG_DESCRICAO)"
+          " VALUES (41, 400, 1, 1, 'CAPA AZUL')");
+  Executa("INSERT INTO KARDEX_GRADE (KGRD_ID, KGRD_EMPR_ID, KGRD_PROG_ID, KGRD_PROG_EMPR_ID, KGRD_PROG_PROD_ID,"
+          " KGRD_PROG_PROD_EMPR_ID, KGRD_QTDE_ATUAL, KGRD_QTDE_DISP) VALUES (1, 1, 41, 1, 400, 1, 10, 10)");
+  auto estoque = [&](const char* coluna) {
+    return Valor(std::string("SELECT ") + coluna + " FROM KARDEX_GRADE WHERE KGRD_PROG_ID = 41");
+  };
+  host_->Dialogs().QueueAnswer(6);  // reserve the parts
+  Edita("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    for (const char* quantidade : {"2", "5"}) {
+      Digita("edtCod_Pecas", "41");
+      Digita("edtQtd_Pecas", quantidade);
+      Botao("btnIncluirPecas")->click();
+    }
+    EXPECT_EQ(Controle<QTableWidget>("grdTab_Preco_Produto")->rowCount(), 2);
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_PECAS WHERE OSPC_RESERVADO = 1"), 2);
+  EXPECT_DOUBLE_EQ(estoque("KGRD_QTDE_DISP"), 3);
+  const std::string id = std::to_string(Conta("SELECT MAX(OSSP_ID) FROM OS_SIMPLIFICADA"));
+  Edita("dsEdit;" + id, [&](TfCad_Os_Simp& form) {
+    PagaDinheiro(form);
+    Encerra(form);
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_DOUBLE_EQ(estoque("KGRD_QTDE_ATUAL"), 3);
+  EXPECT_DOUBLE_EQ(estoque("KGRD_QTDE_DISP"), 3);
+}
+
 // ---- Customer's address and phone; the captions that open registers ------------------
 
 TEST_F(OsBalcaoTest, AnotherAddressAndPhoneOfTheCustomerAreChosenAndWritten) {

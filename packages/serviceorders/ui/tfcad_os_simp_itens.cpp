@@ -362,7 +362,12 @@ void TfCad_Os_Simp::btnIncluirServiceClick() {
   db::DataSet& ds = dm_->cdsOs_Servicos;
   const size_t linha = *linhaServ_;
   if (T(ds.Get(linha, "OSSR_TPRC_PROD_ID")).empty()) {
-    if (edtCod_Serv_->text().isEmpty()) {
+    if (!servOriginal_.empty()) {
+      // A line of the order under edit is never dropped for a missing value.
+      f_.Alerta("Informe todos os dados do " + dm_->NomeServicos() + " antes de tentar inserí-lo.",
+                platform::kAlertaInformacao);
+      if (edtCod_Serv_->text().isEmpty()) FocarCampo(edtCod_Serv_);
+    } else if (edtCod_Serv_->text().isEmpty()) {
       LimpaEdicaoServico();
       boolItemIncluido_ = true;
     }
@@ -503,8 +508,15 @@ void TfCad_Os_Simp::btnIncluirPecasClick() {
   }
   db::DataSet& ds = dm_->cdsOs_Pecas;
   const size_t linha = *linhaPeca_;
-  if (edtCod_Pecas_->text().isEmpty() || T(ds.Get(linha, "OSPC_TPRC_ID")).empty()) {
-    if (edtCod_Pecas_->text().isEmpty()) {
+  // A part is taken only with its code, quantity and unit price all typed:
+  // an emptied quantity never falls back to the line's earlier one.
+  if (edtCod_Pecas_->text().isEmpty() || edtQtd_Pecas_->text().isEmpty() || edtValor_Pecas_->text().isEmpty() ||
+      T(ds.Get(linha, "OSPC_TPRC_ID")).empty()) {
+    if (!pecaOriginal_.empty()) {
+      f_.Alerta("Informe todos os dados dos(as) " + dm_->NomePecas() + " antes de tentar inserí-lo(a).",
+                platform::kAlertaInformacao);
+      if (edtCod_Pecas_->text().isEmpty()) FocarCampo(edtCod_Pecas_);
+    } else if (edtCod_Pecas_->text().isEmpty()) {
       LimpaEdicaoPeca();
       boolItemIncluido_ = true;
     }
