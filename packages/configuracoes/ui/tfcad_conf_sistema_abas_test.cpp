@@ -270,6 +270,31 @@ TEST_F(AbasTest, TheCounterMoveStoresOnlyItsMarkAndLeavesTheOtherChangesToOkOrCa
   }
 }
 
+// A typed number that cannot reach its generator (here the database refuses
+// the restart) is told and stops the save: nothing is stored and the editor
+// stays open with what was typed.
+TEST_F(AbasTest, ANumberItsGeneratorRefusesStopsTheSave) {
+  db::ExecuteAutoCommit(host_.Conexao(), "CREATE SEQUENCE GEN_NFE_LOTE_1");
+  db::ExecuteAutoCommit(host_.Conexao(), "CREATE EXCEPTION E_SEQUENCIA_RECUSADA 'reinicio recusado'");
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "CREATE TRIGGER TRG_RECUSA_SEQUENCIA BEFORE ALTER SEQUENCE AS BEGIN "
+                        "IF (RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_NAME') = 'GEN_NFE_LOTE_1') THEN "
+                        "EXCEPTION E_SEQUENCIA_RECUSADA; END");
+  db::ExecuteAutoCommit(host_.Conexao(), "UPDATE CONF_SISTEMA SET CSIS_NR_LOG = 3 WHERE CSIS_EMPR_ID = 1");
+  auto form = Abre({"Impressora A"});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  editor->Controle<QLineEdit>("DBEdit10")->setText("7");
+  auto* lote = editor->Controle<QLineEdit>("edtGenNfeLote");
+  lote->setText("77");
+  lote->setModified(true);
+  editor->btnOK()->click();
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(UltimaMensagem(), "Erro ao salvar o número do lote da nota fiscal eletrônica.");
+  EXPECT_EQ(Valor("SELECT CSIS_NR_LOG FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1"), "3");
+  EXPECT_EQ(editor->Controle<QLineEdit>("DBEdit10")->text().toStdString(), "7");
+  editor->btnCancelar()->click();
+}
+
 TEST_F(AbasTest, WithoutPrintersTheGroupListIsStoredAndDeleteKeepsTheDays) {
   auto form = Abre({});
   TfCad_Conf_Sistema* editor = form->Cadastro();
