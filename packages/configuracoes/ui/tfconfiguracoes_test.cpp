@@ -310,6 +310,30 @@ TEST_F(TFConfiguracoesTest, CorrectionListPostsValidNumbersAndStoresOnOk) {
   EXPECT_EQ(Valor("SELECT FORN_CNPJ FROM FORNECEDORES WHERE FORN_ID = 7"), "529.982.247-25");
 }
 
+// A correction posted in the list reaches the register only through the
+// list's OK: "C&ancelar" drops it, and the list opened again shows the
+// stored number.
+TEST_F(TFConfiguracoesTest, CorrectionListCancelDropsThePostedCorrection) {
+  db::ExecuteAutoCommit(host_->Conexao(),
+                        "INSERT INTO FORNECEDORES (FORN_ID, FORN_RAZAO_SOCIAL, FORN_CNPJ) VALUES (7, 'F', '123')");
+  TFConfiguracoes form(host_->MainForm(), pasta_);
+  Cadastro& c = form.Editor().CadastroDe(IdCadastro::kFornecedores);
+  form.Editor().AbreLista(c);
+  {
+    RelacaoDados relacao(host_->Funcoes(), c, 1, {"7"});
+    TfRelacao_Dados dialogo(relacao);
+    dialogo.show();
+    dialogo.edtCPF()->setText("529.982.247-25");
+    dialogo.Grava();
+    dialogo.btnCancelarClick();
+  }
+  EXPECT_EQ(Valor("SELECT FORN_CNPJ FROM FORNECEDORES WHERE FORN_ID = 7"), "123");
+  RelacaoDados relacao(host_->Funcoes(), c, 1, {"7"});
+  TfRelacao_Dados dialogo(relacao);
+  dialogo.show();
+  EXPECT_EQ(dialogo.edtCPF()->text().toStdString(), "123");
+}
+
 // The correction list keeps its column widths per user in the user's own
 // run-time folder (here the one the installation's varejon.ini names), never
 // in the program folder: read back at the next opening, 0 read as 100.
