@@ -2,6 +2,8 @@
 
 #include "platform/core/dialogs.h"
 #include "platform/db/error.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 
 namespace packages::configuracoes {
 
@@ -100,23 +102,54 @@ void NumeracaoNfe::MostraAba(bool nfce) {
 
   const int64_t antigo = Inteiro(ds.Get(0, colunaNumero));
   if (antigo > 0 && Restart(numero, antigo)) {
-    ds.Set(ds.Edit(0), colunaNumero, -1);
-    dm_.Grava(ds);
-    ds.Edit(0);
+    GravaContador(colunaNumero, -1);
     f.Alerta(nfce ? "Generator NFCE ajustado com sucesso!" : "Generator NFE ajustado com sucesso!",
              platform::kAlertaAviso);
   }
   const db::Value& loteAntigo = ds.Get(0, colunaLote);
   const int64_t valorLote = Inteiro(loteAntigo);
   if (valorLote >= 0 || valorLote == -1) {
-    ds.Set(ds.Edit(0), colunaLote, -2);
-    dm_.Grava(ds);
-    ds.Edit(0);
+    GravaContador(colunaLote, -2);
     if (Restart(lote, Atual(numero))) {
       f.Alerta(nfce ? "Generator LOTE NFC-e ajustado com sucesso!" : "Generator NFE_LOTE ajustado com sucesso!",
                platform::kAlertaAviso);
     }
   }
+}
+
+void NumeracaoNfe::GravaContador(const char* coluna, int64_t valor) {
+  db::DataSet& ds = dm_.cdsConfNfe;
+  if (ds.State(0) == db::RowState::kInserted) {
+    // A row not stored yet: the mark goes in with the row at the editor's OK.
+    ds.Set(ds.Edit(0), coluna, valor);
+    return;
+  }
+  // What the person changed on the tab so far stays theirs to store or to
+  // cancel: only the counter's column reaches the database now.
+  db::DataSet comoGravado = ds;
+  comoGravado.CancelUpdates();
+  std::vector<std::pair<std::string, db::Value>> alterados;
+  for (size_t campo = 0; campo < ds.FieldCount(); ++campo) {
+    if (ds.FieldName(campo) == coluna || ds.GetAt(0, campo) == comoGravado.GetAt(0, campo)) continue;
+    alterados.emplace_back(ds.FieldName(campo), ds.GetAt(0, campo));
+  }
+  const std::string sql = std::string("UPDATE CONF_NFE SET ") + coluna +
+                          " = :VALOR WHERE CNFE_ID = :ID AND CNFE_EMPR_ID = :EMPR_ID AND CNFE_CSIS_ID = :CSIS_ID "
+                          "AND CNFE_CSIS_EMPR_ID = :CSIS_EMPR_ID";
+  dm_.Registra(sql);
+  dm_.Funcoes().EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t, sql);
+    s.Set("VALOR", valor);
+    s.Set("ID", comoGravado.Get(0, "CNFE_ID"));
+    s.Set("EMPR_ID", comoGravado.Get(0, "CNFE_EMPR_ID"));
+    s.Set("CSIS_ID", comoGravado.Get(0, "CNFE_CSIS_ID"));
+    s.Set("CSIS_EMPR_ID", comoGravado.Get(0, "CNFE_CSIS_EMPR_ID"));
+    s.Execute();
+  });
+  // Read again with the new mark, and the person's changes put back on it.
+  dm_.Abre(ds, ds.LastParams());
+  const size_t linha = ds.Edit(0);
+  for (const auto& [campo, conteudo] : alterados) ds.Set(linha, campo, conteudo);
 }
 
 }  // namespace packages::configuracoes

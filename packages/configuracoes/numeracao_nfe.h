@@ -38,12 +38,17 @@ class NumeracaoNfe {
   // Showing the NF-e (false) or NFC-e (true) sub-tab: a positive old number
   // counter restarts the number generator and becomes -1; an old batch
   // counter of 0, positive or -1 becomes -2 and restarts the batch generator
-  // at the number generator's value. Each move stores the row at once and
-  // says so once ("Generator NFE ajustado com sucesso!", …).
+  // at the number generator's value. Each move is stored at once and
+  // says so once ("Generator NFE ajustado com sucesso!", …). Only the
+  // counter's column is stored then; a row not stored yet keeps the mark
+  // for the editor's OK.
   void MostraAba(bool nfce);
 
  private:
   bool Restart(Numeracao n, int64_t valor);
+  // Marks a counter moved (-1, -2) in the stored row at once, leaving the
+  // row's other changes pending for the editor's OK or Cancel.
+  void GravaContador(const char* coluna, int64_t valor);
 
   TdmConf_Sistema& dm_;
 };

@@ -50,6 +50,9 @@ TEST_F(NumeracaoTest, OnlyAConfirmedValueRestartsAndALowerOneAsksFirst) {
 }
 
 TEST_F(NumeracaoTest, ShowingTheSubTabMovesTheOldCountersIntoTheGeneratorsOnce) {
+  // A stored row: each move stores its mark at once.
+  ASSERT_TRUE(editor_->Gravar());
+  Reabre();
   db::DataSet& nfe = dm_->cdsConfNfe;
   nfe.Set(nfe.Edit(0), "CNFE_NUMERO_NOTA", 1500);
   nfe.Set(0, "CNFE_NUMERO_LOTE", 0);
@@ -74,8 +77,19 @@ TEST_F(NumeracaoTest, ShowingTheSubTabMovesTheOldCountersIntoTheGeneratorsOnce) 
   nfe.Set(0, "CNFE_NFCE_NUMERO_LOTE", -5);  // another negative value: the batch stays
   numeracao.MostraAba(true);
   EXPECT_EQ(Numero("SELECT GEN_ID(GEN_NFCE_" + empresa + ", 0) FROM RDB$DATABASE"), 77);
-  EXPECT_EQ(Numero("SELECT CNFE_NFCE_NUMERO_LOTE FROM CONF_NFE"), -5);
+  EXPECT_EQ(Nfe("CNFE_NFCE_NUMERO_LOTE"), "-5");  // still the typed value, stored by OK
   EXPECT_EQ(Mensagens().back(), "Generator NFCE ajustado com sucesso!");
+
+  // A row not stored yet (the company's first opening) keeps the marks for
+  // the editor's OK: Cancel leaves no row behind.
+  Executa("DELETE FROM CONF_NFE");
+  Reabre();
+  NumeracaoNfe primeiraVez(*dm_);
+  primeiraVez.MostraAba(false);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_NFE"), "0");
+  EXPECT_EQ(Nfe("CNFE_NUMERO_NOTA") + "|" + Nfe("CNFE_NUMERO_LOTE"), "-1|-2");
+  ASSERT_TRUE(editor_->Gravar());
+  EXPECT_EQ(Valor("SELECT CNFE_NUMERO_NOTA || '|' || CNFE_NUMERO_LOTE FROM CONF_NFE"), "-1|-2");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // screen: the register list narrowed to the given keys, the CPF/CNPJ
 // correction of a row (refused when not valid), the checks of its OK and the
 // store of the corrections in a transaction of its own, and the grid widths
-// kept per user in "Conf_Tables_<user>.ini". UI thread only.
+// kept per user in "Conf_Tables_<user>.ini" (in the user's run-time folder).
+// UI thread only.
 #pragma once
 
 #include <filesystem>

@@ -196,15 +196,16 @@ void PainelNfe::Mostra() {
 
 void PainelNfe::AbaMostrada() { MostraSubAba(SubAbaVisivel()); }
 
-void PainelNfe::Grava() {
+bool PainelNfe::Grava() {
   for (const auto& [n, edit] : edits_) {
-    if (edit->isModified()) Confirma(n);
+    if (edit->isModified() && !Confirma(n)) return false;
   }
   db::DataSet& nfe = editor_.Dm().cdsConfNfe;
   if (nfe.IsOpen() && nfe.RowCount() > 0) {
     nfe.Edit(0);
     pui::GravaControles(this, nfe, 0);
   }
+  return true;
 }
 
 void PainelNfe::MostraSubAba(int indice) {
@@ -224,18 +225,20 @@ void PainelNfe::MostraValores() {
   }
 }
 
-void PainelNfe::Confirma(Numeracao n) {
+bool PainelNfe::Confirma(Numeracao n) {
   QLineEdit* edit = edits_.at(n);
-  if (!edit->isModified()) return;
+  if (!edit->isModified()) return true;
   edit->setModified(false);
   bool ok = false;
   const qlonglong valor = edit->text().toLongLong(&ok);
+  bool gravado = true;
   try {
-    if (ok) numeracao_.Confirma(n, valor);
+    if (ok) gravado = numeracao_.Confirma(n, valor);
     edit->setText(QString::number(numeracao_.Atual(n)));
   } catch (const std::exception& e) {
     editor_.Funcoes().Alerta(e.what(), platform::kAlertaErro);
   }
+  return gravado;
 }
 
 }  // namespace packages::configuracoes::ui

@@ -47,12 +47,14 @@ class PainelNfe : public QWidget {
   // generators' current values.
   void AbaMostrada();
   // Before the editor stores: a generator edit still holding an unconfirmed
-  // value is confirmed, and the bound fields go into the row.
-  void Grava();
+  // value is confirmed, and the bound fields go into the row. False when a
+  // generator could not be restarted (told already): the save stops there.
+  bool Grava();
 
  private:
   void MostraSubAba(int indice);
-  void Confirma(Numeracao n);
+  // False when the typed value could not be written into its generator.
+  bool Confirma(Numeracao n);
   void MostraValores();
   // The sub-tab the user sees on the "&Geral" page, or -1 while another
   // page is in front.

@@ -192,15 +192,16 @@ void TfCad_Conf_Sistema::GravaAbas() {
   abaFormasPagto_->Grava();
 }
 
-void TfCad_Conf_Sistema::GravaExtras() {
+bool TfCad_Conf_Sistema::GravaExtras() {
   pui::GravaControles(this, editor_.Dm().cdsConf_Sistema, editor_.Linha());
   painelServidores_->Grava();
   paginasTerceiros_->Grava();
-  painelNfe_->Grava();
+  const bool numeracaoGravada = painelNfe_->Grava();
   abaIntegracao_->Grava();
   abaGeral_->Grava();
   abaFinanceiro_->Grava();
   GravaAbas();
+  return numeracaoGravada;
 }
 
 void TfCad_Conf_Sistema::Recarrega() {
@@ -237,7 +238,9 @@ void TfCad_Conf_Sistema::IrPara(const Foco& foco) {
 
 void TfCad_Conf_Sistema::btnOKClick() {
   Protegido([&] {
-    GravaExtras();
+    // A number that could not reach its generator stops the save: the
+    // editor stays open with what was typed.
+    if (!GravaExtras()) return;
     if (!editor_.ValidaDados()) {
       Recarrega();
       IrPara(editor_.UltimoFoco());

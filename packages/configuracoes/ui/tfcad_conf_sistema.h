@@ -70,7 +70,7 @@ class TfCad_Conf_Sistema : public packages::ui::TfCadastro, private TelaConf {
 
  private:
   // ---- TelaConf: what the tabs ask of the screen ---------------------------------
-  void GravaTela() override { GravaExtras(); }
+  void GravaTela() override { (void)GravaExtras(); }
   void RecarregaTela() override { Recarrega(); }
   void IrPara(const Foco& foco) override;
   bool Carregando() const override { return carregando_; }
@@ -83,7 +83,8 @@ class TfCad_Conf_Sistema : public packages::ui::TfCadastro, private TelaConf {
   void CarregaAbas();
   void GravaAbas();
   void AplicaFiltroProduto();
-  void GravaExtras();
+  // False when the NF-e tab's numbering could not be written (told already).
+  bool GravaExtras();
   void Recarrega();
   // Runs a handler with every failure shown, none thrown into the event loop.
   template <typename Fn>

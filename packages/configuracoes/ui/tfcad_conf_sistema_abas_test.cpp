@@ -232,6 +232,69 @@ TEST_F(AbasTest, AfterTheCountersMoveTheNumberEditsShowTheGeneratorsValues) {
   EXPECT_EQ(Valor("SELECT GEN_ID(GEN_NFCE_1, 0) FROM RDB$DATABASE"), "340");
 }
 
+// Showing the numbering page moves an old counter into its generator and
+// stores that mark at once; a change made on the tab before it (here the SSL
+// type, which its combo puts into the row at once) stays the person's: OK
+// stores it, Cancel leaves the stored row as it was.
+TEST_F(AbasTest, TheCounterMoveStoresOnlyItsMarkAndLeavesTheOtherChangesToOkOrCancel) {
+  struct Caso {
+    const char* nome;
+    bool ok;
+    const char* esperado;  // SSL type | number counter | batch counter
+  };
+  const Caso casos[] = {{"Cancel", false, "0|-1|-2"}, {"OK", true, "5|-1|-2"}};
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    db::ExecuteAutoCommit(host_.Conexao(),
+                          "UPDATE CONF_NFE SET CNFE_NUMERO_NOTA = 1500, CNFE_NUMERO_LOTE = 0, CNFE_SSL_TYPE = 0, "
+                          "CNFE_TIPO_INTEGRACAO = 0 WHERE CNFE_EMPR_ID = 1");
+    auto form = Abre({"Impressora A"});
+    TfCad_Conf_Sistema* editor = form->Cadastro();
+    editor->Controle<QComboBox>("SSLType")->setCurrentIndex(5);
+    editor->pageCadastro()->setCurrentWidget(editor->Aba("&8.NF-e"));
+    QApplication::processEvents();
+    auto* subAbas = editor->Controle<QTabWidget>("pgcNumeracao");
+    subAbas->setCurrentWidget(editor->Controle<QWidget>("tabNfce"));
+    subAbas->setCurrentWidget(editor->Controle<QWidget>("tabNfe"));
+    QApplication::processEvents();
+    EXPECT_EQ(editor->Controle<QLineEdit>("edtGenNfe")->text().toStdString(), "1500");
+    EXPECT_EQ(Valor("SELECT CNFE_SSL_TYPE || '|' || CNFE_NUMERO_NOTA || '|' || CNFE_NUMERO_LOTE FROM CONF_NFE "
+                    "WHERE CNFE_EMPR_ID = 1"),
+              "0|-1|-2");
+    (caso.ok ? editor->btnOK() : editor->btnCancelar())->click();
+    EXPECT_FALSE(editor->isVisible()) << UltimaMensagem();
+    EXPECT_EQ(Valor("SELECT CNFE_SSL_TYPE || '|' || CNFE_NUMERO_NOTA || '|' || CNFE_NUMERO_LOTE FROM CONF_NFE "
+                    "WHERE CNFE_EMPR_ID = 1"),
+              caso.esperado);
+    EXPECT_EQ(Valor("SELECT GEN_ID(GEN_NFE_1, 0) || '|' || GEN_ID(GEN_NFE_LOTE_1, 0) FROM RDB$DATABASE"), "1500|1500");
+  }
+}
+
+// A typed number that cannot reach its generator (here the database refuses
+// the restart) is told and stops the save: nothing is stored and the editor
+// stays open with what was typed.
+TEST_F(AbasTest, ANumberItsGeneratorRefusesStopsTheSave) {
+  db::ExecuteAutoCommit(host_.Conexao(), "CREATE SEQUENCE GEN_NFE_LOTE_1");
+  db::ExecuteAutoCommit(host_.Conexao(), "CREATE EXCEPTION E_SEQUENCIA_RECUSADA 'reinicio recusado'");
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "CREATE TRIGGER TRG_RECUSA_SEQUENCIA BEFORE ALTER SEQUENCE AS BEGIN "
+                        "IF (RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_NAME') = 'GEN_NFE_LOTE_1') THEN "
+                        "EXCEPTION E_SEQUENCIA_RECUSADA; END");
+  db::ExecuteAutoCommit(host_.Conexao(), "UPDATE CONF_SISTEMA SET CSIS_NR_LOG = 3 WHERE CSIS_EMPR_ID = 1");
+  auto form = Abre({"Impressora A"});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  editor->Controle<QLineEdit>("DBEdit10")->setText("7");
+  auto* lote = editor->Controle<QLineEdit>("edtGenNfeLote");
+  lote->setText("77");
+  lote->setModified(true);
+  editor->btnOK()->click();
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(UltimaMensagem(), "Erro ao salvar o número do lote da nota fiscal eletrônica.");
+  EXPECT_EQ(Valor("SELECT CSIS_NR_LOG FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1"), "3");
+  EXPECT_EQ(editor->Controle<QLineEdit>("DBEdit10")->text().toStdString(), "7");
+  editor->btnCancelar()->click();
+}
+
 TEST_F(AbasTest, WithoutPrintersTheGroupListIsStoredAndDeleteKeepsTheDays) {
   auto form = Abre({});
   TfCad_Conf_Sistema* editor = form->Cadastro();

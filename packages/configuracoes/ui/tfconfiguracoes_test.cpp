@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 
 #include <QTableView>
+#include <cstdlib>
+#include <fstream>
 
 #include <QApplication>
 #include <QTabWidget>
@@ -402,6 +404,71 @@ TEST_F(TFConfiguracoesTest, CorrectionListPostsValidNumbersAndStoresOnOk) {
   EXPECT_EQ(Valor("SELECT FORN_CNPJ FROM FORNECEDORES WHERE FORN_ID = 7"), "123");
   dialogo.btnOKClick();
   EXPECT_EQ(Valor("SELECT FORN_CNPJ FROM FORNECEDORES WHERE FORN_ID = 7"), "529.982.247-25");
+}
+
+// A correction posted in the list reaches the register only through the
+// list's OK: "C&ancelar" drops it, and the list opened again shows the
+// stored number.
+TEST_F(TFConfiguracoesTest, CorrectionListCancelDropsThePostedCorrection) {
+  db::ExecuteAutoCommit(host_->Conexao(),
+                        "INSERT INTO FORNECEDORES (FORN_ID, FORN_RAZAO_SOCIAL, FORN_CNPJ) VALUES (7, 'F', '123')");
+  TFConfiguracoes form(host_->MainForm(), pasta_);
+  Cadastro& c = form.Editor().CadastroDe(IdCadastro::kFornecedores);
+  form.Editor().AbreLista(c);
+  {
+    RelacaoDados relacao(host_->Funcoes(), c, 1, {"7"});
+    TfRelacao_Dados dialogo(relacao);
+    dialogo.show();
+    dialogo.edtCPF()->setText("529.982.247-25");
+    dialogo.Grava();
+    dialogo.btnCancelarClick();
+  }
+  EXPECT_EQ(Valor("SELECT FORN_CNPJ FROM FORNECEDORES WHERE FORN_ID = 7"), "123");
+  RelacaoDados relacao(host_->Funcoes(), c, 1, {"7"});
+  TfRelacao_Dados dialogo(relacao);
+  dialogo.show();
+  EXPECT_EQ(dialogo.edtCPF()->text().toStdString(), "123");
+}
+
+// The correction list keeps its column widths per user in the user's own
+// run-time folder (here the one the installation's varejon.ini names), never
+// in the program folder: read back at the next opening, 0 read as 100.
+TEST_F(TFConfiguracoesTest, CorrectionListKeepsItsWidthsInTheUsersRunTimeFolder) {
+  const fs::path instalacao = host_->Banco().Folder() / "instalacao";
+  const fs::path execucao = host_->Banco().Folder() / "execucao";
+  fs::create_directories(instalacao);
+  fs::create_directories(execucao);
+  { std::ofstream(instalacao / "varejon.ini") << "[Instalacao]\nPastaExecucao=" << execucao.string() << "\n"; }
+  const char* antes = std::getenv("VAREJONDIR");
+  const std::string anterior = antes != nullptr ? antes : "";
+  setenv("VAREJONDIR", instalacao.c_str(), 1);
+  db::ExecuteAutoCommit(host_->Conexao(),
+                        "INSERT INTO FORNECEDORES (FORN_ID, FORN_RAZAO_SOCIAL, FORN_CNPJ) VALUES (7, 'F', '123')");
+  TFConfiguracoes form(host_->MainForm(), pasta_);
+  Cadastro& c = form.Editor().CadastroDe(IdCadastro::kFornecedores);
+  const std::string nome = "Conf_Tables_" + std::to_string(host_->Funcoes().Usr_ID()) + ".ini";
+  const auto larguraDoNumero = [&](int nova) {
+    form.Editor().AbreLista(c);
+    RelacaoDados relacao(host_->Funcoes(), c, 1, {"7"});
+    TfRelacao_Dados dialogo(relacao);
+    dialogo.show();
+    auto* grade = dialogo.findChild<QTableView*>("gridLocal");
+    const int coluna = static_cast<int>(relacao.Lista().FieldIndex(c.campoCpf));
+    const int vista = grade->columnWidth(coluna);
+    if (nova > 0) grade->setColumnWidth(coluna, nova);
+    return vista;
+  };
+  EXPECT_EQ(larguraDoNumero(180), 100);
+  EXPECT_FALSE(fs::exists(instalacao / nome));
+  ASSERT_TRUE(fs::exists(execucao / nome));
+  EXPECT_EQ(larguraDoNumero(0), 180);
+  { std::ofstream(execucao / nome) << "[Conf_System]\n" << c.campoCpf << "=0\n"; }
+  EXPECT_EQ(larguraDoNumero(0), 100);
+  if (anterior.empty()) {
+    unsetenv("VAREJONDIR");
+  } else {
+    setenv("VAREJONDIR", anterior.c_str(), 1);
+  }
 }
 
 }  // namespace

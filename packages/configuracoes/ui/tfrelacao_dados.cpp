@@ -15,6 +15,7 @@
 #include "packages/common/ui/colunas_grade.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/runtime_folder.h"
 
 namespace packages::configuracoes::ui {
 
@@ -35,8 +36,12 @@ TfRelacao_Dados::TfRelacao_Dados(RelacaoDados& relacao, QWidget* parent) : QDial
   // Key, name and number under the labels the list declares.
   packages::ui::ConfiguraColunas(*grid_, *modelo_, packages::ui::ColunasDeclaradas(relacao.Lista()));
   // Widths kept per user: above 0 used, 0 as 100, negative left as made.
-  const auto larguras =
-      RelacaoDados::LeLarguras(RelacaoDados::ArquivoLarguras(TFuncoes::GetInstallDIR(), relacao.Usuario()));
+  std::map<std::string, int> larguras;
+  try {
+    larguras = RelacaoDados::LeLarguras(ArquivoLarguras());
+  } catch (const std::exception&) {
+    // Without the file every column is as wide as made.
+  }
   for (int c = 0; c < modelo_->columnCount(); ++c) {
     const auto it = larguras.find(relacao.Lista().FieldName(static_cast<size_t>(c)));
     if (it == larguras.end()) {
@@ -105,11 +110,16 @@ TfRelacao_Dados::~TfRelacao_Dados() {
     for (int c = 0; c < modelo_->columnCount(); ++c) {
       larguras[relacao_.Lista().FieldName(static_cast<size_t>(c))] = grid_->columnWidth(c);
     }
-    RelacaoDados::GravaLarguras(
-        RelacaoDados::ArquivoLarguras(TFuncoes::GetInstallDIR(), relacao_.Usuario()), larguras);
+    RelacaoDados::GravaLarguras(ArquivoLarguras(), larguras);
   } catch (const std::exception&) {
     // Column widths are a convenience; a file that cannot be written costs nothing.
   }
+}
+
+// In this user's run-time folder: the program folder for the user who
+// installed, a private folder for every other shop user.
+std::filesystem::path TfRelacao_Dados::ArquivoLarguras() const {
+  return RelacaoDados::ArquivoLarguras(platform::PastaExecucao(TFuncoes::GetInstallDIR()), relacao_.Usuario());
 }
 
 std::optional<size_t> TfRelacao_Dados::Linha() const {

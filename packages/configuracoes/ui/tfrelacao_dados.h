@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <filesystem>
 #include <memory>
 
 #include "packages/configuracoes/relacao_dados.h"
@@ -34,6 +35,8 @@ class TfRelacao_Dados : public QDialog {
  private:
   void MostraLinha();
   std::optional<size_t> Linha() const;
+  // "Conf_Tables_<user>.ini" of the column widths.
+  std::filesystem::path ArquivoLarguras() const;
 
   RelacaoDados& relacao_;
   std::unique_ptr<platform::ui::DataSetModel> modelo_;
