@@ -345,6 +345,80 @@ TEST_F(SyncOmieTest, SeveralStalePriceTablesDoNotBreakLaterCycles) {
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM OMIE_SYNC"), 3);
 }
 
+// A price table Omie no longer offers (deleted or made inactive there)
+// leaves with its prices and header; one Omie still lists but this run could
+// not take (its tag refused here) keeps its table and prices.
+TEST_F(SyncOmieTest, APriceTableGoneFromOmieTakesItsPricesAlong) {
+  const std::string semTabela =
+      "SELECT COUNT(*) FROM TAB_PRECO T WHERE NOT EXISTS (SELECT 1 FROM GENERICA G WHERE G.GENE_EMPR_ID = "
+      "T.TPRC_GENE_EMPR_ID_TAB_PRC AND G.GENE_TGEN_ID = T.TPRC_GENE_TGEN_ID_TAB_PRC AND G.GENE_ID = "
+      "T.TPRC_GENE_ID_TAB_PRC)";
+  const std::string cabecalhosSemTabela =
+      "SELECT COUNT(*) FROM TAB_PRECO_CABECALHO C WHERE NOT EXISTS (SELECT 1 FROM GENERICA G WHERE G.GENE_EMPR_ID = "
+      "C.TPCA_GENE_EMPR_ID_TAB_PRC AND G.GENE_TGEN_ID = 514 AND G.GENE_ID = C.TPCA_GENE_ID_TAB_PRC)";
+  const auto precos = [&](int64_t codigo) {
+    return Contar("SELECT COUNT(*) FROM TAB_PRECO T JOIN GENERICA G ON (G.GENE_EMPR_ID = T.TPRC_GENE_EMPR_ID_TAB_PRC "
+                  "AND G.GENE_TGEN_ID = 514 AND G.GENE_ID = T.TPRC_GENE_ID_TAB_PRC) WHERE G.GENE_NUMBER3 = " +
+                  std::to_string(codigo));
+  };
+  const auto cabecalhos = [&](int64_t codigo) {
+    return Contar("SELECT COUNT(*) FROM TAB_PRECO_CABECALHO WHERE TPCA_OMIE_ID = '" + std::to_string(codigo) + "'");
+  };
+  struct Caso {
+    const char* nome;
+    int64_t codigo;
+    std::function<void(TabelaFake&)> mudar;  // null: deleted in Omie
+    bool fica;
+  };
+  const std::vector<Caso> casos = {
+      {"apagada no Omie", 880002, nullptr, false},
+      {"inativada no Omie", 880003, [](TabelaFake& t) { t.ativa = "N"; }, false},
+      {"tag recusada aqui", 880004, [](TabelaFake& t) { t.tagCliente = "Atacadistas"; }, true},
+  };
+  std::vector<TabelaFake> originais;
+  for (const Caso& caso : casos) {
+    TabelaFake t;
+    t.codigo = caso.codigo;
+    t.nome = caso.nome;
+    t.itens = {{70001, "50"}, {70002, "60"}};
+    fake_.tabelas.push_back(t);
+    originais.push_back(t);
+  }
+  auto worker = NovoWorker();
+  worker->RunOnePass();
+  for (const Caso& caso : casos) ASSERT_EQ(precos(caso.codigo), 2) << caso.nome;
+
+  Executar("ALTER TABLE GENERICA ADD CONSTRAINT CK_SEM_TAG CHECK (GENE_TGEN_ID <> 546)");
+  fake_.tabelas.resize(1);
+  for (size_t i = 0; i < casos.size(); ++i) {
+    if (!casos[i].mudar) continue;
+    TabelaFake t = originais[i];
+    casos[i].mudar(t);
+    fake_.tabelas.push_back(t);
+  }
+  worker->RunOnePass();
+  EXPECT_TRUE(worker->UltimoArquivoErro().empty());
+  EXPECT_EQ(Contar(semTabela), 0);
+  EXPECT_EQ(Contar(cabecalhosSemTabela), 0);
+  EXPECT_EQ(precos(880001), 60);
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    EXPECT_EQ(precos(caso.codigo), caso.fica ? 2 : 0);
+    EXPECT_EQ(cabecalhos(caso.codigo), caso.fica ? 1 : 0);
+  }
+
+  // Offered again, the tables come back whole, with nothing of the old rows left.
+  fake_.tabelas.resize(1);
+  fake_.tabelas.insert(fake_.tabelas.end(), originais.begin(), originais.end());
+  worker->RunOnePass();
+  EXPECT_EQ(Contar(semTabela), 0);
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    EXPECT_EQ(precos(caso.codigo), 2);
+    EXPECT_EQ(cabecalhos(caso.codigo), 1);
+  }
+}
+
 TEST_F(SyncOmieTest, FailingScriptRollsBackEverythingAndLeavesTheFiles) {
   Executar("ALTER TABLE VENDEDOR ADD CONSTRAINT CK_VENDEDOR_TESTE CHECK (VEND_NOME <> 'RECUSADO')");
   fake_.vendedores.push_back({604, "Recusado", "r@exemplo.com", "N"});
