@@ -700,6 +700,28 @@ TEST_F(SyncOmieTest, StockKeepsLocalReservationsAndCharacteristicsFollowOmie) {
   EXPECT_EQ(Linhas(caracteristicas + "'70002'").size(), 60u);
 }
 
+// Blanks and line breaks typed around a characteristic or a seller in Omie
+// are not stored: one characteristic is one register row whatever the typing.
+TEST_F(SyncOmieTest, BlanksAndLineBreaksAroundCharacteristicsAndSellersAreNotStored) {
+  fake_.produtos.resize(3);
+  fake_.produtos[0].caracteristicas = {{" Cor ", "Azul\r\n"}};
+  fake_.produtos[1].caracteristicas = {{"Cor", "Azul"}};
+  fake_.produtos[2].caracteristicas = {{"\r\nCor", "  Azul"}};
+  fake_.vendedores = {{601, "  Ana Souza\r\n", " ana@exemplo.com\r\n", "N"}};
+  auto worker = NovoWorker();
+  worker->RunOnePass();
+  EXPECT_EQ(Linhas("SELECT '[' || GENE_DESCR || '][' || GENE_PAR1 || ']' FROM GENERICA WHERE GENE_TGEN_ID = 545 AND "
+                   "GENE_EMPR_ID = 1"),
+            std::vector<std::string>{"[COR][AZUL];"});
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTO_CARAC WHERE PRCA_EMPR_ID = 1"), 3);
+  EXPECT_EQ(Linhas("SELECT '[' || VEND_NOME || '][' || VEND_EMAIL || ']' FROM VENDEDOR WHERE VEND_OMIE_ID = '601'"),
+            std::vector<std::string>{"[ANA SOUZA][ana@exemplo.com];"});
+  // Typed without the blanks the next time, the seller is the same row.
+  fake_.vendedores = {{601, "Ana Souza", "ana@exemplo.com", "N"}};
+  worker->RunOnePass();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_OMIE_ID = '601'"), 1);
+}
+
 TEST_F(SyncOmieTest, IntervalBelowOneMinuteIsFive) {
   auto worker = NovoWorker();
   EXPECT_EQ(worker->Intervalo(), 5);
