@@ -1,7 +1,6 @@
 // The stock, characteristic and seller pulls.
 #include <map>
 
-#include "platform/core/ascii_text.h"
 #include "shared/omie/ports.h"
 #include "shared/omie_client/omie_interface.h"
 #include "shared/omie_client/omie_texto.h"
@@ -12,8 +11,6 @@ namespace shared::omie {
 namespace {
 
 double Decimal(const SoapMessage& m, const char* campo) { return LerDecimal(m.Decimal(campo).value_or("")); }
-
-std::string Aparado(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
 bool NenhumRegistro(std::string_view texto) { return texto.find("Nenhum registro") != std::string_view::npos; }
 

@@ -39,7 +39,7 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
 
   // A tag (client tag or product characteristic) as a GENERICA 546 row.
   auto tag = [&](const std::string& texto, int64_t codigo) -> std::string {
-    const std::string nome = Primeiros(Maiusculas(RemoveAcentos(texto)), 50);
+    const std::string nome = Primeiros(Maiusculas(RemoveAcentos(Aparado(texto))), 50);
     std::optional<std::string> id =
         PrimeiroValor("SELECT GENE_ID FROM GENERICA WHERE GENE_EMPR_ID = :EMPR AND GENE_TGEN_ID = 546 AND GENE_DESCR = :D",
                       {{"EMPR", emprId_}, {"D", nome}});
@@ -59,7 +59,7 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
     erro.clear();
     const int64_t codigo = t.Int64("nCodTabPreco");
     const std::string codigoTexto = std::to_string(codigo);
-    const std::string nome = Primeiros(Maiusculas(RemoveAcentos(t.Text("cNome"))), 50);
+    const std::string nome = Primeiros(Maiusculas(RemoveAcentos(Aparado(t.Text("cNome")))), 50);
 
     int idLocal = -1;
     bool nova = false;
@@ -102,8 +102,8 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
     std::string tagCliente, tagProduto;
     LinhaGenerica ncmId;
     try {
-      if (!TextoDe(clientes, "cTag").empty()) tagCliente = tag(clientes->Text("cTag"), clientes->Int64("nCodTag"));
-      if (!TextoDe(produtos, "cConteudo").empty()) {
+      if (!Aparado(TextoDe(clientes, "cTag")).empty()) tagCliente = tag(clientes->Text("cTag"), clientes->Int64("nCodTag"));
+      if (!Aparado(TextoDe(produtos, "cConteudo")).empty()) {
         tagProduto = tag(produtos->Text("cConteudo"), produtos->Int64("nCodCaract"));
       }
     } catch (const std::exception& e) {

@@ -700,10 +700,18 @@ TEST_F(SyncOmieTest, StockKeepsLocalReservationsAndCharacteristicsFollowOmie) {
   EXPECT_EQ(Linhas(caracteristicas + "'70002'").size(), 60u);
 }
 
-// Blanks and line breaks typed around a characteristic or a seller in Omie
-// are not stored: one characteristic is one register row whatever the typing.
-TEST_F(SyncOmieTest, BlanksAndLineBreaksAroundCharacteristicsAndSellersAreNotStored) {
+// Blanks and line breaks typed around a text in Omie are not stored: a
+// barcode the till matches, one register row per characteristic or tag
+// whatever the typing.
+TEST_F(SyncOmieTest, BlanksAndLineBreaksAroundOmieTextsAreNotStored) {
   fake_.produtos.resize(3);
+  fake_.produtos[0].ean = " 7890000000017\r\n";
+  fake_.produtos[0].codigoPesquisa = "PESQ1 ";
+  fake_.produtos[0].descricao = "  Produto Ação\r\n";
+  fake_.produtos[0].unidade = " un";
+  fake_.tabelas.resize(1);
+  fake_.tabelas[0].nome = " Atacado\r\n";
+  fake_.tabelas[0].tagCliente = " Vip ";
   fake_.produtos[0].caracteristicas = {{" Cor ", "Azul\r\n"}};
   fake_.produtos[1].caracteristicas = {{"Cor", "Azul"}};
   fake_.produtos[2].caracteristicas = {{"\r\nCor", "  Azul"}};
@@ -716,10 +724,23 @@ TEST_F(SyncOmieTest, BlanksAndLineBreaksAroundCharacteristicsAndSellersAreNotSto
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTO_CARAC WHERE PRCA_EMPR_ID = 1"), 3);
   EXPECT_EQ(Linhas("SELECT '[' || VEND_NOME || '][' || VEND_EMAIL || ']' FROM VENDEDOR WHERE VEND_OMIE_ID = '601'"),
             std::vector<std::string>{"[ANA SOUZA][ana@exemplo.com];"});
-  // Typed without the blanks the next time, the seller is the same row.
+  const std::string produto =
+      " FROM PRODUTOS P WHERE P.PROD_OMIE_ID = '70001' AND P.PROD_EMPR_ID = 1";
+  EXPECT_EQ(Linhas("SELECT '[' || PROD_DESCRICAO || '][' || PROD_UNIDADE || '][' || (SELECT B.PRBA_COD_BARRA FROM "
+                   "PRODUTO_BAR B WHERE B.PRBA_PROD_ID = P.PROD_ID AND B.PRBA_PROD_EMPR_ID = P.PROD_EMPR_ID) || '][' || "
+                   "(SELECT Q.PRPQ_COD_PESQUISA FROM PRODUTO_PESQUISA Q WHERE Q.PRPQ_PROD_ID = P.PROD_ID AND "
+                   "Q.PRPQ_PROD_EMPR_ID = P.PROD_EMPR_ID) || ']'" +
+                   produto),
+            std::vector<std::string>{"[PRODUTO ACAO][UN][7890000000017][PESQ1];"});
+  EXPECT_EQ(Linhas("SELECT '[' || GENE_DESCR || ']' FROM GENERICA WHERE GENE_EMPR_ID = 1 AND (GENE_TGEN_ID = 546 OR "
+                   "(GENE_TGEN_ID = 514 AND GENE_NUMBER3 = 880001))"),
+            (std::vector<std::string>{"[ATACADO];", "[VIP];"}));
+  // Typed without the blanks the next time: the same rows, no second tag.
   fake_.vendedores = {{601, "Ana Souza", "ana@exemplo.com", "N"}};
+  fake_.tabelas[0].tagCliente = "Vip";
   worker->RunOnePass();
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_OMIE_ID = '601'"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM GENERICA WHERE GENE_EMPR_ID = 1 AND GENE_TGEN_ID = 546"), 1);
 }
 
 TEST_F(SyncOmieTest, IntervalBelowOneMinuteIsFive) {
