@@ -559,7 +559,8 @@ TEST_F(SyncOmieTest, ClientRowsOfTheCompany) {
   fake_.clientes[2].fax = "32221111";
   fake_.clientes[3].email = "  Cliente4@Exemplo.COM \r\n";
   fake_.falhas.insert({"ListarClientes", 2});        // page 2 fails: the loop goes on
-  fake_.clientes[110].cidade = "Cidade Sem Estado";  // page 3: it and the rest of its page are left out
+  fake_.clientes[10].cidade = "Outra Sem Estado";    // page 1 and
+  fake_.clientes[110].cidade = "Cidade Sem Estado";  // page 3: each alone is left out
   fake_.produtos.resize(1);
   auto worker = NovoWorker();
   worker->RunOnePass();
@@ -575,14 +576,15 @@ TEST_F(SyncOmieTest, ClientRowsOfTheCompany) {
             (std::vector<std::string>{"11;33331003;2;", "41;32221111;5;"}));
   EXPECT_EQ(Linhas("SELECT CLIE_EMAIL FROM CLIENTES WHERE CLIE_OMIE_ID = '5004'"),
             std::vector<std::string>{"cliente4@exemplo.com;"});
-  // Page 1 whole (the own client and 5002 as they were found), page 3 up to
-  // the city without a state.
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IS NOT NULL"), 50 + 10);
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IN ('5051', '5111')"), 0);
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID = '5110'"), 1);
+  // Pages 1 (the own client and 5002 as they were found) and 3 but the
+  // clients whose city has no state; the reasons of both are logged.
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IS NOT NULL"), 49 + 19);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IN ('5011', '5051', '5111')"), 0);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IN ('5110', '5112', '5120')"), 3);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM GENERICA WHERE GENE_TGEN_ID = 502 AND COALESCE(GENE_PAR1, '') = ''"), 0);
   const std::string log = platform::Win1252ToUtf8(Ler(pasta_ / "log_sincronismo_omie_zozerirorad.txt"));
   EXPECT_NE(log.find("A cidade CIDADE SEM ESTADO não está cadastrada no Varejon, "), std::string::npos) << log;
+  EXPECT_NE(log.find("A cidade OUTRA SEM ESTADO não está cadastrada no Varejon, "), std::string::npos) << log;
 }
 
 // Products Omie lists that a run cannot take (a register entry missing here,
