@@ -155,6 +155,8 @@ std::string Primeiros(std::string_view texto, size_t n) {
   return std::string(texto.substr(0, i));
 }
 
+std::string Aparado(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
+
 std::string Maiusculas(std::string_view texto) { return platform::ToUpper(texto); }
 
 bool CpfCnpjValido(std::string_view d) {

@@ -62,6 +62,11 @@ std::string SomenteNumeros(std::string_view texto);
 // The first `n` characters (code points) of UTF-8 text.
 std::string Primeiros(std::string_view texto, size_t n);
 
+// The text less the blanks and line breaks typed around it in Omie: kept, a
+// barcode would never match the scanner and a name or tag would be
+// registered once per way of typing it.
+std::string Aparado(std::string_view texto);
+
 // ASCII upper and lower case (accents are removed before upper-casing).
 std::string Maiusculas(std::string_view texto);
 

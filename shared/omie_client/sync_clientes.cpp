@@ -179,6 +179,9 @@ ListaSql TOmieInterface::SyncClientes(int syncId, int emprId, std::string& erro)
   long long total = -1;
   long long pagina = 0;
   long long contador = 0;
+  // The reasons of the clients left out, reported once every page was asked
+  // for (a page's request clears the error text).
+  std::string recusas;
   do {
     ++pagina;
     try {
@@ -203,7 +206,16 @@ ListaSql TOmieInterface::SyncClientes(int syncId, int emprId, std::string& erro)
           std::min(cadastros.size(), static_cast<size_t>(std::max<int64_t>(0, resposta->Int64("registros"))));
       for (size_t i = 0; i < registros; ++i) {
         if (!MarcadoComoCliente(*cadastros[i])) continue;
-        MontarCliente(*cadastros[i], syncId, emprId, lista);
+        // A client that cannot be taken (its city unknown and not creatable)
+        // is left out with its reason; the rest of its page still comes, or
+        // one bad register would keep up to a page of clients out at every run.
+        try {
+          MontarCliente(*cadastros[i], syncId, emprId, lista);
+        } catch (const std::exception& e) {
+          recusas += (recusas.empty() ? "" : "\r\n") + std::string("Erro ao sincronizar o(s) Cliente(s). =>") +
+                     MontaMensagemErro(bplAtiva_, "SyncClientes", e.what());
+          continue;
+        }
         ++contador;
       }
       progresso();
@@ -216,6 +228,7 @@ ListaSql TOmieInterface::SyncClientes(int syncId, int emprId, std::string& erro)
       listagemCompleta_ = false;
     }
   } while (pagina < total);
+  if (!recusas.empty()) erro += (erro.empty() ? "" : "\r\n") + recusas;
   return lista;
 }
 

@@ -144,9 +144,11 @@ ListaSql TOmieInterface::SyncCaracteristicasProduto(const MapaProdutos& produtos
       if (total == -1) total = resposta->Int64("nTotPaginas");
       for (const auto& c : resposta->List("listaCaracteristicas")) {
         // Cut to the columns' widths (GENE_DESCR, GENE_PAR1): one over-long
-        // text would otherwise fail the whole batch.
-        const std::string nome = Primeiros(Maiusculas(RemoveAcentos(c->Text("cNomeCaract"))), 100);
-        const std::string valor = Primeiros(Maiusculas(RemoveAcentos(c->Text("cConteudo"))), 60);
+        // text would otherwise fail the whole batch. Blanks and line breaks
+        // typed around them in Omie are no part of the characteristic: kept,
+        // they would register it a second time.
+        const std::string nome = Primeiros(Maiusculas(RemoveAcentos(Aparado(c->Text("cNomeCaract")))), 100);
+        const std::string valor = Primeiros(Maiusculas(RemoveAcentos(Aparado(c->Text("cConteudo")))), 60);
         std::string id;
         if (auto it = criadas.find({nome, valor}); it != criadas.end()) {
           id = it->second;
@@ -226,9 +228,10 @@ ListaSql TOmieInterface::SyncVendedores(int syncId, int emprId, std::string& err
       }
       for (const auto& v : resposta->List("cadastro")) {
         // Cut to the columns' widths (VEND_NOME, VEND_EMAIL): one over-long
-        // text would otherwise fail the whole batch.
-        const std::string nome = Primeiros(Maiusculas(RemoveAcentos(v->Text("nome"))), 60);
-        const std::string email = Primeiros(v->Text("email"), 100);
+        // text would otherwise fail the whole batch. Blanks and line breaks
+        // around them are no part of the name or the address.
+        const std::string nome = Primeiros(Maiusculas(RemoveAcentos(Aparado(v->Text("nome")))), 60);
+        const std::string email = Primeiros(Aparado(v->Text("email")), 100);
         const std::string codigo = QuotedStr(std::to_string(v->Int64("codigo")));
         const char* ativo = v->Text("inativo") == "S" ? "'0'" : "'1'";
         // The Omie code decides first, so a seller renamed in Omie keeps

@@ -241,7 +241,7 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
                        {"DESCR", Primeiros(texto, 50)},
                        {"COMENT", Primeiros(texto, 255)},
                        {"NCM", Primeiros(ncm, 60)},
-                       {"UNID", Primeiros(p.Text("unidade"), 60)},
+                       {"UNID", Primeiros(Aparado(p.Text("unidade")), 60)},
                        {"USR", userId_}},
                       erroInsert)) {
         throw ProdutoRecusado(erroInsert);
@@ -336,13 +336,13 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
         "UNION ALL\r\nSELECT\r\n  PROD_ID\r\nFROM PRODUTO_PESQUISA PP\r\nLEFT JOIN PRODUTOS ON (PROD_ID = "
         "PP.PRPQ_PROD_ID AND PROD_EMPR_ID = PP.PRPQ_PROD_EMPR_ID)\r\nWHERE\r\n  (PROD_EMPR_ID = :EMPR_ID\r\nAND "
         "PP.PRPQ_COD_PESQUISA = :COD_PESQUISA)\r\n)",
-        {{"EMPR_ID", emprId_}, {"OMIE_ID", codigoOmie}, {"COD_BARRAS", p.Text("ean")}, {"COD_PESQUISA", p.Text("codigo")}});
+        {{"EMPR_ID", emprId_}, {"OMIE_ID", codigoOmie}, {"COD_BARRAS", Aparado(p.Text("ean"))}, {"COD_PESQUISA", Aparado(p.Text("codigo"))}});
     const std::string id = existente ? *existente : GetProximoGenerator("PRODUTO", empresa);
     produtos.Adicionar(codigoOmie, static_cast<int>(LerInteiro(id)));
 
-    const std::string descricao = Maiusculas(RemoveAcentos(Primeiros(p.Text("descricao"), 60)));
+    const std::string descricao = Maiusculas(RemoveAcentos(Primeiros(Aparado(p.Text("descricao")), 60)));
     const std::string abreviacao = Primeiros(descricao, 35);
-    const std::string unidade = Primeiros(Maiusculas(RemoveAcentos(p.Text("unidade"))), 3);
+    const std::string unidade = Primeiros(Maiusculas(RemoveAcentos(Aparado(p.Text("unidade")))), 3);
     const int ativo = (p.Text("bloqueado") == "S" || p.Text("inativo") == "S") ? 0 : 1;
     const long long garantia = p.IsAssigned("dias_garantia") ? p.Int64("dias_garantia") : -1;
     const std::string cest = Primeiros(p.Text("cest"), 10);
@@ -423,7 +423,7 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
     }
     lista.push_back(std::move(sql));
 
-    const std::string& ean = p.Text("ean");
+    const std::string ean = Aparado(p.Text("ean"));
     if (ean.empty()) {
       barras.push_back("DELETE FROM PRODUTO_BAR WHERE PRBA_PROD_ID = " + id + " AND PRBA_PROD_EMPR_ID = " + empresa + ";");
     } else {
@@ -435,7 +435,7 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
           empresa + ", " + QuotedStr(Primeiros(ean, 30)) + ", " + kAgora + ", " + usuario +
           ") matching (PRBA_ID, PRBA_PROD_ID, PRBA_PROD_EMPR_ID);");
     }
-    const std::string& pesquisa = p.Text("codigo");
+    const std::string pesquisa = Aparado(p.Text("codigo"));
     if (pesquisa.empty()) {
       pesquisas.push_back("DELETE FROM PRODUTO_PESQUISA WHERE PRPQ_PROD_ID = " + id + " AND PRPQ_PROD_EMPR_ID = " +
                           empresa + ";");

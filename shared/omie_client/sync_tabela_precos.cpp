@@ -39,7 +39,7 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
 
   // A tag (client tag or product characteristic) as a GENERICA 546 row.
   auto tag = [&](const std::string& texto, int64_t codigo) -> std::string {
-    const std::string nome = Primeiros(Maiusculas(RemoveAcentos(texto)), 50);
+    const std::string nome = Primeiros(Maiusculas(RemoveAcentos(Aparado(texto))), 50);
     std::optional<std::string> id =
         PrimeiroValor("SELECT GENE_ID FROM GENERICA WHERE GENE_EMPR_ID = :EMPR AND GENE_TGEN_ID = 546 AND GENE_DESCR = :D",
                       {{"EMPR", emprId_}, {"D", nome}});
@@ -59,7 +59,7 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
     erro.clear();
     const int64_t codigo = t.Int64("nCodTabPreco");
     const std::string codigoTexto = std::to_string(codigo);
-    const std::string nome = Primeiros(Maiusculas(RemoveAcentos(t.Text("cNome"))), 50);
+    const std::string nome = Primeiros(Maiusculas(RemoveAcentos(Aparado(t.Text("cNome")))), 50);
 
     int idLocal = -1;
     bool nova = false;
@@ -102,12 +102,19 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
     std::string tagCliente, tagProduto;
     LinhaGenerica ncmId;
     try {
-      if (!TextoDe(clientes, "cTag").empty()) tagCliente = tag(clientes->Text("cTag"), clientes->Int64("nCodTag"));
-      if (!TextoDe(produtos, "cConteudo").empty()) {
+      if (!Aparado(TextoDe(clientes, "cTag")).empty()) tagCliente = tag(clientes->Text("cTag"), clientes->Int64("nCodTag"));
+      if (!Aparado(TextoDe(produtos, "cConteudo")).empty()) {
         tagProduto = tag(produtos->Text("cConteudo"), produtos->Int64("nCodCaract"));
       }
     } catch (const std::exception& e) {
       erro = e.what();
+      // Omie still lists the table: it keeps its last good header and
+      // prices here instead of being taken for a table gone from Omie.
+      if (!nova) {
+        lista.push_back("UPDATE TAB_PRECO_CABECALHO SET TPCA_OMSY_EMPR_ID = " + std::to_string(emprId) +
+                        ", TPCA_OMSY_ID = " + std::to_string(syncId) + " WHERE TPCA_OMIE_ID = " +
+                        QuotedStr(codigoTexto) + " AND TPCA_EMPR_ID = " + empresa + ";");
+      }
       return;
     }
     const std::string ncm = SomenteNumeros(TextoDe(produtos, "cNCM"));
@@ -215,12 +222,20 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
   } while (pagina < total);
 
   // Local tables whose header belongs to an older batch are gone from Omie;
-  // any number of them may be stale at once.
+  // any number of them may be stale at once. Their prices and headers go
+  // with them: left behind they would name a table no screen lists, and a
+  // table later given the same id would inherit those prices.
   if (listagemCompleta_) {
-    lista.push_back("DELETE FROM GENERICA WHERE GENE_EMPR_ID = " + std::to_string(emprId) +
-                    " AND GENE_TGEN_ID = 514 AND GENE_ID IN ( SELECT T.TPCA_GENE_ID_TAB_PRC FROM TAB_PRECO_CABECALHO T "
-                    "WHERE T.TPCA_OMSY_ID <> " +
-                    std::to_string(syncId) + " AND T.TPCA_OMSY_EMPR_ID = " + std::to_string(emprId) + ");");
+    const std::string sync = std::to_string(syncId);
+    const std::string empresaSync = std::to_string(emprId);
+    const std::string obsoletas = "SELECT T.TPCA_GENE_ID_TAB_PRC FROM TAB_PRECO_CABECALHO T WHERE T.TPCA_OMSY_ID <> " +
+                                  sync + " AND T.TPCA_OMSY_EMPR_ID = " + empresaSync;
+    lista.push_back("DELETE FROM TAB_PRECO WHERE TPRC_GENE_EMPR_ID_TAB_PRC = " + empresaSync +
+                    " AND TPRC_GENE_TGEN_ID_TAB_PRC = 514 AND TPRC_GENE_ID_TAB_PRC IN ( " + obsoletas + ");");
+    lista.push_back("DELETE FROM GENERICA WHERE GENE_EMPR_ID = " + empresaSync +
+                    " AND GENE_TGEN_ID = 514 AND GENE_ID IN ( " + obsoletas + ");");
+    lista.push_back("DELETE FROM TAB_PRECO_CABECALHO WHERE TPCA_OMSY_ID <> " + sync + " AND TPCA_OMSY_EMPR_ID = " +
+                    empresaSync + ";");
   }
   return lista;
 }

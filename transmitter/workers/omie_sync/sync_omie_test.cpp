@@ -345,6 +345,80 @@ TEST_F(SyncOmieTest, SeveralStalePriceTablesDoNotBreakLaterCycles) {
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM OMIE_SYNC"), 3);
 }
 
+// A price table Omie no longer offers (deleted or made inactive there)
+// leaves with its prices and header; one Omie still lists but this run could
+// not take (its tag refused here) keeps its table and prices.
+TEST_F(SyncOmieTest, APriceTableGoneFromOmieTakesItsPricesAlong) {
+  const std::string semTabela =
+      "SELECT COUNT(*) FROM TAB_PRECO T WHERE NOT EXISTS (SELECT 1 FROM GENERICA G WHERE G.GENE_EMPR_ID = "
+      "T.TPRC_GENE_EMPR_ID_TAB_PRC AND G.GENE_TGEN_ID = T.TPRC_GENE_TGEN_ID_TAB_PRC AND G.GENE_ID = "
+      "T.TPRC_GENE_ID_TAB_PRC)";
+  const std::string cabecalhosSemTabela =
+      "SELECT COUNT(*) FROM TAB_PRECO_CABECALHO C WHERE NOT EXISTS (SELECT 1 FROM GENERICA G WHERE G.GENE_EMPR_ID = "
+      "C.TPCA_GENE_EMPR_ID_TAB_PRC AND G.GENE_TGEN_ID = 514 AND G.GENE_ID = C.TPCA_GENE_ID_TAB_PRC)";
+  const auto precos = [&](int64_t codigo) {
+    return Contar("SELECT COUNT(*) FROM TAB_PRECO T JOIN GENERICA G ON (G.GENE_EMPR_ID = T.TPRC_GENE_EMPR_ID_TAB_PRC "
+                  "AND G.GENE_TGEN_ID = 514 AND G.GENE_ID = T.TPRC_GENE_ID_TAB_PRC) WHERE G.GENE_NUMBER3 = " +
+                  std::to_string(codigo));
+  };
+  const auto cabecalhos = [&](int64_t codigo) {
+    return Contar("SELECT COUNT(*) FROM TAB_PRECO_CABECALHO WHERE TPCA_OMIE_ID = '" + std::to_string(codigo) + "'");
+  };
+  struct Caso {
+    const char* nome;
+    int64_t codigo;
+    std::function<void(TabelaFake&)> mudar;  // null: deleted in Omie
+    bool fica;
+  };
+  const std::vector<Caso> casos = {
+      {"apagada no Omie", 880002, nullptr, false},
+      {"inativada no Omie", 880003, [](TabelaFake& t) { t.ativa = "N"; }, false},
+      {"tag recusada aqui", 880004, [](TabelaFake& t) { t.tagCliente = "Atacadistas"; }, true},
+  };
+  std::vector<TabelaFake> originais;
+  for (const Caso& caso : casos) {
+    TabelaFake t;
+    t.codigo = caso.codigo;
+    t.nome = caso.nome;
+    t.itens = {{70001, "50"}, {70002, "60"}};
+    fake_.tabelas.push_back(t);
+    originais.push_back(t);
+  }
+  auto worker = NovoWorker();
+  worker->RunOnePass();
+  for (const Caso& caso : casos) ASSERT_EQ(precos(caso.codigo), 2) << caso.nome;
+
+  Executar("ALTER TABLE GENERICA ADD CONSTRAINT CK_SEM_TAG CHECK (GENE_TGEN_ID <> 546)");
+  fake_.tabelas.resize(1);
+  for (size_t i = 0; i < casos.size(); ++i) {
+    if (!casos[i].mudar) continue;
+    TabelaFake t = originais[i];
+    casos[i].mudar(t);
+    fake_.tabelas.push_back(t);
+  }
+  worker->RunOnePass();
+  EXPECT_TRUE(worker->UltimoArquivoErro().empty());
+  EXPECT_EQ(Contar(semTabela), 0);
+  EXPECT_EQ(Contar(cabecalhosSemTabela), 0);
+  EXPECT_EQ(precos(880001), 60);
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    EXPECT_EQ(precos(caso.codigo), caso.fica ? 2 : 0);
+    EXPECT_EQ(cabecalhos(caso.codigo), caso.fica ? 1 : 0);
+  }
+
+  // Offered again, the tables come back whole, with nothing of the old rows left.
+  fake_.tabelas.resize(1);
+  fake_.tabelas.insert(fake_.tabelas.end(), originais.begin(), originais.end());
+  worker->RunOnePass();
+  EXPECT_EQ(Contar(semTabela), 0);
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    EXPECT_EQ(precos(caso.codigo), 2);
+    EXPECT_EQ(cabecalhos(caso.codigo), 1);
+  }
+}
+
 TEST_F(SyncOmieTest, FailingScriptRollsBackEverythingAndLeavesTheFiles) {
   Executar("ALTER TABLE VENDEDOR ADD CONSTRAINT CK_VENDEDOR_TESTE CHECK (VEND_NOME <> 'RECUSADO')");
   fake_.vendedores.push_back({604, "Recusado", "r@exemplo.com", "N"});
@@ -485,7 +559,8 @@ TEST_F(SyncOmieTest, ClientRowsOfTheCompany) {
   fake_.clientes[2].fax = "32221111";
   fake_.clientes[3].email = "  Cliente4@Exemplo.COM \r\n";
   fake_.falhas.insert({"ListarClientes", 2});        // page 2 fails: the loop goes on
-  fake_.clientes[110].cidade = "Cidade Sem Estado";  // page 3: it and the rest of its page are left out
+  fake_.clientes[10].cidade = "Outra Sem Estado";    // page 1 and
+  fake_.clientes[110].cidade = "Cidade Sem Estado";  // page 3: each alone is left out
   fake_.produtos.resize(1);
   auto worker = NovoWorker();
   worker->RunOnePass();
@@ -501,14 +576,15 @@ TEST_F(SyncOmieTest, ClientRowsOfTheCompany) {
             (std::vector<std::string>{"11;33331003;2;", "41;32221111;5;"}));
   EXPECT_EQ(Linhas("SELECT CLIE_EMAIL FROM CLIENTES WHERE CLIE_OMIE_ID = '5004'"),
             std::vector<std::string>{"cliente4@exemplo.com;"});
-  // Page 1 whole (the own client and 5002 as they were found), page 3 up to
-  // the city without a state.
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IS NOT NULL"), 50 + 10);
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IN ('5051', '5111')"), 0);
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID = '5110'"), 1);
+  // Pages 1 (the own client and 5002 as they were found) and 3 but the
+  // clients whose city has no state; the reasons of both are logged.
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IS NOT NULL"), 49 + 19);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IN ('5011', '5051', '5111')"), 0);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IN ('5110', '5112', '5120')"), 3);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM GENERICA WHERE GENE_TGEN_ID = 502 AND COALESCE(GENE_PAR1, '') = ''"), 0);
   const std::string log = platform::Win1252ToUtf8(Ler(pasta_ / "log_sincronismo_omie_zozerirorad.txt"));
   EXPECT_NE(log.find("A cidade CIDADE SEM ESTADO não está cadastrada no Varejon, "), std::string::npos) << log;
+  EXPECT_NE(log.find("A cidade OUTRA SEM ESTADO não está cadastrada no Varejon, "), std::string::npos) << log;
 }
 
 // Products Omie lists that a run cannot take (a register entry missing here,
@@ -624,6 +700,49 @@ TEST_F(SyncOmieTest, StockKeepsLocalReservationsAndCharacteristicsFollowOmie) {
   worker->RunOnePass();
   EXPECT_TRUE(Linhas(caracteristicas + "'70001'").empty());
   EXPECT_EQ(Linhas(caracteristicas + "'70002'").size(), 60u);
+}
+
+// Blanks and line breaks typed around a text in Omie are not stored: a
+// barcode the till matches, one register row per characteristic or tag
+// whatever the typing.
+TEST_F(SyncOmieTest, BlanksAndLineBreaksAroundOmieTextsAreNotStored) {
+  fake_.produtos.resize(3);
+  fake_.produtos[0].ean = " 7890000000017\r\n";
+  fake_.produtos[0].codigoPesquisa = "PESQ1 ";
+  fake_.produtos[0].descricao = "  Produto Ação\r\n";
+  fake_.produtos[0].unidade = " un";
+  fake_.tabelas.resize(1);
+  fake_.tabelas[0].nome = " Atacado\r\n";
+  fake_.tabelas[0].tagCliente = " Vip ";
+  fake_.produtos[0].caracteristicas = {{" Cor ", "Azul\r\n"}};
+  fake_.produtos[1].caracteristicas = {{"Cor", "Azul"}};
+  fake_.produtos[2].caracteristicas = {{"\r\nCor", "  Azul"}};
+  fake_.vendedores = {{601, "  Ana Souza\r\n", " ana@exemplo.com\r\n", "N"}};
+  auto worker = NovoWorker();
+  worker->RunOnePass();
+  EXPECT_EQ(Linhas("SELECT '[' || GENE_DESCR || '][' || GENE_PAR1 || ']' FROM GENERICA WHERE GENE_TGEN_ID = 545 AND "
+                   "GENE_EMPR_ID = 1"),
+            std::vector<std::string>{"[COR][AZUL];"});
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTO_CARAC WHERE PRCA_EMPR_ID = 1"), 3);
+  EXPECT_EQ(Linhas("SELECT '[' || VEND_NOME || '][' || VEND_EMAIL || ']' FROM VENDEDOR WHERE VEND_OMIE_ID = '601'"),
+            std::vector<std::string>{"[ANA SOUZA][ana@exemplo.com];"});
+  const std::string produto =
+      " FROM PRODUTOS P WHERE P.PROD_OMIE_ID = '70001' AND P.PROD_EMPR_ID = 1";
+  EXPECT_EQ(Linhas("SELECT '[' || PROD_DESCRICAO || '][' || PROD_UNIDADE || '][' || (SELECT B.PRBA_COD_BARRA FROM "
+                   "PRODUTO_BAR B WHERE B.PRBA_PROD_ID = P.PROD_ID AND B.PRBA_PROD_EMPR_ID = P.PROD_EMPR_ID) || '][' || "
+                   "(SELECT Q.PRPQ_COD_PESQUISA FROM PRODUTO_PESQUISA Q WHERE Q.PRPQ_PROD_ID = P.PROD_ID AND "
+                   "Q.PRPQ_PROD_EMPR_ID = P.PROD_EMPR_ID) || ']'" +
+                   produto),
+            std::vector<std::string>{"[PRODUTO ACAO][UN][7890000000017][PESQ1];"});
+  EXPECT_EQ(Linhas("SELECT '[' || GENE_DESCR || ']' FROM GENERICA WHERE GENE_EMPR_ID = 1 AND (GENE_TGEN_ID = 546 OR "
+                   "(GENE_TGEN_ID = 514 AND GENE_NUMBER3 = 880001))"),
+            (std::vector<std::string>{"[ATACADO];", "[VIP];"}));
+  // Typed without the blanks the next time: the same rows, no second tag.
+  fake_.vendedores = {{601, "Ana Souza", "ana@exemplo.com", "N"}};
+  fake_.tabelas[0].tagCliente = "Vip";
+  worker->RunOnePass();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_OMIE_ID = '601'"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM GENERICA WHERE GENE_EMPR_ID = 1 AND GENE_TGEN_ID = 546"), 1);
 }
 
 TEST_F(SyncOmieTest, IntervalBelowOneMinuteIsFive) {
