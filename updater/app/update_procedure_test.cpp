@@ -882,6 +882,48 @@ TEST_F(LineComments, ADomainWhoseDefaultAndCheckBothEndInCommentsAndACommentedIn
   EXPECT_EQ(updater::testing::StructureStatements(Log()), "") << "the second run still changed the structure";
 }
 
+// Descriptions typed over several lines: the executor writes them back
+// with CR LF, so both sides must read them that way or every run writes
+// the COMMENT ON again. Defaults typed with a line break or a comment right
+// after their keyword come over as their values.
+TEST_F(LineComments, DescriptionsAndDefaultsOfSeveralLinesComeOverOnceForEveryKindOfObject) {
+  Install(std::string(kMasterDdl) +
+              "DECLARE EXTERNAL FUNCTION F_ABS DOUBLE PRECISION RETURNS DOUBLE PRECISION BY VALUE "
+              "ENTRY_POINT 'IB_UDF_abs' MODULE_NAME 'ib_udf';\n"
+              "CREATE DOMAIN D_OBS AS VARCHAR(20) DEFAULT\n'-';\n"
+              "CREATE EXCEPTION E_OBS 'falhou';\n"
+              "CREATE ROLE R_OBS;\n"
+              "CREATE TABLE OBS (ID INTEGER NOT NULL, TEXTO D_OBS, QTD INTEGER DEFAULT/*zero*/0);\n"
+              "CREATE INDEX IX_OBS ON OBS (TEXTO);\n"
+              "CREATE VIEW V_OBS AS SELECT ID, TEXTO FROM OBS;\n"
+              "SET TERM ^ ;\n"
+              "CREATE PROCEDURE P_OBS (A INTEGER) RETURNS (B INTEGER) AS BEGIN B = A; SUSPEND; END^\n"
+              "CREATE TRIGGER OBS_BI FOR OBS ACTIVE BEFORE INSERT POSITION 0 AS BEGIN END^\n"
+              "SET TERM ; ^\n"
+              "COMMENT ON EXTERNAL FUNCTION F_ABS IS 'valor\nabsoluto';\n"
+              "COMMENT ON DOMAIN D_OBS IS 'texto\nlivre';\n"
+              "COMMENT ON EXCEPTION E_OBS IS 'quando\nfalha';\n"
+              "COMMENT ON ROLE R_OBS IS 'papel\nde leitura';\n"
+              "COMMENT ON SEQUENCE GEN_NOVA_0 IS 'chave\nda nova';\n"
+              "COMMENT ON TABLE OBS IS 'observacoes\r\ndo cliente\nem duas linhas';\n"
+              "COMMENT ON COLUMN OBS.TEXTO IS 'o texto\nda nota';\n"
+              "COMMENT ON INDEX IX_OBS IS 'busca\npor texto';\n"
+              "COMMENT ON VIEW V_OBS IS 'vista\ndas notas';\n"
+              "COMMENT ON COLUMN V_OBS.TEXTO IS 'coluna\nda vista';\n"
+              "COMMENT ON PROCEDURE P_OBS IS 'devolve\no valor';\n"
+              "COMMENT ON PARAMETER P_OBS.A IS 'entrada\nnumerica';\n"
+              "COMMENT ON TRIGGER OBS_BI IS 'antes\nde incluir';\n",
+          kLocalDdl, kClientesIni);
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  const std::string structure = Structure(local_);
+  EXPECT_TRUE(std::regex_search(structure, std::regex("CREATE DOMAIN D_OBS AS VARCHAR\\(20\\)\\s+DEFAULT '-';")))
+      << structure;
+  EXPECT_NE(structure.find("QTD INTEGER DEFAULT 0"), std::string::npos) << structure;
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  EXPECT_EQ(updater::testing::StructureStatements(Log()), "") << "the second run still changed the structure";
+}
+
 TEST_F(UpdateRun, AStructureChangeThatCannotApplyWritesTheScript) {
   // The target holds a view where the master has the new table NOVA.
   Install(kMasterDdl, std::string(kLocalDdl) + "CREATE VIEW NOVA (ID) AS SELECT ID FROM CLIENTES;\n", kClientesIni);

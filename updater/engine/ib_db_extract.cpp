@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <optional>
 
 #include "updater/comparer/db_structure.h"
 #include "updater/comparer/source_text.h"
@@ -26,23 +27,32 @@ int MaxDigits(int ibType) {
   }
 }
 
+bool IsNameCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+}
+
 }  // namespace
 
 std::string CleanDefaultSource(const std::string& source) {
+  // Firebird keeps the clause as typed from its keyword on, and the keyword
+  // may be followed by a line break, a tab or a comment as well as a blank:
+  // whatever follows it that cannot go on a name ends it.
+  const std::string_view first = AfterLeadingComments(source);
+  size_t start = 0;
+  if (platform::StartsWithIgnoreCase(first, "DEFAULT") &&
+      (first.size() == 7 || !IsNameCharacter(first[7]))) {
+    start = static_cast<size_t>(first.data() - source.data()) + 7;
+  } else if (!first.empty() && first[0] == '=') {
+    start = static_cast<size_t>(first.data() - source.data()) + 1;
+  }
   std::string out;
-  out.reserve(source.size());
-  for (size_t at = 0; at < source.size();) {
+  out.reserve(source.size() - start);
+  for (size_t at = start; at < source.size();) {
     const SqlPiece piece = PieceAt(source, at);
     if (piece.kind != SqlPiece::kBlockComment) out.append(source, at, piece.end - at);
     at = piece.end;
   }
-  std::string text = Trimmed(out);
-  if (platform::StartsWithIgnoreCase(text, "DEFAULT ")) {
-    text.erase(0, 8);
-  } else if (!text.empty() && text[0] == '=') {
-    text.erase(0, 1);
-  }
-  return NormalizeBody(text);
+  return NormalizeBody(out);
 }
 
 std::string CrLfLineBreaks(std::string_view text) {
@@ -269,11 +279,17 @@ void TIBDBExtract::RunStages() {
 
 void TIBDBExtract::ApplyNumeric(TFldData& column, int scale, int subType, bool hasPrecision, TDBCQuery& q,
                                 const std::string& precisionField) {
+  std::optional<int> precision;
+  if (hasPrecision) precision = static_cast<int>(Int(q, precisionField));
+  ApplyNumericRule(column, scale, subType, precision, Objs().IBServerOptions().SupportsInt64());
+}
+
+void ApplyNumericRule(TFldData& column, int scale, int subType, std::optional<int> storedPrecision,
+                      bool supportsInt64) {
   const int ibType = column.IBFieldType;
-  const bool carries = ibType == 7 || ibType == 8 || ibType == 27 ||
-                       (ibType == 16 && Objs().IBServerOptions().SupportsInt64());
-  if (hasPrecision) {
-    int precision = static_cast<int>(Int(q, precisionField));
+  const bool carries = ibType == 7 || ibType == 8 || ibType == 27 || (ibType == 16 && supportsInt64);
+  if (storedPrecision.has_value()) {
+    int precision = *storedPrecision;
     column.Precision = precision;
     if (carries && precision > 0) {
       precision = std::min(precision, MaxDigits(ibType));

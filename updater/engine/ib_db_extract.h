@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -98,10 +99,17 @@ class TIBDBExtract : public comparer::TCustomExtract {
   double stageSeconds_[kStageTotal + 1] = {};
 };
 
-// Default-source cleaning: block comments outside quotes left out (line
-// comments stay, as typed), then "DEFAULT " or "=" removed, trimmed, CR LF
-// line breaks.
+// Default-source cleaning: the leading keyword DEFAULT (whatever blank,
+// line break or comment follows it) or "=" removed, block comments outside
+// quotes left out (line comments stay, as typed), trimmed, CR LF line
+// breaks.
 std::string CleanDefaultSource(const std::string& source);
+// The NUMERIC and DECIMAL part of the data-type rule for a column-like
+// object whose IBFieldType and DataType are set: `storedPrecision` is empty
+// when the server keeps no precision column; `supportsInt64` lets BIGINT
+// carry them.
+void ApplyNumericRule(comparer::TFldData& column, int scale, int subType, std::optional<int> storedPrecision,
+                      bool supportsInt64);
 // Every line break as CR LF, the line breaks the script executor sends: a
 // stored source compares equal to the one it was written from.
 std::string CrLfLineBreaks(std::string_view text);

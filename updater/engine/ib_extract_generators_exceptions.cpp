@@ -35,7 +35,7 @@ void TIBDBExtract::ExtractGenerators() {
     auto generator = std::make_unique<TGnrData>(&Objs());
     const std::string name = Str(q, "RDB$GENERATOR_NAME");
     generator->SetName(name);
-    if (caps_.HasGeneratorDescription) generator->Description = Raw(q, "RDB$DESCRIPTION");
+    if (caps_.HasGeneratorDescription) generator->Description = Description(q);
     if (caps_.HasGeneratorIncrement && !IsNull(q, "RDB$GENERATOR_INCREMENT") && Int(q, "RDB$GENERATOR_INCREMENT") != 1)
       generator->IncrementBy = std::to_string(Int(q, "RDB$GENERATOR_INCREMENT"));
     ++number;
@@ -67,7 +67,7 @@ void TIBDBExtract::ExtractExceptions() {
     const std::string name = Str(q, "RDB$EXCEPTION_NAME");
     exception->SetName(name);
     exception->MessageText = Raw(q, "RDB$MESSAGE");
-    exception->Description = Raw(q, "RDB$DESCRIPTION");
+    exception->Description = Description(q);
     const bool accept = AcceptName(name, dboException);
     ObjectDone(std::move(exception), accept);
   }

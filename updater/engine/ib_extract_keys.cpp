@@ -64,7 +64,7 @@ void TIBDBExtract::ExtractIndices() {
     index->SetName(name);
     index->Unique = Int(q, "RDB$UNIQUE_FLAG") != 0;
     index->TableName = Str(q, "RDB$RELATION_NAME");
-    index->Description = Raw(q, "RDB$DESCRIPTION");
+    index->Description = Description(q);
     index->Active = Int(q, "RDB$INDEX_INACTIVE") == 0;
     index->Descending = Int(q, "RDB$INDEX_TYPE") == 1;
     index->Source = NormalizeBody(Raw(q, "RDB$EXPRESSION_SOURCE"));

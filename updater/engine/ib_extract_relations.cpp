@@ -51,7 +51,7 @@ void TIBDBExtract::ExtractDomains() {
     f.SegmentSize = static_cast<int>(Int(q, "RDB$SEGMENT_LENGTH"));
     f.SetCharsetCollation(static_cast<int>(Int(q, "RDB$CHARACTER_SET_ID")), Str(q, "RDB$CHARACTER_SET_NAME"),
                           Str(q, "RDB$COLLATION_NAME"), static_cast<int>(Int(q, "RDB$COLLATION_ID")));
-    domain->Description = Raw(q, "RDB$DESCRIPTION");
+    domain->Description = Description(q);
     // The check's source holds the comments typed before CHECK (a default's
     // trailing comment, say): they are not the check's.
     std::string check(AfterLeadingComments(Str(q, "RDB$VALIDATION_SOURCE")));
@@ -123,7 +123,7 @@ void TIBDBExtract::ExtractTables() {
     auto table = std::make_unique<TTblData>(&Objs());
     const std::string name = Str(*list, "RDB$RELATION_NAME");
     table->SetName(name);
-    if (std::string d = Raw(*list, "RDB$DESCRIPTION"); !d.empty()) table->Description = d;
+    if (std::string d = Description(*list); !d.empty()) table->Description = d;
     table->ExternalFile = Raw(*list, "RDB$EXTERNAL_FILE");
     if (caps_.HasRelationType) {
       const std::string type = Str(*list, "RDB$RELATION_TYPE");
@@ -152,7 +152,7 @@ void TIBDBExtract::ExtractTables() {
       f->Position = position++;
       f->IBFieldType = static_cast<int>(Int(q, "RDB$FIELD_TYPE"));
       f->DataType = f->MapIBFieldType(f->IBFieldType);
-      f->Description = Raw(q, "RDB$DESCRIPTION");
+      f->Description = Description(q);
       f->DefaultValue = IsNull(q, "RDB$DEFAULT_VALUE") ? CleanDefaultSource(Raw(q, "F_DEFAULT_SOURCE"))
                                                        : CleanDefaultSource(Raw(q, "RDB$DEFAULT_SOURCE"));
       f->Nullable = Int(q, "RDB$NULL_FLAG") == 0;
@@ -228,7 +228,7 @@ void TIBDBExtract::ExtractViews() {
     auto view = std::make_unique<TViwData>(&Objs());
     const std::string name = Str(*list, "RDB$RELATION_NAME");
     view->SetName(name);
-    view->Description = Raw(*list, "RDB$DESCRIPTION");
+    view->Description = Description(*list);
     view->CreationOrder = static_cast<int>(Int(*list, "RDB$RELATION_ID"));
     std::string source = NormalizeBody(Raw(*list, "RDB$VIEW_SOURCE"));
     if (source.size() >= 10 && platform::ToUpper(source.substr(source.size() - 10)) == "WITH CHECK")
@@ -241,7 +241,7 @@ void TIBDBExtract::ExtractViews() {
       TFldData& f = view->AddColumn(Str(*columns, "RDB$FIELD_NAME"));
       f.TableName = name;
       f.OwnerObject = view.get();
-      f.Description = Raw(*columns, "RDB$DESCRIPTION");
+      f.Description = Description(*columns);
       const std::string fieldSource = Str(*columns, "RDB$FIELD_SOURCE");
       if (fieldSource.find("RDB$") != std::string::npos) {
         BindText(*lookup, "FIELD_SOURCE", fieldSource);

@@ -19,7 +19,7 @@ void TIBDBExtract::ReadParamType(comparer::TFldData& f, Query& q, const std::str
   f.TableName = owner;
   f.OwnerObject = ownerObject;
   f.SetObjType(dboParam);
-  f.Description = Raw(q, "RDB$DESCRIPTION");
+  f.Description = Description(q);
   f.IBFieldType = static_cast<int>(Int(q, "F_FLD_TYPE"));
   f.DataType = f.MapIBFieldType(f.IBFieldType);
   f.ByteLength = static_cast<int>(Int(q, "F_FLD_LENGTH"));
@@ -56,7 +56,7 @@ void TIBDBExtract::ExtractFunctions() {
     udf->SetName(name);
     udf->EntryPoint = Str(*main_, "RDB$ENTRYPOINT");
     udf->ModuleName = Str(*main_, "RDB$MODULE_NAME");
-    udf->Description = Raw(*main_, "RDB$DESCRIPTION");
+    udf->Description = Description(*main_);
     const int64_t returnArg = Int(*main_, "RDB$RETURN_ARGUMENT");
     BindText(*args, "FUNCTION_NAME", name);
     args->Open();
@@ -147,7 +147,7 @@ void TIBDBExtract::ExtractProcedures() {
     auto procedure = std::make_unique<TPrcData>(&Objs());
     const std::string name = Str(*list, "RDB$PROCEDURE_NAME");
     procedure->SetName(name);
-    procedure->Description = Raw(*list, "RDB$DESCRIPTION");
+    procedure->Description = Description(*list);
     procedure->Source = NormalizeBody(Raw(*list, "RDB$PROCEDURE_SOURCE"));
     BindText(*params, "PROCEDURE_NAME", Raw(*list, "RDB$PROCEDURE_NAME"));
     params->Open();
@@ -234,7 +234,7 @@ void TIBDBExtract::ExtractStoredFunctions() {
     function->SetName(name);
     function->IsFunction = true;
     function->Deterministic = Int(*list, "RDB$DETERMINISTIC_FLAG") == 1;
-    function->Description = Raw(*list, "RDB$DESCRIPTION");
+    function->Description = Description(*list);
     function->Source = NormalizeBody(Raw(*list, "RDB$FUNCTION_SOURCE"));
     const int64_t returnArg = Int(*list, "RDB$RETURN_ARGUMENT");
     BindText(*args, "FUNCTION_NAME", Raw(*list, "RDB$FUNCTION_NAME"));
@@ -324,7 +324,7 @@ void TIBDBExtract::ExtractTriggers() {
     trigger->Source = NormalizeBody(Raw(q, "RDB$TRIGGER_SOURCE"));
     trigger->StoredSource = trigger->Source;
     trigger->Active = Int(q, "RDB$TRIGGER_INACTIVE") == 0;
-    trigger->Description = Raw(q, "RDB$DESCRIPTION");
+    trigger->Description = Description(q);
     trigger->TriggerType = static_cast<int>(type);
     if (type >= 1 && type <= 6) {
       // Odd types fire before, even ones after; each pair is one action.

@@ -11,6 +11,7 @@
 #include "platform/core/ascii_text.h"
 #include "updater/comparer/dbc_connection.h"
 #include "updater/comparer/fld_data.h"
+#include "updater/engine/ib_db_extract.h"
 
 namespace updater::engine::extract_rows {
 
@@ -29,6 +30,9 @@ inline std::string Raw(comparer::TDBCQuery& q, const std::string& name) {
   if (value.GetKind() == platform::db::Value::Kind::kInteger) return std::to_string(value.AsInteger());
   return q.FieldByName(name).AsString();
 }
+// An object's description with CR LF line breaks, as the script executor
+// writes it back: read either way, the same text compares equal.
+inline std::string Description(comparer::TDBCQuery& q) { return CrLfLineBreaks(Raw(q, "RDB$DESCRIPTION")); }
 inline std::string Str(comparer::TDBCQuery& q, const std::string& name) { return Trimmed(Raw(q, name)); }
 inline int64_t Int(comparer::TDBCQuery& q, const std::string& name) {
   const auto& value = q.FieldByName(name).Value;

@@ -50,7 +50,7 @@ void TIBDBExtract::ExtractRoles() {
     const std::string name = Str(q, "RDB$ROLE_NAME");
     role->SetName(name);
     role->RoleOwner = Str(q, "RDB$OWNER_NAME");
-    if (caps_.HasRoleDescription) role->Description = Raw(q, "RDB$DESCRIPTION");
+    if (caps_.HasRoleDescription) role->Description = Description(q);
     if (ShowFullLog) LogLine("--- " + name);
     Objs().AddObject(std::move(role));
   }
