@@ -151,7 +151,12 @@ TdmOs_Simplificada::TdmOs_Simplificada(TFuncoes& funcoes)
     intEmpr_ID_OS = Inteiro(ds.Get(row, "OSSP_EMPR_ID"));
     intFase_ID_OS = Inteiro(ds.Get(row, "OSSP_OSFS_ID"));
     intFase_Empr_ID_OS = Inteiro(ds.Get(row, "OSSP_OSFS_EMPR_ID"));
-    if (AgendamentoOK) ds.Set(row, "OSSP_DTA_AGENDAMENTO", db::Timestamp{DataHoraAgendamento});
+    // Only a schedule typed on the form is stored: an order opened for
+    // scheduling in a company without a scheduling phase is in progress and
+    // has no schedule date.
+    if (AgendamentoOK && DataHoraAgendamento > 0) {
+      ds.Set(row, "OSSP_DTA_AGENDAMENTO", db::Timestamp{DataHoraAgendamento});
+    }
   };
   RegrasServicos();
   RegrasPecas();

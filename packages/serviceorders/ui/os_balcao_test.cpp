@@ -421,6 +421,53 @@ TEST_F(OsBalcaoTest, ATillOrderWithNothingLeftIsClosedAndBilledOnceWithoutTheCen
   }
 }
 
+// A till order paid in full whose write the database refuses once is saved
+// by the next OK exactly as an order saved at the first try: closed, the
+// same stock, the same cash.
+TEST_F(OsBalcaoTest, ATillOrderRefusedOnceIsSavedAgainAsAtTheFirstTry) {
+  Executa("INSERT INTO OSS_FASE (OSFS_ID, OSFS_EMPR_ID, OSFS_DESCRICAO, OSFS_ORDEM, OSFS_ATIVO,"
+          " OSFS_GENE_EMPR_ID_TP_FASE, OSFS_GENE_TGEN_ID_TP_FASE, OSFS_GENE_ID_TP_FASE, OSFS_COBRA_SERV, OSFS_COBRA_PECA)"
+          " VALUES (6, 1, 'NO CAIXA', 6, 1, 0, 520, 1, 1, 1)");
+  Executa("CREATE EXCEPTION E_RECUSA 'recusado'");
+  Executa("CREATE SEQUENCE G_RECUSA");
+  Executa("CREATE TRIGGER T_RECUSA FOR OSS_FASE_MOV BEFORE INSERT AS BEGIN"
+          " IF (NEW.OSFM_OSSP_ID = 43 AND GEN_ID(G_RECUSA, 1) = 1) THEN EXCEPTION E_RECUSA; END");
+  Executa("UPDATE CONF_OS_SIMP SET CFOS_USAR_CENTRAL_IMPRESSA = 0");
+  const std::string movimento =
+      "SELECT KARD_ESTOQUE_ATUAL, KARD_ESTOQUE_DISP FROM KARDEX WHERE KARD_ID = 201;"
+      " SELECT COUNT(*) FROM KARDEX_MOV; SELECT COUNT(*), SUM(CAMV_VALOR) FROM CAIXA_MOV;";
+  std::string primeiraVez;
+  for (int id : {42, 43}) {
+    SCOPED_TRACE(id == 42 ? "saved at the first try" : "refused once, then OK again");
+    const std::string os = std::to_string(id);
+    Ordem(id, 100, 1, 6);
+    Executa("INSERT INTO ACERTOS (ACER_ID, ACER_EMPR_ID, ACER_OSSP_ID, ACER_OSSP_EMPR_ID, ACER_GENE_EMPR_ID_TIPO_PGTO,"
+            " ACER_GENE_TGEN_ID_TIPO_PGTO, ACER_GENE_ID_TIPO_PGTO, ACER_VALOR_DOC, ACER_SITUACAO) VALUES (" +
+            std::to_string(id + 500) + ", 1, " + os + ", 1, 0, 6, 1, 100, 1)");
+    // Each order starts from the same stock: its part reserved.
+    Executa("UPDATE KARDEX SET KARD_ESTOQUE_ATUAL = 10, KARD_ESTOQUE_DISP = 9 WHERE KARD_ID = 201");
+    Executa("DELETE FROM KARDEX_MOV");
+    const std::string antes = Isql(movimento);
+    Edita("dsEdit;" + os, [&](TfCad_Os_Simp& form) {
+      form.btnOK()->click();
+      if (id == 43) {
+        ASSERT_TRUE(form.isVisible());
+        EXPECT_EQ(Mensagens().back(), "Erro ao encerrar O.S!");
+        EXPECT_EQ(Isql(movimento), antes);
+        form.btnOK()->click();
+      }
+      EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+    });
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 2);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV WHERE OSFM_OSSP_ID = " + os), 1);
+    if (id == 42) {
+      primeiraVez = Isql(movimento);
+    } else {
+      EXPECT_EQ(Isql(movimento), primeiraVez);
+    }
+  }
+}
+
 // A closing the database refuses once (here the part's withdrawal) writes
 // nothing of it; OK pressed again writes it whole: closed, received, the
 // cash (in the till since the closing button's write) taken once and the

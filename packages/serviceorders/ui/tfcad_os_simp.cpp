@@ -730,6 +730,7 @@ void TfCad_Os_Simp::btnOKClick() {
     } else if (estado == 1) {
       if (ValidaPagamento()) {
         // Paid in full at the till without the print centre: the order is closed.
+        const Value naoGravado = dm_->Os("OSSP_STATUS");
         if (dm_->Conf("CFOS_USAR_CENTRAL_IMPRESSA") == "0" && std::llround(dm_->TotalAPagar() * 100.0) == 0) {
           dm_->SetOs("OSSP_STATUS", 2);
         }
@@ -737,6 +738,10 @@ void TfCad_Os_Simp::btnOKClick() {
           estoque_->ReservaTudo();
           fecha = true;
         } else {
+          // A refused write leaves the order at the till: OK pressed again
+          // saves it as this press would have, never as a closing with its
+          // stock withdrawal.
+          dm_->SetOs("OSSP_STATUS", naoGravado);
           f_.Alerta("Erro ao encerrar O.S!", platform::kAlertaInformacao);
         }
       }

@@ -221,6 +221,43 @@ TEST_F(TfCadOsSimpTest, OpeningParametersPresetCustomerEquipmentOrSchedule) {
   EXPECT_EQ(Linhas(), 0);
 }
 
+// A new order opened for scheduling is stored scheduled at the chosen date
+// and time; in a company without a scheduling phase it is stored in progress
+// without any schedule date.
+TEST_F(TfCadOsSimpTest, AnOrderOpenedForSchedulingIsStoredWithItsScheduleOrNone) {
+  const QDate amanha = QDate::currentDate().addDays(1);
+  struct Caso {
+    bool semFaseDeAgenda;
+    int estado;
+    int fase;
+    const char* agenda;
+  };
+  const std::string dia = amanha.toString("yyyy-MM-dd").toStdString();
+  for (const Caso& c : {Caso{false, 4, 5, "10:30"}, Caso{true, 0, 1, nullptr}}) {
+    SCOPED_TRACE(c.semFaseDeAgenda ? "without a scheduling phase" : "with a scheduling phase");
+    Executa("DELETE FROM OSS_FASE_MOV");
+    Executa("DELETE FROM OS_SIMPLIFICADA");
+    Executa(std::string("UPDATE OSS_FASE SET OSFS_ATIVO = ") + (c.semFaseDeAgenda ? "0" : "1") + " WHERE OSFS_ID = 5");
+    Abre("dsInsert;15;AGENDAR", [&](TfCad_Os_Simp& form) {
+      Controle<QDateEdit>("edtData_Agend")->setDate(amanha);
+      Controle<QTimeEdit>("edtHora_Agend")->setTime(QTime(10, 30, 0));
+      Botao("btnOK")->click();
+      EXPECT_FALSE(form.isVisible());
+    });
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_CLIE_ID = 15 AND OSSP_STATUS = " +
+                    std::to_string(c.estado) + " AND OSSP_OSFS_ID = " + std::to_string(c.fase)),
+              1);
+    if (c.agenda != nullptr) {
+      EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_DTA_AGENDAMENTO = '" + dia + " " + c.agenda +
+                      ":00'"),
+                1);
+    } else {
+      EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_DTA_AGENDAMENTO IS NULL"), 1);
+    }
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_FASE_MOV WHERE OSFM_OSFS_ID = " + std::to_string(c.fase)), 1);
+  }
+}
+
 TEST_F(TfCadOsSimpTest, ExistingOrderCancelledRepliesItsKeyCustomerAndEquipment) {
   Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_CLEQ_ID,"
           " OSSP_CLEQ_EMPR_ID, OSSP_STATUS, OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID, OSSP_ACESSORIO) VALUES"
