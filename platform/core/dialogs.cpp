@@ -7,8 +7,8 @@
 namespace platform {
 
 int Dialogs::Alerta(std::string_view mensagem, int tipo, bool confirmar, std::string_view bplAtiva,
-                    BotaoPadrao padrao) {
-  return DoAlerta(AlertaPedido{std::string(mensagem), tipo, confirmar, padrao, std::string(bplAtiva)});
+                    BotaoPadrao padrao, int tag) {
+  return DoAlerta(AlertaPedido{std::string(mensagem), tipo, confirmar, padrao, std::string(bplAtiva), tag});
 }
 
 void Dialogs::MSGAguarde(std::string_view texto, bool mostrar, bool fundo) {

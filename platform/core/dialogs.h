@@ -42,6 +42,9 @@ struct AlertaPedido {
   // File of the active module whose version goes into the caption; empty for
   // the running program.
   std::string bplAtiva;
+  // Tag of the asking component: the plain message box's caption is built
+  // from it; 0 leaves the dialogs' own.
+  int tag = 0;
 };
 
 struct AguardePedido {
@@ -59,7 +62,7 @@ class Dialogs {
   // and waits for the answer. Returns kMrOk, kMrYes or kMrNo, or kMrNone
   // when nothing could be shown.
   int Alerta(std::string_view mensagem, int tipo, bool confirmar = false,
-             std::string_view bplAtiva = {}, BotaoPadrao padrao = BotaoPadrao::kSim);
+             std::string_view bplAtiva = {}, BotaoPadrao padrao = BotaoPadrao::kSim, int tag = 0);
 
   // Shows (`mostrar`) or closes the wait box with `texto` under its title,
   // over a dark backdrop when `fundo`. A shown box is updated in place.

@@ -244,7 +244,7 @@ int QtDialogs::ShowAlerta(const AlertaPedido& pedido) {
     if (options_.messageBoxStyle) {
       if (pedido.tipo < kAlertaInformacao || pedido.tipo > kAlertaErro) return kMrNone;
       icon = pedido.tipo == kAlertaErro ? QMessageBox::Critical : QMessageBox::Warning;
-      box.setWindowTitle(FromUtf8(AlertaMessageBoxCaption(options_.tag)));
+      box.setWindowTitle(FromUtf8(AlertaMessageBoxCaption(pedido.tag != 0 ? pedido.tag : options_.tag)));
       box.setWindowFlag(Qt::WindowStaysOnTopHint);
     } else {
       if (pedido.tipo == kAlertaInformacao) icon = QMessageBox::Information;

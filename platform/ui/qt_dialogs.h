@@ -32,7 +32,8 @@ struct QtDialogsOptions {
   // a wait box with no active window. May be null.
   QWidget* mainWindow = nullptr;
   // Show the plain message box instead (warning icon for kinds 0 and 1,
-  // nothing shown for kinds other than 0-2), captioned from `tag`.
+  // nothing shown for kinds other than 0-2), captioned from the asking
+  // component's tag, or from `tag` when it gives none.
   bool messageBoxStyle = false;
   int tag = 0;
   // Called with each message box right before it is shown (tests answer it).

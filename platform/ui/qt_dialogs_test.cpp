@@ -55,9 +55,12 @@ TEST(QtDialogs, AlertaShowsCaptionAndButtonsAndReturnsTheAnswer) {
   QtDialogs plain(boxStyle);
   EXPECT_EQ(plain.Alerta("Falhou", kAlertaErro), kMrOk);
   EXPECT_EQ(captions.back(), QStringLiteral("Varejon Automação [1.2.3.456]"));
+  // The asking component's tag, when it gives one, names the box.
+  EXPECT_EQ(plain.Alerta("Falhou", kAlertaAviso, false, {}, BotaoPadrao::kSim, 654321), kMrOk);
+  EXPECT_EQ(captions.back(), QStringLiteral("Varejon Automação [6.5.4.321]"));
   // Kinds other than 0-2 show nothing in this style.
   EXPECT_EQ(plain.Alerta("?", 9), kMrNone);
-  EXPECT_EQ(captions.size(), 2u);
+  EXPECT_EQ(captions.size(), 3u);
 }
 
 TEST(QtDialogs, CallsFromAWorkerThreadAreShownOnTheUiThread) {

@@ -358,7 +358,7 @@ bool TFuncoes::GetAtivoOmie() {
 int TFuncoes::Alerta(std::string_view mensagem, int tipo, bool confirmar, platform::BotaoPadrao padrao) {
   if (OnAlerta) return OnAlerta(mensagem, tipo, confirmar);
   if (dialogs_ == nullptr) return platform::kMrNone;
-  return dialogs_->Alerta(mensagem, tipo, confirmar, bplAtiva_, padrao);
+  return dialogs_->Alerta(mensagem, tipo, confirmar, bplAtiva_, padrao, tag_);
 }
 
 void TFuncoes::MSGAguarde(std::string_view texto, bool mostrar, bool fundo) {

@@ -290,6 +290,22 @@ TEST_F(TFuncoesTest, IntegracaoIsKeptUntilWrittenAndAFailureWarns) {
             0u);
 }
 
+// The plain message box is captioned from the tag of the helper that asks.
+TEST(TFuncoesAlerta, TheHelpersTagReachesThePlainBoxCaption) {
+  platform::ScriptedDialogs dialogs;
+  TFuncoes funcoes(&dialogs);
+  const std::pair<int, std::string> casos[] = {{123456, "Varejon Automação [1.2.3.456]"},
+                                               {654321, "Varejon Automação [6.5.4.321]"}};
+  for (const auto& [tag, legenda] : casos) {
+    SCOPED_TRACE(tag);
+    funcoes.SetTag(tag);
+    funcoes.Alerta("Falhou", platform::kAlertaErro);
+    ASSERT_FALSE(dialogs.Alertas().empty());
+    EXPECT_EQ(dialogs.Alertas().back().tag, tag);
+    EXPECT_EQ(platform::AlertaMessageBoxCaption(dialogs.Alertas().back().tag), legenda);
+  }
+}
+
 using platform::db::testing::RunIsql;
 
 // What the helper leaves in the database, as another program sees it: the
