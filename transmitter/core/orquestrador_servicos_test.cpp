@@ -385,6 +385,71 @@ TEST_F(OrquestradorServicosTest, AWorkerThatEndsByItselfPutsItsSwitchBackOff) {
   }
 }
 
+// Each service's worker writes its own log, and the shell log carries its
+// start and end lines with the worker's thread id.
+TEST_F(OrquestradorServicosTest, EachServiceLogsItsStartAndEndWithTheWorkersThreadId) {
+  struct Caso {
+    Servico servico;
+    Referencia referencia;
+    const char* log;
+    const char* iniciado;
+    const char* finalizado;
+  };
+  const Caso casos[] = {
+      {Servico::kNfce, Referencia::kNfce, "log_nfce_zozerirorad.txt", "#Envio de NFCe SEFAZ - iniciado:",
+       "#Envio de NFCe SEFAZ - finalizado:"},
+      {Servico::kSyncOmie, Referencia::kSyncOmie, "log_sincronismo_omie_zozerirorad.txt",
+       "#Sincronismo OMIE - iniciado:", "#Sincronismo OMIE - finalizado:"},
+      {Servico::kSaib, Referencia::kSaib, "log_sincronismo_saibweb.txt", "#Envio de SAIB - iniciado:",
+       "#Envio de SAIB Omie - finalizado:"},
+      {Servico::kDashboard, Referencia::kDashboard, "log_dashboard.txt", "#Sincronismo DASHBOARD - iniciado:",
+       "#Sincronismo Dashboard - finalizado:"},
+  };
+  omie = true;
+  saib = true;
+  Criar();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.log);
+    criados.clear();
+    if (c.servico == Servico::kDashboard) {
+      LigarDashboard();
+    } else {
+      painel_.Ligar(c.servico, true);
+    }
+    ASSERT_FALSE(criados.empty());
+    PassoPreso* worker = criados[0];
+    ASSERT_EQ(orquestrador_->Worker(c.referencia), worker);
+    EXPECT_EQ(worker->Inicio().arquivoLog, pasta_ / c.log);
+    EXPECT_EQ(worker->Inicio().arquivoContadores, pasta_ / "status_zozerirorad.txt");
+    const std::string id = Id(worker);
+    painel_.Ligar(c.servico, false);
+    ASSERT_TRUE(Aguardar([&] { return !orquestrador_->AlgumaReferencia(); }));
+    EXPECT_NE(Log().find(c.iniciado + id + "#"), std::string::npos);
+    EXPECT_NE(Log().find(c.finalizado + id + "#"), std::string::npos);
+  }
+}
+
+// A dashboard worker that cannot be built: the reason shown as an error, the
+// switch left on, nothing running.
+TEST_F(OrquestradorServicosTest, ADashboardWorkerThatCannotBeBuiltIsShownWithItsReason) {
+  ConfigOrquestrador config = ConfigBase();
+  config.dashboardAtivo = [] { return true; };
+  config.dashboardOnline = [] { return true; };
+  config.fabricas.dashboard = [](const InicioWorker&) -> std::unique_ptr<ServiceWorker> {
+    throw std::runtime_error("token do dashboard ausente");
+  };
+  orquestrador_ = std::make_unique<OrquestradorServicos>(std::move(config), painel_);
+  painel_.orquestrador = orquestrador_.get();
+  LigarDashboard();
+  EXPECT_TRUE(painel_.Ligado(Servico::kDashboard));
+  EXPECT_FALSE(orquestrador_->AlgumaReferencia());
+  EXPECT_FALSE(tray_.Visivel());
+  const auto alertas = dialogs_.Alertas();
+  ASSERT_EQ(alertas.size(), 1u);
+  EXPECT_EQ(alertas[0].mensagem, "token do dashboard ausente");
+  EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
+}
+
 TEST_F(OrquestradorServicosTest, OmieSyncWithoutOmieTurnsItselfOffWithNoWorkerAndNoLine) {
   Criar();
   painel_.Ligar(Servico::kSyncOmie, true);
