@@ -115,8 +115,11 @@ bool NotaXmlStore::LoadXML(int32_t notaId, int32_t empId, bool cancelamento, std
   RemoveOnExit limpaXml{xml};
   RemoveOnExit limpaZip{zip};
 
-  if (fs::exists(xml)) Comprimir(zip, {xml});
-  if (!fs::exists(zip)) return false;
+  // Only a container packed here from the note's own file is stored: one
+  // already lying under that name (an earlier run's, another program's) may
+  // hold anything.
+  if (!fs::exists(xml)) return false;
+  Comprimir(zip, {xml});
   std::string erro;
   if (GravarXMLNota(notaId, empId, cancelamento, erro, funcoes_, zip)) return true;
   // The send pass goes on either way; the log keeps the lost store visible.

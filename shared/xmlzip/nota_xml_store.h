@@ -40,8 +40,9 @@ class NotaXmlStore {
   // Packs the note's XML file (pasta temporária + trimmed `arquivo`, or its
   // cancellation name with `cancelamento`) into "<file>.Zip" and stores that
   // into the row; both files are removed afterwards, also after a failure.
-  // Returns true when stored. A missing XML file stores nothing (false); a
-  // failed store is logged and gives false. Throws XmlZipError when the file
+  // Returns true when stored. A missing XML file stores nothing (false), also
+  // when a "<file>.Zip" lies in the folder (it is removed); a failed store is
+  // logged and gives false. Throws XmlZipError when the file
   // cannot be packed or `arquivo` is not a plain file name.
   bool LoadXML(int32_t notaId, int32_t empId, bool cancelamento, std::string_view arquivo);
 

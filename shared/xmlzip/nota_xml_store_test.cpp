@@ -104,6 +104,37 @@ TEST_F(NotaXmlStoreTest, LoadThenUnloadRoundTripsTheNoteXml) {
   EXPECT_EQ(log_, std::vector<std::string>{"#UnLoadXML#"});
 }
 
+// A container already lying in the folder under the note's ".Zip" name (an
+// earlier run's, another note's) is never what LoadXML stores.
+TEST_F(NotaXmlStoreTest, AContainerLeftInTheFolderIsNeverStoredAsTheNotes) {
+  struct Caso {
+    const char* titulo;
+    bool cancelamento;
+    bool comArquivo;
+  };
+  const Caso casos[] = {{"note, its file missing", false, false},
+                        {"note, its file present", false, true},
+                        {"cancellation, its file missing", true, false},
+                        {"cancellation, its file present", true, true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.titulo);
+    db::ExecuteAutoCommit(conexao_, "UPDATE NOTAS_FISCAIS SET NTFI_XML = NULL, NTFI_XML_CANCELAMENTO = NULL");
+    const std::string nome = c.cancelamento ? NotaXmlStore::NomeCancelamento(kArquivo) : kArquivo;
+    const std::string coluna = c.cancelamento ? "NTFI_XML_CANCELAMENTO" : "NTFI_XML";
+    WriteBytes(pasta_ / (nome + ".Zip"), ComprimirBytes({{nome, "<outra nota/>"}}));
+    if (c.comArquivo) WriteBytes(pasta_ / nome, NotaXml());
+    auto store = Store();
+    EXPECT_EQ(store.LoadXML(7, 1, c.cancelamento, kArquivo), c.comArquivo);
+    if (c.comArquivo) {
+      ASSERT_TRUE(Coluna(coluna));
+      EXPECT_EQ(DescomprimirBytes(*Coluna(coluna)), (std::vector<XmlZipEntry>{{nome, NotaXml()}}));
+    } else {
+      EXPECT_FALSE(Coluna(coluna));
+    }
+    EXPECT_TRUE(ArquivosNaPasta().empty());
+  }
+}
+
 TEST_F(NotaXmlStoreTest, CancellationGoesToItsOwnColumnUnderItsOwnName) {
   auto store = Store();
   const std::string evento = kChave + "-nfe_Cancelamento.xml";

@@ -63,6 +63,7 @@
 #include "transmitter/ui/flog.h"
 #include "transmitter/ui/fprincipal.h"
 #include "transmitter/workers/nfce/autorizacao_guardada.h"
+#include "transmitter/workers/nfce/envia_nfce.h"
 #include "platform/testing/source_tree.h"
 
 namespace transmitter {
@@ -874,6 +875,42 @@ TEST_F(UplinkerTest, SavedNfceChoiceStartsTheWorkerAtShowAndClosingEndsItWithNoT
   ASSERT_FALSE(aguardes.empty());
   EXPECT_EQ(aguardes.front().texto, "Finalizando...");
   EXPECT_EQ(keepAwake_.Estados(), (std::vector<bool>{true, false}));
+}
+
+// The NFC-e worker cannot reach the database at its start (the server went
+// down after the window connected): it ends at once, and the switch, the live
+// state of NFC-e sending, goes back off instead of showing it running.
+TEST_F(UplinkerTest, AnNfceWorkerThatCannotConnectEndsAndItsSwitchGoesBackOff) {
+  fabricas_.nfce = [this](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
+    platform::db::ConnectionParams inalcancavel = dmDasFabricas_->dbVarejon().Params();
+    inalcancavel.database = (pasta_ / "fora_do_ar.fdb").string();
+    auto worker = std::make_unique<TEnviaNFCE>(inalcancavel, inicio.postToUi, dmDasFabricas_->Dialogs());
+    worker->SetArquivoLog(inicio.arquivoLog);
+    worker->SetArquivoContadores(inicio.arquivoContadores);
+    inicios_.push_back(inicio);
+    return worker;
+  };
+  bool ligadoAntes = true, ligadoDepois = true, bandeja = true;
+  Rodar({}, [&](TFPrincipal& janela) {
+    auto* chk = janela.findChild<QCheckBox*>("chkEnvioNfce");
+    ligadoAntes = chk->isChecked();
+    Clicar(chk);
+    EXPECT_TRUE(EsperarAte([&] { return !chk->isChecked(); }));
+    ligadoDepois = chk->isChecked();
+    bandeja = tray_.Visivel();
+    janela.close();
+  });
+  EXPECT_FALSE(ligadoAntes);
+  EXPECT_FALSE(ligadoDepois);
+  EXPECT_FALSE(bandeja);
+  const std::string log = Log();
+  EXPECT_NE(log.find("#Envio de NFCe SEFAZ - iniciado:"), std::string::npos) << log;
+  EXPECT_NE(log.find("#Envio de NFCe SEFAZ - finalizado:"), std::string::npos) << log;
+  ASSERT_EQ(inicios_.size(), 1u);
+  const std::string logNfce = platform::ReadTextFile(inicios_[0].arquivoLog).value_or("");
+  EXPECT_NE(logNfce.find("Não foi possível conectar no banco de dados. ["), std::string::npos)
+      << logNfce;
+  EXPECT_EQ(logNfce.find("#Esperar#"), std::string::npos);
 }
 
 TEST_F(UplinkerTest, NfceSwitchedOffAndOnDuringAPassThenClosedWaitsForBothWorkers) {

@@ -106,6 +106,7 @@ bool OrquestradorServicos::Criar(Referencia referencia, const FabricaWorker& fab
     }
   });
   slots_[Index(referencia)].worker = std::move(worker);
+  slots_[Index(referencia)].paradaPedida = false;
   ++slots_[Index(referencia)].geracao;
   bruto->Start();
   GravarLog("#" + nomeLog + " - iniciado:" + std::to_string(bruto->ThreadId()) + "#");
@@ -136,8 +137,27 @@ void OrquestradorServicos::Terminou(Referencia referencia, ServiceWorker* worker
             "#");
   std::unique_ptr<ServiceWorker> ended = std::move(slot.worker);
   ended.reset();  // the thread has left Execute: this only joins it
+  const bool pedida = slot.paradaPedida;
   AtualizarBandeja();
+  // A service whose worker ended by itself no longer runs: its switch, the
+  // live state of the service, goes back off (the NFC-e switch's off-event
+  // also stops the Omie NFC-e sender that lives with it). The Omie NFC-e
+  // sender alone leaves NFC-e sending as it is.
+  if (!pedida && referencia != Referencia::kOmieNfce) {
+    const Servico servico = referencia == Referencia::kNfce       ? Servico::kNfce
+                            : referencia == Referencia::kSyncOmie ? Servico::kSyncOmie
+                            : referencia == Referencia::kSaib     ? Servico::kSaib
+                                                                  : Servico::kDashboard;
+    if (painel_.Ligado(servico)) painel_.Ligar(servico, false);
+  }
   IniciarPendentes();
+}
+
+void OrquestradorServicos::PedirParada(Referencia referencia) {
+  Slot& slot = slots_[Index(referencia)];
+  if (!slot.worker) return;
+  slot.paradaPedida = true;
+  slot.worker->Terminate();
 }
 
 void OrquestradorServicos::IniciarPendentes() {
@@ -218,8 +238,8 @@ void OrquestradorServicos::IniciarNfce() {
 
 void OrquestradorServicos::PararNfce() {
   inicioPendente_[static_cast<size_t>(Servico::kNfce)] = false;
-  if (Slot& s = slots_[Index(Referencia::kNfce)]; s.worker) s.worker->Terminate();
-  if (Slot& s = slots_[Index(Referencia::kOmieNfce)]; s.worker) s.worker->Terminate();
+  PedirParada(Referencia::kNfce);
+  PedirParada(Referencia::kOmieNfce);
 }
 
 void OrquestradorServicos::IniciarSyncOmie() {
@@ -247,7 +267,7 @@ void OrquestradorServicos::IniciarSyncOmie() {
 
 void OrquestradorServicos::PararSyncOmie() {
   inicioPendente_[static_cast<size_t>(Servico::kSyncOmie)] = false;
-  if (Slot& s = slots_[Index(Referencia::kSyncOmie)]; s.worker) s.worker->Terminate();
+  PedirParada(Referencia::kSyncOmie);
 }
 
 void OrquestradorServicos::IniciarSaib() {
@@ -263,7 +283,7 @@ void OrquestradorServicos::IniciarSaib() {
 
 void OrquestradorServicos::PararSaib() {
   inicioPendente_[static_cast<size_t>(Servico::kSaib)] = false;
-  if (Slot& s = slots_[Index(Referencia::kSaib)]; s.worker) s.worker->Terminate();
+  PedirParada(Referencia::kSaib);
 }
 
 void OrquestradorServicos::IniciarDashboard() {
@@ -336,7 +356,7 @@ void OrquestradorServicos::ConcluirInicioDashboard(bool online) {
 
 void OrquestradorServicos::PararDashboard() {
   inicioPendente_[static_cast<size_t>(Servico::kDashboard)] = false;
-  if (Slot& s = slots_[Index(Referencia::kDashboard)]; s.worker) s.worker->Terminate();
+  PedirParada(Referencia::kDashboard);
 }
 
 void OrquestradorServicos::AguardarReferencias(const std::function<bool()>& livres) {
@@ -351,9 +371,7 @@ void OrquestradorServicos::PararTodosEAguardar() {
   // Every set reference is asked to stop, also one whose switch is already
   // off (the forced synchronisation's): waiting on a worker nobody asked to
   // stop would never end.
-  for (Slot& slot : slots_) {
-    if (slot.worker) slot.worker->Terminate();
-  }
+  for (size_t i = 0; i < kReferencias; ++i) PedirParada(static_cast<Referencia>(i));
   for (Servico servico : {Servico::kNfce, Servico::kSaib, Servico::kDashboard, Servico::kSyncOmie}) {
     painel_.Ligar(servico, false);
   }
@@ -371,7 +389,7 @@ void OrquestradorServicos::ForcarSincronismo() {
   const Servico parados[] = {Servico::kNfce, Servico::kSaib, Servico::kSyncOmie};
   for (Servico servico : parados) painel_.Ligar(servico, false);
   for (Referencia referencia : {Referencia::kNfce, Referencia::kOmieNfce, Referencia::kSyncOmie, Referencia::kSaib}) {
-    if (Slot& s = slots_[Index(referencia)]; s.worker) s.worker->Terminate();
+    PedirParada(referencia);
   }
   for (Servico servico : parados) bloqueado_[static_cast<size_t>(servico)] = true;
   AguardarReferencias([this] {

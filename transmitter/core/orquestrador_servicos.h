@@ -156,6 +156,9 @@ class OrquestradorServicos {
   struct Slot {
     std::unique_ptr<ServiceWorker> worker;
     uint64_t geracao = 0;
+    // This object asked the worker to stop; one that ends without being
+    // asked (its connection failed at start) no longer runs its service.
+    bool paradaPedida = false;
   };
   static size_t Index(Referencia referencia) { return static_cast<size_t>(referencia); }
   bool Criar(Referencia referencia, const FabricaWorker& fabrica, InicioWorker inicio, const std::string& nomeLog);
@@ -171,6 +174,8 @@ class OrquestradorServicos {
   using Notificacao = void (OrquestradorServicos::*)(ServiceWorker*);
   static Notificacao NotificacaoDe(Referencia referencia);
   void Terminou(Referencia referencia, ServiceWorker* worker);
+  // Requests termination of the reference's worker, when it is set.
+  void PedirParada(Referencia referencia);
   void IniciarPendentes();
   // True (and the start is remembered) when a worker of the service is still
   // ending: the start then runs from that worker's end notification.

@@ -10,6 +10,7 @@
 #include <future>
 #include <thread>
 #include <mutex>
+#include <set>
 #include <utility>
 
 #include "platform/core/text_file.h"
@@ -63,6 +64,18 @@ class PassoPreso : public ServiceWorker {
   bool segurar_;
   bool emPasso_ = false;
   bool primeiro_ = true;
+};
+
+// A worker that ends by itself before its first cycle, as one whose database
+// connection failed at start.
+class SaiSozinho : public ServiceWorker {
+ public:
+  SaiSozinho(std::string nome, const InicioWorker& inicio) : ServiceWorker(std::move(nome), inicio.postToUi) {}
+  ~SaiSozinho() override { StopAndJoin(); }
+  void RunOnePass() override {}
+
+ protected:
+  void Iniciar() override { Terminate(); }
 };
 
 // The main window's switches: an event only on a change, as the real ones.
@@ -120,6 +133,7 @@ class OrquestradorServicosTest : public ::testing::Test {
     config.lerIntervaloOmie = [this] { return intervalo; };
     auto fabrica = [this](const char* nome) {
       return [this, nome](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
+        if (saemSozinhos.count(nome) != 0) return std::make_unique<SaiSozinho>(nome, inicio);
         auto worker = std::make_unique<PassoPreso>(nome, inicio, segurar);
         criados.push_back(worker.get());
         return worker;
@@ -166,6 +180,8 @@ class OrquestradorServicosTest : public ::testing::Test {
   bool semNfce = false;
   // Not empty: the Omie synchronisation's factory fails with this reason.
   std::string motivoSyncOmie;
+  // Workers (by class name) that end by themselves at start.
+  std::set<std::string> saemSozinhos;
   std::vector<PassoPreso*> criados;
 
   platform::testing::TempDir pasta_;
@@ -319,6 +335,119 @@ TEST_F(OrquestradorServicosTest, ASwitchTurnedOnDuringAWaitGoesBackOffInsteadOfS
   EXPECT_FALSE(painel_.Ligado(Servico::kNfce));
   EXPECT_EQ(criados.size(), 4u);
   EXPECT_FALSE(orquestrador_->AlgumaReferencia());
+}
+
+// A switch is the live state of its service: a worker that ends without
+// being asked to (its connection failed at start) puts its switch back off;
+// the Omie NFC-e sender ending alone leaves NFC-e sending on.
+TEST_F(OrquestradorServicosTest, AWorkerThatEndsByItselfPutsItsSwitchBackOff) {
+  struct Caso {
+    const char* sozinho;
+    Servico servico;
+    Referencia referencia;
+    bool switchFica;
+  };
+  const Caso casos[] = {
+      {"TEnviaNFCE", Servico::kNfce, Referencia::kNfce, false},
+      {"TEnviaOMIE", Servico::kNfce, Referencia::kOmieNfce, true},
+      {"TSyncOmie", Servico::kSyncOmie, Referencia::kSyncOmie, false},
+      {"TEnviaSAIB", Servico::kSaib, Referencia::kSaib, false},
+      {"TEnviaAPP", Servico::kDashboard, Referencia::kDashboard, false},
+  };
+  omie = true;
+  saib = true;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.sozinho);
+    saemSozinhos = {c.sozinho};
+    criados.clear();
+    Criar();
+    if (c.servico == Servico::kDashboard) {
+      LigarDashboard();
+    } else {
+      painel_.Ligar(c.servico, true);
+    }
+    ASSERT_TRUE(Aguardar([&] { return !orquestrador_->ReferenciaDefinida(c.referencia); }));
+    EXPECT_EQ(painel_.Ligado(c.servico), c.switchFica);
+    if (c.servico == Servico::kNfce) {
+      // The partner lives and ends with the NFC-e switch.
+      const Referencia parceiro = c.referencia == Referencia::kNfce ? Referencia::kOmieNfce : Referencia::kNfce;
+      if (c.switchFica) {
+        EXPECT_TRUE(orquestrador_->ReferenciaDefinida(parceiro));
+      } else {
+        EXPECT_TRUE(Aguardar([&] { return !orquestrador_->ReferenciaDefinida(parceiro); }));
+      }
+    } else {
+      EXPECT_FALSE(orquestrador_->AlgumaReferencia());
+      EXPECT_FALSE(tray_.Visivel());
+    }
+    orquestrador_->PararTodosEAguardar();
+    orquestrador_.reset();
+  }
+}
+
+// Each service's worker writes its own log, and the shell log carries its
+// start and end lines with the worker's thread id.
+TEST_F(OrquestradorServicosTest, EachServiceLogsItsStartAndEndWithTheWorkersThreadId) {
+  struct Caso {
+    Servico servico;
+    Referencia referencia;
+    const char* log;
+    const char* iniciado;
+    const char* finalizado;
+  };
+  const Caso casos[] = {
+      {Servico::kNfce, Referencia::kNfce, "log_nfce_zozerirorad.txt", "#Envio de NFCe SEFAZ - iniciado:",
+       "#Envio de NFCe SEFAZ - finalizado:"},
+      {Servico::kSyncOmie, Referencia::kSyncOmie, "log_sincronismo_omie_zozerirorad.txt",
+       "#Sincronismo OMIE - iniciado:", "#Sincronismo OMIE - finalizado:"},
+      {Servico::kSaib, Referencia::kSaib, "log_sincronismo_saibweb.txt", "#Envio de SAIB - iniciado:",
+       "#Envio de SAIB Omie - finalizado:"},
+      {Servico::kDashboard, Referencia::kDashboard, "log_dashboard.txt", "#Sincronismo DASHBOARD - iniciado:",
+       "#Sincronismo Dashboard - finalizado:"},
+  };
+  omie = true;
+  saib = true;
+  Criar();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.log);
+    criados.clear();
+    if (c.servico == Servico::kDashboard) {
+      LigarDashboard();
+    } else {
+      painel_.Ligar(c.servico, true);
+    }
+    ASSERT_FALSE(criados.empty());
+    PassoPreso* worker = criados[0];
+    ASSERT_EQ(orquestrador_->Worker(c.referencia), worker);
+    EXPECT_EQ(worker->Inicio().arquivoLog, pasta_ / c.log);
+    EXPECT_EQ(worker->Inicio().arquivoContadores, pasta_ / "status_zozerirorad.txt");
+    const std::string id = Id(worker);
+    painel_.Ligar(c.servico, false);
+    ASSERT_TRUE(Aguardar([&] { return !orquestrador_->AlgumaReferencia(); }));
+    EXPECT_NE(Log().find(c.iniciado + id + "#"), std::string::npos);
+    EXPECT_NE(Log().find(c.finalizado + id + "#"), std::string::npos);
+  }
+}
+
+// A dashboard worker that cannot be built: the reason shown as an error, the
+// switch left on, nothing running.
+TEST_F(OrquestradorServicosTest, ADashboardWorkerThatCannotBeBuiltIsShownWithItsReason) {
+  ConfigOrquestrador config = ConfigBase();
+  config.dashboardAtivo = [] { return true; };
+  config.dashboardOnline = [] { return true; };
+  config.fabricas.dashboard = [](const InicioWorker&) -> std::unique_ptr<ServiceWorker> {
+    throw std::runtime_error("token do dashboard ausente");
+  };
+  orquestrador_ = std::make_unique<OrquestradorServicos>(std::move(config), painel_);
+  painel_.orquestrador = orquestrador_.get();
+  LigarDashboard();
+  EXPECT_TRUE(painel_.Ligado(Servico::kDashboard));
+  EXPECT_FALSE(orquestrador_->AlgumaReferencia());
+  EXPECT_FALSE(tray_.Visivel());
+  const auto alertas = dialogs_.Alertas();
+  ASSERT_EQ(alertas.size(), 1u);
+  EXPECT_EQ(alertas[0].mensagem, "token do dashboard ausente");
+  EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
 }
 
 TEST_F(OrquestradorServicosTest, OmieSyncWithoutOmieTurnsItselfOffWithNoWorkerAndNoLine) {
