@@ -23,13 +23,9 @@ namespace {
 
 constexpr char kCR[] = "\r";
 
-std::string Trim(std::string_view s) {
-  size_t a = 0;
-  size_t b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-  return std::string(s.substr(a, b - a));
-}
+// Blanks, tabs and line ends around a text do not count (a required field
+// holding only a pasted line break is still empty); accented letters stay.
+std::string Trim(std::string_view s) { return std::string(platform::TrimControls(s)); }
 
 // Upper case of the ASCII letters only, as the messages show engine texts.
 std::string MaiusculasAscii(std::string texto) {

@@ -4,6 +4,7 @@
 
 #include "packages/serviceorders/numeros_os.h"
 #include "packages/serviceorders/testing_os.h"
+#include "platform/testing/test_locale.h"
 
 namespace packages::serviceorders {
 namespace {
@@ -211,11 +212,61 @@ TEST_F(DmOsTest, RequiredExtraFieldRefusesANewOrderWithTheConfiguredCaption) {
           " VALUES (1, 1, 'KM Entrada', 1)");
   dm_->PreparaOS();
   NovaOrdem();
-  EXPECT_FALSE(dm_->GravaOS());
-  EXPECT_EQ(Mensagens().back(), "O campo KM Entrada é obrigatório.");
-  EXPECT_EQ(Linhas(), 0);
+  // Blank, or only blanks and line ends: refused alike.
+  for (const char* vazio : {"", " \t", "\r\n "}) {
+    dm_->SetOs("OSSP_CAMPO1_CAPA", vazio);
+    EXPECT_FALSE(dm_->GravaOS());
+    EXPECT_EQ(Mensagens().back(), "O campo KM Entrada é obrigatório.");
+    EXPECT_EQ(Linhas(), 0);
+  }
   dm_->SetOs("OSSP_CAMPO1_CAPA", "12000");
   EXPECT_TRUE(dm_->GravaOS());
+}
+
+// A price with cents picked from the list reaches the line whatever the
+// process locale.
+TEST_F(DmOsTest, PickedPriceWithCentsUnderEveryLocale) {
+  Produto(150, "Solda fina", 5, 0);
+  Preco(50, 150, 1, 1234.5, 1, 1, 1);
+  platform::testing::RunUnderEachLocale([&] {
+    NovaOrdem();
+    const size_t linha = Servico("150");
+    EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->cdsOs_Servicos.Get(linha, "OSSR_VALOR_VENDA")), 1234.5);
+    EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_SERVICO")), 1234.5);
+  });
+}
+
+// A stored order: its schedule counts as changed only when it differs from
+// the stored one; a stored service line keeps its total in step with a new
+// quantity, and emptied it is refused with the message while a new
+// incomplete line is dropped silently.
+TEST_F(DmOsTest, StoredOrderScheduleAndLinesInTheEditForm) {
+  NovaOrdem();
+  EXPECT_TRUE(dm_->AlteraAgendamento());
+  dm_->SetOs("OSSP_DTA_AGENDAMENTO", db::Timestamp{platform::EncodeDateTime(2031, 3, 20, 10, 15, 0)});
+  const size_t linha = Servico("100");
+  ASSERT_TRUE(dm_->GravaOS());
+  ASSERT_TRUE(dm_->AbreOS(TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_ID"))));
+  EXPECT_FALSE(dm_->AlteraAgendamento());
+  dm_->SetOs("OSSP_DTA_AGENDAMENTO", db::Timestamp{platform::EncodeDateTime(2031, 3, 20, 10, 16, 0)});
+  EXPECT_TRUE(dm_->AlteraAgendamento());
+
+  dm_->ValidaCompletude = true;
+  db::DataSet& servicos = dm_->cdsOs_Servicos;
+  servicos.Set(servicos.Edit(linha), "OSSR_QTDE", 3.0);
+  EXPECT_TRUE(dm_->PostServico(linha));
+  EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(servicos.Get(linha, "OSSR_VALOR_TOTAL")), 240);
+  EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_OS")), 240);
+  servicos.Set(servicos.Edit(linha), "OSSR_TPRC_ID", db::Value());
+  EXPECT_FALSE(dm_->PostServico(linha));
+  EXPECT_EQ(Mensagens().back(),
+            "Informe todos os dados do serviço para continuar.\r\nSe você estiver tentando apagar o serviço, use o botão de "
+            "excluir!");
+  const size_t avisos = Mensagens().size();
+  const size_t nova = dm_->NovoServico();
+  EXPECT_FALSE(dm_->PostServico(nova));
+  EXPECT_EQ(Mensagens().size(), avisos);
+  EXPECT_EQ(servicos.RowCount(), 1u);
 }
 
 TEST_F(DmOsTest, PaymentFormsOfAKind) {

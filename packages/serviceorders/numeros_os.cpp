@@ -1,8 +1,10 @@
 #include "packages/serviceorders/numeros_os.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <system_error>
 
 
 namespace packages::serviceorders {
@@ -15,10 +17,12 @@ long double Potencia10(int n) {
   return p;
 }
 
+// Fixed notation with a "." whatever the process locale (the host takes its
+// locale from the shop's environment, where the decimal mark is a comma).
 std::string ComCasas(double valor, int casas) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", casas < 0 ? 0 : casas, valor);
-  return buffer;
+  char buffer[400];
+  const auto [fim, ec] = std::to_chars(buffer, buffer + sizeof buffer, valor, std::chars_format::fixed, casas < 0 ? 0 : casas);
+  return ec == std::errc() ? std::string(buffer, fim) : std::string("0");
 }
 
 }  // namespace
@@ -57,13 +61,21 @@ std::string mStrtoFloat(std::string_view texto, int casas) {
   for (char c : texto) {
     if (c != '.') limpo += c;
   }
+  // Blanks and line ends around the typed text do not count.
+  size_t a = 0;
+  size_t b = limpo.size();
+  while (a < b && static_cast<unsigned char>(limpo[a]) <= ' ') ++a;
+  while (b > a && static_cast<unsigned char>(limpo[b - 1]) <= ' ') --b;
+  limpo = limpo.substr(a, b - a);
   if (limpo.empty()) return "0";
   for (char& c : limpo) {
     if (c == ',') c = '.';
   }
-  char* fim = nullptr;
-  const double valor = std::strtod(limpo.c_str(), &fim);
-  if (fim == limpo.c_str() || *fim != '\0' || valor == 0 || !std::isfinite(valor)) return "0";
+  // Read in the "C" notation whatever the process locale; no hexadecimal.
+  double valor = 0;
+  const char* inicio = limpo.data() + (limpo.front() == '+' ? 1 : 0);
+  const auto [fim, ec] = std::from_chars(inicio, limpo.data() + limpo.size(), valor, std::chars_format::general);
+  if (ec != std::errc() || fim != limpo.data() + limpo.size() || valor == 0 || !std::isfinite(valor)) return "0";
   std::string saida = ComCasas(valor, casas);
   for (char& c : saida) {
     if (c == '.') c = ',';
@@ -92,9 +104,7 @@ double RoundABNT(double valor, int casas) {
 }
 
 std::string TextoQuantidade(double quantidade) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.4f", quantidade);
-  std::string texto = buffer;
+  std::string texto = ComCasas(quantidade, 4);
   while (!texto.empty() && texto.back() == '0') texto.pop_back();
   if (!texto.empty() && texto.back() == '.') texto.pop_back();
   if (texto == "-0") texto = "0";

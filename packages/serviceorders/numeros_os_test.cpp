@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/testing/test_locale.h"
+
 namespace packages::serviceorders {
 namespace {
 
@@ -46,15 +48,22 @@ TEST(NumerosOs, TruncarRoundsAtFourPlacesThenCutsToTwo) {
   }
 }
 
+// The same texts under the C locale and under a Brazilian one (the host
+// takes the shop's locale, whose decimal mark is a comma).
 TEST(NumerosOs, TypedNumbersAndSqlLiterals) {
-  EXPECT_EQ(mStrtoFloat("1.234,5", 2), "1234,50");
-  EXPECT_EQ(mStrtoFloat("abc", 2), "0");
-  EXPECT_EQ(mStrtoFloat("0,00", 2), "0");
-  EXPECT_EQ(mStrtoFloat("", 2), "0");
-  EXPECT_EQ(FormataFloatSQL(1234.5, 2), "1234.50");
-  EXPECT_EQ(FormataFloatSQL(0, 2), "0");
-  EXPECT_EQ(TextoQuantidade(-6), "-6");
-  EXPECT_EQ(TextoQuantidade(2.5), "2.5");
+  platform::testing::RunUnderEachLocale([] {
+    EXPECT_EQ(mStrtoFloat("1.234,5", 2), "1234,50");
+    EXPECT_EQ(mStrtoFloat("10,50", 2), "10,50");
+    EXPECT_EQ(mStrtoFloat(" 7,5\r\n", 2), "7,50");
+    EXPECT_EQ(mStrtoFloat("abc", 2), "0");
+    EXPECT_EQ(mStrtoFloat("0x10", 2), "0");
+    EXPECT_EQ(mStrtoFloat("0,00", 2), "0");
+    EXPECT_EQ(mStrtoFloat("", 2), "0");
+    EXPECT_EQ(FormataFloatSQL(1234.5, 2), "1234.50");
+    EXPECT_EQ(FormataFloatSQL(0, 2), "0");
+    EXPECT_EQ(TextoQuantidade(-6), "-6");
+    EXPECT_EQ(TextoQuantidade(2.5), "2.5");
+  });
   EXPECT_DOUBLE_EQ(RoundABNT(1.125, 2), 1.12);
   EXPECT_DOUBLE_EQ(RoundABNT(1.135, 2), 1.14);
   EXPECT_DOUBLE_EQ(RoundABNT(1.126, 2), 1.13);
