@@ -162,8 +162,18 @@ TEST_F(DmOsTest, AtTheTillOrClosedThePhasesChargesDecideWhatIsLeft) {
       dm_->SomaOS();
       EXPECT_DOUBLE_EQ(dm_->TotalAPagar(), c.aPagar) << estado << " " << c.servicos << c.pecas;
       EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_OS")), 90);
+      EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_TROCO")), 0);
     }
   }
+  // Cash above what a parts-only phase charges is change, though the order's
+  // whole value was not reached: 10 of parts less 5, 3 + 10 paid.
+  const size_t q = dm_->cdsAcertos.Append();
+  dm_->cdsAcertos.Set(q, "ACER_VALOR_DOC", 10.0);
+  dm_->boolCobra_Serv = false;
+  dm_->boolCobra_Pecas = true;
+  dm_->SomaOS();
+  EXPECT_DOUBLE_EQ(dm_->TotalAPagar(), 0);
+  EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_TROCO")), 8);
 }
 
 // A closed order shows as its discount what was not paid of its value; an

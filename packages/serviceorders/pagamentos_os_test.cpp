@@ -118,6 +118,27 @@ TEST_F(PagamentosOsTest, ChangeComesOffTheCashPaymentsAndThePostedCashEqualsTheO
   EXPECT_NEAR(Valor("SELECT CAMV_VALOR FROM CAIXA_MOV WHERE CAMV_ID = 600"), 30, 0.001);
 }
 
+// Closed in a phase that charges only the parts, the cash above the parts is
+// change: the session keeps what the parts cost, not what was handed over.
+TEST_F(PagamentosOsTest, ChangeAbovePartsOnlyChargeComesOffTheCash) {
+  Ordem(60, 10);
+  Executa("INSERT INTO OSS_SERVICOS (OSSR_ID, OSSR_EMPR_ID, OSSR_OSSP_ID, OSSR_OSSP_EMPR_ID, OSSR_TPRC_ID, OSSR_TPRC_EMPR_ID,"
+          " OSSR_TPRC_GENE_EMPR_ID_TAB_PRC, OSSR_TPRC_GENE_TGEN_ID_TAB_PRC, OSSR_TPRC_GENE_ID_TAB_PRC, OSSR_TPRC_PROD_ID,"
+          " OSSR_TPRC_PROD_EMPR_ID, OSSR_QTDE, OSSR_VALOR_VENDA, OSSR_VALOR_TOTAL) VALUES (61, 1, 60, 1, 1, 1, 1, 514, 1,"
+          " 100, 1, 1, 80, 80)");
+  Abre(60);
+  dm_->boolCobra_Serv = false;
+  dm_->SomaOS();
+  ASSERT_DOUBLE_EQ(dm_->TotalAPagar(), 10);
+  Paga(1, 15);
+  EXPECT_NEAR(TdmOs_Simplificada::Numero(dm_->Os("OSSP_TROCO")), 5, 0.001);
+  EXPECT_DOUBLE_EQ(dm_->TotalAPagar(), 0);
+  ASSERT_TRUE(pagamentos_->GravaEncerrada(*estoque_)) << ::testing::PrintToString(Mensagens());
+  EXPECT_NEAR(Valor("SELECT ACER_VALOR_DOC FROM ACERTOS WHERE ACER_OSSP_ID = 60"), 10, 0.001);
+  EXPECT_NEAR(Movimentos(60), 10, 0.001);
+  EXPECT_NEAR(Valor("SELECT CAST(COALESCE(OSSP_TROCO, 0) AS DOUBLE PRECISION) FROM OS_SIMPLIFICADA WHERE OSSP_ID = 60"), 0, 0.001);
+}
+
 TEST_F(PagamentosOsTest, FailingStockWithdrawalUndoesTheWholeClosedSave) {
   Executa("CREATE EXCEPTION E_SEM_ESTOQUE 'estoque bloqueado'");
   Executa("CREATE TRIGGER TR_BLOQUEIA FOR KARDEX_MOV BEFORE INSERT AS BEGIN EXCEPTION E_SEM_ESTOQUE; END");
