@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/dailycashrun/cenario_teste.h"
@@ -283,6 +285,43 @@ TEST_F(MovimentoDiarioTest, CurrentAccountDepositsRunTheCashBookBalance) {
   EXPECT_EQ(centro, 5);
   EXPECT_FALSE(dm.NumeroCentroCusto(8, centro));
   EXPECT_EQ(centro, -1);
+}
+
+// A till closing on another workstation is writing the cash book of cost
+// centre 0 (it holds the cost centre, as closings do, and has written 700
+// after the 500): the deposit waits for it and runs the balance on from 700.
+TEST_F(MovimentoDiarioTest, ADepositWaitsForAClosingWritingTheSameCashBook) {
+  Depositos({"100"});
+  db::Connection outra = host_->Banco().Connect();
+  db::Transaction fechamento(outra);
+  {
+    db::Statement lock(fechamento, "SELECT CECU_ID FROM CENTRO_CUSTO WHERE CECU_ID = 0 AND CECU_EMPR_ID = 1 WITH LOCK");
+    lock.Execute();
+    while (lock.Fetch()) {
+    }
+  }
+  db::Statement(fechamento,
+                "INSERT INTO LIVRO_CAIXA (LCAI_ID, LCAI_EMPR_ID, LCAI_PLCT_CECU_ID, LCAI_PLCT_CECU_EMPR_ID, LCAI_SALDO)"
+                " VALUES (2, 1, 0, 1, 700)")
+      .Execute();
+  ResultadoMovimento r;
+  std::thread movimento([&] { r = Roda(); });
+  // Go on once the run waits on the cost centre (the engine shows its
+  // statement running); a minute at most, which a loaded machine needs.
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < limite) {
+    db::Transaction olha(outra);
+    db::Statement st(olha, "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
+                           "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'WITH LOCK'");
+    st.Execute();
+    if (st.Fetch() && st.Get(0).AsInteger() > 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  fechamento.Commit();
+  movimento.join();
+  ASSERT_TRUE(r.completo) << r.erro;
+  EXPECT_EQ(Linhas("SELECT LCAI_VALOR_LANCAMENTO, LCAI_SALDO FROM LIVRO_CAIXA WHERE LCAI_ID > 2 ORDER BY LCAI_ID"),
+            "100|800\n");
 }
 
 // Sessions with one card payment each (one receivable per session).
