@@ -554,8 +554,8 @@ TEST_F(TfCadOsSimpTest, TechniciansAndTheFinalReportAreStoredWithTheOrder) {
 // The fields a save refuses as missing are marked on the form, the focus on
 // the first; filled, the mark goes.
 TEST_F(TfCadOsSimpTest, MissingCustomerAndRequiredFreeFieldAreMarkedWhereTheClerkTypesThem) {
-  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_CAMPO1_CAPA, CFOS_FLG_CAMPO1_CAPA)"
-          " VALUES (1, 1, 'KM Entrada', 1)");
+  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_CAMPO1_CAPA, CFOS_FLG_CAMPO1_CAPA, CFOS_OPFT_ID,"
+          " CFOS_OPFT_EMPR_ID) VALUES (1, 1, 'KM Entrada', 1, 7, 1)");
   Abre("dsInsert", [&](TfCad_Os_Simp& form) {
     auto* cliente = Controle("edtClie_ID");
     Botao("btnOK")->click();
@@ -572,11 +572,22 @@ TEST_F(TfCadOsSimpTest, MissingCustomerAndRequiredFreeFieldAreMarkedWhereTheCler
     EXPECT_TRUE(campo1->property("campoObrigatorio").toBool());
     EXPECT_EQ(form.focusWidget(), campo1);
     EXPECT_FALSE(Controle("edtClie_ID")->property("campoObrigatorio").toBool());
+    // Blanks and line breaks (a pasted text) fill nothing.
+    for (const char* vazio : {"   ", "\r\n", " \t\r\n "}) {
+      campo1->setText(vazio);
+      Botao("btnOK")->click();
+      EXPECT_TRUE(form.isVisible()) << ::testing::PrintToString(std::string(vazio));
+      EXPECT_EQ(Mensagens().back(), "O campo KM Entrada é obrigatório.");
+    }
     campo1->setText("12000");
     Botao("btnOK")->click();
     EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
   });
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_CAMPO1_CAPA = '12000'"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA"), 1);
+  // The new order takes the settings' billing operation.
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_CAMPO1_CAPA = '12000' AND OSSP_OPFT_ID = 7"
+                  " AND OSSP_OPFT_EMPR_ID = 1"),
+            1);
 }
 
 TEST_F(TfCadOsSimpTest, NotEnoughStockKeepsThePartOffTheOrder) {
