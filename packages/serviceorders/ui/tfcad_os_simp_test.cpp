@@ -481,6 +481,24 @@ TEST_F(TfCadOsSimpTest, EachRightOpensItsOwnGroups) {
   }
 }
 
+// The company's word for the equipment names its tab, group and label; a
+// word left empty keeps the designed tab caption.
+TEST_F(TfCadOsSimpTest, EquipmentWordNamesItsCaptionsAndEmptyWordsKeepTheDesign) {
+  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_EFET_MANT_EQUIP, CFOS_EMIT_LD_FINAL, CFOS_LBL_EQUIPAMENTO,"
+          " CFOS_LBL_SERVICOS, CFOS_LBL_PECAS, CFOS_LBL_LAUDOFINAL) VALUES (1, 1, 1, 1, 'Veículo', '', '', '')");
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    auto* abas = form.findChild<QTabWidget*>("pageOS");
+    auto aba = [&](const char* nome) { return abas->tabText(abas->indexOf(form.findChild<QWidget*>(nome))).toStdString(); };
+    EXPECT_EQ(aba("tabsheetEquipamento"), "&1-Veículo");
+    EXPECT_EQ(Controle<QGroupBox>("gpEquipamento")->title().toStdString(), "Dados do Veículo");
+    EXPECT_EQ(Controle<QLabel>("lblTipo_Equip")->text().toStdString(), "Veículo");
+    EXPECT_EQ(aba("tabServicos"), "&2-Serviços");
+    EXPECT_EQ(aba("tabPecas"), "&3-Peças");
+    EXPECT_EQ(aba("tabsheetLaudo_Final"), "&4-Laudo Final");
+    Botao("btnCancelar")->click();
+  });
+}
+
 TEST_F(TfCadOsSimpTest, TechniciansAndTheFinalReportAreStoredWithTheOrder) {
   Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_CAMPO1_CAPA, CFOS_LBL_SERVICOS, CFOS_LBL_PECAS,"
           " CFOS_LBL_ACESSORIOS, CFOS_LBL_DEFEITOSINFORMADOS, CFOS_LBL_LAUDOFINAL, CFOS_LBL_TECNICO, CFOS_LBL_AGENDADOR)"
