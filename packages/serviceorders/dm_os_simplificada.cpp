@@ -23,11 +23,14 @@ namespace {
 
 constexpr char kCR[] = "\r";
 
+// Blanks and control characters (line breaks, tabs) at either end go.
+bool EmBranco(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
 std::string Trim(std::string_view s) {
   size_t a = 0;
   size_t b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+  while (a < b && EmBranco(s[a])) ++a;
+  while (b > a && EmBranco(s[b - 1])) --b;
   return std::string(s.substr(a, b - a));
 }
 
@@ -335,6 +338,9 @@ void TdmOs_Simplificada::NovaOS() {
 bool TdmOs_Simplificada::AbreOS(int64_t id) {
   AbreMestre(" WHERE OS.OSSP_EMPR_ID = :EMPR_ID AND OS.OSSP_ID = :OSSP_ID", {{"EMPR_ID", f_.Emp_ID()}, {"OSSP_ID", id}});
   AbreDetalhes(id);
+  // What is left to pay belongs to the order shown: a cancelled or scheduled
+  // order, which SomaOS leaves as it is, starts from nothing to pay.
+  totalApagar_ = 0;
   LimpaPecas();
   for (size_t i = 0; i < cdsOs_Servicos.RowCount(); ++i) AddPeca(Texto(cdsOs_Servicos.Get(i, "OSSR_TPRC_PROD_ID")));
   for (size_t i = 0; i < cdsOs_Pecas.RowCount(); ++i) {

@@ -481,6 +481,24 @@ TEST_F(TfCadOsSimpTest, EachRightOpensItsOwnGroups) {
   }
 }
 
+// The company's word for the equipment names its tab, group and label; a
+// word left empty keeps the designed tab caption.
+TEST_F(TfCadOsSimpTest, EquipmentWordNamesItsCaptionsAndEmptyWordsKeepTheDesign) {
+  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_EFET_MANT_EQUIP, CFOS_EMIT_LD_FINAL, CFOS_LBL_EQUIPAMENTO,"
+          " CFOS_LBL_SERVICOS, CFOS_LBL_PECAS, CFOS_LBL_LAUDOFINAL) VALUES (1, 1, 1, 1, 'Veículo', '', '', '')");
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    auto* abas = form.findChild<QTabWidget*>("pageOS");
+    auto aba = [&](const char* nome) { return abas->tabText(abas->indexOf(form.findChild<QWidget*>(nome))).toStdString(); };
+    EXPECT_EQ(aba("tabsheetEquipamento"), "&1-Veículo");
+    EXPECT_EQ(Controle<QGroupBox>("gpEquipamento")->title().toStdString(), "Dados do Veículo");
+    EXPECT_EQ(Controle<QLabel>("lblTipo_Equip")->text().toStdString(), "Veículo");
+    EXPECT_EQ(aba("tabServicos"), "&2-Serviços");
+    EXPECT_EQ(aba("tabPecas"), "&3-Peças");
+    EXPECT_EQ(aba("tabsheetLaudo_Final"), "&4-Laudo Final");
+    Botao("btnCancelar")->click();
+  });
+}
+
 TEST_F(TfCadOsSimpTest, TechniciansAndTheFinalReportAreStoredWithTheOrder) {
   Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_CAMPO1_CAPA, CFOS_LBL_SERVICOS, CFOS_LBL_PECAS,"
           " CFOS_LBL_ACESSORIOS, CFOS_LBL_DEFEITOSINFORMADOS, CFOS_LBL_LAUDOFINAL, CFOS_LBL_TECNICO, CFOS_LBL_AGENDADOR)"
@@ -554,8 +572,8 @@ TEST_F(TfCadOsSimpTest, TechniciansAndTheFinalReportAreStoredWithTheOrder) {
 // The fields a save refuses as missing are marked on the form, the focus on
 // the first; filled, the mark goes.
 TEST_F(TfCadOsSimpTest, MissingCustomerAndRequiredFreeFieldAreMarkedWhereTheClerkTypesThem) {
-  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_CAMPO1_CAPA, CFOS_FLG_CAMPO1_CAPA)"
-          " VALUES (1, 1, 'KM Entrada', 1)");
+  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_CAMPO1_CAPA, CFOS_FLG_CAMPO1_CAPA, CFOS_OPFT_ID,"
+          " CFOS_OPFT_EMPR_ID) VALUES (1, 1, 'KM Entrada', 1, 7, 1)");
   Abre("dsInsert", [&](TfCad_Os_Simp& form) {
     auto* cliente = Controle("edtClie_ID");
     Botao("btnOK")->click();
@@ -572,11 +590,22 @@ TEST_F(TfCadOsSimpTest, MissingCustomerAndRequiredFreeFieldAreMarkedWhereTheCler
     EXPECT_TRUE(campo1->property("campoObrigatorio").toBool());
     EXPECT_EQ(form.focusWidget(), campo1);
     EXPECT_FALSE(Controle("edtClie_ID")->property("campoObrigatorio").toBool());
+    // Blanks and line breaks (a pasted text) fill nothing.
+    for (const char* vazio : {"   ", "\r\n", " \t\r\n "}) {
+      campo1->setText(vazio);
+      Botao("btnOK")->click();
+      EXPECT_TRUE(form.isVisible()) << ::testing::PrintToString(std::string(vazio));
+      EXPECT_EQ(Mensagens().back(), "O campo KM Entrada é obrigatório.");
+    }
     campo1->setText("12000");
     Botao("btnOK")->click();
     EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
   });
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_CAMPO1_CAPA = '12000'"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA"), 1);
+  // The new order takes the settings' billing operation.
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_CAMPO1_CAPA = '12000' AND OSSP_OPFT_ID = 7"
+                  " AND OSSP_OPFT_EMPR_ID = 1"),
+            1);
 }
 
 TEST_F(TfCadOsSimpTest, NotEnoughStockKeepsThePartOffTheOrder) {
