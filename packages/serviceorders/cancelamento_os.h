@@ -38,6 +38,9 @@ class CancelamentoOS {
   // Command mode: "<anything>;<order id>". Sets WindowsReturn to "OK;" when
   // the order was cancelled, "ERROR;" otherwise.
   void ExecutaComando(std::string_view parametros);
+  // The last cancellation got past the refusals to the choice of the
+  // cancellation phase: the order may have changed, so the list shows it alone.
+  bool EscolheuFase() const { return escolheuFase_; }
 
  private:
   // Runs `passos` and GravaOS in one transaction; on any failure the order is
@@ -53,6 +56,7 @@ class CancelamentoOS {
   NotaFiscalOS& nota_;
   TFuncoes& f_;
   bool concluido_ = false;
+  bool escolheuFase_ = false;
 };
 
 }  // namespace packages::serviceorders

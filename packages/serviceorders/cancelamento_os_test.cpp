@@ -30,9 +30,14 @@ TEST_F(CancelamentoOsTest, AuthorisedInvoiceIsCancelledFirstOrTheClerkDecides) {
     const char* resposta;  // the NF-e module's reply; null: no command expected
     int pergunta;          // answer to "Deseja continuar com o cancelamento?"; 0: not asked
     bool cancelada;
+    const char* enviado = "CLIENTE DESISTIU DA COMPRA";  // the reason the command carries
   };
   const std::vector<Caso> casos = {
       {60, "curto demais", nullptr, 0, false},
+      // Fourteen letters, sixteen bytes: letters are counted.
+      {64, "peça não serve", nullptr, 0, false},
+      // A ";" would end the command's last field: the whole reason travels.
+      {65, " abc;cliente desistiu\r\n", "OK;Cancelamento de NF-e homologado", 0, true, "ABC,CLIENTE DESISTIU"},
       {61, "cliente desistiu da compra", "OK;Cancelamento de NF-e homologado", 0, true},
       {62, "cliente desistiu da compra", "ERROR;Rejeição: prazo de cancelamento superior", 7, false},
       {63, "cliente desistiu da compra", "ERROR;Rejeição: prazo de cancelamento superior", 6, true},
@@ -62,7 +67,7 @@ TEST_F(CancelamentoOsTest, AuthorisedInvoiceIsCancelledFirstOrTheClerkDecides) {
       EXPECT_TRUE(comandos.empty());
     } else {
       EXPECT_EQ(comandos, std::vector<std::string>{"TfNfe|SERVICEORDERS;" + std::to_string(caso.os + 500) +
-                                                   ";-999;CANCELAR;CLIENTE DESISTIU DA COMPRA"});
+                                                   ";-999;CANCELAR;" + caso.enviado});
     }
     if (caso.pergunta != 0) {
       ASSERT_GE(Mensagens().size(), 2u);
@@ -91,6 +96,39 @@ TEST_F(CancelamentoOsTest, CommandCancelsAClosedOrderReturningPartsAndCash) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KARDEX_MOV WHERE KDMV_GENE_ID_TIPO = 17 AND KDMV_TIPO_QTDE = 1"), 1);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_OSSP_ID = 42 AND ACER_SITUACAO = 1"), 0);
   EXPECT_DOUBLE_EQ(SaldoCaixa(), 1000);
+}
+
+// An order not closed gives back what it reserved to the available stock
+// (on hand untouched); a part it never reserved gives nothing back. The
+// caller's order id may come with blanks or a line break around it.
+TEST_F(CancelamentoOsTest, OrderInProgressGivesBackOnlyWhatItReserved) {
+  struct Caso {
+    int os;
+    const char* comando;
+    int reservado;
+    double devolvido;  // to the available stock
+  };
+  for (const Caso& caso : {Caso{70, "SERVICEORDERS; 70\r\n", 1, 1}, Caso{71, "SERVICEORDERS;71", 0, 0}}) {
+    SCOPED_TRACE(caso.os);
+    const std::string os = std::to_string(caso.os);
+    Ordem(caso.os, 50);
+    Executa("UPDATE OSS_PECAS SET OSPC_RESERVADO = " + std::to_string(caso.reservado) + " WHERE OSPC_OSSP_ID = " + os);
+    if (caso.reservado == 1) Executa("UPDATE KARDEX SET KARD_ESTOQUE_DISP = KARD_ESTOQUE_DISP - 1 WHERE KARD_PROD_ID = 201");
+    const double disponivel = Valor("SELECT KARD_ESTOQUE_DISP FROM KARDEX WHERE KARD_PROD_ID = 201");
+    const double atual = Disponivel201();
+    dm_->PreparaOS();
+    f().FilaEscolhaRegistro(0);
+    host_->Perguntas().QueueAnswer("cliente desistiu");
+    cancelamento_->ExecutaComando(caso.comando);
+    EXPECT_EQ(f().WindowsReturn(), "OK;") << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 3);
+    EXPECT_EQ(Conta("SELECT OSPC_RESERVADO FROM OSS_PECAS WHERE OSPC_OSSP_ID = " + os), 0);
+    EXPECT_DOUBLE_EQ(Valor("SELECT KARD_ESTOQUE_DISP FROM KARDEX WHERE KARD_PROD_ID = 201"), disponivel + caso.devolvido);
+    EXPECT_DOUBLE_EQ(Disponivel201(), atual);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KARDEX_MOV WHERE KDMV_GENE_ID_TIPO = 17 AND KDMV_TIPO_QTDE = 2 AND KDMV_ORIGEM = '" +
+                    os + "'"),
+              caso.reservado);
+  }
 }
 
 TEST_F(CancelamentoOsTest, ReversalFailingOnTheSecondPaymentLeavesEverythingUntouched) {
