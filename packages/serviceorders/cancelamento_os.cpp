@@ -140,7 +140,19 @@ bool CancelamentoOS::ProcessarCancelamento(int64_t osId) {
       }
     }
   }
-  return Cancela(caixa, eraEncerrada, situacaoNota) && (concluido_ = true);
+  return Cancela(caixa, estado, eraEncerrada) && (concluido_ = true);
+}
+
+int64_t CancelamentoOS::EstadoGravado(int64_t osId) {
+  int64_t estado = -1;
+  f_.EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t, "SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = :ID AND OSSP_EMPR_ID = :EMPR");
+    s.Set("ID", osId);
+    s.Set("EMPR", f_.Emp_ID());
+    s.Execute();
+    if (s.Fetch()) estado = s.GetInt64(0).value_or(-1);
+  });
+  return estado;
 }
 
 bool CancelamentoOS::GravaEmUmaTransacao(const std::function<void()>& passos) {
@@ -171,6 +183,8 @@ bool CancelamentoOS::VoltaParaAndamento(int32_t caixa) {
   if (dm_.cdsFase.RowCount() == 0) return false;
   const size_t ultima = dm_.cdsFase.RowCount() - 1;
   return GravaEmUmaTransacao([&] {
+    // Sent back or cancelled elsewhere meanwhile: nothing more to do here.
+    if (EstadoGravado(osId) != 1) throw Abort();
     dm_.SetOs("OSSP_STATUS", dm_.cdsFase.Get(ultima, "OSFS_GENE_ID_TP_FASE"));
     dm_.SetOs("OSSP_OSFS_ID", dm_.cdsFase.Get(ultima, "OSFS_ID"));
     dm_.SetOs("OSSP_OSFS_EMPR_ID", dm_.cdsFase.Get(ultima, "OSFS_EMPR_ID"));
@@ -179,11 +193,20 @@ bool CancelamentoOS::VoltaParaAndamento(int32_t caixa) {
   });
 }
 
-bool CancelamentoOS::Cancela(int32_t caixa, bool eraEncerrada, int /*situacaoNota*/) {
+bool CancelamentoOS::Cancela(int32_t caixa, int64_t estado, bool eraEncerrada) {
   const int64_t osId = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_ID"));
   std::vector<TLancamentoFinanceiro> lista;
   std::string erro;
   return GravaEmUmaTransacao([&] {
+    // Another workstation may have cancelled (or moved) the order while the
+    // clerk chose the phase and the reason: its parts and payments are then
+    // not given back a second time.
+    const int64_t gravado = EstadoGravado(osId);
+    if (gravado == 3) {
+      f_.Alerta("A  O.S. já foi cancelada!", platform::kAlertaInformacao);
+      throw Abort();
+    }
+    if (gravado != estado) throw Abort();
     // The check again inside the transaction: the balance it read is the one
     // the reversal draws on.
     if (!pagamentos_.PossoCancelarPagamentosOS(osId, f_.Emp_ID(), lista, erro)) throw std::runtime_error(erro);

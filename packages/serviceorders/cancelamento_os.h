@@ -47,7 +47,10 @@ class CancelamentoOS {
   // given back as it was, the reason shown, and false returned.
   bool GravaEmUmaTransacao(const std::function<void()>& passos);
   bool VoltaParaAndamento(int32_t caixa);
-  bool Cancela(int32_t caixa, bool eraEncerrada, int situacaoNota);
+  // `estado`: the order's state when the cancellation began.
+  bool Cancela(int32_t caixa, int64_t estado, bool eraEncerrada);
+  // The order's state as stored now (-1: not there).
+  int64_t EstadoGravado(int64_t osId);
   void EscolheFase();
 
   TdmOs_Simplificada& dm_;

@@ -149,6 +149,25 @@ TEST_F(CancelamentoOsTest, OrderInProgressGivesBackOnlyWhatItReserved) {
   }
 }
 
+// Another workstation cancels the order while this clerk is still choosing
+// the phase: this cancellation stops there, and the part comes back once.
+TEST_F(CancelamentoOsTest, OrderCancelledMeanwhileElsewhereIsNotCancelledTwice) {
+  OrdemEncerrada();
+  const double estoque = Disponivel201();
+  cancelamento_->OnEscolheFase = [&](TdmOs_Simplificada& dm) {
+    Executa("UPDATE OS_SIMPLIFICADA SET OSSP_STATUS = 3, OSSP_OSFS_ID = 4 WHERE OSSP_ID = 42");
+    Executa("UPDATE KARDEX SET KARD_ESTOQUE_ATUAL = KARD_ESTOQUE_ATUAL + 1 WHERE KARD_PROD_ID = 201");
+    dm.SetOs("OSSP_OSFS_ID", 4);
+    dm.SetOs("OSSP_OSFS_EMPR_ID", 1);
+  };
+  host_->Perguntas().QueueAnswer("cliente desistiu");
+  cancelamento_->ExecutaComando("SERVICEORDERS;42");
+  EXPECT_EQ(f().WindowsReturn(), "ERROR;");
+  EXPECT_EQ(Mensagens().back(), "A  O.S. já foi cancelada!");
+  EXPECT_DOUBLE_EQ(Disponivel201(), estoque + 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KARDEX_MOV WHERE KDMV_GENE_ID_TIPO = 17"), 0);
+}
+
 TEST_F(CancelamentoOsTest, ReversalFailingOnTheSecondPaymentLeavesEverythingUntouched) {
   OrdemEncerrada();
   int chamadas = 0;
