@@ -258,6 +258,17 @@ void GeradorMovimento::GerarMovConveniados(const Sessao& sessao) {
   const std::optional<int32_t> plano = Plano("10020");
   for (const Linha& l : LeLinhas(t_, sql::kConveniados, {{"CAIX_ID", sessao.id}, {"CAIX_EMP_ID", sessao.empresa}})) {
     bool negativo = false;
+    // Cost centre 0 is held until the session's postings commit, as every
+    // writer of its cash book holds it: a till closing into it meanwhile is
+    // waited for, and its entry counts in the balance read next.
+    {
+      platform::db::Statement trava(
+          t_, "SELECT CECU_ID FROM CENTRO_CUSTO WHERE CECU_ID = 0 AND CECU_EMPR_ID = :EMPR_ID WITH LOCK");
+      trava.Set("EMPR_ID", empresa_);
+      trava.Execute();
+      while (trava.Fetch()) {
+      }
+    }
     // Read in the session's transaction: the rows this run just wrote count.
     const Decimal saldo = SaldoCentroCusto(0, negativo);
     const Decimal valor = l.Dinheiro("CAMV_VALOR");
