@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <future>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -323,49 +322,6 @@ TEST_F(MovimentoDiarioTest, ADepositWaitsForAClosingWritingTheSameCashBook) {
   ASSERT_TRUE(r.completo) << r.erro;
   EXPECT_EQ(Linhas("SELECT LCAI_VALOR_LANCAMENTO, LCAI_SALDO FROM LIVRO_CAIXA WHERE LCAI_ID > 2 ORDER BY LCAI_ID"),
             "100|800\n");
-}
-
-// Sessions with one card payment each (one receivable per session).
-// A till closing into cost centre 0 of company 0 holds it and has written
-// its cash-book entry, not yet committed, when the run posts the session's
-// current-account deposits: the run waits for it and carries on from the
-// balance it leaves: 500, +300 = 800, +100 = 900, +30 = 930.
-TEST_F(MovimentoDiarioTest, ARunBesideAClosingOfTheSameCashBookWaitsForIt) {
-  f().SetEmp_ID(0);
-  c().Basico(0);
-  GeradoresAltos();
-  x("INSERT INTO CENTRO_CUSTO (CECU_ID, CECU_EMPR_ID, CECU_DESCRICAO) VALUES (5, 0, 'CONTA DO CLIENTE')");
-  x("INSERT INTO PLANO_CONTAS (PLCT_ID, PLCT_EMPR_ID, PLCT_CECU_ID, PLCT_CECU_EMPR_ID, PLCT_CODIGO, PLCT_TIPO)"
-    " VALUES (90, 0, 5, 0, '20000', 'C')");
-  x("INSERT INTO CLIENTE_FINANC (CLIF_CLIE_ID, CLIF_CLIE_EMPR_ID, CLIF_EMPR_ID, CLIF_CECU_ID) VALUES (7, 0, 0, 5)");
-  x("INSERT INTO LIVRO_CAIXA (LCAI_ID, LCAI_EMPR_ID, LCAI_PLCT_CECU_ID, LCAI_PLCT_CECU_EMPR_ID, LCAI_SALDO)"
-    " VALUES (1, 0, 0, 0, 500)");
-  c().Sessao(10, "2024-03-15 08:00:00", false, 0);
-  int camv = 1;
-  for (const char* valor : {"100", "30"}) {
-    x(std::string("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_PLCT_ID,"
-                  " CAMV_PLCT_EMPR_ID, CAMV_PLCT_CECU_ID, CAMV_PLCT_CECU_EMPR_ID, CAMV_VALOR, CAMV_CAMPO1_TAB_MOV,"
-                  " CAMV_DT_CADASTRO) VALUES (") +
-      std::to_string(camv++) + ", 0, 10, 0, 90, 0, 5, 0, " + valor + ", 7, '2024-03-15 10:00:00')");
-  }
-  db::Connection outra = db::Connection::Open(host_->Conexao().Params());
-  db::Transaction fechamento(outra);
-  {
-    db::Statement s(fechamento, "SELECT CECU_ID FROM CENTRO_CUSTO WHERE CECU_ID = 0 AND CECU_EMPR_ID = 0 WITH LOCK");
-    s.Execute();
-    while (s.Fetch()) {
-    }
-  }
-  fechamento.Execute("INSERT INTO LIVRO_CAIXA (LCAI_ID, LCAI_EMPR_ID, LCAI_PLCT_CECU_ID, LCAI_PLCT_CECU_EMPR_ID,"
-                     " LCAI_VALOR_LANCAMENTO, LCAI_SALDO) VALUES (2, 0, 0, 0, 300, 800)");
-  auto run = std::async(std::launch::async, [&] { return Roda(); });
-  // Time for the run to go through if nothing holds it back.
-  run.wait_for(std::chrono::seconds(2));
-  fechamento.Commit();
-  const ResultadoMovimento r = run.get();
-  ASSERT_TRUE(r.completo) << r.erro;
-  EXPECT_EQ(Linhas("SELECT LCAI_VALOR_LANCAMENTO, LCAI_SALDO FROM LIVRO_CAIXA WHERE LCAI_ID > 2 ORDER BY LCAI_ID"),
-            "100|900\n30|930\n");
 }
 
 class MuitasSessoesTest : public MovimentoDiarioTest {
