@@ -95,6 +95,10 @@ class TdmCustomerslips {
   // row's state and slip texts. Throws DbError; service failures leave every
   // row "Não Gerado".
   void OpenCdsContasReceber(const FiltroContas& filtro);
+  // The list was read again by other means (the browse form's own filter):
+  // asks the service for its slips and derives every row's state anew, as
+  // an opening does. Throws as OpenCdsContasReceber.
+  void ListaRelida();
   void FechaLista();
   // The server's date (no time), read when the list was last opened.
   platform::TDateTime DataServidorLista() const { return dataServidor_; }
@@ -207,6 +211,9 @@ class TdmCustomerslips {
   PreparoBaixa PrepararBaixa();
 
  private:
+  // Everything an opening derives from the rows just read: the service's
+  // slips, each row's state and slip texts.
+  void DerivaEstados();
   void AbreBoletos();
   // False when the list holds rows but the service's slip list of them
   // could not be read.

@@ -115,6 +115,9 @@ TEST(CustomerslipsTexts, SmallOperations) {
   EXPECT_EQ(TdmCustomerslips::FormatFloatSQL(100), "100");
   EXPECT_EQ(TdmCustomerslips::RetirarCaracteres(".-/", "01.234-567/8"), "012345678");
   EXPECT_EQ(TdmCustomerslips::RetirarCaracteres("a", "BanAna"), "Bnn");
+  // Accented letters are characters of two bytes, in either case.
+  EXPECT_EQ(TdmCustomerslips::RetirarCaracteres("é", "Café É bom"), "Caf  bom");
+  EXPECT_EQ(TdmCustomerslips::RetirarCaracteres("ã", "Sé São"), "Sé So");
   EXPECT_EQ(TdmCustomerslips::RoundABNT(2.345, 2), 2.34);
   EXPECT_EQ(TdmCustomerslips::RoundABNT(2.355, 2), 2.36);
   EXPECT_EQ(TdmCustomerslips::RoundABNT(2.3451, 2), 2.35);

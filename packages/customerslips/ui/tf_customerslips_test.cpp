@@ -148,6 +148,51 @@ TEST_F(TfCustomerslipsTest, FilterTickAndSettleFromTheForm) {
   EXPECT_FALSE(dm.Selecionada(0));
 }
 
+// The list read again by the base form's own filter keeps every slip's state
+// (a paid slip is never registered again as open), a double-click on a row
+// runs nothing, and the status column tells due yesterday from due today.
+TEST_F(TfCustomerslipsTest, TheBaseFilterKeepsTheSlipStatesAndADoubleClickRunsNothing) {
+  form_->btnFiltrar()->click();
+  const auto& dm = form_->dmCustomerslips();
+  const size_t antes = host_->Dialogs().Alertas().size();
+  // Unanswered, a question would read Yes.
+  emit form_->grdBasico()->doubleClicked(Celula(Linha(802), "CREC_ID"));
+  EXPECT_EQ(host_->Dialogs().Alertas().size(), antes);
+  EXPECT_TRUE(fake_.Corpos("apagar").empty());
+  EXPECT_TRUE(fake_.Corpos("adicionar").empty());
+
+  ASSERT_TRUE(form_->btnFiltro()->isVisible());
+  form_->AoAbrirJanela = [](QDialog& janela) {
+    auto* campo = janela.findChild<QComboBox*>("cmbCampo1");
+    campo->setCurrentIndex(campo->findData(QString("CREC_VALOR")));
+    janela.findChild<QComboBox*>("cmbOperador1")->setCurrentIndex(4);  // "maior ou igual a"
+    janela.findChild<QLineEdit*>("edtValor1")->setText("1");
+    janela.findChild<QPushButton*>("btnAplicarFiltro")->click();
+  };
+  form_->btnFiltro()->click();
+  ASSERT_EQ(dm.cdsContasReceber().RowCount(), 2u);
+  EXPECT_EQ(dm.EstadoBoleto(Linha(801)), "Não Sincronizado (Recebido)");
+  EXPECT_EQ(dm.EstadoBoleto(Linha(802)), "Não Gerado");
+  form_->btnSelTodos()->click();
+  form_->btnNovo()->click();
+  EXPECT_EQ(UltimoAlerta(), "Boleto da conta 801 já foi gerado!\rGerado boleto da conta 802 com sucesso!\r");
+  EXPECT_EQ(fake_.Boleto(801)->Pago, "F");
+  ASSERT_EQ(fake_.Corpos("adicionar").size(), 1u);
+
+  Executa("UPDATE CONTAS_RECEBER SET CREC_DTA_VCTO = CAST('TODAY' AS TIMESTAMP) - 1 WHERE CREC_ID = 801");
+  Executa("UPDATE CONTAS_RECEBER SET CREC_DTA_VCTO = CAST('TODAY' AS TIMESTAMP) WHERE CREC_ID = 802");
+  form_->btnFiltrar()->click();
+  EXPECT_EQ(PinturaDaCelula(dm, "CREC_STATUS", Linha(801)).texto, "Vencido       ");
+  EXPECT_EQ(PinturaDaCelula(dm, "CREC_STATUS", Linha(802)).texto, "Aberto        ");
+
+  // Space on an empty grid ticks nothing and says nothing.
+  form_->btnLimpar()->click();
+  const size_t alertas = host_->Dialogs().Alertas().size();
+  QKeyEvent espaco(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+  QApplication::sendEvent(form_->grdBasico(), &espaco);
+  EXPECT_EQ(host_->Dialogs().Alertas().size(), alertas);
+}
+
 // The slip service takes its time: the window keeps running its events while
 // it answers (the service answers the listing only once the window has run
 // one, or after 20 s, under the client's time-out, when it never does).
@@ -218,9 +263,18 @@ TEST_F(TfCustomerslipsTest, SelectAllAndGenerationMessages) {
   form_->btnNovo()->click();
   EXPECT_EQ(UltimoAlerta(), "É necessário selecionar ao menos uma conta para gera o boleto!");
   form_->btnFiltrar()->click();
+  auto imagem = [](const QIcon& icone) { return icone.pixmap(16, 16).toImage(); };
+  EXPECT_EQ(imagem(form_->btnSelTodos()->icon()), imagem(ImagemSelecao(true)));
   form_->btnSelTodos()->click();
   EXPECT_EQ(form_->btnSelTodos()->text(), "Desm. Todos");
+  EXPECT_EQ(imagem(form_->btnSelTodos()->icon()), imagem(ImagemSelecao(true)));
   EXPECT_EQ(form_->dmCustomerslips().GetIDSelecionado().size(), 2u);
+  form_->btnSelTodos()->click();
+  EXPECT_EQ(form_->btnSelTodos()->text(), "Sel. Todos");
+  EXPECT_EQ(imagem(form_->btnSelTodos()->icon()), imagem(ImagemSelecao(false)));
+  EXPECT_NE(imagem(ImagemSelecao(false)), imagem(ImagemSelecao(true)));
+  EXPECT_TRUE(form_->dmCustomerslips().GetIDSelecionado().empty());
+  form_->btnSelTodos()->click();
   form_->btnNovo()->click();
   EXPECT_EQ(UltimoAlerta(), "Boleto da conta 801 já foi gerado!\rGerado boleto da conta 802 com sucesso!\r");
   EXPECT_TRUE(fake_.Boleto(802).has_value());
