@@ -768,6 +768,36 @@ TBoleto TdmCustomerslips::PrepararBoleto(size_t linha, const std::vector<std::st
   return b;
 }
 
+std::string TdmCustomerslips::MudancaDesdeALista(size_t linha) {
+  std::string mudanca;
+  funcLocal_->EmTransacao([&](db::Transaction& t) {
+    db::Statement atual(t,
+                        "SELECT CREC_STATUS, CREC_VALOR, CREC_DTA_VCTO, CREC_DESCRICAO, CREC_CLIE_ID FROM CONTAS_RECEBER"
+                        " WHERE CREC_ID = :CREC_ID AND CREC_EMPR_ID = :EMPR_ID");
+    atual.Set("CREC_ID", CrecId(linha));
+    atual.Set("EMPR_ID", Inteiro(cdsContasReceber_.Get(linha, "CREC_EMPR_ID")));
+    atual.Execute();
+    if (!atual.Fetch()) {
+      mudanca = "a conta não existe mais no banco de dados.";
+      return;
+    }
+    const std::string status = Trim(TextoDe(atual.Get(0)));
+    if (status != Trim(Texto(linha, "CREC_STATUS"))) {
+      mudanca = status == "F" ? "a conta foi recebida depois que a lista foi lida."
+                              : "a situação da conta mudou para \"" + status + "\" depois que a lista foi lida.";
+      return;
+    }
+    const db::DataSet& c = cdsContasReceber_;
+    if (DuasCasas(Numero(atual.Get(1))) != DuasCasas(Numero(c.Get(linha, "CREC_VALOR"))) ||
+        DataTexto(DataDe(atual.Get(2))) != DataTexto(DataDe(c.Get(linha, "CREC_DTA_VCTO"))) ||
+        TextoDe(atual.Get(3)) != Texto(linha, "CREC_DESCRICAO") ||
+        Inteiro(atual.Get(4)) != Inteiro(c.Get(linha, "CREC_CLIE_ID"))) {
+      mudanca = "a conta foi alterada depois que a lista foi lida; clique em \"Filtrar\" e tente de novo.";
+    }
+  });
+  return mudanca;
+}
+
 std::string TdmCustomerslips::GerarBoleto() {
   shared::Aguarde aguarde(*funcLocal_);
   RetornaMensagensIni();
@@ -789,6 +819,8 @@ std::string TdmCustomerslips::GerarBoleto() {
       resultado += "Boleto da conta " + id + " com status diferente de aberta!" + kCR;
     } else if (Sincronizado(i) != kNaoGerado) {
       resultado += "Boleto da conta " + id + " já foi gerado!" + kCR;
+    } else if (const std::string mudanca = MudancaDesdeALista(i); !mudanca.empty()) {
+      resultado += "Boleto da conta " + id + " não foi gerado: " + mudanca + kCR;
     } else {
       const TBoleto boleto = PrepararBoleto(i, LinhasInstrucao(GetMsgMacroSub(i, Texto(i, "BOLT_MENSAGEM"))));
       const TBoletosResp resposta = boletos_.AdicionarBoletos(boleto);
@@ -815,6 +847,12 @@ void TdmCustomerslips::GerarBoleto(int64_t crecId, std::string& erro) {
   const std::string id = std::to_string(crecId);
   if (Trim(Texto(i, "CLIE_EMAIL")).empty()) {
     erro = "Cliente da conta " + id + " com nome: " + Texto(i, "NOMELCLIENTE") + " sem email cadastrado!" + kCR;
+    return;
+  }
+  // The listed state is what goes to the service: not when another station
+  // changed the receivable since.
+  if (const std::string mudanca = MudancaDesdeALista(i); !mudanca.empty()) {
+    erro = "Boleto da conta " + id + " não foi sincronizado: " + mudanca + kCR;
     return;
   }
   const std::string status = Texto(i, "CREC_STATUS");
