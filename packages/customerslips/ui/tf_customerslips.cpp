@@ -557,12 +557,27 @@ void TfCustomerslips::MostraResultado(const std::string& texto) {
   if (!texto.empty()) FuncBasico()->Alerta(texto, platform::kAlertaAviso);
 }
 
-void TfCustomerslips::btnNovoClick() {
-  MostraResultado(dm_->GerarBoleto());
-  btnFiltrarClick();
+template <typename Fn>
+void TfCustomerslips::Acao(const char* oque, Fn&& fn) {
+  // Said under the action's own name: the base form would call generation
+  // an inclusion and the settlement a deletion.
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    FuncBasico()->Alerta(std::string("Erro ao ") + oque + ".\r[" + e.what() + "]", platform::kAlertaErro);
+  }
 }
 
-void TfCustomerslips::btnAlterarClick() { SincronizarBoletos(); }
+void TfCustomerslips::btnNovoClick() {
+  Acao("gerar os boletos", [this] {
+    MostraResultado(dm_->GerarBoleto());
+    btnFiltrarClick();
+  });
+}
+
+void TfCustomerslips::btnAlterarClick() {
+  Acao("sincronizar os boletos", [this] { SincronizarBoletos(); });
+}
 
 void TfCustomerslips::SincronizarBoletos() {
   MostraResultado(dm_->Sincronizar());
@@ -583,7 +598,9 @@ void TfCustomerslips::btnEnviarBoletoClick() {
                       : resultado);
 }
 
-void TfCustomerslips::btnExcluirClick() { EfetuarBaixaBoleto(); }
+void TfCustomerslips::btnExcluirClick() {
+  Acao("efetuar a baixa dos boletos", [this] { EfetuarBaixaBoleto(); });
+}
 
 void TfCustomerslips::EfetuarBaixaBoleto() {
   if (dm_->GetIDSelecionado().empty()) {
@@ -601,7 +618,9 @@ void TfCustomerslips::EfetuarBaixaBoleto() {
   btnFiltrarClick();
 }
 
-void TfCustomerslips::btnImprimirClick() { AtualizarMensagensBoleto(); }
+void TfCustomerslips::btnImprimirClick() {
+  Acao("alterar as mensagens dos boletos", [this] { AtualizarMensagensBoleto(); });
+}
 
 void TfCustomerslips::AtualizarMensagensBoleto() {
   const std::vector<std::string> ids = dm_->GetIDSelecionado();

@@ -103,6 +103,10 @@ class TfCustomerslips : public packages::ui::TfBasico {
  private:
   template <typename Fn>
   void Protegido(Fn&& fn);
+  // Runs an action of the button bar; an error is shown as
+  // "Erro ao <oque>." with its message.
+  template <typename Fn>
+  void Acao(const char* oque, Fn&& fn);
   void ArrumaColunas();
   // Reads a date of the filter into `data` (0 when empty); false after
   // telling which one (`limite` of group `grupo`) is not a date.

@@ -193,6 +193,39 @@ TEST_F(TfCustomerslipsTest, TheBaseFilterKeepsTheSlipStatesAndADoubleClickRunsNo
   EXPECT_EQ(host_->Dialogs().Alertas().size(), alertas);
 }
 
+// An error under an action of the button bar is said under that action's
+// name (never as an inclusion, alteration or deletion), as an error.
+TEST_F(TfCustomerslipsTest, ActionErrorsAreSaidUnderTheActionsOwnName) {
+  form_->btnFiltrar()->click();
+  form_->btnSelTodos()->click();
+  host_->Desconecta();
+  const struct {
+    QPushButton* botao;
+    const char* inicio;
+  } casos[] = {
+      {form_->btnNovo(), "Erro ao gerar os boletos.\r["},
+      {form_->btnAlterar(), "Erro ao sincronizar os boletos.\r["},
+      {form_->btnExcluir(), "Erro ao efetuar a baixa dos boletos.\r["},
+      {form_->btnImprimir(), "Erro ao alterar as mensagens dos boletos.\r["},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.inicio);
+    if (c.botao == form_->btnImprimir()) {
+      QTimer::singleShot(0, [] {
+        auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogo, nullptr);
+        dialogo->btnOK()->click();
+      });
+    }
+    c.botao->click();
+    const auto alertas = host_->Dialogs().Alertas();
+    ASSERT_FALSE(alertas.empty());
+    EXPECT_EQ(alertas.back().mensagem.rfind(c.inicio, 0), 0u) << alertas.back().mensagem;
+    EXPECT_EQ(alertas.back().tipo, platform::kAlertaErro);
+  }
+  host_->Reconecta();
+}
+
 // The slip service takes its time: the window keeps running its events while
 // it answers (the service answers the listing only once the window has run
 // one, or after 20 s, under the client's time-out, when it never does).
