@@ -196,9 +196,6 @@ TEST_F(TfCustomerslipsTest, TheBaseFilterKeepsTheSlipStatesAndADoubleClickRunsNo
 // An error under an action of the button bar is said under that action's
 // name (never as an inclusion, alteration or deletion), as an error.
 TEST_F(TfCustomerslipsTest, ActionErrorsAreSaidUnderTheActionsOwnName) {
-  form_->btnFiltrar()->click();
-  form_->btnSelTodos()->click();
-  host_->Desconecta();
   const struct {
     QPushButton* botao;
     const char* inicio;
@@ -210,20 +207,27 @@ TEST_F(TfCustomerslipsTest, ActionErrorsAreSaidUnderTheActionsOwnName) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.inicio);
-    if (c.botao == form_->btnImprimir()) {
-      QTimer::singleShot(0, [] {
+    // Both rows listed and ticked, then the database goes away.
+    form_->btnFiltrar()->click();
+    for (int id : {801, 802}) form_->dmCustomerslips().SetSelecionada(static_cast<size_t>(Linha(id)), true);
+    host_->Desconecta();
+    bool viu = c.botao != form_->btnImprimir();
+    if (!viu) {
+      QTimer::singleShot(0, form_.get(), [&] {
         auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
         ASSERT_NE(dialogo, nullptr);
+        viu = true;
         dialogo->btnOK()->click();
       });
     }
     c.botao->click();
+    host_->Reconecta();
+    EXPECT_TRUE(viu);
     const auto alertas = host_->Dialogs().Alertas();
     ASSERT_FALSE(alertas.empty());
     EXPECT_EQ(alertas.back().mensagem.rfind(c.inicio, 0), 0u) << alertas.back().mensagem;
     EXPECT_EQ(alertas.back().tipo, platform::kAlertaErro);
   }
-  host_->Reconecta();
 }
 
 // The slip service takes its time: the window keeps running its events while
