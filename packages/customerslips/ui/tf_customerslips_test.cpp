@@ -19,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/customerslips/testing/fake_boletos.h"
@@ -299,6 +300,10 @@ TEST_F(TfCustomerslipsTest, MensagensEditsTheTextsOfEveryTickedRow) {
 TEST_F(TfCustomerslipsTest, SelectAllAndGenerationMessages) {
   form_->btnNovo()->click();
   EXPECT_EQ(UltimoAlerta(), "É necessário selecionar ao menos uma conta para gera o boleto!");
+  form_->chkDebug()->setChecked(true);
+  EXPECT_TRUE(form_->dmCustomerslips().Debug());
+  form_->chkDebug()->setChecked(false);
+  EXPECT_FALSE(form_->dmCustomerslips().Debug());
   form_->btnFiltrar()->click();
   auto imagem = [](const QIcon& icone) { return icone.pixmap(16, 16).toImage(); };
   EXPECT_EQ(imagem(form_->btnSelTodos()->icon()), imagem(ImagemSelecao(true)));
@@ -363,6 +368,16 @@ TEST_F(TfCustomerslipsTest, AnUnknownCostCentreClearsBothEditsAndTheLookupsNarro
   QApplication::sendEvent(cliente, &altBaixo);
   EXPECT_EQ(cliente->text(), "101");
   EXPECT_EQ(nome->text(), "ANA");
+  // A code typed and left: found fills the name, not found clears both.
+  for (const auto& [codigo, esperado, nomeEsperado] :
+       {std::tuple{"999", "", ""}, std::tuple{"101", "101", "ANA"}}) {
+    nome->setText("ANTIGO");
+    cliente->setText(codigo);
+    cliente->setModified(true);
+    emit cliente->editingFinished();
+    EXPECT_EQ(cliente->text(), esperado);
+    EXPECT_EQ(nome->text(), nomeEsperado);
+  }
 
   // The cost centre and its plan chosen by their buttons narrow the list;
   // a plan code that does not exist clears both plan edits.
