@@ -192,11 +192,16 @@ void TfCad_Os_Simp::btnLocalizaClienteClick() {
 }
 
 bool TfCad_Os_Simp::GuardaTrocaCliente(bool apagaTabela) {
-  LimpaEdicaoServico();
-  LimpaEdicaoPeca();
+  // A line under edit without its item is dropped; one with it is a line of
+  // the order, asked about and kept by No like the others.
+  if (linhaServ_ && T(dm_->cdsOs_Servicos.Get(*linhaServ_, "OSSR_TPRC_PROD_ID")).empty()) LimpaEdicaoServico();
+  if (linhaPeca_ && edtCod_Pecas_->text().trimmed().isEmpty()) LimpaEdicaoPeca();
   const std::string pergunta = cliente_->PerguntaTrocaCliente();
   if (pergunta.empty()) return true;
   if (f_.Alerta(pergunta, platform::kAlertaAviso, true, platform::BotaoPadrao::kNao) != kSim) return false;
+  // The lines under edit are given back first, so the deletions undo what was stored.
+  LimpaEdicaoServico();
+  LimpaEdicaoPeca();
   cliente_->ApagaDoClienteAnterior();
   memoAcessorios_->clear();
   memoDefeito_->clear();

@@ -289,6 +289,7 @@ TEST_F(TfCadOsSimpTest, DeclinedCustomerChangeRestoresCustomerPhoneAddressAndTab
     Servico("101");
     host_->Dialogs().QueueAnswer(7);
     Digita("edtClie_ID", "16");
+    ASSERT_FALSE(Mensagens().empty());
     EXPECT_EQ(Mensagens().back(), "Já foram lançados nesta ordem de serviço:\r* Serviço\rPara alterar o cliente é "
                                   "necessário excluí-los(as) \rDeseja Continuar?");
     EXPECT_EQ(Controle("edtClie_ID")->text(), "15");
@@ -348,6 +349,32 @@ TEST_F(TfCadOsSimpTest, AStoredOrdersCustomerChangeIsMeasuredFromTheCustomerEnte
     form.findChild<QPushButton*>("btnCancelar")->click();
   });
   EXPECT_EQ(Conta("SELECT OSSP_CLIE_ID FROM OS_SIMPLIFICADA WHERE OSSP_ID = 42"), 15);
+}
+
+// A service chosen but not yet added is a line of the order: the question
+// names it and No keeps it under edit; a line without its service is dropped.
+TEST_F(TfCadOsSimpTest, ALineUnderEditWithItsServiceIsKeptByNoToTheCustomerChange) {
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    Digita("edtCod_Serv", "100");
+    host_->Dialogs().QueueAnswer(7);
+    Digita("edtClie_ID", "16");
+    ASSERT_FALSE(Mensagens().empty());
+    EXPECT_EQ(Mensagens().back(), "Já foram lançados nesta ordem de serviço:\r* Serviço\rPara alterar o cliente é "
+                                  "necessário excluí-los(as) \rDeseja Continuar?");
+    EXPECT_EQ(Controle("edtCod_Serv")->text(), "100");
+    Botao("btnIncluirService")->click();
+    EXPECT_EQ(Controle<QTableWidget>("grdServicos")->rowCount(), 1);
+    host_->Dialogs().QueueAnswer(6);
+    Digita("edtCod_Serv", "101");
+    Digita("edtClie_ID", "16");
+    EXPECT_EQ(Controle("edtCli_Desc")->text(), "JOAO PEREIRA");
+    EXPECT_EQ(Controle("edtCod_Serv")->text(), "");
+    EXPECT_EQ(Controle<QTableWidget>("grdServicos")->rowCount(), 0);
+    Botao("btnOK")->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_SERVICOS"), 0);
+  EXPECT_EQ(Conta("SELECT OSSP_CLIE_ID FROM OS_SIMPLIFICADA"), 16);
 }
 
 TEST_F(TfCadOsSimpTest, PastedCodesFindNothingAndKeysAreFiltered) {
