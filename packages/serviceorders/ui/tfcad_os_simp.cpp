@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -234,6 +235,8 @@ void TfCad_Os_Simp::MontaLaudoEExtras() {
   extrasLayout->addWidget(DBMemo2_, 1);
   pageOS_->addTab(extras, "&5-Informações extras");
 
+  // Reached by its search button or a click, never by Tab.
+  edtTec_Laudo_->setFocusPolicy(Qt::ClickFocus);
   edtTec_Laudo_->installEventFilter(new FiltroTeclas(FiltroTeclas::Modo::kCodigo, btnCancelar(), {}, edtTec_Laudo_));
   connect(edtTec_Laudo_, &QLineEdit::editingFinished, this, [this] { Protegido([this] { edtTec_LaudoExit(); }); });
   connect(btnPesq_Tec_Laudo_, &QToolButton::clicked, this, [this] { Protegido([this] { btnPesq_Tec_LaudoClick(); }); });
@@ -871,6 +874,12 @@ bool TfCad_Os_Simp::AutorizaSupervisor(int32_t direito) {
 }
 
 bool TfCad_Os_Simp::eventFilter(QObject* objeto, QEvent* evento) {
+  // The user entering the customer code (a window or dialog handing the
+  // focus back is no entry).
+  if (objeto == edtClie_ID_ && evento->type() == QEvent::FocusIn) {
+    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+    if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) edtClie_IDEnter();
+  }
   // Alt+O never reaches the base form's handling here: the order is saved
   // only by pressing OK itself.
   if (objeto == btnOK() && evento->type() == QEvent::Shortcut &&

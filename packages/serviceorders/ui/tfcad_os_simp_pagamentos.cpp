@@ -145,7 +145,8 @@ void TfCad_Os_Simp::MontaPagamento() {
 
 void TfCad_Os_Simp::MostraPagamento() {
   lblNum_OS_Pag_->setText(Q(T(dm_->Os("OSSP_NUMERO"))));
-  if (!dm_->OsVazio("OSSP_CLIE_ID")) lblCliente_->setText(Q(T(dm_->Os("CLIE_RAZAO_SOCIAL"))));
+  // An order without a customer shows none, not the one it or the last order had.
+  lblCliente_->setText(dm_->OsVazio("OSSP_CLIE_ID") ? QString("Nome Cliente") : Q(T(dm_->Os("CLIE_RAZAO_SOCIAL"))));
   edtDesconto_->setText(Formata(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_DESCONTO")), kFormatoValor));
   lblTotalPago_->setText(Formata(TdmOs_Simplificada::Numero(dm_->Os("OSSP_TOTAL_PAGO")), kFormatoMoeda));
   // Nothing charged by the phase: no discount to give.

@@ -289,6 +289,7 @@ TEST_F(TfCadOsSimpTest, DeclinedCustomerChangeRestoresCustomerPhoneAddressAndTab
     Servico("101");
     host_->Dialogs().QueueAnswer(7);
     Digita("edtClie_ID", "16");
+    ASSERT_FALSE(Mensagens().empty());
     EXPECT_EQ(Mensagens().back(), "Já foram lançados nesta ordem de serviço:\r* Serviço\rPara alterar o cliente é "
                                   "necessário excluí-los(as) \rDeseja Continuar?");
     EXPECT_EQ(Controle("edtClie_ID")->text(), "15");
@@ -311,6 +312,69 @@ TEST_F(TfCadOsSimpTest, DeclinedCustomerChangeRestoresCustomerPhoneAddressAndTab
     EXPECT_EQ(Controle("edtDesc_Equip")->text(), "");
     EXPECT_EQ(Controle<QTableWidget>("grdServicos")->rowCount(), 0);
   });
+}
+
+// An order opened as stored: the customer is entered before it is changed,
+// so No brings that customer back (not an order without one); the payment
+// tab names only the customer the order has; a typed equipment needs one.
+TEST_F(TfCadOsSimpTest, AStoredOrdersCustomerChangeIsMeasuredFromTheCustomerEntered) {
+  Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_CLEQ_ID,"
+          " OSSP_CLEQ_EMPR_ID, OSSP_STATUS, OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID) VALUES (42, 1, '00042-00', 15, 1, 7, 1, 0, 1, 1)");
+  Abre("x;42", [&](TfCad_Os_Simp& form) {
+    QLabel* nome = Controle<QLabel>("lblCliente");
+    // Reached by its search button or a click, never by Tab.
+    EXPECT_FALSE(Controle("edtTec_Laudo")->focusPolicy() & Qt::TabFocus);
+    host_->Dialogs().QueueAnswer(7);
+    Digita("edtClie_ID", "16");
+    EXPECT_EQ(Mensagens().back(), "Já foram lançados nesta ordem de serviço:\r* Equipamento\rPara alterar o cliente é "
+                                  "necessário excluí-los(as) \rDeseja Continuar?");
+    EXPECT_EQ(Controle("edtClie_ID")->text(), "15");
+    EXPECT_EQ(Controle("edtCli_Desc")->text(), "MARIA DA SILVA");
+    EXPECT_EQ(Controle("edtTel")->text(), "99998888");
+    EXPECT_EQ(Controle("edtDesc_Equip")->text(), "NOTEBOOK");
+    EXPECT_EQ(nome->text(), "MARIA DA SILVA");
+
+    // A code of no customer: Yes lets the equipment go with the customer.
+    host_->Dialogs().QueueAnswer(6);
+    Digita("edtClie_ID", "999");
+    EXPECT_EQ(Controle("edtCli_Desc")->text(), "");
+    EXPECT_EQ(Controle("edtDesc_Equip")->text(), "");
+    EXPECT_EQ(nome->text(), "Nome Cliente");
+    const size_t avisos = Mensagens().size();
+    Digita("edtCod_Equip", "7");
+    ASSERT_EQ(Mensagens().size(), avisos + 1);
+    EXPECT_EQ(Mensagens().back(), "Selecione um cliente primeiro");
+    EXPECT_EQ(Controle("edtDesc_Equip")->text(), "");
+    EXPECT_EQ(Controle("edtCod_Equip")->text(), "");
+    form.findChild<QPushButton*>("btnCancelar")->click();
+  });
+  EXPECT_EQ(Conta("SELECT OSSP_CLIE_ID FROM OS_SIMPLIFICADA WHERE OSSP_ID = 42"), 15);
+}
+
+// A service chosen but not yet added is a line of the order: the question
+// names it and No keeps it under edit; a line without its service is dropped.
+TEST_F(TfCadOsSimpTest, ALineUnderEditWithItsServiceIsKeptByNoToTheCustomerChange) {
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    Digita("edtCod_Serv", "100");
+    host_->Dialogs().QueueAnswer(7);
+    Digita("edtClie_ID", "16");
+    ASSERT_FALSE(Mensagens().empty());
+    EXPECT_EQ(Mensagens().back(), "Já foram lançados nesta ordem de serviço:\r* Serviço\rPara alterar o cliente é "
+                                  "necessário excluí-los(as) \rDeseja Continuar?");
+    EXPECT_EQ(Controle("edtCod_Serv")->text(), "100");
+    Botao("btnIncluirService")->click();
+    EXPECT_EQ(Controle<QTableWidget>("grdServicos")->rowCount(), 1);
+    host_->Dialogs().QueueAnswer(6);
+    Digita("edtCod_Serv", "101");
+    Digita("edtClie_ID", "16");
+    EXPECT_EQ(Controle("edtCli_Desc")->text(), "JOAO PEREIRA");
+    EXPECT_EQ(Controle("edtCod_Serv")->text(), "");
+    EXPECT_EQ(Controle<QTableWidget>("grdServicos")->rowCount(), 0);
+    Botao("btnOK")->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_SERVICOS"), 0);
+  EXPECT_EQ(Conta("SELECT OSSP_CLIE_ID FROM OS_SIMPLIFICADA"), 16);
 }
 
 TEST_F(TfCadOsSimpTest, PastedCodesFindNothingAndKeysAreFiltered) {

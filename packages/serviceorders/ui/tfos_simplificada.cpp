@@ -332,6 +332,7 @@ void TfOs_Simplificada::btnPesqNrOSClick() {
 
 void TfOs_Simplificada::CadClientes1Click() {
   Tfcad_cliente_os cadastro(mainForm_);
+  cadastro.SetAbertoPelaLista(true);
   cadastro.setParent(this, cadastro.windowFlags());
   if (OnCadastroCliente) {
     OnCadastroCliente(cadastro);
