@@ -156,6 +156,9 @@ void TfCad_Os_Simp::MostraPagamento() {
 }
 
 void TfCad_Os_Simp::btnEncerramentoClick() {
+  // Without the closing right the button does nothing at all: the form stays
+  // on the tab it shows.
+  if (!f_.BuscaPermissaoUsuario(1525)) return;
   if (!encerramento_) {
     encerramento_ = std::make_unique<EncerramentoOS>(*dm_, *estoque_);
     encerramento_->OnGravaAndamento = [this] {
