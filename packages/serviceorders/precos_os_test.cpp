@@ -127,6 +127,22 @@ TEST_F(PrecosOsTest, PriceBandsNeedTheirOwnRight) {
     EXPECT_EQ(pedidos, 0);
     dm_->ExcluiPeca(linha);
   }
+  // A service line is checked against its own price row the same way:
+  // service 100 sells at final 80, minimum 70, special 60, retail 50.
+  dm_->AbrePesq_Serv();
+  const size_t servico = dm_->NovoServico();
+  dm_->PreencheServico(servico, f().Busca_Registro(dm_->cdsTabPre_Serv, TdmOs_Simplificada::kColunasServico,
+                                                   "PROD_ID = 100"));
+  dm_->cdsOs_Servicos.Set(servico, "OSSR_VALOR_VENDA", 65.0);
+  EXPECT_FALSE(precos_->ValidaPrecoItem(1, kItemServico, servico));
+  EXPECT_TRUE(precos_->ValidaPrecoItem(2, kItemServico, servico));
+  Direitos({1524});
+  EXPECT_TRUE(precos_->AutorizaPrecoItem(kItemServico, servico, nullptr));
+  // A database that cannot answer fails the band with its notice.
+  host_->Desconecta();
+  EXPECT_FALSE(precos_->ValidaPrecoItem(2, kItemServico, servico));
+  host_->Reconecta();
+  EXPECT_EQ(Mensagens().back(), "Erro no processo de validação do preço do produto selecionado.");
 }
 
 TEST_F(PrecosOsTest, SupervisorGrantsTheBandARightOnlyWhenAnsweredYesAndConfirmed) {
@@ -200,6 +216,19 @@ TEST_F(PrecosOsTest, DiscountCheckCountsTheLinesBeingEdited) {
     EXPECT_EQ(precos_->ValidaDesconto(2), pago >= 16) << pago;
     EXPECT_EQ(precos_->ValidaDesconto(3), pago >= 14) << pago;
   }
+  // Only the groups the phase charges count: a service (minimum 70) raises
+  // the floors once services are charged.
+  dm_->AbrePesq_Serv();
+  const size_t servico = dm_->NovoServico();
+  dm_->PreencheServico(servico, f().Busca_Registro(dm_->cdsTabPre_Serv, TdmOs_Simplificada::kColunasServico,
+                                                   "PROD_ID = 100"));
+  ASSERT_TRUE(dm_->PostServico(servico));
+  dm_->cdsAcertos.Set(pagamento, "ACER_VALOR_DOC", 18.0);
+  EXPECT_TRUE(precos_->ValidaDesconto(1));
+  dm_->boolCobra_Serv = true;
+  EXPECT_FALSE(precos_->ValidaDesconto(1));
+  dm_->cdsAcertos.Set(pagamento, "ACER_VALOR_DOC", 88.0);
+  EXPECT_TRUE(precos_->ValidaDesconto(1));
 }
 
 // The demo's data: ADMIN holds no price-band right, so a part below its
