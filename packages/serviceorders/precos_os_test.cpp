@@ -231,6 +231,29 @@ TEST_F(PrecosOsTest, DiscountCheckCountsTheLinesBeingEdited) {
   EXPECT_TRUE(precos_->ValidaDesconto(1));
 }
 
+// The floors are money: a payment equal to a floor reaches it to the cent,
+// however the unit price times the quantity falls in binary.
+TEST_F(PrecosOsTest, AnAmountPaidEqualToTheFloorReachesIt) {
+  dm_->boolCobra_Pecas = true;
+  struct Caso {
+    double minimo;
+    double quantidade;
+    double pago;
+    bool passa;
+  };
+  const size_t pagamento = dm_->cdsAcertos.Append();
+  for (const Caso& c : {Caso{1.10, 3, 3.30, true}, Caso{1.10, 3, 3.29, false}, Caso{12.70, 3, 38.10, true},
+                        Caso{0.10, 3, 0.30, true}}) {
+    Executa("UPDATE TAB_PRECO SET TPRC_PRC_MINIMO = " + std::to_string(c.minimo) + " WHERE TPRC_ID = 3");
+    const size_t linha = Peca("200", 10);
+    dm_->cdsOs_Pecas.Set(linha, "OSPC_QTDE", c.quantidade);
+    ASSERT_TRUE(dm_->PostPeca(linha));
+    dm_->cdsAcertos.Set(pagamento, "ACER_VALOR_DOC", c.pago);
+    EXPECT_EQ(precos_->ValidaDesconto(1), c.passa) << c.minimo << " x " << c.quantidade << " paid " << c.pago;
+    dm_->ExcluiPeca(linha);
+  }
+}
+
 // The demo's data: ADMIN holds no price-band right, so a part below its
 // table price asks for a supervisor, and the demo's SUPERVISOR (password
 // "supervisor", upper-cased as the dialog sends it) passes; ADMIN's own
