@@ -195,7 +195,7 @@ void TfCad_Os_Simp::btnEncerramentoClick() {
   }
   const bool pendente = btnEncerramento_->text() == "C&ancela Encer. O.S.";
   MostraAbasEncerramento(pendente);
-  MostraOrdem();
+  ValoresOS();
   // A closing waits for OK, which saves it; the focus left on the button
   // would take the closing back at the next Enter.
   if (pendente && btnOK()->isVisible() && btnOK()->isEnabled()) btnOK()->setFocus(Qt::OtherFocusReason);
@@ -294,7 +294,7 @@ bool TfCad_Os_Simp::ValidaPagamento() {
 void TfCad_Os_Simp::edtDescontoExit() {
   if (bloqueada_ || edtDesconto_->isReadOnly()) return;
   PagamentosOS::AplicaDesconto(*dm_, TFuncoes::ConverteStrToFloat(S(edtDesconto_->text())));
-  MostraOrdem();
+  ValoresOS();
 }
 
 void TfCad_Os_Simp::AtualizaItensPagamento() {

@@ -864,11 +864,13 @@ TEST_F(TfCadOsSimpTabelaTest, ThePreviousCustomersOwnTableGoesAndAChosenOneStays
   Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
     EXPECT_EQ(Controle("edtTabPreco")->text(), "ATACADO");
     EXPECT_FALSE(Controle("edtCodTabPreco")->isEnabled());
+    EXPECT_EQ(Controle("edtTabPreco")->focusPolicy(), Qt::NoFocus);
     Digita("edtClie_ID", "16");
     EXPECT_EQ(Controle("edtCli_Desc")->text(), "JOAO PEREIRA");
     EXPECT_EQ(Controle("edtCodTabPreco")->text(), "");
     EXPECT_EQ(Controle("edtTabPreco")->text(), "");
     EXPECT_TRUE(Controle("edtCodTabPreco")->isEnabled());
+    EXPECT_EQ(Controle("edtTabPreco")->focusPolicy(), Qt::TabFocus);
     // A table the user chose stays with the next customer.
     Digita("edtCodTabPreco", "1");
     EXPECT_EQ(Controle("edtTabPreco")->text(), "VAREJO");
