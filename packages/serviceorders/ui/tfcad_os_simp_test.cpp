@@ -901,6 +901,22 @@ TEST_F(TfCadOsSimpTabelaTest, ThePreviousCustomersOwnTableGoesAndAChosenOneStays
             1);
 }
 
+// Without a customer no table is chosen, by the search or by its code: the
+// clerk is sent to the customer first.
+TEST_F(TfCadOsSimpTabelaTest, WithoutACustomerNoTableIsChosen) {
+  Abre("dsInsert", [&](TfCad_Os_Simp& form) {
+    f().FilaEscolhaRegistro(0);
+    form.findChild<QToolButton*>("btnPesq_Tab_Preco")->click();
+    EXPECT_EQ(Mensagens().back(), "Selecione um cliente primeiro!");
+    Digita("edtCodTabPreco", "2");
+    EXPECT_EQ(Mensagens().size(), 2u);
+    EXPECT_EQ(Mensagens().back(), "Selecione um cliente primeiro!");
+    EXPECT_EQ(Controle("edtCodTabPreco")->text(), "");
+    EXPECT_EQ(Controle("edtTabPreco")->text(), "");
+    EXPECT_TRUE(form.Dm()->OsVazio("OSSP_TPRC_GENE_ID_TAB_PRC"));
+  });
+}
+
 // A customer changed through the search button on an order with lines:
 // once the question is answered Yes, the table the user chose for the
 // previous customer goes with the lines.
