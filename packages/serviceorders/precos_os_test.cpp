@@ -229,6 +229,12 @@ TEST_F(PrecosOsTest, DiscountCheckCountsTheLinesBeingEdited) {
   EXPECT_FALSE(precos_->ValidaDesconto(1));
   dm_->cdsAcertos.Set(pagamento, "ACER_VALOR_DOC", 88.0);
   EXPECT_TRUE(precos_->ValidaDesconto(1));
+  // Paid below every floor (retail 14 + 50): no right grants the discount.
+  Direitos({1522, 1523, 1524});
+  dm_->SetOs("OSSP_VALOR_DESCONTO", 50.0);
+  dm_->cdsAcertos.Set(pagamento, "ACER_VALOR_DOC", 63.99);
+  EXPECT_FALSE(precos_->AutorizaDesconto(nullptr));
+  EXPECT_EQ(Mensagens().back(), "Usuário sem privilégios e/ou preço abaixo no mínimo permitido.");
 }
 
 // The floors are money: a payment equal to a floor reaches it to the cent,
