@@ -127,6 +127,17 @@ TEST_F(PrecosOsTest, PriceBandsNeedTheirOwnRight) {
     EXPECT_EQ(pedidos, 0);
     dm_->ExcluiPeca(linha);
   }
+  // A grid variant is checked against its product's row: 400 sells at final
+  // 30, minimum 25, special 20, retail 15.
+  Produto(400, "CAPA", 1, 1);
+  Preco(90, 400, 1, 30, 25, 20, 15);
+  Executa("INSERT INTO PRODUTO_GRADE (PROG_ID, PROG_PROD_ID, PROG_PROD_EMPR_ID, PROG_EMPR_ID, PROG_DESCRICAO)"
+          " VALUES (41, 400, 1, 1, 'CAPA AZUL')");
+  const size_t variante = Peca("41", 24.0);
+  ASSERT_TRUE(TdmOs_Simplificada::Texto(dm_->cdsOs_Pecas.Get(variante, "OSPC_TPRC_PROD_ID")).empty());
+  EXPECT_FALSE(precos_->ValidaPrecoItem(1, kItemPeca, variante));
+  EXPECT_TRUE(precos_->ValidaPrecoItem(2, kItemPeca, variante));
+  dm_->ExcluiPeca(variante);
   // A service line is checked against its own price row the same way:
   // service 100 sells at final 80, minimum 70, special 60, retail 50.
   dm_->AbrePesq_Serv();
