@@ -248,6 +248,24 @@ TEST_F(PrecosOsTest, DiscountCheckCountsTheLinesBeingEdited) {
   EXPECT_EQ(Mensagens().back(), "Usuário sem privilégios e/ou preço abaixo no mínimo permitido.");
 }
 
+// Products shared by all companies (integration): the price check finds the
+// row of the shared product (product company 0) and no longer the company's.
+TEST_F(PrecosOsTest, WithSharedProductsThePriceRowOfTheSharedProductDecides) {
+  Executa("UPDATE CONF_SISTEMA SET CSIS_FLG_INTEGRACAO = 1 WHERE CSIS_EMPR_ID = 0");
+  f().SetIntegracao(true);  // read again
+  Executa("INSERT INTO PRODUTOS (PROD_ID, PROD_EMPR_ID, PROD_DESCRICAO, PROD_UNIDADE, PROD_GENE_EMPR_ID_TP_PROD,"
+          " PROD_GENE_TGEN_ID_TP_PROD, PROD_GENE_ID_TP_PROD, PROD_FLG_ATIVO, PROD_FLG_ESTOQUE, PROD_FLG_FRACIONADO)"
+          " VALUES (500, 0, 'CABO', 'UN', 0, 4, 1, 1, 0, 0)");
+  Executa("INSERT INTO TAB_PRECO (TPRC_ID, TPRC_EMPR_ID, TPRC_GENE_EMPR_ID_TAB_PRC, TPRC_GENE_TGEN_ID_TAB_PRC,"
+          " TPRC_GENE_ID_TAB_PRC, TPRC_PROD_ID, TPRC_PROD_EMPR_ID, TPRC_DTA_VIGENCIA, TPRC_DTA_VALIDADE, TPRC_PRC_FINAL,"
+          " TPRC_PRC_MINIMO, TPRC_PRC_ESP, TPRC_PRC_VAREJO) VALUES (95, 1, 1, 514, 1, 500, 0, '01.01.2020', '31.12.2099',"
+          " 10, 9, 8, 7)");
+  const size_t linha = Peca("500", 8.50);
+  ASSERT_EQ(TdmOs_Simplificada::Inteiro(dm_->cdsOs_Pecas.Get(linha, "OSPC_TPRC_PROD_EMPR_ID")), 0);
+  EXPECT_FALSE(precos_->ValidaPrecoItem(1, kItemPeca, linha));
+  EXPECT_TRUE(precos_->ValidaPrecoItem(2, kItemPeca, linha));
+}
+
 // The floors are money: a payment equal to a floor reaches it to the cent,
 // however the unit price times the quantity falls in binary.
 TEST_F(PrecosOsTest, AnAmountPaidEqualToTheFloorReachesIt) {
