@@ -678,6 +678,30 @@ TEST_F(OsBalcaoTest, AClosingTakenBackKeepsAPaymentDeletedAfterTheButton) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9"), 1);
 }
 
+// The closing through its phase dialog: left by its cancel button the order
+// keeps its phase and state; its search button takes the closing phase.
+TEST_F(OsBalcaoTest, TheClosingTakesThePhaseChosenInItsDialog) {
+  Ordem(40, 100);
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    PagaDinheiro(form);
+    PressionaQuandoAparecer("btnCancelar");
+    Botao("btnEncerramento")->click();
+    EXPECT_EQ(Botao("btnEncerramento")->text().toStdString(), "&Encerrar O.S.");
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(form.Dm()->Os("OSSP_OSFS_ID")), 1);
+    EXPECT_EQ(TdmOs_Simplificada::Texto(form.Dm()->Os("FASE")), "ABERTA");
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(form.Dm()->Os("OSSP_STATUS")), 0);
+    f().FilaEscolhaRegistro(0);  // ENTREGUE, the only closing phase
+    PressionaQuandoAparecer("btnPesq_Tipo_Pagto");
+    Botao("btnEncerramento")->click();
+    ASSERT_EQ(Botao("btnEncerramento")->text().toStdString(), "C&ancela Encer. O.S.") << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(TdmOs_Simplificada::Texto(form.Dm()->Os("FASE")), "ENTREGUE");
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40 AND OSSP_STATUS = 2 AND OSSP_OSFS_ID = 3"), 1);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 100);
+}
+
 // Taking a closing back whose write the database refuses keeps the closing
 // pending as the form still shows it: OK then saves the order closed with its
 // discount, and the till keeps what was paid.
