@@ -678,6 +678,81 @@ TEST_F(OsBalcaoTest, AClosingTakenBackKeepsAPaymentDeletedAfterTheButton) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9"), 1);
 }
 
+// The closing through its phase dialog: left by its cancel button the order
+// keeps its phase and state; its search button takes the closing phase.
+TEST_F(OsBalcaoTest, TheClosingTakesThePhaseChosenInItsDialog) {
+  Ordem(40, 100);
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    PagaDinheiro(form);
+    PressionaQuandoAparecer("btnCancelar");
+    Botao("btnEncerramento")->click();
+    EXPECT_EQ(Botao("btnEncerramento")->text().toStdString(), "&Encerrar O.S.");
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(form.Dm()->Os("OSSP_OSFS_ID")), 1);
+    EXPECT_EQ(TdmOs_Simplificada::Texto(form.Dm()->Os("FASE")), "ABERTA");
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(form.Dm()->Os("OSSP_STATUS")), 0);
+    f().FilaEscolhaRegistro(0);  // ENTREGUE, the only closing phase
+    PressionaQuandoAparecer("btnPesq_Tipo_Pagto");
+    Botao("btnEncerramento")->click();
+    ASSERT_EQ(Botao("btnEncerramento")->text().toStdString(), "C&ancela Encer. O.S.") << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(TdmOs_Simplificada::Texto(form.Dm()->Os("FASE")), "ENTREGUE");
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40 AND OSSP_STATUS = 2 AND OSSP_OSFS_ID = 3"), 1);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 100);
+}
+
+// Taking a closing back whose write the database refuses keeps the closing
+// pending as the form still shows it: OK then saves the order closed with its
+// discount, and the till keeps what was paid.
+TEST_F(OsBalcaoTest, ATakingBackRefusedByTheDatabaseKeepsTheClosingForOk) {
+  Direito(1522);
+  Ordem(40, 100);
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    Digita("edtDesconto", "10,00");
+    PagaDinheiro(form);
+    Encerra(form);
+    Executa("CREATE EXCEPTION E_OS_RECUSADA 'ordem recusada'");
+    Executa("CREATE TRIGGER TR_RECUSA_OS FOR OS_SIMPLIFICADA BEFORE UPDATE AS BEGIN EXCEPTION E_OS_RECUSADA; END");
+    host_->Dialogs().QueueAnswer(6);  // "Todos os lançamentos seram perdidos!"
+    Botao("btnEncerramento")->click();
+    EXPECT_NE(Mensagens().back().find("ORDEM RECUSADA"), std::string::npos) << Mensagens().back();
+    EXPECT_EQ(Botao("btnEncerramento")->text().toStdString(), "C&ancela Encer. O.S.");
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(form.Dm()->Os("OSSP_STATUS")), 2);
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(form.Dm()->Os("OSSP_OSFS_ID")), 3);
+    EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(form.Dm()->Os("OSSP_VALOR_DESCONTO")), 10);
+    EXPECT_EQ(form.Dm()->cdsAcertos.RowCount(), 1u);
+    EXPECT_EQ(Controle("edtVlr_Apagar")->text().toStdString(), "0,00");
+    Executa("DROP TRIGGER TR_RECUSA_OS");
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40 AND OSSP_STATUS = 2 AND OSSP_OSFS_ID = 3"
+                  " AND OSSP_VALOR_DESCONTO = 10"),
+            1);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 90);
+  EXPECT_DOUBLE_EQ(Disponivel201(), 9);
+}
+
+// Without the closing right the button does nothing and shows nothing: the
+// form stays on the payments it shows and nothing is written.
+TEST_F(OsBalcaoTest, WithoutTheClosingRightTheButtonLeavesTheFormAsItIs) {
+  Executa("DELETE FROM USUARIO_M WHERE USRM_MENU_ID = 1525");
+  Ordem(40, 100);
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    PagaDinheiro(form);
+    auto* abas = Controle<QTabWidget>("pageCadastro");
+    abas->setCurrentWidget(form.findChild<QWidget*>("TabSheetPagamento"));
+    const size_t mensagens = Mensagens().size();
+    form.OnEscolheFase = [](TdmOs_Simplificada&) { ADD_FAILURE() << "phase asked without the right"; };
+    Botao("btnEncerramento")->click();
+    EXPECT_EQ(abas->currentWidget()->objectName().toStdString(), "TabSheetPagamento");
+    EXPECT_EQ(Mensagens().size(), mensagens);
+    EXPECT_EQ(Botao("btnEncerramento")->text().toStdString(), "&Encerrar O.S.");
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_OSSP_ID = 40"), 0);
+}
+
 // A reserved part whose quantity changes, and which is then deleted or
 // closed in the same editing: the stock on hand and the available stock
 // move by what was reserved and by what is taken, never by more.

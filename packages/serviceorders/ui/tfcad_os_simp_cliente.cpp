@@ -250,6 +250,8 @@ void TfCad_Os_Simp::Regra_TbPr_Cli() {
   const bool propria = cliente_->AplicaTabelaDoCliente() == ClienteOS::Tabela::kDoCliente;
   edtCodTabPreco_->setEnabled(!propria);
   edtTabPreco_->setEnabled(!propria);
+  // The table's name is a Tab stop only while the table may be changed.
+  edtTabPreco_->setFocusPolicy(propria ? Qt::NoFocus : Qt::TabFocus);
   btnPesq_Tab_Preco_->setVisible(!propria);
 }
 
@@ -273,13 +275,7 @@ void TfCad_Os_Simp::edtCodTabPrecoExit() {
   LimpaEdicaoServico();
   LimpaEdicaoPeca();
   const bool vazias = dm_->cdsOs_Servicos.RowCount() == 0 && dm_->cdsOs_Pecas.RowCount() == 0;
-  if (vazias || MsgApagaServEPecas()) {
-    const std::string achada = codigo.empty() ? std::string()
-                                              : dm_->BuscaPorCodigo(dm_->cdsPesq_Tab_Preco,
-                                                                    "GENE_EMPR_ID;GENE_TGEN_ID;GENE_ID;GENE_DESCR", "GENE_ID",
-                                                                    codigo);
-    cliente_->DefineTabela(achada, 1, 2, 3, 4);
-  }
+  if (vazias || MsgApagaServEPecas()) Busca_Tab_Preco_EdtCodTabPreco(codigo);
   dm_->AbrePesq_Pecas();
   dm_->AbrePesq_Serv();
   MostraOrdem();
@@ -294,14 +290,25 @@ void TfCad_Os_Simp::btnPesq_Tab_PrecoClick() {
     LimpaEdicaoServico();
     LimpaEdicaoPeca();
     const bool vazias = dm_->cdsOs_Servicos.RowCount() == 0 && dm_->cdsOs_Pecas.RowCount() == 0;
-    if (vazias || MsgApagaServEPecas()) {
-      cliente_->DefineTabela(
-          f_.Busca_Registro(dm_->cdsPesq_Tab_Preco, "GENE_EMPR_ID;GENE_TGEN_ID;GENE_ID;GENE_DESCR", ""), 1, 2, 3, 4);
-    }
+    if (vazias || MsgApagaServEPecas()) Busca_Tab_Preco();
   }
   dm_->AbrePesq_Pecas();
   dm_->AbrePesq_Serv();
   MostraOrdem();
+}
+
+void TfCad_Os_Simp::Busca_Tab_Preco() {
+  cliente_->DefineTabela(
+      f_.Busca_Registro(dm_->cdsPesq_Tab_Preco, "GENE_EMPR_ID;GENE_TGEN_ID;GENE_ID;GENE_DESCR", ""), 1, 2, 3, 4);
+}
+
+void TfCad_Os_Simp::Busca_Tab_Preco_EdtCodTabPreco(const std::string& codigo) {
+  // No table with the code, or no code: the order has no table.
+  const std::string achada =
+      codigo.empty() ? std::string()
+                     : dm_->BuscaPorCodigo(dm_->cdsPesq_Tab_Preco, "GENE_EMPR_ID;GENE_TGEN_ID;GENE_ID;GENE_DESCR",
+                                           "GENE_ID", codigo);
+  cliente_->DefineTabela(achada, 1, 2, 3, 4);
 }
 
 // ---- Equipment ----------------------------------------------------------------------

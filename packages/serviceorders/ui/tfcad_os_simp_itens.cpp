@@ -561,6 +561,11 @@ void TfCad_Os_Simp::btnExcluirPecaClick() {
   MostraOrdem();
 }
 
+void TfCad_Os_Simp::ValoresOS() {
+  dm_->SomaOS();
+  MostraOrdem();
+}
+
 void TfCad_Os_Simp::RecalcularOS() {
   LimpaEdicaoPeca();
   LimpaEdicaoServico();

@@ -157,6 +157,9 @@ void TfCad_Os_Simp::MostraPagamento() {
 }
 
 void TfCad_Os_Simp::btnEncerramentoClick() {
+  // Without the closing right the button does nothing at all: the form stays
+  // on the tab it shows.
+  if (!f_.BuscaPermissaoUsuario(1525)) return;
   if (!encerramento_) {
     encerramento_ = std::make_unique<EncerramentoOS>(*dm_, *estoque_);
     encerramento_->OnGravaAndamento = [this] {
@@ -193,7 +196,7 @@ void TfCad_Os_Simp::btnEncerramentoClick() {
   }
   const bool pendente = btnEncerramento_->text() == "C&ancela Encer. O.S.";
   MostraAbasEncerramento(pendente);
-  MostraOrdem();
+  ValoresOS();
   // A closing waits for OK, which saves it; the focus left on the button
   // would take the closing back at the next Enter.
   if (pendente && btnOK()->isVisible() && btnOK()->isEnabled()) btnOK()->setFocus(Qt::OtherFocusReason);
@@ -292,7 +295,7 @@ bool TfCad_Os_Simp::ValidaPagamento() {
 void TfCad_Os_Simp::edtDescontoExit() {
   if (bloqueada_ || edtDesconto_->isReadOnly()) return;
   PagamentosOS::AplicaDesconto(*dm_, TFuncoes::ConverteStrToFloat(S(edtDesconto_->text())));
-  MostraOrdem();
+  ValoresOS();
 }
 
 void TfCad_Os_Simp::AtualizaItensPagamento() {

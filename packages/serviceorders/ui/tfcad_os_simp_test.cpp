@@ -957,11 +957,13 @@ TEST_F(TfCadOsSimpTabelaTest, ThePreviousCustomersOwnTableGoesAndAChosenOneStays
   Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
     EXPECT_EQ(Controle("edtTabPreco")->text(), "ATACADO");
     EXPECT_FALSE(Controle("edtCodTabPreco")->isEnabled());
+    EXPECT_EQ(Controle("edtTabPreco")->focusPolicy(), Qt::NoFocus);
     Digita("edtClie_ID", "16");
     EXPECT_EQ(Controle("edtCli_Desc")->text(), "JOAO PEREIRA");
     EXPECT_EQ(Controle("edtCodTabPreco")->text(), "");
     EXPECT_EQ(Controle("edtTabPreco")->text(), "");
     EXPECT_TRUE(Controle("edtCodTabPreco")->isEnabled());
+    EXPECT_EQ(Controle("edtTabPreco")->focusPolicy(), Qt::TabFocus);
     // A table the user chose stays with the next customer.
     Digita("edtCodTabPreco", "1");
     EXPECT_EQ(Controle("edtTabPreco")->text(), "VAREJO");
@@ -990,6 +992,22 @@ TEST_F(TfCadOsSimpTabelaTest, ThePreviousCustomersOwnTableGoesAndAChosenOneStays
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + id +
                   " AND OSSP_CLIE_ID = 16 AND OSSP_TPRC_GENE_ID_TAB_PRC IS NULL"),
             1);
+}
+
+// Without a customer no table is chosen, by the search or by its code: the
+// clerk is sent to the customer first.
+TEST_F(TfCadOsSimpTabelaTest, WithoutACustomerNoTableIsChosen) {
+  Abre("dsInsert", [&](TfCad_Os_Simp& form) {
+    f().FilaEscolhaRegistro(0);
+    form.findChild<QToolButton*>("btnPesq_Tab_Preco")->click();
+    EXPECT_EQ(Mensagens().back(), "Selecione um cliente primeiro!");
+    Digita("edtCodTabPreco", "2");
+    EXPECT_EQ(Mensagens().size(), 2u);
+    EXPECT_EQ(Mensagens().back(), "Selecione um cliente primeiro!");
+    EXPECT_EQ(Controle("edtCodTabPreco")->text(), "");
+    EXPECT_EQ(Controle("edtTabPreco")->text(), "");
+    EXPECT_TRUE(form.Dm()->OsVazio("OSSP_TPRC_GENE_ID_TAB_PRC"));
+  });
 }
 
 // A customer changed through the search button on an order with lines:
