@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/common/ui/search_dialog.h"
@@ -760,8 +761,9 @@ TEST_F(CadUsuarioTest, ACopyOrProfileWithTheCompanyCodeStillBeingTypedReachesTha
 }
 
 // Rights written by the Yes of a company switch belong to a user that is
-// not stored yet: cancelling him leaves none of them behind. A stored user's
-// rights written that way stay, as that Yes said.
+// not stored yet: cancelling him, or the host ending with the window still
+// open on him, leaves none of them behind. A stored user's rights written
+// that way stay, as that Yes said.
 TEST_F(CadUsuarioTest, CancellingANewUserRemovesTheRightsASwitchWroteForHim) {
   db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (4, 2, 2)");
   InsereMenu(host_, {11, 1, "Fornecedores"});
@@ -771,14 +773,19 @@ TEST_F(CadUsuarioTest, CancellingANewUserRemovesTheRightsASwitchWroteForHim) {
     int64_t gravadas;  // his rights in company 1 after the Yes
     int64_t ficam;     // and after the cancel
     bool depoisDeSalvar = false;  // the new user typed after saving another in the same window
-    bool esc = false;             // given up with Esc rather than the button
+    enum { kBotao, kEsc, kHostEncerra } fim = kBotao;  // how the window goes
   };
   // Maria holds 1 and 10 in company 1; the tick grants 11 and its parent 1.
   for (const Caso& caso : {Caso{"new user", 0, 2, 0}, Caso{"stored user", 2, 3, 3},
-                           Caso{"second new user in a row", 0, 2, 0, true}, Caso{"new user, Esc", 0, 2, 0, false, true}}) {
+                           Caso{"second new user in a row", 0, 2, 0, true},
+                           Caso{"new user, Esc", 0, 2, 0, false, Caso::kEsc},
+                           Caso{"new user, host ends", 0, 2, 0, false, Caso::kHostEncerra},
+                           // Maria kept 11 from the stored case: the click takes it away again.
+                           Caso{"stored user, host ends", 2, 2, 2, false, Caso::kHostEncerra}}) {
     SCOPED_TRACE(caso.nome);
     TdmUsuario dm(host_.Funcoes());
-    TfCad_Usuario form(dm);
+    auto janela = std::make_unique<TfCad_Usuario>(dm);
+    TfCad_Usuario& form = *janela;
     if (caso.depoisDeSalvar) {
       NovoNaEmpresa1(form);
       form.btnOK()->click();
@@ -808,12 +815,17 @@ TEST_F(CadUsuarioTest, CancellingANewUserRemovesTheRightsASwitchWroteForHim) {
     Q_EMIT form.edtCod_Empresa()->textEdited("2");
     form.edtCod_EmpresaExit();
     ASSERT_EQ(Conta(dele), caso.gravadas) << "the Yes wrote the entry and its parent";
-    if (caso.esc) {
+    if (caso.fim == Caso::kEsc) {
       QTest::keyClick(&form, Qt::Key_Escape);
-    } else {
+    } else if (caso.fim == Caso::kBotao) {
       form.btnCancelar()->click();
     }
-    EXPECT_EQ(form.result(), QDialog::Rejected);
+    if (caso.fim == Caso::kHostEncerra) {
+      // The host unloads the package with the window still open: no Cancel runs.
+      janela.reset();
+    } else {
+      EXPECT_EQ(form.result(), QDialog::Rejected);
+    }
     EXPECT_EQ(Conta(dele), caso.ficam);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO WHERE USER_ID = " + std::to_string(id)), caso.usuario == 0 ? 0 : 1);
   }
