@@ -341,6 +341,7 @@ TEST_F(CadUsuarioTest, CopyingPermissionsOntoAnUnsavedUserSavesThemWithIt) {
   TfCopy_Permissoes copia(&form, dm, form.Arvore(), 1, novo, "Novo", "Empresa 1");
   copia.show();
   EXPECT_EQ(copia.windowTitle().toStdString(), "Copiando permissões do usuário");
+  EXPECT_EQ(copia.minimumSize(), copia.maximumSize()) << "a dialog of fixed size";
   EXPECT_EQ(copia.edtNome_Para()->text().toStdString(), "Novo");
   EXPECT_FALSE(dm.cdsPesq_Usuarios.Locate("USER_ID", {3}).has_value());
   copia.btnReplicar()->click();
