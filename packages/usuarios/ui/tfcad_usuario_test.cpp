@@ -623,6 +623,64 @@ TEST_F(CadUsuarioTest, ALoginTypedWithBlanksAroundIsStoredWithoutThem) {
   form.btnCancelar()->click();
 }
 
+// The profile's or the source's permissions that cannot be read (the
+// database lost): each is said in its own words, the wait box goes, the
+// copy dialog closes, and the user's permissions stay as they were.
+TEST_F(CadUsuarioTest, AProfileOrACopyWhoseReadFailsIsSaidAndChangesNothing) {
+  for (const char* sql : {
+           "INSERT INTO PERFIL (PERF_ID, PERF_EMPR_ID, PERF_DESCRICAO, PERF_ATIVO) VALUES (5, 1, 'CAIXAS', 1)",
+           "INSERT INTO PERFIL_PERM (PFPM_PERF_ID, PFPM_PERF_EMPR_ID, PFPM_MENU_ID) VALUES (5, 1, 10)",
+       }) {
+    db::ExecuteAutoCommit(host_.Conexao(), sql);
+  }
+  TdmUsuario dm(host_.Funcoes());
+  TfCad_Usuario form(dm);
+  form.AbreUsuario(2);
+  form.show();
+  form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+  form.edtCod_Perfil()->setText("5");
+  form.edtCod_Perfil()->setModified(true);
+  form.edtCod_PerfilExit();
+  ASSERT_EQ(dm.cdsPermissoes.RowCount(), 2u);
+  struct Caso {
+    const char* nome;
+    bool perfil;  // otherwise a copy of Admin's
+    const char* mensagem;
+  };
+  for (const Caso& caso : {Caso{"profile", true, "Erro no processo de atribuição do perfil.\r\n["},
+                           Caso{"copy", false,
+                                "Erro no processo de copia das permissões entre os usuários selecionados.\r\n["}}) {
+    SCOPED_TRACE(caso.nome);
+    if (caso.perfil) {
+      host_.Dialogs().QueueAnswer(6);
+      host_.Desconecta();
+      form.findChild<QPushButton*>("BitBtn2")->click();
+      host_.Reconecta();
+    } else {
+      QTimer::singleShot(0, [&] {
+        auto* copia = dynamic_cast<TfCopy_Permissoes*>(QApplication::activeModalWidget());
+        ASSERT_NE(copia, nullptr);
+        copia->edtCod_User_De()->setText("1");
+        copia->edtCod_User_De()->setModified(true);
+        host_.Desconecta();
+        copia->btnReplicarClick();
+        host_.Reconecta();
+      });
+      form.findChild<QPushButton*>("BitBtn1")->click();
+      EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    const platform::AlertaPedido aviso = host_.Dialogs().Alertas().back();
+    EXPECT_EQ(aviso.tipo, platform::kAlertaAviso);
+    EXPECT_EQ(aviso.mensagem.rfind(caso.mensagem, 0), 0u) << aviso.mensagem;
+    EXPECT_FALSE(host_.Dialogs().Aguardes().back().mostrar);
+    EXPECT_EQ(dm.cdsPermissoes.RowCount(), 2u);
+  }
+  form.btnOK()->click();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = 2 AND USRM_EMPR_ID = 1 AND USRM_MENU_ID IN (1, 10)"),
+            2);
+  form.btnCancelar()->click();
+}
+
 // A profile applied or a copy made waits in the tab like a tick: the next
 // company switch asks about it (No drops it, Yes writes it) instead of
 // dropping it unasked.
