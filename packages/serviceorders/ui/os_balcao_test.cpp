@@ -1116,9 +1116,10 @@ TEST_F(OsBalcaoTest, ARaisedReservedPartNeedsOnlyItsIncreaseAndARefusedSaveIsRet
     Botao("btnIncluirPecas")->click();
     EXPECT_EQ(Mensagens().back(), "Não há estoque suficiente para este produto!");
     EXPECT_EQ(Controle("edtQtd_Pecas")->text().toStdString(), "5,000");
+    const size_t mensagens = Mensagens().size();
     Digita("edtQtd_Pecas", "6");
     Botao("btnIncluirPecas")->click();
-    EXPECT_EQ(Mensagens().back(), "Não há estoque suficiente para este produto!");
+    EXPECT_EQ(Mensagens().size(), mensagens);  // one more unit is there
     host_->Dialogs().QueueAnswer(6);  // reserve the parts
     form.btnOK()->click();
     ASSERT_TRUE(form.isVisible());
