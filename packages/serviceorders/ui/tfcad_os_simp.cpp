@@ -737,8 +737,11 @@ void TfCad_Os_Simp::btnOKClick() {
         if (dm_->Conf("CFOS_USAR_CENTRAL_IMPRESSA") == "0" && std::llround(dm_->TotalAPagar() * 100.0) == 0) {
           dm_->SetOs("OSSP_STATUS", 2);
         }
-        if (GravaComLancamento(false)) {
-          estoque_->ReservaTudo();
+        // Closed by this save, the order is never saved as a closing again:
+        // its parts leave the stock now, with the write.
+        const bool encerra = TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_STATUS")) == 2;
+        if (GravaComLancamento(false, true, encerra)) {
+          if (!encerra) estoque_->ReservaTudo();
           fecha = true;
         } else {
           // A refused write leaves the order at the till: OK pressed again
@@ -786,12 +789,14 @@ void TfCad_Os_Simp::btnOKClick() {
   }
 }
 
-bool TfCad_Os_Simp::GravaComLancamento(bool cancelaReserva, bool comTroco) {
+bool TfCad_Os_Simp::GravaComLancamento(bool cancelaReserva, bool comTroco, bool baixa) {
   // Payments taken or deleted while the order is not being closed reach the
   // cash in the order's own write: a posting refused takes the write back
   // with it, and the editing stays as it was for Cancel or another OK.
-  const auto lancamento = [this, comTroco] {
-    return pagamentos_ == nullptr || pagamentos_->LancaPendentes(comTroco);
+  const auto lancamento = [this, comTroco, baixa] {
+    if (pagamentos_ != nullptr && !pagamentos_->LancaPendentes(comTroco)) return false;
+    if (baixa) estoque_->BaixaEstoque();
+    return true;
   };
   if (!estoque_->GravaComEstoque(cancelaReserva, lancamento)) return false;
   if (pagamentos_) pagamentos_->PrepararControle();

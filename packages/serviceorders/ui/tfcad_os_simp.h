@@ -207,7 +207,9 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   // pending payments to the till in the same transaction (a refusal of
   // either writes nothing and keeps the editing); empties the pending list
   // once written. Without `comTroco` the change is left for a later save.
-  bool GravaComLancamento(bool cancelaReserva, bool comTroco = true);
+  // With `baixa` the parts leave the stock in that transaction too (the save
+  // closes the order).
+  bool GravaComLancamento(bool cancelaReserva, bool comTroco = true, bool baixa = false);
   // A line the save refused: put under edit, the edit to put right focused.
   void MostraLinhaRecusada(const LinhasOS::Recusa& recusa);
   bool Parametrizado() const;
