@@ -42,6 +42,14 @@ int32_t TentaInteiro(const std::string& texto) {
 }
 
 
+// Cash that the change may still lower: not posted yet, or posted to a
+// session that is still open (a closed session's cash is frozen).
+bool TrocoPodeSair(const DataSet& a, size_t linha) {
+  const Value& status = a.Get(linha, "CAIXA_ACERTO_STATUS");
+  const bool aberto = status.IsNull() || TdmOs_Simplificada::Inteiro(status) == 1;
+  return TdmOs_Simplificada::Inteiro(a.Get(linha, "ACER_GENE_ID_TIPO_PGTO")) == PagamentosOS::kDinheiro && aberto;
+}
+
 }  // namespace
 
 std::string ListaIds(const std::vector<int64_t>& ids) {
@@ -269,6 +277,20 @@ bool PagamentosOS::ValidaPagamento() {
       }
     }
   }
+  // The change is taken off the cash it may still lower: cash frozen in a
+  // closed session is never lowered, so change above the rest would be
+  // handed out of this till without a movement (a discount given after the
+  // payment's session was closed).
+  if (troco > 0) {
+    int64_t livre = 0;
+    for (size_t i = 0; i < a.RowCount(); ++i) {
+      if (TrocoPodeSair(a, i)) livre += Centavos(TdmOs_Simplificada::Numero(a.Get(i, "ACER_VALOR_DOC")));
+    }
+    if (livre < Centavos(troco)) {
+      f_.Alerta("Troco gerado maior que lançamento em dinheiro.", platform::kAlertaAviso);
+      return false;
+    }
+  }
   return true;
 }
 
@@ -282,9 +304,7 @@ void PagamentosOS::DistribuirTrocoAcertos() {
   DataSet& a = dm_.cdsAcertos;
   std::vector<size_t> elegiveis;
   for (size_t i = 0; i < a.RowCount(); ++i) {
-    const Value& status = a.Get(i, "CAIXA_ACERTO_STATUS");
-    const bool aberto = status.IsNull() || TdmOs_Simplificada::Inteiro(status) == 1;
-    if (TdmOs_Simplificada::Inteiro(a.Get(i, "ACER_GENE_ID_TIPO_PGTO")) == kDinheiro && aberto) elegiveis.push_back(i);
+    if (TrocoPodeSair(a, i)) elegiveis.push_back(i);
   }
   // Whole cents throughout: the cash kept must add up exactly.
   int64_t totalDinheiro = 0;
