@@ -77,6 +77,11 @@ void PagamentosOS::Regras() {
       ds.Set(row, "ACER_ID", f_.ObterSequenciaId("ACERTOS", std::to_string(empresa)));
     }
     ds.Set(row, "ACER_EMPR_ID", empresa);
+    // Money is kept in cents: the cash movement is written in cents, and a
+    // payment typed with more decimals would not match what the till holds.
+    if (!ds.Get(row, "ACER_VALOR_DOC").IsNull()) {
+      ds.Set(row, "ACER_VALOR_DOC", RoundABNT(TdmOs_Simplificada::Numero(ds.Get(row, "ACER_VALOR_DOC")), 2));
+    }
     const std::string plano = f_.RetornaPlanoContas("10000", "0");
     ds.Set(row, "ACER_PLCT_ID", plano.empty() ? Value() : Value(int64_t{TentaInteiro(plano)}));
     ds.Set(row, "ACER_PLCT_EMPR_ID", empresa);

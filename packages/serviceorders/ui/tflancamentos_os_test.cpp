@@ -387,6 +387,27 @@ TEST_F(TfLancamentosOsTest, ChangeBeyondTheCashOfOpenSessionsStopsTheClosing) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 6"), 0);
 }
 
+// Amounts typed with more than two decimals are kept in cents: each payment
+// is what its movement put in the till, and together they are the order.
+TEST_F(TfLancamentosOsTest, AmountsAreKeptInCents) {
+  Edita([&](TfCad_Os_Simp& form) {
+    for (const char* valor : {"50,555", "49,445"}) {
+      form.OnLancamento = [valor](TfLancamentos_OS& d) {
+        d.findChild<QLineEdit*>("edtValor")->setText(valor);
+        d.findChild<QPushButton*>("btnOK")->click();
+      };
+      form.findChild<QPushButton*>("btnDinheiro")->click();
+    }
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS A JOIN CAIXA_MOV M ON M.CAMV_GENE_TGEN_ID_TAB_MOV = 9"
+                  " AND M.CAMV_CAMPO1_TAB_MOV = A.ACER_ID AND M.CAMV_VALOR = A.ACER_VALOR_DOC"),
+            2);
+  EXPECT_DOUBLE_EQ(Valor("SELECT SUM(ACER_VALOR_DOC) FROM ACERTOS"), 100);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 100);
+}
+
 // Texts at their columns' lengths, accented: one character more cannot be
 // typed, and the payment is saved with the texts whole.
 TEST_F(TfLancamentosOsTest, DocumentTextsStopAtTheirLengths) {
