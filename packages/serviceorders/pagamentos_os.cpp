@@ -599,7 +599,12 @@ bool PagamentosOS::ProcessarCancelarPagamento(int32_t caixa, const TLancamentoFi
           f_.InsereExtornoCaixaMov(caixa, segundo, primeiro, valor, 2,
                                    static_cast<int>(TOrigemLancamentoFinanceiro::olfContasReceber), erro);
         }
-        f_.CancelaContasReceber(l.contaReceber, empresa, erro);
+        // The reversal below starts its own error afresh: a receivable that
+        // could not be cancelled must stop here, not be reported as done.
+        if (!f_.CancelaContasReceber(l.contaReceber, empresa, erro) || !erro.empty()) {
+          if (erro.empty()) erro = "Conta a receber " + std::to_string(l.contaReceber) + " não cancelada.";
+          return false;
+        }
       }
       if (l.caixa == caixa && l.caixa != 0) {
         if (f_.ExtornaAcertosServiceorders(l.acerto, empresa, caixa, valor, primeiro, segundo, erro) &&
