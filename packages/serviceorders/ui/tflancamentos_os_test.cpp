@@ -444,6 +444,8 @@ TEST_F(TfLancamentosOsTest, FormAndBankAreChosenBySearchOrTypedCode) {
   Edita([&](TfCad_Os_Simp& form) {
     form.OnLancamento = [&](TfLancamentos_OS& d) {
       auto* codigo = d.findChild<QLineEdit*>("edtCod_Tipo_Pg");
+      // A new cheque is held by the order's customer until told otherwise.
+      EXPECT_EQ(d.findChild<QLineEdit*>("edtNome_Titular")->text().toStdString(), "MARIA DA SILVA");
       // Only the cheque forms are offered: the second is the post-dated one.
       f().FilaEscolhaRegistro(1);
       d.findChild<QPushButton*>("btnPesq_Tipo_Pagto")->click();
@@ -477,6 +479,7 @@ TEST_F(TfLancamentosOsTest, FormAndBankAreChosenBySearchOrTypedCode) {
     EXPECT_EQ(TdmOs_Simplificada::Inteiro(a.Get(0, "ACER_GENE_ID_TIPO_PGTO")), 2);
     EXPECT_EQ(TdmOs_Simplificada::Inteiro(a.Get(0, "ACER_GENE_TGEN_ID_BCO")), 512);
     EXPECT_EQ(TdmOs_Simplificada::Inteiro(a.Get(0, "ACER_GENE_ID_BCO")), 8);
+    EXPECT_EQ(TdmOs_Simplificada::Texto(a.Get(0, "ACER_NOME_PROP_DOC")), "MARIA DA SILVA");
   });
 }
 
