@@ -187,6 +187,35 @@ TEST_F(CancelamentoOsTest, ReversalFailingOnTheSecondPaymentLeavesEverythingUnto
   EXPECT_EQ(Conta("SELECT OSPC_RESERVADO FROM OSS_PECAS WHERE OSPC_OSSP_ID = 42"), 1);
 }
 
+// A receivable that another workstation removed between the check and the
+// reversal cannot be cancelled: the order is not cancelled as if it had been.
+TEST_F(CancelamentoOsTest, ReceivableGoneBeforeItsReversalStopsTheCancellation) {
+  Ordem(42, 100);
+  Abre(42);
+  const size_t linha = pagamentos_->NovoPagamento(3, 100);
+  dm_->cdsAcertos.Set(linha, "ACER_GENE_ID_TIPO_PGTO", 5);
+  pagamentos_->PostPagamento(linha);
+  dm_->SomaOS();
+  ASSERT_TRUE(pagamentos_->GravaEncerrada(*estoque_)) << ::testing::PrintToString(Mensagens());
+  const std::string acerto = std::to_string(Conta("SELECT ACER_ID FROM ACERTOS WHERE ACER_OSSP_ID = 42"));
+  Executa("INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_CLIE_ID, CREC_CLIE_EMPR_ID, CREC_VALOR, CREC_STATUS,"
+          " CREC_GENE_EMPR_ID_TAB_MOV, CREC_GENE_TGEN_ID_TAB_MOV, CREC_GENE_ID_TAB_MOV, CREC_CAMPO1_TAB_MOV,"
+          " CREC_CAMPO2_TAB_MOV) VALUES (742, 1, 15, 1, 100, 'A', 0, 9, 1, " + acerto + ", 1)");
+  pagamentos_->AntesDeEstornar = [&](const TLancamentoFinanceiro&, std::string&) {
+    Executa("DELETE FROM CONTAS_RECEBER WHERE CREC_ID = 742");
+    return true;
+  };
+  const double antes = SaldoCaixa();
+  dm_->PreparaOS();
+  f().FilaEscolhaRegistro(0);
+  host_->Perguntas().QueueAnswer("cliente desistiu");
+  cancelamento_->ExecutaComando("SERVICEORDERS;42");
+  EXPECT_EQ(f().WindowsReturn(), "ERROR;") << ::testing::PrintToString(Mensagens());
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 42"), 2);
+  EXPECT_EQ(Conta("SELECT ACER_SITUACAO FROM ACERTOS WHERE ACER_ID = " + acerto), 1);
+  EXPECT_DOUBLE_EQ(SaldoCaixa(), antes);
+}
+
 TEST_F(CancelamentoOsTest, UnknownOrderAndRefusalsReplyError) {
   struct Caso {
     const char* comando;
