@@ -466,7 +466,9 @@ void TfCustomerslips::btnFiltrarClick() {
 }
 
 void TfCustomerslips::btnLimparClick() {
-  for (QLineEdit* edit : panelFiltro_->findChildren<QLineEdit*>()) edit->clear();
+  // Every edit of the window, the base form's quick search too: nothing typed
+  // for the list just closed is left to act on the next one.
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->clear();
   cbxSituacao_->setCurrentIndex(0);
   dm_->FechaLista();
 }

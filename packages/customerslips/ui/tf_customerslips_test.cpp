@@ -586,6 +586,53 @@ TEST_F(BoletosNaTelaTest, ADateThatIsNoDateIsRefusedNamingItsField) {
   EXPECT_EQ(form_->dmCustomerslips().Texto(0, "CREC_ID"), "802");
 }
 
+// "&Limpar" empties every edit of the form, the quick search too; then each
+// date group filters its own column over whole days (a time on the last day
+// is inside, the next midnight is not), and a group with one date filters
+// nothing.
+TEST_F(BoletosNaTelaTest, LimparEmptiesEveryEditAndEachDateGroupFiltersItsOwnColumn) {
+  Executa("UPDATE CONTAS_RECEBER SET CREC_DTA_EMISSAO = '2025-01-06 23:59:59', CREC_DTA_PGTO = '2025-02-11 00:00:00'"
+          " WHERE CREC_ID = 801");
+  Executa("UPDATE CONTAS_RECEBER SET CREC_DTA_EMISSAO = '2025-01-07 00:00:00', CREC_DTA_PGTO = '2025-02-10 18:30:00'"
+          " WHERE CREC_ID = 802");
+  for (QLineEdit* edit : form_->findChildren<QLineEdit*>()) edit->setText("1");
+  form_->btnLimpar()->click();
+  for (QLineEdit* edit : form_->findChildren<QLineEdit*>()) {
+    EXPECT_EQ(edit->text(), "") << edit->objectName().toStdString();
+  }
+
+  struct Caso {
+    const char* de;
+    const char* ate;
+    const char* texto;
+    const char* ids;
+  };
+  const Caso casos[] = {
+      {"edtDateInicio", "edtDateFim", "06/01/2025", "801"},
+      {"edtDateInicio", "edtDateFim", "07/01/2025", "802"},
+      {"edtPagamentoini", "edtPagamentoFim", "10/02/2025", "802"},
+      {"edtPagamentoini", "edtPagamentoFim", "11/02/2025", "801"},
+      {"edtVencimentoini", "edtVencimentofim", "10/01/2020", "801"},
+      {"edtPagamentoini", nullptr, "10/02/2025", "801,802"},
+      {nullptr, "edtDateFim", "06/01/2025", "801,802"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.de ? c.de : c.ate) + " " + c.texto);
+    form_->btnLimpar()->click();
+    form_->cbxSituacao()->setCurrentText("TODAS");
+    for (const char* nome : {c.de, c.ate}) {
+      if (nome != nullptr) form_->findChild<QLineEdit*>(nome)->setText(c.texto);
+    }
+    form_->btnFiltrar()->click();
+    const auto& dm = form_->dmCustomerslips();
+    std::string ids;
+    for (size_t i = 0; i < dm.cdsContasReceber().RowCount(); ++i) {
+      ids += (ids.empty() ? "" : ",") + std::to_string(dm.CrecId(i));
+    }
+    EXPECT_EQ(ids, c.ids);
+  }
+}
+
 TEST_F(BoletosNaTelaTest, SynchronisingOrSendingNeverAnswersWithAnEmptyBox) {
   // The list not loaded yet, the question answered Yes: nothing to send,
   // nothing more said (no empty box either).
