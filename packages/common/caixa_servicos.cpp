@@ -1,8 +1,10 @@
 #include "packages/common/caixa_servicos.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "packages/common/funcoes.h"
@@ -14,7 +16,9 @@ namespace packages {
 namespace {
 
 template <typename T>
-void Converte(const std::string& texto, T& campo) {
+void Converte(std::string texto, T& campo) {
+  // The helper writes a fraction with the decimal comma ("1,5").
+  if constexpr (std::is_floating_point_v<T>) std::replace(texto.begin(), texto.end(), ',', '.');
   T valor{};
   auto [fim, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
   if (ec == std::errc() && fim == texto.data() + texto.size() && !texto.empty()) campo = valor;

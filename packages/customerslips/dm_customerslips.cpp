@@ -9,6 +9,7 @@
 #include "platform/core/ascii_text.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/utf8_case.h"
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -64,6 +65,20 @@ std::string DuasCasas(double valor) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.2f", valor);
   return buffer;
+}
+
+// The UTF-8 character that starts at `i` (a stray byte stands alone).
+std::string_view CaractereEm(std::string_view texto, size_t i) {
+  const auto lead = static_cast<unsigned char>(texto[i]);
+  size_t tamanho = 1;
+  if (lead >= 0xF0 && lead < 0xF8) {
+    tamanho = 4;
+  } else if (lead >= 0xE0) {
+    tamanho = lead < 0xF0 ? 3 : 1;
+  } else if (lead >= 0xC0) {
+    tamanho = 2;
+  }
+  return texto.substr(i, std::min(tamanho, texto.size() - i));
 }
 
 // Upper case after cleaning, so accented letters come out as plain capitals.
@@ -218,20 +233,26 @@ void TdmCustomerslips::FechaLista() {
   if (DepoisDeRecarregar) DepoisDeRecarregar();
 }
 
+namespace {
+
+// The views are told however a load ends; a failure of theirs must not
+// replace the load's own error while it unwinds.
+struct AvisaDepois {
+  std::function<void()>& fn;
+  ~AvisaDepois() {
+    try {
+      if (fn) fn();
+    } catch (...) {
+    }
+  }
+};
+
+}  // namespace
+
 void TdmCustomerslips::OpenCdsContasReceber(const FiltroContas& filtro) {
   shared::Aguarde aguarde(*funcLocal_);
   if (AntesDeRecarregar) AntesDeRecarregar();
-  // The views are told however the load ends; a failure of theirs must not
-  // replace the load's own error while it unwinds.
-  struct Depois {
-    std::function<void()>& fn;
-    ~Depois() {
-      try {
-        if (fn) fn();
-      } catch (...) {
-      }
-    }
-  } depois{DepoisDeRecarregar};
+  AvisaDepois depois{DepoisDeRecarregar};
 
   listaAberta_ = false;
   cdsBoleto_.clear();
@@ -240,6 +261,22 @@ void TdmCustomerslips::OpenCdsContasReceber(const FiltroContas& filtro) {
   db::Params params;
   const std::string sql = ConsultaContas(filtro, params, Empresa());
   funcLocal_->EmTransacao([&](db::Transaction& t) { cdsContasReceber_.Open(t, sql, params); });
+  DerivaEstados();
+}
+
+void TdmCustomerslips::ListaRelida() {
+  shared::Aguarde aguarde(*funcLocal_);
+  if (AntesDeRecarregar) AntesDeRecarregar();
+  AvisaDepois depois{DepoisDeRecarregar};
+  DerivaEstados();
+}
+
+void TdmCustomerslips::DerivaEstados() {
+  listaAberta_ = false;
+  cdsBoleto_.clear();
+  boletoPorConta_.clear();
+  boletosAbertos_ = false;
+  if (!cdsContasReceber_.IsOpen()) return;
   listaAberta_ = true;
   dataServidor_ = std::floor(shared::TFuncoes::DataServidor(Conexao(), false));
   for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
@@ -482,13 +519,19 @@ std::string TdmCustomerslips::FormatFloatSQL(double valor) {
 }
 
 std::string TdmCustomerslips::RetirarCaracteres(std::string_view caracteres, std::string_view texto) {
+  // Characters, not bytes: an accented letter is two bytes, and removing one
+  // of them would break the letter (or another one sharing its first byte).
+  std::vector<std::string> retirar;
+  for (size_t i = 0; i < caracteres.size();) {
+    const std::string_view c = CaractereEm(caracteres, i);
+    retirar.push_back(platform::ToUpperUtf8(c));
+    i += c.size();
+  }
   std::string resultado;
-  for (char c : texto) {
-    bool retirar = false;
-    for (char r : caracteres) {
-      if (platform::ToUpperAscii(r) == platform::ToUpperAscii(c)) retirar = true;
-    }
-    if (!retirar) resultado += c;
+  for (size_t i = 0; i < texto.size();) {
+    const std::string_view c = CaractereEm(texto, i);
+    if (std::find(retirar.begin(), retirar.end(), platform::ToUpperUtf8(c)) == retirar.end()) resultado += c;
+    i += c.size();
   }
   return resultado;
 }
@@ -725,6 +768,36 @@ TBoleto TdmCustomerslips::PrepararBoleto(size_t linha, const std::vector<std::st
   return b;
 }
 
+std::string TdmCustomerslips::MudancaDesdeALista(size_t linha) {
+  std::string mudanca;
+  funcLocal_->EmTransacao([&](db::Transaction& t) {
+    db::Statement atual(t,
+                        "SELECT CREC_STATUS, CREC_VALOR, CREC_DTA_VCTO, CREC_DESCRICAO, CREC_CLIE_ID FROM CONTAS_RECEBER"
+                        " WHERE CREC_ID = :CREC_ID AND CREC_EMPR_ID = :EMPR_ID");
+    atual.Set("CREC_ID", CrecId(linha));
+    atual.Set("EMPR_ID", Inteiro(cdsContasReceber_.Get(linha, "CREC_EMPR_ID")));
+    atual.Execute();
+    if (!atual.Fetch()) {
+      mudanca = "a conta não existe mais no banco de dados.";
+      return;
+    }
+    const std::string status = Trim(TextoDe(atual.Get(0)));
+    if (status != Trim(Texto(linha, "CREC_STATUS"))) {
+      mudanca = status == "F" ? "a conta foi recebida depois que a lista foi lida."
+                              : "a situação da conta mudou para \"" + status + "\" depois que a lista foi lida.";
+      return;
+    }
+    const db::DataSet& c = cdsContasReceber_;
+    if (DuasCasas(Numero(atual.Get(1))) != DuasCasas(Numero(c.Get(linha, "CREC_VALOR"))) ||
+        DataTexto(DataDe(atual.Get(2))) != DataTexto(DataDe(c.Get(linha, "CREC_DTA_VCTO"))) ||
+        TextoDe(atual.Get(3)) != Texto(linha, "CREC_DESCRICAO") ||
+        Inteiro(atual.Get(4)) != Inteiro(c.Get(linha, "CREC_CLIE_ID"))) {
+      mudanca = "a conta foi alterada depois que a lista foi lida; clique em \"Filtrar\" e tente de novo.";
+    }
+  });
+  return mudanca;
+}
+
 std::string TdmCustomerslips::GerarBoleto() {
   shared::Aguarde aguarde(*funcLocal_);
   RetornaMensagensIni();
@@ -746,6 +819,8 @@ std::string TdmCustomerslips::GerarBoleto() {
       resultado += "Boleto da conta " + id + " com status diferente de aberta!" + kCR;
     } else if (Sincronizado(i) != kNaoGerado) {
       resultado += "Boleto da conta " + id + " já foi gerado!" + kCR;
+    } else if (const std::string mudanca = MudancaDesdeALista(i); !mudanca.empty()) {
+      resultado += "Boleto da conta " + id + " não foi gerado: " + mudanca + kCR;
     } else {
       const TBoleto boleto = PrepararBoleto(i, LinhasInstrucao(GetMsgMacroSub(i, Texto(i, "BOLT_MENSAGEM"))));
       const TBoletosResp resposta = boletos_.AdicionarBoletos(boleto);
@@ -772,6 +847,12 @@ void TdmCustomerslips::GerarBoleto(int64_t crecId, std::string& erro) {
   const std::string id = std::to_string(crecId);
   if (Trim(Texto(i, "CLIE_EMAIL")).empty()) {
     erro = "Cliente da conta " + id + " com nome: " + Texto(i, "NOMELCLIENTE") + " sem email cadastrado!" + kCR;
+    return;
+  }
+  // The listed state is what goes to the service: not when another station
+  // changed the receivable since.
+  if (const std::string mudanca = MudancaDesdeALista(i); !mudanca.empty()) {
+    erro = "Boleto da conta " + id + " não foi sincronizado: " + mudanca + kCR;
     return;
   }
   const std::string status = Texto(i, "CREC_STATUS");

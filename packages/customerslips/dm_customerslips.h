@@ -95,6 +95,10 @@ class TdmCustomerslips {
   // row's state and slip texts. Throws DbError; service failures leave every
   // row "Não Gerado".
   void OpenCdsContasReceber(const FiltroContas& filtro);
+  // The list was read again by other means (the browse form's own filter):
+  // asks the service for its slips and derives every row's state anew, as
+  // an opening does. Throws as OpenCdsContasReceber.
+  void ListaRelida();
   void FechaLista();
   // The server's date (no time), read when the list was last opened.
   platform::TDateTime DataServidorLista() const { return dataServidor_; }
@@ -177,10 +181,12 @@ class TdmCustomerslips {
   TBoleto PrepararBoleto(size_t linha, const std::vector<std::string>& instrucoes) const;
   // Generates the slips of the ticked rows; one line per row. Refused whole
   // while the service's slips of the list are unknown (their listing
-  // failed): a slip already there, or paid, would be registered again.
+  // failed): a slip already there, or paid, would be registered again. A
+  // receivable another station changed since the listing is left out, said.
   std::string GerarBoleto();
   // Pushes receivable `crecId`'s state to the service; `erro` gets the
-  // failure line, empty on success or when nothing was to be sent.
+  // failure line, empty on success or when nothing was to be sent. Not when
+  // the stored receivable is no longer as listed.
   void GerarBoleto(int64_t crecId, std::string& erro);
   // Synchronises the ticked rows (none ticked: asks, then every row that
   // differs). Refused, as generation is, while the service's slips of the
@@ -207,10 +213,17 @@ class TdmCustomerslips {
   PreparoBaixa PrepararBaixa();
 
  private:
+  // Everything an opening derives from the rows just read: the service's
+  // slips, each row's state and slip texts.
+  void DerivaEstados();
   void AbreBoletos();
   // False when the list holds rows but the service's slip list of them
   // could not be read.
   bool SituacaoDosBoletosConhecida() const;
+  // Why row `linha` no longer stands as listed (gone, another status, or
+  // another value, due date, description or customer), re-read from the
+  // database; empty when it does. Throws DbError.
+  std::string MudancaDesdeALista(size_t linha);
   void CalculaEstados();
   void CalculaTextos();
   int32_t Empresa() const { return funcLocal_->Emp_ID(); }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/customerslips/receivable_settle.h"
@@ -115,6 +116,9 @@ TEST(CustomerslipsTexts, SmallOperations) {
   EXPECT_EQ(TdmCustomerslips::FormatFloatSQL(100), "100");
   EXPECT_EQ(TdmCustomerslips::RetirarCaracteres(".-/", "01.234-567/8"), "012345678");
   EXPECT_EQ(TdmCustomerslips::RetirarCaracteres("a", "BanAna"), "Bnn");
+  // Accented letters are characters of two bytes, in either case.
+  EXPECT_EQ(TdmCustomerslips::RetirarCaracteres("é", "Café É bom"), "Caf  bom");
+  EXPECT_EQ(TdmCustomerslips::RetirarCaracteres("ã", "Sé São"), "Sé So");
   EXPECT_EQ(TdmCustomerslips::RoundABNT(2.345, 2), 2.34);
   EXPECT_EQ(TdmCustomerslips::RoundABNT(2.355, 2), 2.36);
   EXPECT_EQ(TdmCustomerslips::RoundABNT(2.3451, 2), 2.35);
@@ -146,7 +150,11 @@ TEST_F(CustomerslipsTest, SlipStatesAndDiscountsFromTheServiceList) {
   fake_.Guarda(Igual(205, 103, "A"));
   fake_.Guarda(Igual(206, 104, "A"));
   fake_.Guarda(Igual(207, 105, "A"));
+  // The customer's financial row of another company neither lists a
+  // receivable twice nor gives its discount.
+  Executa("INSERT INTO CLIENTE_FINANC (CLIF_CLIE_ID, CLIF_CLIE_EMPR_ID, CLIF_EMPR_ID, CLIF_DESC_BOLETO) VALUES (105, 1, 2, 9)");
   Abre();
+  EXPECT_EQ(dm_->cdsContasReceber().RowCount(), 7u);
 
   struct Caso {
     int id;
@@ -508,6 +516,48 @@ TEST_F(CustomerslipsTest, AGeneratedSlipReadsSynchronisedAfterTheReloadAndIsSent
   Executa("UPDATE CONTAS_RECEBER SET CREC_DESCRICAO = 'MENSALIDADE MARÇO' WHERE CREC_ID = 362");
   Abre();
   EXPECT_EQ(dm_->EstadoBoleto(Linha(362)), "Não Sincronizado (Aberto)");
+}
+
+// Another station receives, cancels, changes or deletes a listed receivable
+// before "Gerar Boleto": none of them gets a slip, each is said; the
+// untouched one is registered. Synchronising one received meanwhile pushes
+// nothing either.
+TEST_F(CustomerslipsTest, AReceivableChangedAtAnotherStationSinceTheListingGetsNoSlip) {
+  const struct {
+    int id;
+    std::vector<std::string> mudanca;  // what the other station did after the listing
+    const char* motivo;
+  } casos[] = {
+      {381, {"UPDATE CONTAS_RECEBER SET CREC_STATUS = 'F' WHERE CREC_ID = 381"},
+       "a conta foi recebida depois que a lista foi lida."},
+      {382, {"UPDATE CONTAS_RECEBER SET CREC_STATUS = 'C' WHERE CREC_ID = 382"},
+       "a situação da conta mudou para \"C\" depois que a lista foi lida."},
+      {383, {"UPDATE CONTAS_RECEBER SET CREC_VALOR = 120 WHERE CREC_ID = 383"},
+       "a conta foi alterada depois que a lista foi lida; clique em \"Filtrar\" e tente de novo."},
+      {384, {"UPDATE CONTAS_RECEBER SET CREC_DTA_VCTO = '2025-04-30' WHERE CREC_ID = 384"},
+       "a conta foi alterada depois que a lista foi lida; clique em \"Filtrar\" e tente de novo."},
+      {385, {"DELETE FROM BOLETO WHERE BOLT_CREC_ID = 385", "DELETE FROM CONTAS_RECEBER WHERE CREC_ID = 385"},
+       "a conta não existe mais no banco de dados."},
+  };
+  for (const auto& c : casos) Conta(c.id, 101, "A");
+  Conta(386, 101, "A");
+  Abre();
+  Marca({381, 382, 383, 384, 385, 386});
+  db::Connection outraEstacao = db::Connection::Open(host_->Conexao().Params());
+  for (const auto& c : casos) {
+    for (const std::string& sql : c.mudanca) db::ExecuteAutoCommit(outraEstacao, sql);
+  }
+  std::string esperado;
+  for (const auto& c : casos) esperado += "Boleto da conta " + std::to_string(c.id) + " não foi gerado: " + c.motivo + "\r";
+  EXPECT_EQ(dm_->GerarBoleto(), esperado + "Gerado boleto da conta 386 com sucesso!\r");
+  ASSERT_EQ(fake_.Corpos("adicionar").size(), 1u);
+  EXPECT_EQ(Json::parse(fake_.Corpos("adicionar")[0]).at("CrecId"), 386);
+
+  for (int id : {382, 383, 384, 385, 386}) dm_->SetSelecionada(Linha(id), false);
+  EXPECT_EQ(dm_->Sincronizar(),
+            "\r\nBoleto da conta 381 não foi sincronizado: a conta foi recebida depois que a lista foi lida.\r\r\n");
+  EXPECT_TRUE(fake_.Corpos("apagar").empty());
+  EXPECT_EQ(fake_.Corpos("adicionar").size(), 1u);
 }
 
 // When the service's slips of the list could not be read, every row reads

@@ -255,8 +255,16 @@ void GeradorMovimento::GeraMovPedidos(const Sessao& sessao) {
 }
 
 void GeradorMovimento::GerarMovConveniados(const Sessao& sessao) {
+  const std::vector<Linha> depositos =
+      LeLinhas(t_, sql::kConveniados, {{"CAIX_ID", sessao.id}, {"CAIX_EMP_ID", sessao.empresa}});
+  if (depositos.empty()) return;
   const std::optional<int32_t> plano = Plano("10020");
-  for (const Linha& l : LeLinhas(t_, sql::kConveniados, {{"CAIX_ID", sessao.id}, {"CAIX_EMP_ID", sessao.empresa}})) {
+  // Cost centre 0 is held until the session commits, as a till closing holds
+  // the cost centres it writes: a closing writing the same cash book
+  // meanwhile is waited for, and the balance runs on from its entry.
+  LeLinhas(t_, "SELECT CECU_ID FROM CENTRO_CUSTO WHERE CECU_ID = :CECU_ID AND CECU_EMPR_ID = :EMPR_ID WITH LOCK",
+           {{"CECU_ID", 0}, {"EMPR_ID", empresa_}});
+  for (const Linha& l : depositos) {
     bool negativo = false;
     // Read in the session's transaction: the rows this run just wrote count.
     const Decimal saldo = SaldoCentroCusto(0, negativo);

@@ -4,6 +4,7 @@
 
 #include "packages/dailycashrun/linhas.h"
 #include "packages/dailycashrun/movimento_sql.h"
+#include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "shared/funcoes/operation_scope.h"
 
@@ -154,30 +155,43 @@ ResultadoMovimento MovimentoDiario::GerarMovimento(const std::function<void(size
   for (const Sessao& s : sessoes) {
     if (passo) passo(n);
     ++n;
-    try {
-      shared::OperationScope escopo(f);
-      Transaction& t = escopo.Transaction();
-      // The mark is taken first: a session another run already posted (or
-      // one reopened meanwhile) is left alone, and a second run working on
-      // the same session waits here.
-      if (t.Execute("UPDATE CAIXA SET CAIX_CONCILIADO = 1\r\n"
-                    "WHERE CAIX_ID = :ID AND CAIX_EMPR_ID = :EMPR AND CAIX_ESTADO = 0 AND CAIX_CONCILIADO = 0",
-                    {{"ID", s.id}, {"EMPR", s.empresa}}) == 0) {
-        continue;
+    bool postada = false;
+    // A till that held the cash book has committed by the time the conflict
+    // is reported: the session is posted again, on the balance it left.
+    constexpr int kTentativas = 5;
+    for (int tentativa = 1;; ++tentativa) {
+      try {
+        shared::OperationScope escopo(f);
+        Transaction& t = escopo.Transaction();
+        // The mark is taken first: a session another run already posted (or
+        // one reopened meanwhile) is left alone, and a second run working on
+        // the same session waits here.
+        if (t.Execute("UPDATE CAIXA SET CAIX_CONCILIADO = 1\r\n"
+                      "WHERE CAIX_ID = :ID AND CAIX_EMPR_ID = :EMPR AND CAIX_ESTADO = 0 AND CAIX_CONCILIADO = 0",
+                      {{"ID", s.id}, {"EMPR", s.empresa}}) == 0) {
+          break;
+        }
+        const platform::TDateTime hoje = TFuncoes::DataServidor(*f.Conexao(), true);
+        GeradorMovimento g(f, t, agora, hoje, jurosMora_);
+        g.GeraMovContasAReceber(s);
+        g.GeraMovOrdemServico(s);
+        g.GeraMovPedidos(s);
+        g.GeraMovContasAPagar(s);
+        g.GeraMovNfEntrada(s);
+        g.GerarMovConveniados(s);
+        escopo.Commit();
+        postada = true;
+        break;
+      } catch (const platform::db::DbError& e) {
+        if (e.Kind() == platform::db::ErrorKind::kUpdateConflict && tentativa < kTentativas) continue;
+        r.erro = e.what();
+        return r;
+      } catch (const std::exception& e) {
+        r.erro = e.what();
+        return r;
       }
-      const platform::TDateTime hoje = TFuncoes::DataServidor(*f.Conexao(), true);
-      GeradorMovimento g(f, t, agora, hoje, jurosMora_);
-      g.GeraMovContasAReceber(s);
-      g.GeraMovOrdemServico(s);
-      g.GeraMovPedidos(s);
-      g.GeraMovContasAPagar(s);
-      g.GeraMovNfEntrada(s);
-      g.GerarMovConveniados(s);
-      escopo.Commit();
-    } catch (const std::exception& e) {
-      r.erro = e.what();
-      return r;
     }
+    if (!postada) continue;
     ++r.conciliados;
     if (r.conciliados % 100 == 0) {
       f.MSGAguarde("Aguarde...", true);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/dailycashrun/cenario_teste.h"
@@ -55,6 +58,26 @@ class MovimentoDiarioTest : public ::testing::Test {
     for (const char* g : {"CONTAS_RECEBER", "CONTAS_RECEBER_MOV", "ACERTOS_CONTAS_RECEBER", "CONTAS_PAGAR",
                           "CONTAS_PAGAR_MOV", "ACERTOS_CONTAS_PAGAR", "CAIXA_MOV", "LIVRO_CAIXA"}) {
       f().SetGenerator(std::string("GEN_") + g + "_" + std::to_string(f().Emp_ID()), 1000);
+    }
+  }
+  // Session 10 of company 1 with deposits of `valores` into customer 7's
+  // current account (cost centre 5); the cash book of cost centre 0 stands at 500.
+  void Depositos(std::initializer_list<const char*> valores) {
+    c().Basico();
+    GeradoresAltos();
+    x("INSERT INTO CENTRO_CUSTO (CECU_ID, CECU_EMPR_ID, CECU_DESCRICAO) VALUES (5, 1, 'CONTA DO CLIENTE')");
+    x("INSERT INTO PLANO_CONTAS (PLCT_ID, PLCT_EMPR_ID, PLCT_CECU_ID, PLCT_CECU_EMPR_ID, PLCT_CODIGO, PLCT_TIPO)"
+      " VALUES (90, 1, 5, 1, '20000', 'C')");
+    x("INSERT INTO CLIENTE_FINANC (CLIF_CLIE_ID, CLIF_CLIE_EMPR_ID, CLIF_EMPR_ID, CLIF_CECU_ID) VALUES (7, 1, 1, 5)");
+    x("INSERT INTO LIVRO_CAIXA (LCAI_ID, LCAI_EMPR_ID, LCAI_PLCT_CECU_ID, LCAI_PLCT_CECU_EMPR_ID, LCAI_SALDO)"
+      " VALUES (1, 1, 0, 1, 500)");
+    c().Sessao(10, "2024-03-15 08:00:00");
+    int camv = 1;
+    for (const char* valor : valores) {
+      x(std::string("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_PLCT_ID,"
+                    " CAMV_PLCT_EMPR_ID, CAMV_PLCT_CECU_ID, CAMV_PLCT_CECU_EMPR_ID, CAMV_VALOR, CAMV_CAMPO1_TAB_MOV,"
+                    " CAMV_DT_CADASTRO) VALUES (") +
+        std::to_string(camv++) + ", 1, 10, 1, 90, 1, 5, 1, " + valor + ", 7, '2024-03-15 10:00:00')");
     }
   }
   ResultadoMovimento Roda() {
@@ -229,28 +252,12 @@ TEST_F(MovimentoDiarioTest, EdgeCasesPostTheExpectedRows) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER"), receber);
 }
 
-// Deposits into current accounts (only sessions of company 0 are looked at).
+// Deposits into a customer's current account made in a shop's session.
 TEST_F(MovimentoDiarioTest, CurrentAccountDepositsRunTheCashBookBalance) {
-  f().SetEmp_ID(0);
-  c().Basico(0);
-  GeradoresAltos();
-  x("INSERT INTO CENTRO_CUSTO (CECU_ID, CECU_EMPR_ID, CECU_DESCRICAO) VALUES (5, 0, 'CONTA DO CLIENTE')");
-  x("INSERT INTO PLANO_CONTAS (PLCT_ID, PLCT_EMPR_ID, PLCT_CECU_ID, PLCT_CECU_EMPR_ID, PLCT_CODIGO, PLCT_TIPO)"
-    " VALUES (90, 0, 5, 0, '20000', 'C')");
-  x("INSERT INTO CLIENTE_FINANC (CLIF_CLIE_ID, CLIF_CLIE_EMPR_ID, CLIF_EMPR_ID, CLIF_CECU_ID) VALUES (7, 0, 0, 5)");
-  x("INSERT INTO LIVRO_CAIXA (LCAI_ID, LCAI_EMPR_ID, LCAI_PLCT_CECU_ID, LCAI_PLCT_CECU_EMPR_ID, LCAI_SALDO)"
-    " VALUES (1, 0, 0, 0, 500)");
-  c().Sessao(10, "2024-03-15 08:00:00", false, 0);
-  int camv = 1;
-  for (const char* valor : {"100", "30"}) {
-    x(std::string("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_PLCT_ID,"
-                  " CAMV_PLCT_EMPR_ID, CAMV_PLCT_CECU_ID, CAMV_PLCT_CECU_EMPR_ID, CAMV_VALOR, CAMV_CAMPO1_TAB_MOV,"
-                  " CAMV_DT_CADASTRO) VALUES (") +
-      std::to_string(camv++) + ", 0, 10, 0, 90, 0, 5, 0, " + valor + ", 7, '2024-03-15 10:00:00')");
-  }
+  Depositos({"100", "30"});
   MovimentoDiario dm(f());
   dm.AbreCaixasNaoConciliados();
-  dm.AbreListas({10, 0});
+  dm.AbreListas({10, 1});
   ASSERT_EQ(dm.Conveniados().RowCount(), 2u);
   EXPECT_EQ(db::FormatValue(dm.Conveniados().Get(0, "ORIGEM")), "DEPOSITO/CREDITO CONTA");
   // A cash-book row the database refuses stops the run in the cash book's words.
@@ -263,7 +270,7 @@ TEST_F(MovimentoDiarioTest, CurrentAccountDepositsRunTheCashBookBalance) {
   EXPECT_NE(recusado.erro.find("linha recusada"), std::string::npos) << recusado.erro;
   EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 10"), "0");
   dm.AbreCaixasNaoConciliados();
-  dm.AbreListas({10, 0});
+  dm.AbreListas({10, 1});
   const ResultadoMovimento r = dm.GerarMovimento();
   ASSERT_TRUE(r.completo) << r.erro;
   EXPECT_EQ(Linhas("SELECT LCAI_PLCT_ID, LCAI_PLCT_CECU_ID, LCAI_GENE_TGEN_ID_TAB_MOV, LCAI_GENE_ID_TAB_MOV,"
@@ -280,7 +287,43 @@ TEST_F(MovimentoDiarioTest, CurrentAccountDepositsRunTheCashBookBalance) {
   EXPECT_EQ(centro, -1);
 }
 
-// Sessions with one card payment each (one receivable per session).
+// A till closing on another workstation is writing the cash book of cost
+// centre 0 (it holds the cost centre, as closings do, and has written 700
+// after the 500): the deposit waits for it and runs the balance on from 700.
+TEST_F(MovimentoDiarioTest, ADepositWaitsForAClosingWritingTheSameCashBook) {
+  Depositos({"100"});
+  db::Connection outra = host_->Banco().Connect();
+  db::Transaction fechamento(outra);
+  {
+    db::Statement lock(fechamento, "SELECT CECU_ID FROM CENTRO_CUSTO WHERE CECU_ID = 0 AND CECU_EMPR_ID = 1 WITH LOCK");
+    lock.Execute();
+    while (lock.Fetch()) {
+    }
+  }
+  db::Statement(fechamento,
+                "INSERT INTO LIVRO_CAIXA (LCAI_ID, LCAI_EMPR_ID, LCAI_PLCT_CECU_ID, LCAI_PLCT_CECU_EMPR_ID, LCAI_SALDO)"
+                " VALUES (2, 1, 0, 1, 700)")
+      .Execute();
+  ResultadoMovimento r;
+  std::thread movimento([&] { r = Roda(); });
+  // Go on once the run waits on the cost centre (the engine shows its
+  // statement running); a minute at most, which a loaded machine needs.
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < limite) {
+    db::Transaction olha(outra);
+    db::Statement st(olha, "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
+                           "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'WITH LOCK'");
+    st.Execute();
+    if (st.Fetch() && st.Get(0).AsInteger() > 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  fechamento.Commit();
+  movimento.join();
+  ASSERT_TRUE(r.completo) << r.erro;
+  EXPECT_EQ(Linhas("SELECT LCAI_VALOR_LANCAMENTO, LCAI_SALDO FROM LIVRO_CAIXA WHERE LCAI_ID > 2 ORDER BY LCAI_ID"),
+            "100|800\n");
+}
+
 class MuitasSessoesTest : public MovimentoDiarioTest {
  protected:
   void CriaSessoes(int quantas) {

@@ -269,6 +269,40 @@ TEST_F(TfGerarMovtoTest, SupplierPaymentsAreListedAndPostedFromTheWindow) {
   EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 1"), "1");
 }
 
+// A run the database refuses says why, in the window, and leaves the session
+// unreconciled with nothing of it written; the next run posts it once.
+TEST_F(TfGerarMovtoTest, ARunThatFailsSaysWhyAndLeavesTheSessionToTheNextRun) {
+  c_->Sessao(1, "2024-03-15 08:00:00");
+  c_->AcertoOs(1, 1, 1, 3, "2099-12-31", "10");
+  c_->x("CREATE EXCEPTION E_TITULO_RECUSADO 'titulo recusado'");
+  c_->x("CREATE TRIGGER T_TITULO_RECUSADO FOR CONTAS_RECEBER BEFORE INSERT AS BEGIN EXCEPTION E_TITULO_RECUSADO; END");
+  auto roda = [&] {
+    bool gerarDepois = true;
+    auto abertura = host_->Abre("TfGerar_Movto", "", [&](QWidget* form) {
+      form->findChild<QPushButton*>("btnNaoConciliados")->click();
+      auto* gerar = form->findChild<QPushButton*>("btngerar");
+      gerar->click();
+      gerarDepois = gerar->isEnabled();
+      form->close();
+    });
+    ASSERT_TRUE(abertura.aberto) << abertura.erro;
+    EXPECT_FALSE(gerarDepois);
+  };
+  roda();
+  ASSERT_EQ(Textos().size(), 1u);
+  EXPECT_EQ(Textos()[0].rfind("Erro na geração do movimento diário!\rErro na conciliação.\r[", 0), 0u) << Textos()[0];
+  EXPECT_NE(Textos()[0].find("titulo recusado"), std::string::npos) << Textos()[0];
+  EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 1"), "0");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER"), "0");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER_MOV"), "0");
+
+  c_->x("DROP TRIGGER T_TITULO_RECUSADO");
+  roda();
+  EXPECT_EQ(Textos().back(), "O Movimento foi Conciliado !");
+  EXPECT_EQ(Valor("SELECT CAIX_CONCILIADO FROM CAIXA WHERE CAIX_ID = 1"), "1");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER"), "1");
+}
+
 TEST_F(TfGerarMovtoTest, EscInAListClosesTheForm) {
   c_->Sessao(1, "2024-03-15 08:00:00");
   c_->AcertoOs(1, 1, 1, 3, "2099-12-31", "10");

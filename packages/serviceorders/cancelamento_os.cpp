@@ -40,12 +40,23 @@ std::optional<std::string> CancelamentoOS::GetMotivoCancelamentoVenda(bool notaA
   std::optional<std::string> motivo =
       perguntas->InputBox("Cancelamento da Ordem de Serviço", pergunta, "DEVOLUCAO DE MERCADORIAS");
   if (!motivo) return std::nullopt;
-  if (notaAutorizada && motivo->size() < 15) return std::nullopt;
-  return TFuncoes::EliminaCaracteres(Maiusculas(*motivo));
+  // What the invoice's cancellation carries: plain letters, no blanks or line
+  // breaks at its ends, and no ";", which would end the command's last field.
+  std::string justificativa = TFuncoes::EliminaCaracteres(Maiusculas(*motivo));
+  for (char& c : justificativa) {
+    if (c == ';') c = ',';
+  }
+  const size_t inicio = justificativa.find_first_not_of(' ');
+  justificativa = inicio == std::string::npos ? std::string()
+                                              : justificativa.substr(inicio, justificativa.find_last_not_of(' ') - inicio + 1);
+  // Plain letters are one byte each: the size counts characters.
+  if (notaAutorizada && justificativa.size() < 15) return std::nullopt;
+  return justificativa;
 }
 
 bool CancelamentoOS::ProcessarCancelamento(int64_t osId) {
   concluido_ = false;
+  escolheuFase_ = false;
   const int32_t empresa = f_.Emp_ID();
   if (!dm_.AbreOS(osId)) return false;
   const std::vector<std::string> sessao = f_.EstadoCaixa(f_.MacAddress(), empresa);
@@ -92,6 +103,7 @@ bool CancelamentoOS::ProcessarCancelamento(int64_t osId) {
   }
   dm_.SetOs("OSSP_OSFS_ID", Value());
   dm_.SetOs("OSSP_OSFS_EMPR_ID", Value());
+  escolheuFase_ = true;
   EscolheFase();
   if (dm_.OsVazio("OSSP_OSFS_ID")) {
     dm_.AbreOS(osId);
@@ -128,7 +140,19 @@ bool CancelamentoOS::ProcessarCancelamento(int64_t osId) {
       }
     }
   }
-  return Cancela(caixa, eraEncerrada, situacaoNota) && (concluido_ = true);
+  return Cancela(caixa, estado, eraEncerrada) && (concluido_ = true);
+}
+
+int64_t CancelamentoOS::EstadoGravado(int64_t osId) {
+  int64_t estado = -1;
+  f_.EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t, "SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = :ID AND OSSP_EMPR_ID = :EMPR");
+    s.Set("ID", osId);
+    s.Set("EMPR", f_.Emp_ID());
+    s.Execute();
+    if (s.Fetch()) estado = s.GetInt64(0).value_or(-1);
+  });
+  return estado;
 }
 
 bool CancelamentoOS::GravaEmUmaTransacao(const std::function<void()>& passos) {
@@ -159,6 +183,8 @@ bool CancelamentoOS::VoltaParaAndamento(int32_t caixa) {
   if (dm_.cdsFase.RowCount() == 0) return false;
   const size_t ultima = dm_.cdsFase.RowCount() - 1;
   return GravaEmUmaTransacao([&] {
+    // Sent back or cancelled elsewhere meanwhile: nothing more to do here.
+    if (EstadoGravado(osId) != 1) throw Abort();
     dm_.SetOs("OSSP_STATUS", dm_.cdsFase.Get(ultima, "OSFS_GENE_ID_TP_FASE"));
     dm_.SetOs("OSSP_OSFS_ID", dm_.cdsFase.Get(ultima, "OSFS_ID"));
     dm_.SetOs("OSSP_OSFS_EMPR_ID", dm_.cdsFase.Get(ultima, "OSFS_EMPR_ID"));
@@ -167,11 +193,20 @@ bool CancelamentoOS::VoltaParaAndamento(int32_t caixa) {
   });
 }
 
-bool CancelamentoOS::Cancela(int32_t caixa, bool eraEncerrada, int /*situacaoNota*/) {
+bool CancelamentoOS::Cancela(int32_t caixa, int64_t estado, bool eraEncerrada) {
   const int64_t osId = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_ID"));
   std::vector<TLancamentoFinanceiro> lista;
   std::string erro;
   return GravaEmUmaTransacao([&] {
+    // Another workstation may have cancelled (or moved) the order while the
+    // clerk chose the phase and the reason: its parts and payments are then
+    // not given back a second time.
+    const int64_t gravado = EstadoGravado(osId);
+    if (gravado == 3) {
+      f_.Alerta("A  O.S. já foi cancelada!", platform::kAlertaInformacao);
+      throw Abort();
+    }
+    if (gravado != estado) throw Abort();
     // The check again inside the transaction: the balance it read is the one
     // the reversal draws on.
     if (!pagamentos_.PossoCancelarPagamentosOS(osId, f_.Emp_ID(), lista, erro)) throw std::runtime_error(erro);
@@ -182,7 +217,13 @@ bool CancelamentoOS::Cancela(int32_t caixa, bool eraEncerrada, int /*situacaoNot
     for (size_t i = 0; i < pecas.RowCount(); ++i) {
       const Value& produto = pecas.Get(i, "OSPC_TPRC_PROD_ID");
       const Value& grade = pecas.Get(i, "OSPC_TPRC_PROG_ID");
-      if (!produto.IsNull()) {
+      // A closed order wrote every part off: each comes back. One not closed
+      // gives back only what it reserved; a part it never reserved never
+      // left the available stock.
+      const bool devolve = eraEncerrada || TdmOs_Simplificada::Inteiro(pecas.Get(i, "OSPC_RESERVADO")) == 1;
+      if (!devolve) {
+        // Nothing left the stock for it.
+      } else if (!produto.IsNull()) {
         const int64_t id = TdmOs_Simplificada::Inteiro(produto);
         if (f_.ProdutoControlaEstoque(std::to_string(id))) {
           estoque_.MovEstoque(tipo, kCodigoCancelamento, +1, id, 'P',
@@ -202,7 +243,10 @@ bool CancelamentoOS::Cancela(int32_t caixa, bool eraEncerrada, int /*situacaoNot
 
 void CancelamentoOS::ExecutaComando(std::string_view parametros) {
   f_.SetWindowsReturn("ERROR;");
-  const std::string campo = TFuncoes::Buscar_Coluna(parametros, 2);
+  std::string campo = TFuncoes::Buscar_Coluna(parametros, 2);
+  // The id as the list reads it: blanks and line breaks around it don't count.
+  const size_t inicio = campo.find_first_not_of(" \t\r\n");
+  campo = inicio == std::string::npos ? std::string() : campo.substr(inicio, campo.find_last_not_of(" \t\r\n") - inicio + 1);
   int64_t id = 0;
   auto [fim, ec] = std::from_chars(campo.data(), campo.data() + campo.size(), id);
   const bool numero = !campo.empty() && ec == std::errc() && fim == campo.data() + campo.size();

@@ -38,13 +38,19 @@ class CancelamentoOS {
   // Command mode: "<anything>;<order id>". Sets WindowsReturn to "OK;" when
   // the order was cancelled, "ERROR;" otherwise.
   void ExecutaComando(std::string_view parametros);
+  // The last cancellation got past the refusals to the choice of the
+  // cancellation phase: the order may have changed, so the list shows it alone.
+  bool EscolheuFase() const { return escolheuFase_; }
 
  private:
   // Runs `passos` and GravaOS in one transaction; on any failure the order is
   // given back as it was, the reason shown, and false returned.
   bool GravaEmUmaTransacao(const std::function<void()>& passos);
   bool VoltaParaAndamento(int32_t caixa);
-  bool Cancela(int32_t caixa, bool eraEncerrada, int situacaoNota);
+  // `estado`: the order's state when the cancellation began.
+  bool Cancela(int32_t caixa, int64_t estado, bool eraEncerrada);
+  // The order's state as stored now (-1: not there).
+  int64_t EstadoGravado(int64_t osId);
   void EscolheFase();
 
   TdmOs_Simplificada& dm_;
@@ -53,6 +59,7 @@ class CancelamentoOS {
   NotaFiscalOS& nota_;
   TFuncoes& f_;
   bool concluido_ = false;
+  bool escolheuFase_ = false;
 };
 
 }  // namespace packages::serviceorders

@@ -30,9 +30,14 @@ TEST_F(CancelamentoOsTest, AuthorisedInvoiceIsCancelledFirstOrTheClerkDecides) {
     const char* resposta;  // the NF-e module's reply; null: no command expected
     int pergunta;          // answer to "Deseja continuar com o cancelamento?"; 0: not asked
     bool cancelada;
+    const char* enviado = "CLIENTE DESISTIU DA COMPRA";  // the reason the command carries
   };
   const std::vector<Caso> casos = {
       {60, "curto demais", nullptr, 0, false},
+      // Fourteen letters, sixteen bytes: letters are counted.
+      {64, "peça não serve", nullptr, 0, false},
+      // A ";" would end the command's last field: the whole reason travels.
+      {65, " abc;cliente desistiu\r\n", "OK;Cancelamento de NF-e homologado", 0, true, "ABC,CLIENTE DESISTIU"},
       {61, "cliente desistiu da compra", "OK;Cancelamento de NF-e homologado", 0, true},
       {62, "cliente desistiu da compra", "ERROR;Rejeição: prazo de cancelamento superior", 7, false},
       {63, "cliente desistiu da compra", "ERROR;Rejeição: prazo de cancelamento superior", 6, true},
@@ -62,7 +67,7 @@ TEST_F(CancelamentoOsTest, AuthorisedInvoiceIsCancelledFirstOrTheClerkDecides) {
       EXPECT_TRUE(comandos.empty());
     } else {
       EXPECT_EQ(comandos, std::vector<std::string>{"TfNfe|SERVICEORDERS;" + std::to_string(caso.os + 500) +
-                                                   ";-999;CANCELAR;CLIENTE DESISTIU DA COMPRA"});
+                                                   ";-999;CANCELAR;" + caso.enviado});
     }
     if (caso.pergunta != 0) {
       ASSERT_GE(Mensagens().size(), 2u);
@@ -93,6 +98,76 @@ TEST_F(CancelamentoOsTest, CommandCancelsAClosedOrderReturningPartsAndCash) {
   EXPECT_DOUBLE_EQ(SaldoCaixa(), 1000);
 }
 
+// An order not closed gives back what it reserved to the available stock
+// (on hand untouched), a grid variant to its own; a part it never reserved
+// gives nothing back. The caller's order id may come with blanks or a line
+// break around it.
+TEST_F(CancelamentoOsTest, OrderInProgressGivesBackOnlyWhatItReserved) {
+  Produto(400, "CAPA", 1, 1);
+  Executa("INSERT INTO PRODUTO_GRADE (PROG_ID, PROG_PROD_ID, PROG_PROD_EMPR_ID, PROG_EMPR_ID, PROG_DESCRICAO)"
+          " VALUES (41, 400, 1, 1, 'CAPA AZUL')");
+  Executa("INSERT INTO KARDEX_GRADE (KGRD_ID, KGRD_EMPR_ID, KGRD_PROG_ID, KGRD_PROG_EMPR_ID, KGRD_PROG_PROD_ID,"
+          " KGRD_PROG_PROD_EMPR_ID, KGRD_QTDE_ATUAL, KGRD_QTDE_DISP) VALUES (41, 1, 41, 1, 400, 1, 10, 8)");
+  struct Caso {
+    int os;
+    const char* comando;
+    int reservado;
+    bool grade;        // the part is variant 41 (quantity 2) instead of product 201 (quantity 1)
+    double devolvido;  // to the available stock
+  };
+  for (const Caso& caso : {Caso{70, "SERVICEORDERS; 70\r\n", 1, false, 1}, Caso{71, "SERVICEORDERS;71", 0, false, 0},
+                           Caso{72, "SERVICEORDERS;72", 1, true, 2}}) {
+    SCOPED_TRACE(caso.os);
+    const std::string os = std::to_string(caso.os);
+    Ordem(caso.os, 50);
+    if (caso.grade) {
+      Executa("UPDATE OSS_PECAS SET OSPC_TPRC_PROD_ID = NULL, OSPC_TPRC_PROD_EMPR_ID = NULL, OSPC_TPRC_PROG_ID = 41,"
+              " OSPC_TPRC_PROG_EMPR_ID = 1, OSPC_TPRC_PROG_PROD_ID = 400, OSPC_TPRC_PROG_PROD_EMPR_ID = 1, OSPC_QTDE = 2"
+              " WHERE OSPC_OSSP_ID = " + os);
+    } else if (caso.reservado == 1) {
+      Executa("UPDATE KARDEX SET KARD_ESTOQUE_DISP = KARD_ESTOQUE_DISP - 1 WHERE KARD_PROD_ID = 201");
+    }
+    Executa("UPDATE OSS_PECAS SET OSPC_RESERVADO = " + std::to_string(caso.reservado) + " WHERE OSPC_OSSP_ID = " + os);
+    const std::string estoque = caso.grade ? "SELECT KGRD_QTDE_DISP, KGRD_QTDE_ATUAL FROM KARDEX_GRADE WHERE KGRD_ID = 41"
+                                           : "SELECT KARD_ESTOQUE_DISP, KARD_ESTOQUE_ATUAL FROM KARDEX WHERE KARD_PROD_ID = 201";
+    const std::string atual = caso.grade ? "SELECT KGRD_QTDE_ATUAL FROM KARDEX_GRADE WHERE KGRD_ID = 41"
+                                         : "SELECT KARD_ESTOQUE_ATUAL FROM KARDEX WHERE KARD_PROD_ID = 201";
+    const double disponivelAntes = Valor(estoque);
+    const double atualAntes = Valor(atual);
+    dm_->PreparaOS();
+    f().FilaEscolhaRegistro(0);
+    host_->Perguntas().QueueAnswer("cliente desistiu");
+    cancelamento_->ExecutaComando(caso.comando);
+    EXPECT_EQ(f().WindowsReturn(), "OK;") << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 3);
+    EXPECT_EQ(Conta("SELECT OSPC_RESERVADO FROM OSS_PECAS WHERE OSPC_OSSP_ID = " + os), 0);
+    EXPECT_DOUBLE_EQ(Valor(estoque), disponivelAntes + caso.devolvido);
+    EXPECT_DOUBLE_EQ(Valor(atual), atualAntes);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KARDEX_MOV WHERE KDMV_GENE_ID_TIPO = 17 AND KDMV_TIPO_QTDE = 2 AND KDMV_ORIGEM = '" +
+                    os + "'"),
+              caso.reservado);
+  }
+}
+
+// Another workstation cancels the order while this clerk is still choosing
+// the phase: this cancellation stops there, and the part comes back once.
+TEST_F(CancelamentoOsTest, OrderCancelledMeanwhileElsewhereIsNotCancelledTwice) {
+  OrdemEncerrada();
+  const double estoque = Disponivel201();
+  cancelamento_->OnEscolheFase = [&](TdmOs_Simplificada& dm) {
+    Executa("UPDATE OS_SIMPLIFICADA SET OSSP_STATUS = 3, OSSP_OSFS_ID = 4 WHERE OSSP_ID = 42");
+    Executa("UPDATE KARDEX SET KARD_ESTOQUE_ATUAL = KARD_ESTOQUE_ATUAL + 1 WHERE KARD_PROD_ID = 201");
+    dm.SetOs("OSSP_OSFS_ID", 4);
+    dm.SetOs("OSSP_OSFS_EMPR_ID", 1);
+  };
+  host_->Perguntas().QueueAnswer("cliente desistiu");
+  cancelamento_->ExecutaComando("SERVICEORDERS;42");
+  EXPECT_EQ(f().WindowsReturn(), "ERROR;");
+  EXPECT_EQ(Mensagens().back(), "A  O.S. já foi cancelada!");
+  EXPECT_DOUBLE_EQ(Disponivel201(), estoque + 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KARDEX_MOV WHERE KDMV_GENE_ID_TIPO = 17"), 0);
+}
+
 TEST_F(CancelamentoOsTest, ReversalFailingOnTheSecondPaymentLeavesEverythingUntouched) {
   OrdemEncerrada();
   int chamadas = 0;
@@ -110,6 +185,35 @@ TEST_F(CancelamentoOsTest, ReversalFailingOnTheSecondPaymentLeavesEverythingUnto
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_OSSP_ID = 42 AND ACER_SITUACAO = 1"), 2);
   EXPECT_DOUBLE_EQ(SaldoCaixa(), 1100);
   EXPECT_EQ(Conta("SELECT OSPC_RESERVADO FROM OSS_PECAS WHERE OSPC_OSSP_ID = 42"), 1);
+}
+
+// A receivable that another workstation removed between the check and the
+// reversal cannot be cancelled: the order is not cancelled as if it had been.
+TEST_F(CancelamentoOsTest, ReceivableGoneBeforeItsReversalStopsTheCancellation) {
+  Ordem(42, 100);
+  Abre(42);
+  const size_t linha = pagamentos_->NovoPagamento(3, 100);
+  dm_->cdsAcertos.Set(linha, "ACER_GENE_ID_TIPO_PGTO", 5);
+  pagamentos_->PostPagamento(linha);
+  dm_->SomaOS();
+  ASSERT_TRUE(pagamentos_->GravaEncerrada(*estoque_)) << ::testing::PrintToString(Mensagens());
+  const std::string acerto = std::to_string(Conta("SELECT ACER_ID FROM ACERTOS WHERE ACER_OSSP_ID = 42"));
+  Executa("INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_CLIE_ID, CREC_CLIE_EMPR_ID, CREC_VALOR, CREC_STATUS,"
+          " CREC_GENE_EMPR_ID_TAB_MOV, CREC_GENE_TGEN_ID_TAB_MOV, CREC_GENE_ID_TAB_MOV, CREC_CAMPO1_TAB_MOV,"
+          " CREC_CAMPO2_TAB_MOV) VALUES (742, 1, 15, 1, 100, 'A', 0, 9, 1, " + acerto + ", 1)");
+  pagamentos_->AntesDeEstornar = [&](const TLancamentoFinanceiro&, std::string&) {
+    Executa("DELETE FROM CONTAS_RECEBER WHERE CREC_ID = 742");
+    return true;
+  };
+  const double antes = SaldoCaixa();
+  dm_->PreparaOS();
+  f().FilaEscolhaRegistro(0);
+  host_->Perguntas().QueueAnswer("cliente desistiu");
+  cancelamento_->ExecutaComando("SERVICEORDERS;42");
+  EXPECT_EQ(f().WindowsReturn(), "ERROR;") << ::testing::PrintToString(Mensagens());
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 42"), 2);
+  EXPECT_EQ(Conta("SELECT ACER_SITUACAO FROM ACERTOS WHERE ACER_ID = " + acerto), 1);
+  EXPECT_DOUBLE_EQ(SaldoCaixa(), antes);
 }
 
 TEST_F(CancelamentoOsTest, UnknownOrderAndRefusalsReplyError) {
@@ -141,6 +245,17 @@ TEST_F(CancelamentoOsTest, UnknownOrderAndRefusalsReplyError) {
     EXPECT_EQ(f().WindowsReturn(), "ERROR;");
     EXPECT_EQ(Mensagens().back(), caso.mensagem);
     if (caso.depois != nullptr) Executa(caso.depois);
+  }
+  // The clerk leaves the phase chooser without a phase, or the reason's box
+  // with Cancel: nothing is stored and the caller is told so.
+  for (int passo = 0; passo < 2; ++passo) {
+    SCOPED_TRACE(passo);
+    dm_->PreparaOS();
+    f().FilaEscolhaRegistro(passo == 0 ? std::nullopt : std::optional<size_t>(0));
+    if (passo == 1) host_->Perguntas().QueueAnswer(std::nullopt);
+    cancelamento_->ExecutaComando("SERVICEORDERS;44");
+    EXPECT_EQ(f().WindowsReturn(), "ERROR;");
+    EXPECT_EQ(Conta("SELECT OSSP_OSFS_ID FROM OS_SIMPLIFICADA WHERE OSSP_ID = 44"), 1);
   }
   // Nothing of order 44 was touched.
   EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 44"), 0);

@@ -47,6 +47,16 @@ constexpr char kSqlCidades[] =
     "  AND UF.GENE_ID = C.GENE_GENE_ID_PROP"
     " WHERE C.GENE_EMPR_ID = 0 AND C.GENE_TGEN_ID = 501 ORDER BY C.GENE_DESCR";
 
+// The first `caracteres` characters of a UTF-8 text: what its column holds.
+std::string Corta(std::string texto, size_t caracteres) {
+  size_t contados = 0;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    if ((static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80) continue;
+    if (contados++ == caracteres) return texto.substr(0, i);
+  }
+  return texto;
+}
+
 std::string Texto(const DataSet& ds, std::string_view campo) {
   return ds.RowCount() == 0 ? std::string() : TdmOs_Simplificada::Texto(ds.Get(0, campo));
 }
@@ -192,8 +202,8 @@ bool Tdmcad_cliente::PesquisaCep(const TFiscalCEP& servico, std::string_view cep
   DataSet& e = cdsEnderecoCliente;
   const size_t linha = e.Edit(0);
   e.Set(linha, "CLEN_CEP", TFuncoes::SomenteNumeros(cep));
-  e.Set(linha, "CLEN_ENDERECO", Maiusculas(TiraAcentos(endereco.tipoLogradouro + " " + endereco.logradouro)));
-  e.Set(linha, "CLEN_BAIRRO", Maiusculas(TiraAcentos(endereco.bairro)));
+  e.Set(linha, "CLEN_ENDERECO", Corta(Maiusculas(TiraAcentos(endereco.tipoLogradouro + " " + endereco.logradouro)), 60));
+  e.Set(linha, "CLEN_BAIRRO", Corta(Maiusculas(TiraAcentos(endereco.bairro)), 30));
   return true;
 }
 
@@ -215,6 +225,7 @@ bool Tdmcad_cliente::JaExiste() {
 }
 
 bool Tdmcad_cliente::ValidaDados() {
+  campoRecusado_.clear();
   struct Regra {
     const DataSet* ds;
     const char* campo;
@@ -227,6 +238,7 @@ bool Tdmcad_cliente::ValidaDados() {
                          Regra{&cdsEnderecoCliente, "CLEN_BAIRRO", "Informe o bairro do cliente antes de continuar."},
                          Regra{&cdsEnderecoCliente, "CLEN_GENE_ID_CIDADE", "Informe a cidade do cliente antes de continuar."}}) {
     if (Texto(*r.ds, r.campo).empty()) {
+      campoRecusado_ = r.campo;
       f_.Alerta(r.mensagem, platform::kAlertaAviso);
       return false;
     }
@@ -239,6 +251,7 @@ bool Tdmcad_cliente::ValidaDados() {
 }
 
 bool Tdmcad_cliente::Grava() {
+  campoRecusado_.clear();
   if (JaExiste()) {
     f_.Alerta("Já existe cliente cadastrado com mesmo nome e CPF/CNPJ", platform::kAlertaInformacao);
     return false;

@@ -43,8 +43,10 @@ class Tdmcad_cliente {
 
   // Another customer of the company with the same name and document.
   bool JaExiste();
-  // The save's checks (warning and false at the first failure).
+  // The save's checks (warning and false at the first failure, whose
+  // column CampoRecusado() names: "" for the phones).
   bool ValidaDados();
+  const std::string& CampoRecusado() const { return campoRecusado_; }
   // Checks and writes everything in one transaction; false (after the
   // message) when anything was refused.
   bool Grava();
@@ -55,6 +57,7 @@ class Tdmcad_cliente {
 
   TFuncoes& f_;
   int64_t intClie_ID_ = 0;
+  std::string campoRecusado_;
 };
 
 }  // namespace packages::serviceorders

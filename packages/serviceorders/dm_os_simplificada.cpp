@@ -23,9 +23,16 @@ namespace {
 
 constexpr char kCR[] = "\r";
 
-// Blanks, tabs and line ends around a text do not count (a required field
-// holding only a pasted line break is still empty); accented letters stay.
-std::string Trim(std::string_view s) { return std::string(platform::TrimControls(s)); }
+// Blanks and control characters (line breaks, tabs) at either end go.
+bool EmBranco(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string Trim(std::string_view s) {
+  size_t a = 0;
+  size_t b = s.size();
+  while (a < b && EmBranco(s[a])) ++a;
+  while (b > a && EmBranco(s[b - 1])) --b;
+  return std::string(s.substr(a, b - a));
+}
 
 // Upper case of the ASCII letters only, as the messages show engine texts.
 std::string MaiusculasAscii(std::string texto) {
@@ -331,6 +338,9 @@ void TdmOs_Simplificada::NovaOS() {
 bool TdmOs_Simplificada::AbreOS(int64_t id) {
   AbreMestre(" WHERE OS.OSSP_EMPR_ID = :EMPR_ID AND OS.OSSP_ID = :OSSP_ID", {{"EMPR_ID", f_.Emp_ID()}, {"OSSP_ID", id}});
   AbreDetalhes(id);
+  // What is left to pay belongs to the order shown: a cancelled or scheduled
+  // order, which SomaOS leaves as it is, starts from nothing to pay.
+  totalApagar_ = 0;
   LimpaPecas();
   for (size_t i = 0; i < cdsOs_Servicos.RowCount(); ++i) AddPeca(Texto(cdsOs_Servicos.Get(i, "OSSR_TPRC_PROD_ID")));
   for (size_t i = 0; i < cdsOs_Pecas.RowCount(); ++i) {

@@ -141,6 +141,25 @@ TEST_F(DmOsTest, TotalsGiveChangeOnlyAbovePaymentsAndDiscountLowersWhatIsLeft) {
   }
 }
 
+// A cancelled or scheduled order keeps what is left to pay as SomaOS found
+// it: opened after an order with something to pay, it has nothing to pay.
+TEST_F(DmOsTest, WhatIsLeftToPayIsTheOpenedOrdersOwn) {
+  NovaOrdem();
+  Servico("100");
+  ASSERT_TRUE(dm_->GravaOS());
+  const int64_t aberta = TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_ID"));
+  for (int estado : {3, 4}) {
+    Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS)"
+            " VALUES (" + std::to_string(900 + estado) + ", 1, 'X', 15, 1, " + std::to_string(estado) + ")");
+    ASSERT_TRUE(dm_->AbreOS(aberta));
+    dm_->SomaOS();
+    ASSERT_DOUBLE_EQ(dm_->TotalAPagar(), 80);
+    ASSERT_TRUE(dm_->AbreOS(900 + estado));
+    dm_->SomaOS();
+    EXPECT_DOUBLE_EQ(dm_->TotalAPagar(), 0) << estado;
+  }
+}
+
 // At the till or closed, what is left to pay follows the charges of the
 // order's phase: services 80 and parts 10, 5 of discount and 3 paid.
 TEST_F(DmOsTest, AtTheTillOrClosedThePhasesChargesDecideWhatIsLeft) {

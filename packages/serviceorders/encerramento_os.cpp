@@ -98,11 +98,17 @@ bool EncerramentoOS::CancelaEncerramento() {
                 platform::BotaoPadrao::kNao) != 6) {
     return false;
   }
+  // A refused write leaves the closing pending as it was (its phase, state,
+  // discount and payments), so the form's face and the order still agree.
+  const TdmOs_Simplificada::Instantaneo fechada = dm_.Tira();
   Restaura();
   dm_.SetOs("OSSP_VALOR_DESCONTO", 0.0);
   dm_.cdsAcertos.CancelUpdates();
   dm_.SomaOS();
-  return dm_.GravaOS();
+  if (dm_.GravaOS()) return true;
+  dm_.Restaura(fechada);
+  dm_.SomaOS();
+  return false;
 }
 
 }  // namespace packages::serviceorders

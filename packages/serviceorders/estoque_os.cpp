@@ -301,6 +301,23 @@ bool EstoqueOS::Disponivel(char escopo, int64_t id, double& disponivel, bool& co
   return achou;
 }
 
+double EstoqueOS::ReservadoNaOrdem(char escopo, int64_t id) {
+  if (TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_ID")) == 0) return 0;
+  double reservado = 0;
+  f_.EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t, std::string("SELECT COALESCE(SUM(OSPC_QTDE), 0) FROM OSS_PECAS WHERE OSPC_OSSP_EMPR_ID = :EMPRESA"
+                                   " AND OSPC_OSSP_ID = :OS AND OSPC_RESERVADO = 1 AND ") +
+                           (escopo == 'P' ? "OSPC_TPRC_PROD_ID = :ID"
+                                          : "OSPC_TPRC_PROD_ID IS NULL AND OSPC_TPRC_PROG_ID = :ID"));
+    s.Set("EMPRESA", dm_.Os("OSSP_EMPR_ID"));
+    s.Set("OS", dm_.Os("OSSP_ID"));
+    s.Set("ID", id);
+    s.Execute();
+    if (s.Fetch()) reservado = s.GetDouble(0).value_or(0);
+  });
+  return reservado;
+}
+
 bool EstoqueOS::TemEstoqueComposicao(int64_t produto, double quantidade, size_t linha) {
   if (ControlaEstoque(produto)) return true;
   bool resultado = true;
@@ -346,12 +363,19 @@ bool EstoqueOS::TemEstoqueProdutos(size_t linha) {
       bool controla = false;
       if (!Disponivel(plano ? 'P' : 'G', id, disponivel, controla)) return false;
       if (!controla) return true;
-      double precisa = quantidade;
+      // Every line of the order with this item takes from the same stock,
+      // less what the order reserves of it already.
+      double precisa = -ReservadoNaOrdem(plano ? 'P' : 'G', id);
+      for (size_t i = 0; i < pecas.RowCount(); ++i) {
+        const bool mesmo = plano ? TdmOs_Simplificada::Inteiro(pecas.Get(i, "OSPC_TPRC_PROD_ID")) == id
+                                 : !Preenchido(pecas.Get(i, "OSPC_TPRC_PROD_ID")) &&
+                                       TdmOs_Simplificada::Inteiro(pecas.Get(i, "OSPC_TPRC_PROG_ID")) == id;
+        if (mesmo) precisa += i == linha ? quantidade : TdmOs_Simplificada::Numero(pecas.Get(i, "OSPC_QTDE"));
+      }
       double gravada = 0;
       bool reservada = false;
       const bool temGravada = pecas.State(linha) != db::RowState::kInserted &&
                               Gravada(plano ? 'P' : 'G', id, gravada, reservada, PecaId(pecas, linha)) && reservada;
-      if (temGravada) precisa -= gravada;
       // A fractional stock counts only its whole units.
       resultado = !(std::trunc(disponivel) < precisa);
       if (!resultado && plano && temGravada) pecas.Set(pecas.Edit(linha), "OSPC_QTDE", gravada);

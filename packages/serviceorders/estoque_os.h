@@ -45,7 +45,8 @@ class EstoqueOS {
   void AtualizarEstoquePecasControle();
   // Withdraws every part of a closed order (reserved ones with kind 3).
   void BaixaEstoque();
-  // The part line being entered can take its quantity from stock.
+  // The part line being entered can take its quantity from stock, together
+  // with the order's other lines of the same item.
   bool TemEstoqueProdutos(size_t linha);
   bool TemEstoqueComposicao(int64_t produto, double quantidade, size_t linha);
   // No unreserved part of the order is out of stock (closing).
@@ -77,6 +78,8 @@ class EstoqueOS {
   // Stored quantity and flag of the current order's part of that item (of
   // the part `peca` when it is not 0).
   bool Gravada(char escopo, int64_t id, double& quantidade, bool& reservada, int64_t peca = 0);
+  // Stored quantity of that item the current order reserves (every line).
+  double ReservadoNaOrdem(char escopo, int64_t id);
   bool Reserva(bool perguntar);
   // The deleted parts of the control set take their stored quantity and flag.
   void ControleComoGravado();

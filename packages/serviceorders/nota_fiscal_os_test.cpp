@@ -107,6 +107,32 @@ TEST_F(NotaFiscalOsTest, EmptyReplyAndErrorTextsFail) {
   EXPECT_EQ(Mensagens().back(), "gerador OK mas falhou");
 }
 
+// An order that is not there (or not the company's) is reported by its id
+// and nothing is sent.
+TEST_F(NotaFiscalOsTest, MissingOrderIsReportedAndNothingIsSent) {
+  Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_STATUS)"
+          " VALUES (90, 2, '00090-00', 15, 1, 2)");
+  for (int os : {999, 90}) {
+    SCOPED_TRACE(os);
+    try {
+      nota_->GerarOuVisualizarNotaFiscal(os, 1);
+      ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "Não foi encontrado o pedido com número:" + std::to_string(os) +
+                                           " para gerar a nota fiscal.");
+    }
+    std::string erro;
+    try {
+      nota_->CancelarNotaFiscal(os, 1, "CLIENTE DESISTIU DA COMPRA", erro);
+      ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "Não foi encontrado o pedido com número:" + std::to_string(os) +
+                                           " para cancelar a nota fiscal.");
+    }
+  }
+  EXPECT_TRUE(comandos_.empty());
+}
+
 TEST_F(NotaFiscalOsTest, AuthorisedInvoiceIsPrintedWithoutTheDialog) {
   Ordem(40, 100);
   Executa("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SITUACAO_NFE, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA,"

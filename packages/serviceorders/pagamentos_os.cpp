@@ -42,6 +42,14 @@ int32_t TentaInteiro(const std::string& texto) {
 }
 
 
+// Cash that the change may still lower: not posted yet, or posted to a
+// session that is still open (a closed session's cash is frozen).
+bool TrocoPodeSair(const DataSet& a, size_t linha) {
+  const Value& status = a.Get(linha, "CAIXA_ACERTO_STATUS");
+  const bool aberto = status.IsNull() || TdmOs_Simplificada::Inteiro(status) == 1;
+  return TdmOs_Simplificada::Inteiro(a.Get(linha, "ACER_GENE_ID_TIPO_PGTO")) == PagamentosOS::kDinheiro && aberto;
+}
+
 }  // namespace
 
 std::string ListaIds(const std::vector<int64_t>& ids) {
@@ -69,6 +77,11 @@ void PagamentosOS::Regras() {
       ds.Set(row, "ACER_ID", f_.ObterSequenciaId("ACERTOS", std::to_string(empresa)));
     }
     ds.Set(row, "ACER_EMPR_ID", empresa);
+    // Money is kept in cents: the cash movement is written in cents, and a
+    // payment typed with more decimals would not match what the till holds.
+    if (!ds.Get(row, "ACER_VALOR_DOC").IsNull()) {
+      ds.Set(row, "ACER_VALOR_DOC", RoundABNT(TdmOs_Simplificada::Numero(ds.Get(row, "ACER_VALOR_DOC")), 2));
+    }
     const std::string plano = f_.RetornaPlanoContas("10000", "0");
     ds.Set(row, "ACER_PLCT_ID", plano.empty() ? Value() : Value(int64_t{TentaInteiro(plano)}));
     ds.Set(row, "ACER_PLCT_EMPR_ID", empresa);
@@ -269,6 +282,20 @@ bool PagamentosOS::ValidaPagamento() {
       }
     }
   }
+  // The change is taken off the cash it may still lower: cash frozen in a
+  // closed session is never lowered, so change above the rest would be
+  // handed out of this till without a movement (a discount given after the
+  // payment's session was closed).
+  if (troco > 0) {
+    int64_t livre = 0;
+    for (size_t i = 0; i < a.RowCount(); ++i) {
+      if (TrocoPodeSair(a, i)) livre += Centavos(TdmOs_Simplificada::Numero(a.Get(i, "ACER_VALOR_DOC")));
+    }
+    if (livre < Centavos(troco)) {
+      f_.Alerta("Troco gerado maior que lançamento em dinheiro.", platform::kAlertaAviso);
+      return false;
+    }
+  }
   return true;
 }
 
@@ -280,9 +307,7 @@ void PagamentosOS::DistribuirTrocoAcertos() {
   DataSet& a = dm_.cdsAcertos;
   std::vector<size_t> elegiveis;
   for (size_t i = 0; i < a.RowCount(); ++i) {
-    const Value& status = a.Get(i, "CAIXA_ACERTO_STATUS");
-    const bool aberto = status.IsNull() || TdmOs_Simplificada::Inteiro(status) == 1;
-    if (TdmOs_Simplificada::Inteiro(a.Get(i, "ACER_GENE_ID_TIPO_PGTO")) == kDinheiro && aberto) elegiveis.push_back(i);
+    if (TrocoPodeSair(a, i)) elegiveis.push_back(i);
   }
   // Whole cents throughout: the cash kept must add up exactly.
   int64_t totalDinheiro = 0;
@@ -572,7 +597,12 @@ bool PagamentosOS::ProcessarCancelarPagamento(int32_t caixa, const TLancamentoFi
           f_.InsereExtornoCaixaMov(caixa, segundo, primeiro, valor, 2,
                                    static_cast<int>(TOrigemLancamentoFinanceiro::olfContasReceber), erro);
         }
-        f_.CancelaContasReceber(l.contaReceber, empresa, erro);
+        // The reversal below starts its own error afresh: a receivable that
+        // could not be cancelled must stop here, not be reported as done.
+        if (!f_.CancelaContasReceber(l.contaReceber, empresa, erro) || !erro.empty()) {
+          if (erro.empty()) erro = "Conta a receber " + std::to_string(l.contaReceber) + " não cancelada.";
+          return false;
+        }
       }
       if (l.caixa == caixa && l.caixa != 0) {
         if (f_.ExtornaAcertosServiceorders(l.acerto, empresa, caixa, valor, primeiro, segundo, erro) &&

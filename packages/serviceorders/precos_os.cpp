@@ -1,5 +1,7 @@
 #include "packages/serviceorders/precos_os.h"
 
+#include <cmath>
+
 #include "platform/db/statement.h"
 
 namespace packages::serviceorders {
@@ -107,13 +109,16 @@ bool PrecosOS::ValidaDesconto(int faixa) {
   if (dm_.boolCobra_Serv) soma(kItemServico, "OSSR_QTDE");
   // What the shop keeps: cash given back as change never pays a discount.
   const double pago = dm_.TotalPago() - TdmOs_Simplificada::Numero(dm_.Os("OSSP_TROCO"));
+  // Money is compared in whole cents: 3 x 1.10 is a floor of 3.30, and a
+  // payment of 3.30 reaches it.
+  const auto centavos = [](double valor) { return std::llround(valor * 100.0); };
   switch (faixa) {
     case 1:
-      return pago >= minimo;
+      return centavos(pago) >= centavos(minimo);
     case 2:
-      return pago >= especial;
+      return centavos(pago) >= centavos(especial);
     case 3:
-      return pago >= varejo;
+      return centavos(pago) >= centavos(varejo);
     default:
       return false;
   }

@@ -127,6 +127,33 @@ TEST_F(PrecosOsTest, PriceBandsNeedTheirOwnRight) {
     EXPECT_EQ(pedidos, 0);
     dm_->ExcluiPeca(linha);
   }
+  // A grid variant is checked against its product's row: 400 sells at final
+  // 30, minimum 25, special 20, retail 15.
+  Produto(400, "CAPA", 1, 1);
+  Preco(90, 400, 1, 30, 25, 20, 15);
+  Executa("INSERT INTO PRODUTO_GRADE (PROG_ID, PROG_PROD_ID, PROG_PROD_EMPR_ID, PROG_EMPR_ID, PROG_DESCRICAO)"
+          " VALUES (41, 400, 1, 1, 'CAPA AZUL')");
+  const size_t variante = Peca("41", 24.0);
+  ASSERT_TRUE(TdmOs_Simplificada::Texto(dm_->cdsOs_Pecas.Get(variante, "OSPC_TPRC_PROD_ID")).empty());
+  EXPECT_FALSE(precos_->ValidaPrecoItem(1, kItemPeca, variante));
+  EXPECT_TRUE(precos_->ValidaPrecoItem(2, kItemPeca, variante));
+  dm_->ExcluiPeca(variante);
+  // A service line is checked against its own price row the same way:
+  // service 100 sells at final 80, minimum 70, special 60, retail 50.
+  dm_->AbrePesq_Serv();
+  const size_t servico = dm_->NovoServico();
+  dm_->PreencheServico(servico, f().Busca_Registro(dm_->cdsTabPre_Serv, TdmOs_Simplificada::kColunasServico,
+                                                   "PROD_ID = 100"));
+  dm_->cdsOs_Servicos.Set(servico, "OSSR_VALOR_VENDA", 65.0);
+  EXPECT_FALSE(precos_->ValidaPrecoItem(1, kItemServico, servico));
+  EXPECT_TRUE(precos_->ValidaPrecoItem(2, kItemServico, servico));
+  Direitos({1524});
+  EXPECT_TRUE(precos_->AutorizaPrecoItem(kItemServico, servico, nullptr));
+  // A database that cannot answer fails the band with its notice.
+  host_->Desconecta();
+  EXPECT_FALSE(precos_->ValidaPrecoItem(2, kItemServico, servico));
+  host_->Reconecta();
+  EXPECT_EQ(Mensagens().back(), "Erro no processo de validação do preço do produto selecionado.");
 }
 
 TEST_F(PrecosOsTest, SupervisorGrantsTheBandARightOnlyWhenAnsweredYesAndConfirmed) {
@@ -199,6 +226,66 @@ TEST_F(PrecosOsTest, DiscountCheckCountsTheLinesBeingEdited) {
     EXPECT_EQ(precos_->ValidaDesconto(1), pago >= 18) << pago;
     EXPECT_EQ(precos_->ValidaDesconto(2), pago >= 16) << pago;
     EXPECT_EQ(precos_->ValidaDesconto(3), pago >= 14) << pago;
+  }
+  // Only the groups the phase charges count: a service (minimum 70) raises
+  // the floors once services are charged.
+  dm_->AbrePesq_Serv();
+  const size_t servico = dm_->NovoServico();
+  dm_->PreencheServico(servico, f().Busca_Registro(dm_->cdsTabPre_Serv, TdmOs_Simplificada::kColunasServico,
+                                                   "PROD_ID = 100"));
+  ASSERT_TRUE(dm_->PostServico(servico));
+  dm_->cdsAcertos.Set(pagamento, "ACER_VALOR_DOC", 18.0);
+  EXPECT_TRUE(precos_->ValidaDesconto(1));
+  dm_->boolCobra_Serv = true;
+  EXPECT_FALSE(precos_->ValidaDesconto(1));
+  dm_->cdsAcertos.Set(pagamento, "ACER_VALOR_DOC", 88.0);
+  EXPECT_TRUE(precos_->ValidaDesconto(1));
+  // Paid below every floor (retail 14 + 50): no right grants the discount.
+  Direitos({1522, 1523, 1524});
+  dm_->SetOs("OSSP_VALOR_DESCONTO", 50.0);
+  dm_->cdsAcertos.Set(pagamento, "ACER_VALOR_DOC", 63.99);
+  EXPECT_FALSE(precos_->AutorizaDesconto(nullptr));
+  EXPECT_EQ(Mensagens().back(), "Usuário sem privilégios e/ou preço abaixo no mínimo permitido.");
+}
+
+// Products shared by all companies (integration): the price check finds the
+// row of the shared product (product company 0) and no longer the company's.
+TEST_F(PrecosOsTest, WithSharedProductsThePriceRowOfTheSharedProductDecides) {
+  Executa("UPDATE CONF_SISTEMA SET CSIS_FLG_INTEGRACAO = 1 WHERE CSIS_EMPR_ID = 0");
+  f().SetIntegracao(true);  // read again
+  Executa("INSERT INTO PRODUTOS (PROD_ID, PROD_EMPR_ID, PROD_DESCRICAO, PROD_UNIDADE, PROD_GENE_EMPR_ID_TP_PROD,"
+          " PROD_GENE_TGEN_ID_TP_PROD, PROD_GENE_ID_TP_PROD, PROD_FLG_ATIVO, PROD_FLG_ESTOQUE, PROD_FLG_FRACIONADO)"
+          " VALUES (500, 0, 'CABO', 'UN', 0, 4, 1, 1, 0, 0)");
+  Executa("INSERT INTO TAB_PRECO (TPRC_ID, TPRC_EMPR_ID, TPRC_GENE_EMPR_ID_TAB_PRC, TPRC_GENE_TGEN_ID_TAB_PRC,"
+          " TPRC_GENE_ID_TAB_PRC, TPRC_PROD_ID, TPRC_PROD_EMPR_ID, TPRC_DTA_VIGENCIA, TPRC_DTA_VALIDADE, TPRC_PRC_FINAL,"
+          " TPRC_PRC_MINIMO, TPRC_PRC_ESP, TPRC_PRC_VAREJO) VALUES (95, 1, 1, 514, 1, 500, 0, '01.01.2020', '31.12.2099',"
+          " 10, 9, 8, 7)");
+  const size_t linha = Peca("500", 8.50);
+  ASSERT_EQ(TdmOs_Simplificada::Inteiro(dm_->cdsOs_Pecas.Get(linha, "OSPC_TPRC_PROD_EMPR_ID")), 0);
+  EXPECT_FALSE(precos_->ValidaPrecoItem(1, kItemPeca, linha));
+  EXPECT_TRUE(precos_->ValidaPrecoItem(2, kItemPeca, linha));
+}
+
+// The floors are money: a payment equal to a floor reaches it to the cent,
+// however the unit price times the quantity falls in binary.
+TEST_F(PrecosOsTest, AnAmountPaidEqualToTheFloorReachesIt) {
+  dm_->boolCobra_Pecas = true;
+  struct Caso {
+    double minimo;
+    double quantidade;
+    double pago;
+    bool passa;
+  };
+  const size_t pagamento = dm_->cdsAcertos.Append();
+  for (const Caso& c : {Caso{1.10, 3, 3.30, true}, Caso{1.10, 3, 3.29, false}, Caso{12.70, 3, 38.10, true},
+                        Caso{0.10, 3, 0.30, true}}) {
+    Executa("UPDATE TAB_PRECO SET TPRC_PRC_MINIMO = " + std::to_string(c.minimo) + " WHERE TPRC_ID = 3");
+    const size_t linha = Peca("200", 10);
+    dm_->cdsOs_Pecas.Set(linha, "OSPC_QTDE", c.quantidade);
+    ASSERT_TRUE(dm_->PostPeca(linha));
+    dm_->cdsAcertos.Set(pagamento, "ACER_VALOR_DOC", c.pago);
+    EXPECT_EQ(precos_->ValidaDesconto(1), c.passa) << c.minimo << " x " << c.quantidade << " paid " << c.pago;
+    dm_->ExcluiPeca(linha);
   }
 }
 

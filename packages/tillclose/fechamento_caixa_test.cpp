@@ -126,6 +126,38 @@ TEST_F(TillCloseTest, SummariesOfTheSession) {
   EXPECT_GT(dm_.ResumoCaixa().RowCount(), 0u);
 }
 
+// A settled receivable (number 1, as the receivable payment of the example)
+// whose settlement was reversed: the till paid 45 back. The summary shows it
+// in a row of its own, not inside the cheque payment it shares a number with,
+// and the cash book of cost centre 0 gets 45 less: 210 - 45. A negative
+// receivable payment of its own (card, -10) stays in its payment's row.
+TEST_F(TillCloseTest, APayBackOfAReversedReceivableHasItsOwnRowAndLeavesTheCashBook) {
+  Executa("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_PLCT_ID,"
+          " CAMV_PLCT_EMPR_ID, CAMV_PLCT_CECU_ID, CAMV_PLCT_CECU_EMPR_ID, CAMV_VALOR, CAMV_GENE_EMPR_ID_TAB_MOV,"
+          " CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV, CAMV_CAMPO1_TAB_MOV, CAMV_CAMPO2_TAB_MOV,"
+          " CAMV_CAMPO3_TAB_MOV) VALUES (91, 1, 10, 1, 20, 1, 0, 1, -45, 0, 16, 1, 1, 1, 0)");
+  Executa("INSERT INTO ACERTOS_CONTAS_RECEBER (ACCR_ID, ACCR_EMPR_ID, ACCR_GENE_EMPR_ID_TIPO_PGTO,"
+          " ACCR_GENE_TGEN_ID_TIPO_PGTO, ACCR_GENE_ID_TIPO_PGTO, ACCR_DTA_VCTO, ACCR_SITUACAO, ACCR_VALOR_DOC,"
+          " ACCR_PLCT_CECU_ID, ACCR_PLCT_CECU_EMPR_ID) VALUES (2, 1, 0, 6, 3, '2024-03-15', 1, -10, 0, 1)");
+  Executa("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_PLCT_ID,"
+          " CAMV_PLCT_EMPR_ID, CAMV_PLCT_CECU_ID, CAMV_PLCT_CECU_EMPR_ID, CAMV_VALOR, CAMV_GENE_EMPR_ID_TAB_MOV,"
+          " CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV, CAMV_CAMPO1_TAB_MOV, CAMV_CAMPO2_TAB_MOV,"
+          " CAMV_CAMPO3_TAB_MOV) VALUES (92, 1, 10, 1, 65, 1, 0, 1, -10, 0, 16, 1, 2, 1, 0)");
+  dm_.AbreResumos(10, 1);
+  std::map<std::string, std::string> porTipo;
+  for (size_t i = 0; i < dm_.ResumoPag().RowCount(); ++i) {
+    porTipo[db::FormatValue(dm_.ResumoPag().Get(i, "TIPO_PAGTO"))] =
+        db::FormatValue(dm_.ResumoPag().Get(i, "VALOR"));
+  }
+  EXPECT_EQ(porTipo["CHEQUE"], "100");
+  EXPECT_EQ(porTipo["CARTAO"], "60");
+  EXPECT_EQ(porTipo["DEVOLUÇÃO DE RECEBIMENTO"], "-45");
+  EXPECT_DOUBLE_EQ(dm_.SomaResumoPag(), 275.0);
+  std::string mensagem;
+  ASSERT_TRUE(dm_.FecharCaixaExterno(mensagem)) << mensagem;
+  EXPECT_EQ(Valor("SELECT LCAI_VALOR_LANCAMENTO FROM LIVRO_CAIXA WHERE LCAI_PLCT_CECU_ID = 0"), "165");
+}
+
 TEST_F(TillCloseTest, OneTransferPerBusyCostCentreAndTheSessionCloses) {
   std::string mensagem;
   ASSERT_TRUE(dm_.FecharCaixaExterno(mensagem)) << mensagem;

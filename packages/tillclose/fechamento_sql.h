@@ -15,6 +15,15 @@ namespace packages::tillclose::sql {
   "JOIN GENERICA GEN ON (GEN.GENE_EMPR_ID = " ALIAS "." PREFIXO "_GENE_EMPR_ID_" GENE " AND GEN.GENE_TGEN_ID = " \
   ALIAS "." PREFIXO "_GENE_TGEN_ID_" GENE " AND GEN.GENE_ID = " ALIAS "." PREFIXO "_GENE_ID_" GENE ")\r\n"
 
+// What the till paid back for a settled receivable whose settlement was
+// reversed: an origin-16 movement taking money out, keyed by the receivable
+// itself rather than by one of its payments (a negative payment row of its
+// own keeps its movement). Cash (type 1) under a row of its own; never read
+// as one of the receivable's payments.
+#define TILLCLOSE_E_DEVOLUCAO                                                                              \
+  "(CM.CAMV_VALOR < 0 AND NOT EXISTS (SELECT 1 FROM ACERTOS_CONTAS_RECEBER X WHERE X.ACCR_ID = "          \
+  "CM.CAMV_CAMPO1_TAB_MOV AND X.ACCR_EMPR_ID = CM.CAMV_CAMPO2_TAB_MOV AND X.ACCR_VALOR_DOC < 0))"
+
 // Session totals by payment type: ID, TIPO_PAGTO, VALOR. Parameters
 // CAIX_ID, CAIX_EMPR_ID. Each part lists one movement per row (its CAMV_ID
 // keeps equal payments apart).
@@ -29,7 +38,13 @@ inline constexpr char kResumoPag[] =
     "SELECT CM.CAMV_ID, ACR.ACCR_GENE_ID_TIPO_PGTO, GEN.GENE_DESCR, CM.CAMV_VALOR\r\n"
     TILLCLOSE_PAGAMENTO("ACR", "ACERTOS_CONTAS_RECEBER", "ACCR", "TIPO_PGTO", "16")
     "WHERE CM.CAMV_CAIX_ID = :CAIX_ID AND CM.CAMV_CAIX_EMPR_ID = :CAIX_EMPR_ID\r\n"
-    "  AND CM.CAMV_PLCT_CECU_ID = 0 AND CM.CAMV_PLCT_CECU_EMPR_ID = :CAIX_EMPR_ID\r\n"
+    "  AND CM.CAMV_PLCT_CECU_ID = 0 AND CM.CAMV_PLCT_CECU_EMPR_ID = :CAIX_EMPR_ID AND NOT " TILLCLOSE_E_DEVOLUCAO "\r\n"
+    "UNION ALL\r\n"
+    "SELECT CM.CAMV_ID, 1, 'DEVOLUÇÃO DE RECEBIMENTO', CM.CAMV_VALOR\r\n"
+    "FROM CAIXA_MOV CM\r\n"
+    "WHERE CM.CAMV_CAIX_ID = :CAIX_ID AND CM.CAMV_CAIX_EMPR_ID = :CAIX_EMPR_ID\r\n"
+    "  AND CM.CAMV_GENE_EMPR_ID_TAB_MOV = 0 AND CM.CAMV_GENE_TGEN_ID_TAB_MOV = 16 AND CM.CAMV_GENE_ID_TAB_MOV = 1\r\n"
+    "  AND CM.CAMV_PLCT_CECU_ID = 0 AND CM.CAMV_PLCT_CECU_EMPR_ID = :CAIX_EMPR_ID AND " TILLCLOSE_E_DEVOLUCAO "\r\n"
     "UNION ALL\r\n"
     "SELECT CM.CAMV_ID, AC.ACPG_GENE_ID_TIPO_PGTO, GEN.GENE_DESCR, CM.CAMV_VALOR\r\n"
     TILLCLOSE_PAGAMENTO("AC", "ACERTOS_CONTAS_PAGAR", "ACPG", "TIPO_PGTO", "17")
@@ -121,7 +136,14 @@ inline constexpr char kPagamentosCentro[] =
     "       COALESCE(AC.ACCR_BAIXA_CHEQUE, 0), AC.ACCR_PLCT_CECU_ID\r\n"
     TILLCLOSE_PAGAMENTO("AC", "ACERTOS_CONTAS_RECEBER", "ACCR", "TIPO_PGTO", "16")
     TILLCLOSE_CENTRO("AC", "ACCR")
-    "  AND AC.ACCR_SITUACAO IN (1 , 999)\r\n"
+    "  AND AC.ACCR_SITUACAO IN (1 , 999) AND NOT " TILLCLOSE_E_DEVOLUCAO "\r\n"
+    "UNION ALL\r\n"
+    "SELECT CM.CAMV_ID, 1, CM.CAMV_CAMPO1_TAB_MOV, 'DEVOLUÇÃO DE RECEBIMENTO', CM.CAMV_VALOR,\r\n"
+    "       CAST('2000-01-01' AS TIMESTAMP), 'R', 0, CM.CAMV_PLCT_CECU_ID\r\n"
+    "FROM CAIXA_MOV CM\r\n"
+    TILLCLOSE_CENTRO("CM", "CAMV")
+    "  AND CM.CAMV_GENE_EMPR_ID_TAB_MOV = 0 AND CM.CAMV_GENE_TGEN_ID_TAB_MOV = 16 AND CM.CAMV_GENE_ID_TAB_MOV = 1\r\n"
+    "  AND " TILLCLOSE_E_DEVOLUCAO "\r\n"
     "UNION ALL\r\n"
     "SELECT CM.CAMV_ID, AC.ACPG_GENE_ID_TIPO_PGTO, AC.ACPG_ID, GEN.GENE_DESCR, CM.CAMV_VALOR, AC.ACPG_DTA_VCTO, 'G', 0,\r\n"
     "       AC.ACPG_PLCT_CECU_ID\r\n"

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/funcoes/aguarde.h"
@@ -272,7 +273,17 @@ void AberturaCaixa::Grava(int32_t caixa, double valor, bool omie, platform::TDat
   if (!omie) {
     // The running balance carries on from the last entry as it stands now:
     // the one the caller checked may be stale (another terminal may have
-    // booked meanwhile, while the cashier answered a question).
+    // booked meanwhile, while the cashier answered a question). Cost centre 0
+    // is held until this opening commits, as every writer of its cash book
+    // holds it: one closing or run writing there meanwhile is waited for.
+    {
+      Statement s(escopo.Transaction(),
+                  "SELECT CECU_ID FROM CENTRO_CUSTO WHERE CECU_ID = 0 AND CECU_EMPR_ID = :EMPR_ID WITH LOCK");
+      s.Set("EMPR_ID", empresa);
+      s.Execute();
+      while (s.Fetch()) {
+      }
+    }
     Decimal ultimo(0, 2);
     {
       Statement s(escopo.Transaction(),
@@ -365,18 +376,37 @@ bool AberturaCaixa::AbrirCaixa(double valor, double /*saldo*/, std::string& mens
     int32_t terminal = 0;
     if (omie && valor > 0) {
       terminal = GetIdTerminal();
-      if (!SaqueCaixinhaOmie(caixa, terminal, valor, mensagem)) return false;
+      if (!SaqueCaixinhaOmie(caixa, terminal, valor, mensagem)) {
+        // Omie answered with a refusal and no words of its own.
+        if (mensagem.empty()) {
+          mensagem = "O Omie não aceitou a retirada do fundo de caixa (Caixa Nº " + std::to_string(caixa) +
+                     " no PDV " + std::to_string(terminal) + ")." + kCR +
+                     "Confira a conta corrente do caixa e a categoria de suprimento da integração com o Omie em "
+                     "Adm. Sistema -> Configurações e tente de novo.";
+        }
+        return false;
+      }
       sacou = true;
     }
 
-    try {
-      Grava(caixa, valor, omie, agora);
-    } catch (const std::exception& e) {
-      mensagem = std::string("Erro ao abrir o Caixa") + kCR + e.what();
-      if (sacou) DevolveSuprimentoOmie(caixa, terminal, valor, e.what(), mensagem);
-      return false;
+    // A till that held cost centre 0 has committed by the time the conflict
+    // is reported: the rows are written again, on the balance it left.
+    constexpr int kTentativas = 5;
+    for (int tentativa = 1;; ++tentativa) {
+      try {
+        Grava(caixa, valor, omie, agora);
+        return true;
+      } catch (const platform::db::DbError& e) {
+        if (e.Kind() == platform::db::ErrorKind::kUpdateConflict && tentativa < kTentativas) continue;
+        mensagem = std::string("Erro ao abrir o Caixa") + kCR + e.what();
+        if (sacou) DevolveSuprimentoOmie(caixa, terminal, valor, e.what(), mensagem);
+        return false;
+      } catch (const std::exception& e) {
+        mensagem = std::string("Erro ao abrir o Caixa") + kCR + e.what();
+        if (sacou) DevolveSuprimentoOmie(caixa, terminal, valor, e.what(), mensagem);
+        return false;
+      }
     }
-    return true;
   } catch (const std::exception& e) {
     if (mensagem.empty()) mensagem = std::string("Erro ao abrir o Caixa") + kCR + e.what();
     return false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -137,6 +139,29 @@ TEST_F(TillOpenTest, RejectedCashBookRowLeavesNoSessionNorMovement) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV"), 0);
 }
 
+// Another till is closing into cost centre 0: it holds the cost centre and
+// has written its cash-book entry, not yet committed. This opening waits for
+// it and carries on from the balance it leaves: 500, +300 = 800, -100 = 700.
+TEST_F(TillOpenTest, AnOpeningBesideAClosingOfTheSameCashBookWaitsForIt) {
+  db::Connection outra = db::Connection::Open(host_->Conexao().Params());
+  db::Transaction fechamento(outra);
+  {
+    db::Statement s(fechamento, "SELECT CECU_ID FROM CENTRO_CUSTO WHERE CECU_ID = 0 AND CECU_EMPR_ID = 1 WITH LOCK");
+    s.Execute();
+    while (s.Fetch()) {
+    }
+  }
+  fechamento.Execute("INSERT INTO LIVRO_CAIXA (LCAI_ID, LCAI_EMPR_ID, LCAI_PLCT_CECU_ID, LCAI_PLCT_CECU_EMPR_ID,"
+                     " LCAI_VALOR_LANCAMENTO, LCAI_SALDO) VALUES (8, 1, 0, 1, 300, 800)");
+  std::string mensagem;
+  auto abertura = std::async(std::launch::async, [&] { return dm_.AbrirCaixa(100, 500, mensagem); });
+  // Time for the opening to run through if nothing holds it back.
+  abertura.wait_for(std::chrono::seconds(2));
+  fechamento.Commit();
+  ASSERT_TRUE(abertura.get()) << mensagem;
+  EXPECT_EQ(Conta("SELECT CAST(LCAI_SALDO AS INTEGER) FROM LIVRO_CAIXA WHERE LCAI_ID NOT IN (7, 8)"), 700);
+}
+
 TEST_F(TillOpenTest, SessionOfThisUserOnAnotherTerminalMovesHere) {
   Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO, CAIX_USER_ID_ABERTURA)"
           " VALUES (5, 1, 'OUTRO', 1, 1)");
@@ -179,6 +204,32 @@ TEST_F(TillOpenTest, SaibWebRefusalWritesNothing) {
   Executa("UPDATE CONF_SAIBWEB SET CSWE_TOKEN = ''");
   EXPECT_FALSE(dm.GetSaibWebAtivo());
   ASSERT_TRUE(dm.AbrirCaixaExterno(100, mensagem)) << mensagem;
+}
+
+// The company's SaibWeb settings reach the client as stored, fractions of
+// a percent included.
+TEST_F(TillOpenTest, SaibWebSettingsReachTheClientAsStored) {
+  struct Espiao : SaibWebCaixa {
+    shared::saibweb::TSaibWebConfig config;
+    void SetConfig(const shared::saibweb::TSaibWebConfig& c) override { config = c; }
+    bool Online() override { return true; }
+    bool AbrirCaixa(const std::string&) override { return true; }
+    bool FecharCaixa(const std::string&) override { return true; }
+  } espiao;
+  Executa("INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_CSIS_ID, CSWE_CSIS_EMPR_ID, CSWE_TOKEN, CSWE_BASEURL,"
+          " CSWE_FLG_PERC_AUTO, CSWE_PERC_DESC_FINAL, CSWE_PERC_DESC_MINIMO, CSWE_PERC_DESC_ESPECIAL,"
+          " CSWE_PERC_DESC_ATACADO, CSWE_FLG_ARREDONDA_PRECO, CSWE_SINCRONIZA_CAIXA)"
+          " VALUES (3, 1, 4, 1, 'tk', 'http://saib', 1, 1.5, 2.25, 10, 0.0125, 1, 1)");
+  AberturaCaixa dm(f(), {nullptr, &espiao});
+  ASSERT_TRUE(dm.GetSaibWebAtivo());
+  const shared::saibweb::TSaibWebConfig& c = espiao.config;
+  EXPECT_EQ(std::vector<int32_t>({c.id, c.emprId, c.csisId, c.csisEmprId, c.flgArredondaPreco, c.sincronizaCaixa}),
+            std::vector<int32_t>({3, 1, 4, 1, 1, 1}));
+  EXPECT_EQ(c.token, "tk");
+  EXPECT_EQ(c.baseUrl, "http://saib");
+  EXPECT_EQ(std::vector<double>({c.flgPercAuto, c.percDescFinal, c.percDescMinimo, c.percDescEspecial,
+                                 c.percDescAtacado}),
+            std::vector<double>({1, 1.5, 2.25, 10, 0.0125}));
 }
 
 // Omie on (the demo company 1 has key and secret) against the fake peer.

@@ -72,6 +72,23 @@ TEST_F(TftillopenTest, OkOpensTheSessionWithTheTypedFund) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM LIVRO_CAIXA WHERE LCAI_SALDO = 400"), 1);
 }
 
+// Cancel after typing a fund: the window closes and nothing is stored.
+TEST_F(TftillopenTest, CancelAfterTypingAFundStoresNothing) {
+  bool fechou = false;
+  auto abertura = host_->Abre("Tftillopen", "", [&](QWidget* form) {
+    QTest::keyClicks(form->findChild<QLineEdit*>("edt_fundo_caixa"), "100,00");
+    form->findChild<QPushButton*>("btnCancelar")->click();
+    fechou = !form->isVisible();
+    if (form->isVisible()) form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_TRUE(fechou);
+  EXPECT_TRUE(Textos().empty());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM LIVRO_CAIXA"), 1);
+}
+
 TEST_F(TftillopenTest, OpenSessionIsReportedAndNothingWritten) {
   Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO, CAIX_DT_ABERTURA)"
           " VALUES (41, 1, 'AA-BB-CC-00-11-22', 1, '2024-03-15 08:30:00')");
@@ -378,7 +395,11 @@ TEST_F(AberturaComServicosNaTelaTest, OmieAndSaibWebAnswersReachTheCashier) {
        "ATENÇÃO\r\r\rSaldo no livro caixa insuficiente!\rSaldo em caixa: R$ 300,00\r\rNão é possivel abrir o caixa "
        "com este valor!",
        0, false},
-      {"Omie refuses the withdrawal", saldo300, recusado, false, "100", "Erro ao abrir o caixa!\r\r", 1, false},
+      {"Omie refuses the withdrawal without a reason", saldo300, recusado, false, "100",
+       "Erro ao abrir o caixa!\r\rO Omie não aceitou a retirada do fundo de caixa (Caixa Nº 101 no PDV 1).\rConfira "
+       "a conta corrente do caixa e a categoria de suprimento da integração com o Omie em Adm. Sistema -> "
+       "Configurações e tente de novo.",
+       1, false},
       {"SaibWeb refuses the opening: Omie is not asked for the fund", saldo300, aceito, true, "100",
        "Erro ao abrir o caixa!\r\rNão foi possível abrir o caixa no Saib.", 0, false},
       {"opens with the fund taken from Omie", saldo300, aceito, false, "100", "Caixa aberto!", 1, true},

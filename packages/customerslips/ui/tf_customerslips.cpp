@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyleOptionButton>
@@ -82,6 +83,14 @@ const std::vector<pui::ColunaGrade>& ColunasDaLista() {
   return colunas;
 }
 
+// The tick box of a row, 16 by 16, as the grid draws it.
+void DesenhaSelecao(QPainter& painter, QRect area, bool marcada) {
+  QStyleOptionButton caixa;
+  caixa.rect = area;
+  caixa.state = QStyle::State_Enabled | (marcada ? QStyle::State_On : QStyle::State_Off);
+  QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &caixa, &painter);
+}
+
 class DelegateBoletos : public QStyledItemDelegate {
  public:
   DelegateBoletos(const TdmCustomerslips& dm, QObject* parent) : QStyledItemDelegate(parent), dm_(dm) {}
@@ -97,10 +106,7 @@ class DelegateBoletos : public QStyledItemDelegate {
     painter->save();
     painter->fillRect(option.rect, pintura.fundo);
     if (campo == "SELECIONADA") {
-      QStyleOptionButton caixa;
-      caixa.rect = QRect(option.rect.left() + 10, option.rect.top() + 1, 16, 16);
-      caixa.state = QStyle::State_Enabled | (dm_.Selecionada(linha) ? QStyle::State_On : QStyle::State_Off);
-      QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &caixa, painter);
+      DesenhaSelecao(*painter, QRect(option.rect.left() + 10, option.rect.top() + 1, 16, 16), dm_.Selecionada(linha));
     } else {
       QFont fonte = option.font;
       fonte.setBold(true);
@@ -136,6 +142,14 @@ QLineEdit* EditData(const char* nome, QWidget* pai) {
 }
 
 }  // namespace
+
+QIcon ImagemSelecao(bool marcada) {
+  QPixmap imagem(16, 16);
+  imagem.fill(Qt::transparent);
+  QPainter painter(&imagem);
+  DesenhaSelecao(painter, imagem.rect(), marcada);
+  return QIcon(imagem);
+}
 
 Pintura PinturaDaCelula(const TdmCustomerslips& dm, std::string_view campo, std::optional<size_t> linha) {
   Pintura p;
@@ -375,6 +389,9 @@ TfCustomerslips::TfCustomerslips(QWidget* mainForm, std::filesystem::path pastaI
   connect(edtCodCentro_, &QLineEdit::editingFinished, this, [this] { Protegido([this] { edtCodCentroExit(); }); });
   connect(edtCod_Plano_, &QLineEdit::editingFinished, this, [this] { Protegido([this] { edtCod_PlanoExit(); }); });
   connect(grdBasico(), &QTableView::clicked, this, [this](const QModelIndex& indice) { grdBasicoCellClick(indice); });
+  // A double-click on a row does nothing here: the base form's would run
+  // "&Sincronizar" on the whole list.
+  disconnect(grdBasico(), &QTableView::doubleClicked, this, nullptr);
 
   dm_->DepoisDeRecarregar = [this] {
     if (dsGrid() != nullptr) dsGrid()->Reset();
@@ -406,7 +423,10 @@ void TfCustomerslips::ArrumaColunas() {
 void TfCustomerslips::FormShow() {
   TfBasico::FormShow();
   dm_->FechaLista();
+  btnSelTodos_->setIcon(ImagemSelecao(true));
 }
+
+void TfCustomerslips::DadosRelidos() { dm_->ListaRelida(); }
 
 bool TfCustomerslips::LeData(QLineEdit* edit, const char* grupo, const char* limite, platform::TDateTime& data) {
   const QString texto = edit->text().trimmed();
@@ -446,7 +466,9 @@ void TfCustomerslips::btnFiltrarClick() {
 }
 
 void TfCustomerslips::btnLimparClick() {
-  for (QLineEdit* edit : panelFiltro_->findChildren<QLineEdit*>()) edit->clear();
+  // Every edit of the window, the base form's quick search too: nothing typed
+  // for the list just closed is left to act on the next one.
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->clear();
   cbxSituacao_->setCurrentIndex(0);
   dm_->FechaLista();
 }
@@ -479,6 +501,7 @@ void TfCustomerslips::btnSelTodosClick() {
     if (dm_->Selecionada(i) != marcar) dm_->SetSelecionada(i, marcar);
   }
   btnSelTodos_->setText(marcar ? "Desm. Todos" : "Sel. Todos");
+  btnSelTodos_->setIcon(ImagemSelecao(marcar));
   grdBasico()->viewport()->update();
 }
 
@@ -536,12 +559,27 @@ void TfCustomerslips::MostraResultado(const std::string& texto) {
   if (!texto.empty()) FuncBasico()->Alerta(texto, platform::kAlertaAviso);
 }
 
-void TfCustomerslips::btnNovoClick() {
-  MostraResultado(dm_->GerarBoleto());
-  btnFiltrarClick();
+template <typename Fn>
+void TfCustomerslips::Acao(const char* oque, Fn&& fn) {
+  // Said under the action's own name: the base form would call generation
+  // an inclusion and the settlement a deletion.
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    FuncBasico()->Alerta(std::string("Erro ao ") + oque + ".\r[" + e.what() + "]", platform::kAlertaErro);
+  }
 }
 
-void TfCustomerslips::btnAlterarClick() { SincronizarBoletos(); }
+void TfCustomerslips::btnNovoClick() {
+  Acao("gerar os boletos", [this] {
+    MostraResultado(dm_->GerarBoleto());
+    btnFiltrarClick();
+  });
+}
+
+void TfCustomerslips::btnAlterarClick() {
+  Acao("sincronizar os boletos", [this] { SincronizarBoletos(); });
+}
 
 void TfCustomerslips::SincronizarBoletos() {
   MostraResultado(dm_->Sincronizar());
@@ -562,7 +600,9 @@ void TfCustomerslips::btnEnviarBoletoClick() {
                       : resultado);
 }
 
-void TfCustomerslips::btnExcluirClick() { EfetuarBaixaBoleto(); }
+void TfCustomerslips::btnExcluirClick() {
+  Acao("efetuar a baixa dos boletos", [this] { EfetuarBaixaBoleto(); });
+}
 
 void TfCustomerslips::EfetuarBaixaBoleto() {
   if (dm_->GetIDSelecionado().empty()) {
@@ -580,7 +620,9 @@ void TfCustomerslips::EfetuarBaixaBoleto() {
   btnFiltrarClick();
 }
 
-void TfCustomerslips::btnImprimirClick() { AtualizarMensagensBoleto(); }
+void TfCustomerslips::btnImprimirClick() {
+  Acao("alterar as mensagens dos boletos", [this] { AtualizarMensagensBoleto(); });
+}
 
 void TfCustomerslips::AtualizarMensagensBoleto() {
   const std::vector<std::string> ids = dm_->GetIDSelecionado();

@@ -5,6 +5,7 @@
 // each result in one message. UI thread only.
 #pragma once
 
+#include <QIcon>
 #include <QStyledItemDelegate>
 #include <filesystem>
 #include <memory>
@@ -33,6 +34,10 @@ struct Pintura {
 // The cell of `campo` on `linha` (none when the list has no record).
 Pintura PinturaDaCelula(const TdmCustomerslips& dm, std::string_view campo, std::optional<size_t> linha);
 
+// The pictures of a ticked and an unticked row (the grid's tick column and
+// the glyph of "Sel. Todos" / "Desm. Todos").
+QIcon ImagemSelecao(bool marcada);
+
 class TfCustomerslips : public packages::ui::TfBasico {
  public:
   // `mainForm` carries "funcBasico"; "varejon.ini" is read in `pastaIni`
@@ -54,6 +59,9 @@ class TfCustomerslips : public packages::ui::TfBasico {
   QComboBox* cbxSituacao() const { return cbxSituacao_; }
 
   void FormShow() override;
+  // The base form read the list again (its own filter): the slip states are
+  // derived anew, as "&Filtrar" derives them.
+  void DadosRelidos() override;
   void btnFiltrarClick();
   void btnLimparClick();
   void btnFlatClick();
@@ -95,6 +103,10 @@ class TfCustomerslips : public packages::ui::TfBasico {
  private:
   template <typename Fn>
   void Protegido(Fn&& fn);
+  // Runs an action of the button bar; an error is shown as
+  // "Erro ao <oque>." with its message.
+  template <typename Fn>
+  void Acao(const char* oque, Fn&& fn);
   void ArrumaColunas();
   // Reads a date of the filter into `data` (0 when empty); false after
   // telling which one (`limite` of group `grupo`) is not a date.

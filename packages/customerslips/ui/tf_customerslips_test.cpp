@@ -19,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/customerslips/testing/fake_boletos.h"
@@ -148,6 +149,88 @@ TEST_F(TfCustomerslipsTest, FilterTickAndSettleFromTheForm) {
   EXPECT_FALSE(dm.Selecionada(0));
 }
 
+// The list read again by the base form's own filter keeps every slip's state
+// (a paid slip is never registered again as open), a double-click on a row
+// runs nothing, and the status column tells due yesterday from due today.
+TEST_F(TfCustomerslipsTest, TheBaseFilterKeepsTheSlipStatesAndADoubleClickRunsNothing) {
+  form_->btnFiltrar()->click();
+  const auto& dm = form_->dmCustomerslips();
+  const size_t antes = host_->Dialogs().Alertas().size();
+  // Unanswered, a question would read Yes.
+  emit form_->grdBasico()->doubleClicked(Celula(Linha(802), "CREC_ID"));
+  EXPECT_EQ(host_->Dialogs().Alertas().size(), antes);
+  EXPECT_TRUE(fake_.Corpos("apagar").empty());
+  EXPECT_TRUE(fake_.Corpos("adicionar").empty());
+
+  ASSERT_TRUE(form_->btnFiltro()->isVisible());
+  form_->AoAbrirJanela = [](QDialog& janela) {
+    auto* campo = janela.findChild<QComboBox*>("cmbCampo1");
+    campo->setCurrentIndex(campo->findData(QString("CREC_VALOR")));
+    janela.findChild<QComboBox*>("cmbOperador1")->setCurrentIndex(4);  // "maior ou igual a"
+    janela.findChild<QLineEdit*>("edtValor1")->setText("1");
+    janela.findChild<QPushButton*>("btnAplicarFiltro")->click();
+  };
+  form_->btnFiltro()->click();
+  ASSERT_EQ(dm.cdsContasReceber().RowCount(), 2u);
+  EXPECT_EQ(dm.EstadoBoleto(Linha(801)), "Não Sincronizado (Recebido)");
+  EXPECT_EQ(dm.EstadoBoleto(Linha(802)), "Não Gerado");
+  form_->btnSelTodos()->click();
+  form_->btnNovo()->click();
+  EXPECT_EQ(UltimoAlerta(), "Boleto da conta 801 já foi gerado!\rGerado boleto da conta 802 com sucesso!\r");
+  EXPECT_EQ(fake_.Boleto(801)->Pago, "F");
+  ASSERT_EQ(fake_.Corpos("adicionar").size(), 1u);
+
+  Executa("UPDATE CONTAS_RECEBER SET CREC_DTA_VCTO = CAST('TODAY' AS TIMESTAMP) - 1 WHERE CREC_ID = 801");
+  Executa("UPDATE CONTAS_RECEBER SET CREC_DTA_VCTO = CAST('TODAY' AS TIMESTAMP) WHERE CREC_ID = 802");
+  form_->btnFiltrar()->click();
+  EXPECT_EQ(PinturaDaCelula(dm, "CREC_STATUS", Linha(801)).texto, "Vencido       ");
+  EXPECT_EQ(PinturaDaCelula(dm, "CREC_STATUS", Linha(802)).texto, "Aberto        ");
+
+  // Space on an empty grid ticks nothing and says nothing.
+  form_->btnLimpar()->click();
+  const size_t alertas = host_->Dialogs().Alertas().size();
+  QKeyEvent espaco(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+  QApplication::sendEvent(form_->grdBasico(), &espaco);
+  EXPECT_EQ(host_->Dialogs().Alertas().size(), alertas);
+}
+
+// An error under an action of the button bar is said under that action's
+// name (never as an inclusion, alteration or deletion), as an error.
+TEST_F(TfCustomerslipsTest, ActionErrorsAreSaidUnderTheActionsOwnName) {
+  const struct {
+    QPushButton* botao;
+    const char* inicio;
+  } casos[] = {
+      {form_->btnNovo(), "Erro ao gerar os boletos.\r["},
+      {form_->btnAlterar(), "Erro ao sincronizar os boletos.\r["},
+      {form_->btnExcluir(), "Erro ao efetuar a baixa dos boletos.\r["},
+      {form_->btnImprimir(), "Erro ao alterar as mensagens dos boletos.\r["},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.inicio);
+    // Both rows listed and ticked, then the database goes away.
+    form_->btnFiltrar()->click();
+    for (int id : {801, 802}) form_->dmCustomerslips().SetSelecionada(static_cast<size_t>(Linha(id)), true);
+    host_->Desconecta();
+    bool viu = c.botao != form_->btnImprimir();
+    if (!viu) {
+      QTimer::singleShot(0, form_.get(), [&] {
+        auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogo, nullptr);
+        viu = true;
+        dialogo->btnOK()->click();
+      });
+    }
+    c.botao->click();
+    host_->Reconecta();
+    EXPECT_TRUE(viu);
+    const auto alertas = host_->Dialogs().Alertas();
+    ASSERT_FALSE(alertas.empty());
+    EXPECT_EQ(alertas.back().mensagem.rfind(c.inicio, 0), 0u) << alertas.back().mensagem;
+    EXPECT_EQ(alertas.back().tipo, platform::kAlertaErro);
+  }
+}
+
 // The slip service takes its time: the window keeps running its events while
 // it answers (the service answers the listing only once the window has run
 // one, or after 20 s, under the client's time-out, when it never does).
@@ -217,10 +300,23 @@ TEST_F(TfCustomerslipsTest, MensagensEditsTheTextsOfEveryTickedRow) {
 TEST_F(TfCustomerslipsTest, SelectAllAndGenerationMessages) {
   form_->btnNovo()->click();
   EXPECT_EQ(UltimoAlerta(), "É necessário selecionar ao menos uma conta para gera o boleto!");
+  form_->chkDebug()->setChecked(true);
+  EXPECT_TRUE(form_->dmCustomerslips().Debug());
+  form_->chkDebug()->setChecked(false);
+  EXPECT_FALSE(form_->dmCustomerslips().Debug());
   form_->btnFiltrar()->click();
+  auto imagem = [](const QIcon& icone) { return icone.pixmap(16, 16).toImage(); };
+  EXPECT_EQ(imagem(form_->btnSelTodos()->icon()), imagem(ImagemSelecao(true)));
   form_->btnSelTodos()->click();
   EXPECT_EQ(form_->btnSelTodos()->text(), "Desm. Todos");
+  EXPECT_EQ(imagem(form_->btnSelTodos()->icon()), imagem(ImagemSelecao(true)));
   EXPECT_EQ(form_->dmCustomerslips().GetIDSelecionado().size(), 2u);
+  form_->btnSelTodos()->click();
+  EXPECT_EQ(form_->btnSelTodos()->text(), "Sel. Todos");
+  EXPECT_EQ(imagem(form_->btnSelTodos()->icon()), imagem(ImagemSelecao(false)));
+  EXPECT_NE(imagem(ImagemSelecao(false)), imagem(ImagemSelecao(true)));
+  EXPECT_TRUE(form_->dmCustomerslips().GetIDSelecionado().empty());
+  form_->btnSelTodos()->click();
   form_->btnNovo()->click();
   EXPECT_EQ(UltimoAlerta(), "Boleto da conta 801 já foi gerado!\rGerado boleto da conta 802 com sucesso!\r");
   EXPECT_TRUE(fake_.Boleto(802).has_value());
@@ -272,6 +368,16 @@ TEST_F(TfCustomerslipsTest, AnUnknownCostCentreClearsBothEditsAndTheLookupsNarro
   QApplication::sendEvent(cliente, &altBaixo);
   EXPECT_EQ(cliente->text(), "101");
   EXPECT_EQ(nome->text(), "ANA");
+  // A code typed and left: found fills the name, not found clears both.
+  for (const auto& [codigo, esperado, nomeEsperado] :
+       {std::tuple{"999", "", ""}, std::tuple{"101", "101", "ANA"}}) {
+    nome->setText("ANTIGO");
+    cliente->setText(codigo);
+    cliente->setModified(true);
+    emit cliente->editingFinished();
+    EXPECT_EQ(cliente->text(), esperado);
+    EXPECT_EQ(nome->text(), nomeEsperado);
+  }
 
   // The cost centre and its plan chosen by their buttons narrow the list;
   // a plan code that does not exist clears both plan edits.
@@ -478,6 +584,53 @@ TEST_F(BoletosNaTelaTest, ADateThatIsNoDateIsRefusedNamingItsField) {
   form_->btnFiltrar()->click();
   ASSERT_EQ(form_->dmCustomerslips().cdsContasReceber().RowCount(), 1u);
   EXPECT_EQ(form_->dmCustomerslips().Texto(0, "CREC_ID"), "802");
+}
+
+// "&Limpar" empties every edit of the form, the quick search too; then each
+// date group filters its own column over whole days (a time on the last day
+// is inside, the next midnight is not), and a group with one date filters
+// nothing.
+TEST_F(BoletosNaTelaTest, LimparEmptiesEveryEditAndEachDateGroupFiltersItsOwnColumn) {
+  Executa("UPDATE CONTAS_RECEBER SET CREC_DTA_EMISSAO = '2025-01-06 23:59:59', CREC_DTA_PGTO = '2025-02-11 00:00:00'"
+          " WHERE CREC_ID = 801");
+  Executa("UPDATE CONTAS_RECEBER SET CREC_DTA_EMISSAO = '2025-01-07 00:00:00', CREC_DTA_PGTO = '2025-02-10 18:30:00'"
+          " WHERE CREC_ID = 802");
+  for (QLineEdit* edit : form_->findChildren<QLineEdit*>()) edit->setText("1");
+  form_->btnLimpar()->click();
+  for (QLineEdit* edit : form_->findChildren<QLineEdit*>()) {
+    EXPECT_EQ(edit->text(), "") << edit->objectName().toStdString();
+  }
+
+  struct Caso {
+    const char* de;
+    const char* ate;
+    const char* texto;
+    const char* ids;
+  };
+  const Caso casos[] = {
+      {"edtDateInicio", "edtDateFim", "06/01/2025", "801"},
+      {"edtDateInicio", "edtDateFim", "07/01/2025", "802"},
+      {"edtPagamentoini", "edtPagamentoFim", "10/02/2025", "802"},
+      {"edtPagamentoini", "edtPagamentoFim", "11/02/2025", "801"},
+      {"edtVencimentoini", "edtVencimentofim", "10/01/2020", "801"},
+      {"edtPagamentoini", nullptr, "10/02/2025", "801,802"},
+      {nullptr, "edtDateFim", "06/01/2025", "801,802"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.de ? c.de : c.ate) + " " + c.texto);
+    form_->btnLimpar()->click();
+    form_->cbxSituacao()->setCurrentText("TODAS");
+    for (const char* nome : {c.de, c.ate}) {
+      if (nome != nullptr) form_->findChild<QLineEdit*>(nome)->setText(c.texto);
+    }
+    form_->btnFiltrar()->click();
+    const auto& dm = form_->dmCustomerslips();
+    std::string ids;
+    for (size_t i = 0; i < dm.cdsContasReceber().RowCount(); ++i) {
+      ids += (ids.empty() ? "" : ",") + std::to_string(dm.CrecId(i));
+    }
+    EXPECT_EQ(ids, c.ids);
+  }
 }
 
 TEST_F(BoletosNaTelaTest, SynchronisingOrSendingNeverAnswersWithAnEmptyBox) {

@@ -38,7 +38,13 @@ void CadEtiquetas::PreencheTipo(const std::string& linha) {
   Ds().Set(*linha_, "ETIQ_GENE_EMPR_ID_TP_ETIQUETA", dm_.Funcoes().Emp_ID());
   Ds().Set(*linha_, "ETIQ_GENE_ID_TP_ETIQUETA", Value(static_cast<int64_t>(CodigoInteiro(id).value_or(-1))));
   Ds().Set(*linha_, "ETIQ_GENE_TGEN_ID_TP_ETIQUETA", kTgenTipoEtiqueta);
-  Ds().Set(*linha_, "TIPO_ETIQUETA", shared::TFuncoes::Buscar_Coluna(linha, 2, ";"));
+  // A description holding ";" comes back split: the type's own row has it whole.
+  std::string descricao = shared::TFuncoes::Buscar_Coluna(linha, 2, ";");
+  const platform::db::DataSet& tipos = dm_.cdsTipoEtiqueta();
+  for (size_t i = 0; i < tipos.RowCount(); ++i) {
+    if (platform::db::FormatValue(tipos.Get(i, "GENE_ID")) == id) descricao = platform::db::FormatValue(tipos.Get(i, "GENE_DESCR"));
+  }
+  Ds().Set(*linha_, "TIPO_ETIQUETA", descricao);
   codigoTipo_ = id;
 }
 

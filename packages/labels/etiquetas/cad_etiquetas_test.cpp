@@ -270,6 +270,27 @@ TEST_F(CadEtiquetasTest, TypeSearchAndMemoRule) {
   EXPECT_FALSE(cad_->MemoSomenteLeitura());
 }
 
+TEST_F(CadEtiquetasTest, ATypeDescriptionHoldingASemicolonShowsWhole) {
+  auto executa = [this](const char* sql) {
+    platform::db::Transaction t(conexao_);
+    t.Execute(sql);
+    t.Commit();
+  };
+  executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (1, 38, 9, 'ZZ ROLO; 40X25')");
+  cad_->FormShow();
+  const size_t row = dm_->NovoRegistro();
+  cad_->Edita(row);
+  funcoes_->FilaEscolhaRegistro(2);  // by description: PRODUTOS, SEQUENCIAL, ZZ ROLO; 40X25
+  cad_->btnPesqTipoClick();
+  EXPECT_EQ(FormatValue(dm_->cdsEtiquetas().Get(row, "ETIQ_GENE_ID_TP_ETIQUETA")), "9");
+  EXPECT_EQ(FormatValue(dm_->cdsEtiquetas().Get(row, "TIPO_ETIQUETA")), "ZZ ROLO; 40X25");
+  cad_->DigitaCodigoTipo("9");
+  cad_->SaiCodigoTipo();
+  EXPECT_EQ(FormatValue(dm_->cdsEtiquetas().Get(row, "TIPO_ETIQUETA")), "ZZ ROLO; 40X25");
+  dm_->cdsEtiquetas().CancelUpdates();
+  executa("DELETE FROM GENERICA WHERE GENE_TGEN_ID = 38 AND GENE_ID = 9");
+}
+
 }  // namespace
 }  // namespace packages::labels
 

@@ -92,7 +92,23 @@ void EmissaoEtiquetasProdutos::Preenche(Codigo codigo, const std::string& linha)
   const PesquisaCodigo& p = kPesquisas[Index(codigo)];
   c.codigo = shared::TFuncoes::Buscar_Coluna(linha, 1, ";");
   c.descricao = shared::TFuncoes::Buscar_Coluna(linha, static_cast<int>(p.colunaDescricao), ";");
-  if (codigo == Codigo::kEtiqueta) tipoEtiqueta_ = shared::TFuncoes::Buscar_Coluna(linha, 3, ";");
+  if (codigo != Codigo::kEtiqueta) return;
+  tipoEtiqueta_ = shared::TFuncoes::Buscar_Coluna(linha, 3, ";");
+  // A description holding ";" shifts the later columns of the joined row: the
+  // layout's type and description are taken from its own row, found by code.
+  if (const std::optional<size_t> i = LinhaDaEtiqueta(c.codigo)) {
+    tipoEtiqueta_ = Texto(dm_.cdsEtiquetas().Get(*i, "ETIQ_GENE_ID_TP_ETIQUETA"));
+    c.descricao = Texto(dm_.cdsEtiquetas().Get(*i, "ETIQ_DESCRICAO"));
+  }
+}
+
+std::optional<size_t> EmissaoEtiquetasProdutos::LinhaDaEtiqueta(const std::string& codigo) {
+  const DataSet& etiquetas = dm_.cdsEtiquetas();
+  const std::optional<int32_t> id = CodigoInteiro(codigo);
+  for (size_t i = 0; id && i < etiquetas.RowCount(); ++i) {
+    if (Inteiro(etiquetas.Get(i, "ETIQ_ID")) == std::optional<int64_t>(*id)) return i;
+  }
+  return std::nullopt;
 }
 
 void EmissaoEtiquetasProdutos::Esvazia(Codigo codigo) {
@@ -315,20 +331,14 @@ void EmissaoEtiquetasProdutos::Imprimir() {
     return;
   }
   const DataSet& etiquetas = dm_.cdsEtiquetas();
-  const std::optional<int32_t> codigo = CodigoInteiro(Campo(Codigo::kEtiqueta).codigo);
-  std::optional<size_t> achada;
-  for (size_t i = 0; codigo && i < etiquetas.RowCount(); ++i) {
-    if (Inteiro(etiquetas.Get(i, "ETIQ_ID")) == std::optional<int64_t>(*codigo)) {
-      achada = i;
-      break;
-    }
-  }
+  const std::optional<size_t> achada = LinhaDaEtiqueta(Campo(Codigo::kEtiqueta).codigo);
   if (!achada) {
     Alerta("Não foi possível acessar a etiqueta escolhida.. Escolha outra e tente novamente.", platform::kAlertaErro);
     ExpandePainel();
     Foca("edtCod_Etiqueta");
     return;
   }
+  const int32_t idEtiqueta = *CodigoInteiro(Campo(Codigo::kEtiqueta).codigo);  // found, so a number
   // Printing shows only the marked rows; the list's own filter comes back
   // afterwards, so the grid keeps the restriction of the last filtering.
   AplicaFiltro("IMPRIMIR='1'");
@@ -341,7 +351,7 @@ void EmissaoEtiquetasProdutos::Imprimir() {
     const std::string lido = platform::ReadWholeFile(temporario);
     const ModeloLido modelo = LeModeloArmazenado(lido);
     // What the layout holds that is not drawn is told once per layout.
-    if (!modelo.naoDesenhado.empty() && avisadas_.insert(*codigo).second) {
+    if (!modelo.naoDesenhado.empty() && avisadas_.insert(idEtiqueta).second) {
       Alerta(DescreveNaoDesenhado(modelo), platform::kAlertaAviso);
     }
     const DataSetRows linhas(*cdsBasico_, linhas_);

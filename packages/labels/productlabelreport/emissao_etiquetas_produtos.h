@@ -114,6 +114,8 @@ class EmissaoEtiquetasProdutos {
   CampoCodigo& CampoRef(Codigo c) { return campos_[Index(c)]; }
   void Preenche(Codigo codigo, const std::string& linha);
   void Esvazia(Codigo codigo);
+  // The row of cdsEtiquetas whose ETIQ_ID the code reads as.
+  std::optional<size_t> LinhaDaEtiqueta(const std::string& codigo);
   void ExpandePainel();
   void Foca(const std::string& controle);
   void Alerta(const std::string& mensagem, int tipo);

@@ -292,5 +292,36 @@ TEST_F(EmissaoTest, EachPrintingPreconditionShowsItsAlert) {
   EXPECT_EQ(form_->FiltroAtivo(), "");
 }
 
+TEST_F(EmissaoTest, ALayoutWhoseDescriptionHoldsASemicolonKeepsItsType) {
+  // The search answers the row's columns joined by ";": the description's own
+  // ";" must not move the type column, picked or typed.
+  auto executa = [this](const char* sql) {
+    platform::db::Transaction t(conexao_);
+    t.Execute(sql);
+    t.Commit();
+  };
+  executa("INSERT INTO ETIQUETAS (ETIQ_ID, ETIQ_EMPR_ID, ETIQ_GENE_EMPR_ID_TP_ETIQUETA, ETIQ_GENE_TGEN_ID_TP_ETIQUETA, "
+          "ETIQ_GENE_ID_TP_ETIQUETA, ETIQ_DESCRICAO, ETIQ_USER_ID) VALUES (77, 1, 1, 38, 2, 'SEQ; GONDOLA', 1)");
+  form_->FormCreate();
+  const DataSet& etiquetas = form_->Dm().cdsEtiquetas();
+  std::optional<size_t> linha;
+  for (size_t r = 0; r < etiquetas.RowCount(); ++r) {
+    if (FormatValue(etiquetas.Get(r, "ETIQ_ID")) == "77") linha = r;
+  }
+  ASSERT_TRUE(linha.has_value());
+  funcoes_->FilaEscolhaRegistro(*linha);
+  form_->Pesquisa(Codigo::kEtiqueta);
+  EXPECT_EQ(form_->TipoEtiqueta(), "2");
+  EXPECT_EQ(form_->Campo(Codigo::kEtiqueta).descricao, "SEQ; GONDOLA");
+  EXPECT_TRUE(form_->DatasHabilitadas());
+  Escolhe(Codigo::kEtiqueta, "11");
+  Escolhe(Codigo::kEtiqueta, "77");
+  EXPECT_EQ(form_->TipoEtiqueta(), "2");
+  Escolhe(Codigo::kTabela, "7");
+  form_->Filtrar();
+  EXPECT_EQ(form_->cdsBasico(), &form_->Dm().cdsCodBarraSeq());
+  executa("DELETE FROM ETIQUETAS WHERE ETIQ_ID = 77");
+}
+
 }  // namespace
 }  // namespace packages::labels

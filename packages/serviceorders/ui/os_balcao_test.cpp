@@ -358,7 +358,8 @@ TEST_F(OsBalcaoTest, AClosedOrderAtZeroNeedsTheSettingAndAReceivedOneIsOnlyAnswe
 
 // A till order with nothing left to pay is closed by OK, and billed and
 // received then, when the company does not use the central till; with the
-// central till it stays at the till. Opened again, the closed one is only
+// central till it stays at the till. The save that closes it takes its parts
+// out of the stock, as a closing does. Opened again, the closed one is only
 // answered: nothing of its stock or cash moves a second time.
 TEST_F(OsBalcaoTest, ATillOrderWithNothingLeftIsClosedAndBilledOnceWithoutTheCentralTill) {
   Executa("INSERT INTO OSS_FASE (OSFS_ID, OSFS_EMPR_ID, OSFS_DESCRICAO, OSFS_ORDEM, OSFS_ATIVO,"
@@ -375,10 +376,11 @@ TEST_F(OsBalcaoTest, ATillOrderWithNothingLeftIsClosedAndBilledOnceWithoutTheCen
     double outra;   // a second part (200), 0 for none
     double pago;
     int estado;
+    double estoque;  // stock on hand of both parts afterwards: a closed order's parts have left it
   };
-  const Caso casos[] = {{"paid in full, no central till", 0, 6, 100, 0, 100, 2},
-                        {"paid in full, central till", 1, 6, 100, 0, 100, 1},
-                        {"parts only, 0.10 and 0.20 paid 0.30", 0, 7, 0.1, 0.2, 0.3, 2}};
+  const Caso casos[] = {{"paid in full, no central till", 0, 6, 100, 0, 100, 2, 19},
+                        {"paid in full, central till", 1, 6, 100, 0, 100, 1, 19},
+                        {"parts only, 0.10 and 0.20 paid 0.30", 0, 7, 0.1, 0.2, 0.3, 2, 17}};
   int id = 41;
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -406,6 +408,7 @@ TEST_F(OsBalcaoTest, ATillOrderWithNothingLeftIsClosedAndBilledOnceWithoutTheCen
                                 " AND OSSP_DTA_FATURAMENTO IS NOT NULL AND OSSP_DTA_RECEBIMENTO IS NOT NULL"
                                 " AND OSSP_USER_ID_FATURAMENTO = 1 AND OSSP_USER_ID_RECEBIMENTO = 1";
     EXPECT_EQ(Conta(carimbo), c.estado == 2 ? 1 : 0);
+    EXPECT_DOUBLE_EQ(Valor("SELECT SUM(KARD_ESTOQUE_ATUAL) FROM KARDEX"), c.estoque);
     const std::string antes =
         Isql("SELECT OSSP_STATUS, OSSP_DTA_RECEBIMENTO FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os +
              "; SELECT COUNT(*) FROM KARDEX_MOV; SELECT COUNT(*) FROM CAIXA_MOV; SELECT KARD_ESTOQUE_ATUAL,"
@@ -676,6 +679,81 @@ TEST_F(OsBalcaoTest, AClosingTakenBackKeepsAPaymentDeletedAfterTheButton) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_SITUACAO = 1 AND ACER_OSSP_ID = 40"), 1);
   EXPECT_DOUBLE_EQ(Movimentos(40), 100);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_GENE_TGEN_ID_TAB_MOV = 9"), 1);
+}
+
+// The closing through its phase dialog: left by its cancel button the order
+// keeps its phase and state; its search button takes the closing phase.
+TEST_F(OsBalcaoTest, TheClosingTakesThePhaseChosenInItsDialog) {
+  Ordem(40, 100);
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    PagaDinheiro(form);
+    PressionaQuandoAparecer("btnCancelar");
+    Botao("btnEncerramento")->click();
+    EXPECT_EQ(Botao("btnEncerramento")->text().toStdString(), "&Encerrar O.S.");
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(form.Dm()->Os("OSSP_OSFS_ID")), 1);
+    EXPECT_EQ(TdmOs_Simplificada::Texto(form.Dm()->Os("FASE")), "ABERTA");
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(form.Dm()->Os("OSSP_STATUS")), 0);
+    f().FilaEscolhaRegistro(0);  // ENTREGUE, the only closing phase
+    PressionaQuandoAparecer("btnPesq_Tipo_Pagto");
+    Botao("btnEncerramento")->click();
+    ASSERT_EQ(Botao("btnEncerramento")->text().toStdString(), "C&ancela Encer. O.S.") << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(TdmOs_Simplificada::Texto(form.Dm()->Os("FASE")), "ENTREGUE");
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40 AND OSSP_STATUS = 2 AND OSSP_OSFS_ID = 3"), 1);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 100);
+}
+
+// Taking a closing back whose write the database refuses keeps the closing
+// pending as the form still shows it: OK then saves the order closed with its
+// discount, and the till keeps what was paid.
+TEST_F(OsBalcaoTest, ATakingBackRefusedByTheDatabaseKeepsTheClosingForOk) {
+  Direito(1522);
+  Ordem(40, 100);
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    Digita("edtDesconto", "10,00");
+    PagaDinheiro(form);
+    Encerra(form);
+    Executa("CREATE EXCEPTION E_OS_RECUSADA 'ordem recusada'");
+    Executa("CREATE TRIGGER TR_RECUSA_OS FOR OS_SIMPLIFICADA BEFORE UPDATE AS BEGIN EXCEPTION E_OS_RECUSADA; END");
+    host_->Dialogs().QueueAnswer(6);  // "Todos os lançamentos seram perdidos!"
+    Botao("btnEncerramento")->click();
+    EXPECT_NE(Mensagens().back().find("ORDEM RECUSADA"), std::string::npos) << Mensagens().back();
+    EXPECT_EQ(Botao("btnEncerramento")->text().toStdString(), "C&ancela Encer. O.S.");
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(form.Dm()->Os("OSSP_STATUS")), 2);
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(form.Dm()->Os("OSSP_OSFS_ID")), 3);
+    EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(form.Dm()->Os("OSSP_VALOR_DESCONTO")), 10);
+    EXPECT_EQ(form.Dm()->cdsAcertos.RowCount(), 1u);
+    EXPECT_EQ(Controle("edtVlr_Apagar")->text().toStdString(), "0,00");
+    Executa("DROP TRIGGER TR_RECUSA_OS");
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40 AND OSSP_STATUS = 2 AND OSSP_OSFS_ID = 3"
+                  " AND OSSP_VALOR_DESCONTO = 10"),
+            1);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 90);
+  EXPECT_DOUBLE_EQ(Disponivel201(), 9);
+}
+
+// Without the closing right the button does nothing and shows nothing: the
+// form stays on the payments it shows and nothing is written.
+TEST_F(OsBalcaoTest, WithoutTheClosingRightTheButtonLeavesTheFormAsItIs) {
+  Executa("DELETE FROM USUARIO_M WHERE USRM_MENU_ID = 1525");
+  Ordem(40, 100);
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    PagaDinheiro(form);
+    auto* abas = Controle<QTabWidget>("pageCadastro");
+    abas->setCurrentWidget(form.findChild<QWidget*>("TabSheetPagamento"));
+    const size_t mensagens = Mensagens().size();
+    form.OnEscolheFase = [](TdmOs_Simplificada&) { ADD_FAILURE() << "phase asked without the right"; };
+    Botao("btnEncerramento")->click();
+    EXPECT_EQ(abas->currentWidget()->objectName().toStdString(), "TabSheetPagamento");
+    EXPECT_EQ(Mensagens().size(), mensagens);
+    EXPECT_EQ(Botao("btnEncerramento")->text().toStdString(), "&Encerrar O.S.");
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_OSSP_ID = 40"), 0);
 }
 
 // A reserved part whose quantity changes, and which is then deleted or
@@ -1089,6 +1167,176 @@ TEST_F(OsBalcaoTest, AVariantOnTwoLinesReservesAndWithdrawsBothQuantities) {
   });
   EXPECT_DOUBLE_EQ(estoque("KGRD_QTDE_ATUAL"), 3);
   EXPECT_DOUBLE_EQ(estoque("KGRD_QTDE_DISP"), 3);
+}
+
+// A stored reserved part raised on the order needs only what it does not
+// reserve already; refused, it keeps its stored quantity. A stock movement
+// the database refuses during the save writes nothing, and the next OK saves
+// the order whole, without moving anything twice.
+TEST_F(OsBalcaoTest, ARaisedReservedPartNeedsOnlyItsIncreaseAndARefusedSaveIsRetriedWhole) {
+  Ordem(40, 10);
+  Executa("UPDATE OSS_PECAS SET OSPC_QTDE = 5 WHERE OSPC_OSSP_ID = 40");
+  Executa("UPDATE KARDEX SET KARD_ESTOQUE_DISP = 1 WHERE KARD_PROD_ID = 201");
+  Executa("CREATE GENERATOR G_RECUSA");
+  Executa("CREATE EXCEPTION E_RECUSA 'estoque recusado'");
+  Executa("CREATE TRIGGER TR_RECUSA FOR KARDEX BEFORE UPDATE AS BEGIN"
+          " IF (GEN_ID(G_RECUSA, 1) = 1) THEN EXCEPTION E_RECUSA; END");
+  const std::string gravado = "SELECT OSPC_QTDE, OSPC_RESERVADO FROM OSS_PECAS; SELECT KARD_ESTOQUE_DISP FROM KARDEX"
+                              " WHERE KARD_PROD_ID = 201; SELECT COUNT(*) FROM KARDEX_MOV;";
+  const std::string antes = Isql(gravado);
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    host_->Dialogs().QueueAnswer(6);  // change the part already on the order
+    Digita("edtCod_Pecas", "201");
+    Digita("edtQtd_Pecas", "7");
+    Botao("btnIncluirPecas")->click();
+    EXPECT_EQ(Mensagens().back(), "Não há estoque suficiente para este produto!");
+    EXPECT_EQ(Controle("edtQtd_Pecas")->text().toStdString(), "5,000");
+    const size_t mensagens = Mensagens().size();
+    Digita("edtQtd_Pecas", "6");
+    Botao("btnIncluirPecas")->click();
+    EXPECT_EQ(Mensagens().size(), mensagens);  // one more unit is there
+    host_->Dialogs().QueueAnswer(6);  // reserve the parts
+    form.btnOK()->click();
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_EQ(Mensagens().back().rfind("Erro no processo de atualização do estoque.\r[", 0), 0u)
+        << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(Isql(gravado), antes);
+    host_->Dialogs().QueueAnswer(6);
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_DOUBLE_EQ(Valor("SELECT OSPC_QTDE FROM OSS_PECAS"), 6);
+  EXPECT_EQ(Conta("SELECT OSPC_RESERVADO FROM OSS_PECAS"), 1);
+  EXPECT_DOUBLE_EQ(Valor("SELECT KARD_ESTOQUE_DISP FROM KARDEX WHERE KARD_PROD_ID = 201"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KARDEX_MOV"), 2);
+}
+
+// Every line of one item counts against its stock: two new lines of a
+// variant, or a new line beside the order's stored ones, never take more
+// than is available besides what the order reserves already.
+TEST_F(OsBalcaoTest, AllLinesOfAVariantAreCheckedTogetherAgainstItsStock) {
+  Produto(400, "CAPA", 1, 1);
+  Preco(90, 400, 1, 30, 25, 20, 15);
+  Executa("INSERT INTO PRODUTO_GRADE (PROG_ID, PROG_PROD_ID, PROG_PROD_EMPR_ID, PROG_EMPR_ID, PROG_DESCRICAO)"
+          " VALUES (41, 400, 1, 1, 'CAPA AZUL')");
+  Executa("INSERT INTO KARDEX_GRADE (KGRD_ID, KGRD_EMPR_ID, KGRD_PROG_ID, KGRD_PROG_EMPR_ID, KGRD_PROG_PROD_ID,"
+          " KGRD_PROG_PROD_EMPR_ID, KGRD_QTDE_ATUAL, KGRD_QTDE_DISP) VALUES (1, 1, 41, 1, 400, 1, 5, 5)");
+  auto linha = [&](const char* quantidade) {
+    Digita("edtCod_Pecas", "41");
+    Digita("edtQtd_Pecas", quantidade);
+    const size_t antes = Mensagens().size();
+    Botao("btnIncluirPecas")->click();
+    return Mensagens().size() == antes ? std::string() : Mensagens().back();
+  };
+  const std::string falta = "Não há estoque suficiente para este produto!";
+  host_->Dialogs().QueueAnswer(6);  // reserve the parts
+  Edita("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    EXPECT_EQ(linha("3"), "");
+    EXPECT_EQ(linha("3"), falta);
+    Controle<QLineEdit>("edtCod_Pecas")->clear();
+    Controle<QLineEdit>("edtQtd_Pecas")->clear();
+    Botao("btnIncluirPecas")->click();  // the refused line goes
+    EXPECT_EQ(linha("2"), "");
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_DOUBLE_EQ(Valor("SELECT KGRD_QTDE_DISP FROM KARDEX_GRADE"), 0);
+  const std::string id = std::to_string(Conta("SELECT MAX(OSSP_ID) FROM OS_SIMPLIFICADA"));
+  Executa("UPDATE KARDEX_GRADE SET KGRD_QTDE_DISP = 1");
+  Edita("dsEdit;" + id, [&](TfCad_Os_Simp&) {
+    EXPECT_EQ(linha("2"), falta);
+    EXPECT_EQ(linha("1"), "");
+  });
+}
+
+// A variant of a product that is on the order as a plain line never takes
+// that line's place: the line keeps its item and its reservation.
+TEST_F(OsBalcaoTest, AVariantNeverTakesThePlaceOfItsProductsPlainLine) {
+  Ordem(40, 10);  // part 201, 1 unit, reserved
+  Executa("UPDATE KARDEX SET KARD_ESTOQUE_DISP = 9 WHERE KARD_PROD_ID = 201");
+  Executa("INSERT INTO PRODUTO_GRADE (PROG_ID, PROG_PROD_ID, PROG_PROD_EMPR_ID, PROG_EMPR_ID, PROG_DESCRICAO)"
+          " VALUES (41, 201, 1, 1, 'SSD AZUL')");
+  Executa("INSERT INTO KARDEX_GRADE (KGRD_ID, KGRD_EMPR_ID, KGRD_PROG_ID, KGRD_PROG_EMPR_ID, KGRD_PROG_PROD_ID,"
+          " KGRD_PROG_PROD_EMPR_ID, KGRD_QTDE_ATUAL, KGRD_QTDE_DISP) VALUES (1, 1, 41, 1, 201, 1, 5, 5)");
+  const std::string gravado = "SELECT OSPC_TPRC_PROD_ID, OSPC_TPRC_PROG_ID, OSPC_QTDE, OSPC_RESERVADO FROM OSS_PECAS;"
+                              " SELECT KARD_ESTOQUE_DISP FROM KARDEX WHERE KARD_PROD_ID = 201;"
+                              " SELECT KGRD_QTDE_DISP FROM KARDEX_GRADE;";
+  const std::string antes = Isql(gravado);
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    host_->Dialogs().QueueAnswer(6);  // "já foi lançada": change it
+    Digita("edtCod_Pecas", "41");
+    EXPECT_EQ(Mensagens().back(),
+              "ATENÇÃO\r\rNão é possível mudar a peça, por favor apague e substitua pela desejada.");
+    EXPECT_TRUE(Controle("edtCod_Pecas")->text().isEmpty());
+    Botao("btnIncluirPecas")->click();
+    host_->Dialogs().QueueAnswer(7);
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Isql(gravado), antes);
+}
+
+// What the parts tab answers before and while it picks a part: an order
+// without customer or table, a part already on the order (Yes takes the
+// table price again and keeps quantity and reservation; No clears the code)
+// and a kit whose components are short.
+TEST_F(OsBalcaoTest, PartPicksRefusedOrAskedAboutSayWhy) {
+  Produto(300, "KIT", 1, 0);
+  Preco(30, 300, 1, 50, 40, 30, 20);
+  Executa("INSERT INTO PRODUTOS_COMP (PCOP_ID, PCOP_EMPR_ID, PCOP_PROD_ID_PROP, PCOP_PROD_EMPR_ID_PROP, PCOP_PROD_ID,"
+          " PCOP_PROD_EMPR_ID, PCOP_QTDE) VALUES (1, 1, 300, 1, 201, 1, 3)");
+  Ordem(40, 10);
+  Executa("UPDATE OSS_PECAS SET OSPC_QTDE = 2, OSPC_VALOR_VENDA = 25, OSPC_VALOR_FINAL = 25");
+  Ordem(41, 10);
+  Executa("UPDATE OS_SIMPLIFICADA SET OSSP_TPRC_GENE_EMPR_ID_TAB_PRC = NULL, OSSP_TPRC_GENE_TGEN_ID_TAB_PRC = NULL,"
+          " OSSP_TPRC_GENE_ID_TAB_PRC = NULL WHERE OSSP_ID = 41");
+  struct Caso {
+    const char* nome;
+    std::string abertura;
+    std::function<void()> passos;
+    std::string mensagem;
+    const char* codigo;     // code edit afterwards
+    const char* quantidade; // quantity edit afterwards
+    const char* preco;      // unit-price edit afterwards
+  };
+  const Caso casos[] = {
+      {"no customer", "dsInsert;", [&] { Controle<QToolButton>("btnLocaliza_Pecas")->click(); }, "Selecione um cliente !", "",
+       "", ""},
+      {"no price table", "dsEdit;41", [&] { Controle<QToolButton>("btnLocaliza_Pecas")->click(); },
+       "Selecione um tabela de preço!", "", "", ""},
+      {"already on the order, Yes", "dsEdit;40",
+       [&] {
+         host_->Dialogs().QueueAnswer(6);
+         Digita("edtCod_Pecas", "201");
+       },
+       "ATENÇÃO\r\rA peça 201 - SSD 240GB já foi lançada nesta O.S.\rDeseja alterá-la?", "201", "2,000", "20,00"},
+      {"already on the order, No", "dsEdit;40",
+       [&] {
+         host_->Dialogs().QueueAnswer(7);
+         Digita("edtCod_Pecas", "201");
+       },
+       "ATENÇÃO\r\rA peça 201 - SSD 240GB já foi lançada nesta O.S.\rDeseja alterá-la?", "", "", ""},
+      {"kit short of a component", "dsInsert;15;",
+       [&] {
+         Digita("edtCod_Pecas", "300");
+         Digita("edtQtd_Pecas", "4");
+         Botao("btnIncluirPecas")->click();
+       },
+       "Não há estoque suficiente dos produtos que compõem este produto!", "300", "4,000", "50,00"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Edita(c.abertura, [&](TfCad_Os_Simp&) {
+      c.passos();
+      EXPECT_EQ(Mensagens().back(), c.mensagem);
+      EXPECT_EQ(Controle("edtCod_Pecas")->text().toStdString(), c.codigo);
+      EXPECT_EQ(Controle("edtQtd_Pecas")->text().toStdString(), c.quantidade);
+      EXPECT_EQ(Controle("edtValor_Pecas")->text().toStdString(), c.preco);
+    });
+  }
+  // Nothing of it was written.
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA"), 2);
+  EXPECT_EQ(Conta("SELECT OSPC_RESERVADO FROM OSS_PECAS WHERE OSPC_OSSP_ID = 40"), 1);
 }
 
 // ---- Customer's address and phone; the captions that open registers ------------------

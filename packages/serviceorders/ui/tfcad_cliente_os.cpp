@@ -122,6 +122,13 @@ Tfcad_cliente_os::Tfcad_cliente_os(QWidget* mainForm)
   edtCep_->setInputMask(kMascaraCep.inputMask);
   edtTel_Res_->setInputMask(kMascaraTelefone.inputMask);
   edtCel_->setInputMask(kMascaraTelefone.inputMask);
+  // No edit takes more than its column holds.
+  for (const auto& [edit, tamanho] : std::initializer_list<std::pair<QLineEdit*, int>>{
+           {edtRazao_, 60}, {edtFantasia_, 60}, {edtEmail_, 100}, {edtIE_, 20}, {edtEndereco_, 60}, {edtBairro_, 30},
+           {edtComplemento_, 50}, {edtObs_End_, 255}, {edtDDD_Res_, 2}, {edtDDD_Cel_, 2}, {edtDDD_Com_, 2},
+           {edtTel_Com_, 9}}) {
+    edit->setMaxLength(tamanho);
+  }
   btnPesquisar_ = new QPushButton("Pesquisar", aba);
   btnPesquisar_->setObjectName("btnPesquisar");
   auto par = [aba](QWidget* a, QWidget* b) {
@@ -265,7 +272,7 @@ void Tfcad_cliente_os::MostraCidade() {
 
 Tfcad_cliente_os::~Tfcad_cliente_os() = default;
 
-bool Tfcad_cliente_os::Chamado() const { return !edtParametros_->text().isEmpty(); }
+bool Tfcad_cliente_os::Chamado() const { return !abertoPelaLista_; }
 
 void Tfcad_cliente_os::FormShow() {
   if (!f_.WindowsParams().empty()) edtParametros_->setText(QString::fromStdString(f_.WindowsParams()));
@@ -327,7 +334,7 @@ void Tfcad_cliente_os::LeDados() {
   c.Set(l, "CLIE_TIPO_PESSOA", rdTipoPessoa_->currentData().toString().toStdString());
   c.Set(l, "CLIE_ATIVO", TdmOs_Simplificada::Inteiro(Value(rdAtivo_->currentData().toString().toStdString())));
   c.Set(l, "CLIE_TP_IE", TdmOs_Simplificada::Inteiro(Value(rdContribuinte_->currentData().toString().toStdString())));
-  c.Set(l, "CLIE_RAZAO_SOCIAL", TextoOuNulo(edtRazao_));
+  c.Set(l, "CLIE_RAZAO_SOCIAL", MaiusculoOuNulo(edtRazao_));
   c.Set(l, "CLIE_NOME_FANTASIA", MaiusculoOuNulo(edtFantasia_));
   const std::string email = edtEmail_->text().trimmed().toLower().toStdString();
   c.Set(l, "CLIE_EMAIL", email.empty() ? Value() : Value(email));
@@ -369,7 +376,19 @@ void Tfcad_cliente_os::btnPesquisarClick() {
   if (dm_->PesquisaCep(TFiscalCEP(*cep_), Texto(edtCep_Pesquisa_))) {
     MostraDados();
     edtCep_Pesquisa_->clear();
+    // On to the number, the first thing of the address the lookup leaves to type.
+    edtNumero_->setFocus();
   }
+}
+
+QWidget* Tfcad_cliente_os::EditDe(const std::string& coluna) const {
+  const std::pair<const char*, QWidget*> edits[] = {
+      {"CLIE_RAZAO_SOCIAL", edtRazao_},  {"CLIE_CNPJ", edtCPF_},     {"CLIE_DTA_ANIVERSARIO", edtData_Nasc_},
+      {"CLEN_ENDERECO", edtEndereco_},   {"CLEN_BAIRRO", edtBairro_}, {"CLEN_GENE_ID_CIDADE", edtCod_Cidade_}};
+  for (const auto& [nome, edit] : edits) {
+    if (coluna == nome) return edit;
+  }
+  return nullptr;
 }
 
 void Tfcad_cliente_os::edtCod_CidadeExit() {
@@ -383,7 +402,10 @@ void Tfcad_cliente_os::btnOKClick() {
   if (!dm_) return;
   LeDados();
   const bool novo = dm_->Novo();
-  if (!dm_->Grava()) return;
+  if (!dm_->Grava()) {
+    if (QWidget* edit = EditDe(dm_->CampoRecusado())) edit->setFocus();
+    return;
+  }
   SetboolAlteracoesLocal(false);
   const std::string id = TdmOs_Simplificada::Texto(dm_->cdsCliente.Get(0, "CLIE_ID"));
   if (Chamado()) {

@@ -29,6 +29,9 @@ class Tfcad_cliente_os : public packages::ui::TfCadastro {
   Tdmcad_cliente* Dm() const { return dm_.get(); }
   // The lookup's settings (read from the registry when the form shows).
   void SetConfiguracaoCep(TFiscalCEP::Configuracao config) { cep_ = std::move(config); }
+  // Opened from the order list's menu: a save keeps the form open for the
+  // next customer. Any other opener is a caller answered with the customer.
+  void SetAbertoPelaLista(bool lista) { abertoPelaLista_ = lista; }
 
   void FormShow() override;
   void btnOKClick() override;
@@ -48,12 +51,15 @@ class Tfcad_cliente_os : public packages::ui::TfCadastro {
   void LeDados();
   bool Chamado() const;
   void MostraCidade();
+  // The edit where the value of a refused column is typed.
+  QWidget* EditDe(const std::string& coluna) const;
 
   // Something was typed since the form showed or saved; the user agreed to
   // leave without saving.
   bool boolAlteracoes_ = false;
   bool boolSair_ = false;
   bool carregando_ = false;
+  bool abertoPelaLista_ = false;
 
   TFuncoes& f_;
   std::unique_ptr<Tdmcad_cliente> dm_;

@@ -5,11 +5,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "packages/serviceorders/testing_os.h"
 #include "packages/serviceorders/ui/serviceorders_package.h"
+#include "packages/serviceorders/ui/tfos_simplificada.h"
 #include "platform/testing/fake_server.h"
 
 namespace packages::serviceorders::ui {
@@ -105,13 +108,90 @@ TEST_F(TfCadClienteOsTest, CallerEditsTheNamedCustomerAndGetsItsId) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE_TEL WHERE CLIT_CLIE_ID = 15 AND CLIT_NUMERO = '99998888'"), 1);
 }
 
-// A company with trade name, e-mail, registration, city by search, address
-// notes and a commercial extension, opened from the list (stays open).
-TEST_F(TfCadClienteOsTest, CompanyLayoutAndEveryFieldAreStored) {
-  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 501, 11, 'CAMPINAS')");
+// Opened by a caller without a parameter the form still answers with the
+// customer it saved. A refused save puts the focus where the value is typed;
+// the name is kept in upper case, so a name typed in lower case is still
+// the same customer; no edit nor the postal-code lookup gives a column more
+// than it holds (60 accented letters are 60 characters).
+TEST_F(TfCadClienteOsTest, RefusalsPointToTheirEditAndTextsFitTheirColumns) {
+  Executa("UPDATE CLIENTES SET CLIE_CNPJ = '52998224725' WHERE CLIE_ID = 15");
+  const QString longa = QString(61, QChar(0xC9));
+  servidor_.SetHandler([&](const platform::testing::RecordedRequest&) {
+    platform::testing::ScriptedReply r;
+    r.body = R"({"cidade":"São Paulo","tipo_logradouro":"Avenida","logradouro":")" + std::string(70, 'X') +
+             R"(","bairro":")" + std::string(40, 'Y') + R"("})";
+    return r;
+  });
   auto abertura = host_->Abre("Tfcad_cliente_os", "", [&](QWidget* janela) {
     auto* form = dynamic_cast<Tfcad_cliente_os*>(janela);
     ASSERT_NE(form, nullptr);
+    form->SetConfiguracaoCep({servidor_.BaseUrl() + "/cep/{cep}", "loja", "senha", "", 5000});
+    auto edit = [&](const char* nome) { return form->findChild<QLineEdit*>(nome); };
+    auto texto = [&](const char* nome, const QString& valor) {
+      edit(nome)->setText(valor);
+      emit edit(nome)->textEdited(edit(nome)->text());
+    };
+    auto* data = form->findChild<QDateEdit*>("edtData_Nasc");
+    auto preenche = [&] {
+      texto("edtRazao", "maria da silva");
+      texto("edtCPF", "52998224725");
+      data->setDate(QDate(1990, 1, 2));
+      edit("edtCep_Pesquisa")->setText("01310-100");
+      form->findChild<QPushButton*>("btnPesquisar")->click();
+      texto("edtTel_Res", "987654321");
+    };
+    preenche();
+    EXPECT_EQ(form->focusWidget(), edit("edtNumero"));
+    EXPECT_EQ(edit("edtEndereco")->text().size(), 60);
+    EXPECT_EQ(edit("edtBairro")->text().size(), 30);
+    form->btnOK()->click();
+    EXPECT_EQ(Mensagens().back(), "Já existe cliente cadastrado com mesmo nome e CPF/CNPJ");
+    struct Caso {
+      const char* edit;
+      const char* mensagem;
+    };
+    for (const Caso& caso : {Caso{"edtRazao", "Informa a razão social do cliente antes de continuar."},
+                             Caso{"edtCPF", "Informa CPF/CNPJ  do cliente antes de continuar."},
+                             Caso{"edtData_Nasc", "Informa a data de nacimento cliente antes de continuar."},
+                             Caso{"edtEndereco", "Informe o endereço do cliente antes de continuar."},
+                             Caso{"edtBairro", "Informe o bairro do cliente antes de continuar."},
+                             Caso{"edtCod_Cidade", "Informe a cidade do cliente antes de continuar."}}) {
+      SCOPED_TRACE(caso.edit);
+      preenche();
+      texto("edtRazao", longa);
+      if (std::string(caso.edit) == "edtData_Nasc") {
+        data->setDate(data->minimumDate());
+      } else {
+        texto(caso.edit, "");
+        emit edit(caso.edit)->editingFinished();
+      }
+      edit("edtTel_Res")->setFocus();
+      form->btnOK()->click();
+      EXPECT_EQ(Mensagens().back(), caso.mensagem) << ::testing::PrintToString(Mensagens());
+      EXPECT_EQ(form->focusWidget(), form->findChild<QWidget*>(caso.edit));
+    }
+    preenche();
+    texto("edtRazao", longa);
+    form->btnOK()->click();
+    EXPECT_FALSE(form->isVisible()) << ::testing::PrintToString(Mensagens());
+    if (form->isVisible()) form->btnCancelar()->click();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  const int64_t id = Conta("SELECT CLIE_ID FROM CLIENTES WHERE CLIE_ID NOT IN (15, 16)");
+  EXPECT_EQ(abertura.retorno, std::to_string(id));
+  EXPECT_EQ(f().WindowsReturn(), std::to_string(id));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTES"), 3);
+  EXPECT_EQ(Conta("SELECT CHAR_LENGTH(CLIE_RAZAO_SOCIAL) FROM CLIENTES WHERE CLIE_ID = " + std::to_string(id)), 60);
+  EXPECT_EQ(Conta("SELECT CHAR_LENGTH(CLEN_ENDERECO) + CHAR_LENGTH(CLEN_BAIRRO) FROM CLIENTE_END WHERE CLEN_CLIE_ID = " +
+                  std::to_string(id)),
+            90);
+}
+
+// A company with trade name, e-mail, registration, city by search, address
+// notes and a commercial extension, opened from the list's menu (stays open).
+TEST_F(TfCadClienteOsTest, CompanyLayoutAndEveryFieldAreStored) {
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 501, 11, 'CAMPINAS')");
+  auto Cadastra = [&](Tfcad_cliente_os* form) {
     auto texto = [&](const char* nome, const char* valor) {
       auto* e = form->findChild<QLineEdit*>(nome);
       e->setText(QString::fromUtf8(valor));
@@ -167,8 +247,24 @@ TEST_F(TfCadClienteOsTest, CompanyLayoutAndEveryFieldAreStored) {
     host_->Dialogs().QueueAnswer(6);
     form->btnCancelar()->click();
     EXPECT_FALSE(form->isVisible());
+  };
+  bool aberto = false;
+  auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
+    auto* lista = dynamic_cast<TfOs_Simplificada*>(janela);
+    ASSERT_NE(lista, nullptr);
+    lista->OnCadastroCliente = [&](Tfcad_cliente_os& cadastro) {
+      QTimer::singleShot(0, &cadastro, [&] {
+        aberto = true;
+        Cadastra(&cadastro);
+        if (cadastro.isVisible()) cadastro.btnCancelar()->click();
+      });
+      cadastro.exec();
+    };
+    lista->findChild<QAction*>("CadClientes1")->trigger();
+    lista->reject();
   });
   ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  ASSERT_TRUE(aberto);
   const std::string id = std::to_string(Conta("SELECT CLIE_ID FROM CLIENTES WHERE CLIE_RAZAO_SOCIAL = 'OFICINA BOA LTDA'"));
   ASSERT_NE(id, "0") << ::testing::PrintToString(Mensagens());
   EXPECT_EQ(Isql("SELECT CLIE_TIPO_PESSOA || '|' || CLIE_NOME_FANTASIA || '|' || CLIE_EMAIL || '|' || CLIE_IE"

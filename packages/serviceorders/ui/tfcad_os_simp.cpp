@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -234,6 +235,8 @@ void TfCad_Os_Simp::MontaLaudoEExtras() {
   extrasLayout->addWidget(DBMemo2_, 1);
   pageOS_->addTab(extras, "&5-Informações extras");
 
+  // Reached by its search button or a click, never by Tab.
+  edtTec_Laudo_->setFocusPolicy(Qt::ClickFocus);
   edtTec_Laudo_->installEventFilter(new FiltroTeclas(FiltroTeclas::Modo::kCodigo, btnCancelar(), {}, edtTec_Laudo_));
   connect(edtTec_Laudo_, &QLineEdit::editingFinished, this, [this] { Protegido([this] { edtTec_LaudoExit(); }); });
   connect(btnPesq_Tec_Laudo_, &QToolButton::clicked, this, [this] { Protegido([this] { btnPesq_Tec_LaudoClick(); }); });
@@ -734,8 +737,11 @@ void TfCad_Os_Simp::btnOKClick() {
         if (dm_->Conf("CFOS_USAR_CENTRAL_IMPRESSA") == "0" && std::llround(dm_->TotalAPagar() * 100.0) == 0) {
           dm_->SetOs("OSSP_STATUS", 2);
         }
-        if (GravaComLancamento(false)) {
-          estoque_->ReservaTudo();
+        // Closed by this save, the order is never saved as a closing again:
+        // its parts leave the stock now, with the write.
+        const bool encerra = TdmOs_Simplificada::Inteiro(dm_->Os("OSSP_STATUS")) == 2;
+        if (GravaComLancamento(false, true, encerra)) {
+          if (!encerra) estoque_->ReservaTudo();
           fecha = true;
         } else {
           // A refused write leaves the order at the till: OK pressed again
@@ -783,12 +789,14 @@ void TfCad_Os_Simp::btnOKClick() {
   }
 }
 
-bool TfCad_Os_Simp::GravaComLancamento(bool cancelaReserva, bool comTroco) {
+bool TfCad_Os_Simp::GravaComLancamento(bool cancelaReserva, bool comTroco, bool baixa) {
   // Payments taken or deleted while the order is not being closed reach the
   // cash in the order's own write: a posting refused takes the write back
   // with it, and the editing stays as it was for Cancel or another OK.
-  const auto lancamento = [this, comTroco] {
-    return pagamentos_ == nullptr || pagamentos_->LancaPendentes(comTroco);
+  const auto lancamento = [this, comTroco, baixa] {
+    if (pagamentos_ != nullptr && !pagamentos_->LancaPendentes(comTroco)) return false;
+    if (baixa) estoque_->BaixaEstoque();
+    return true;
   };
   if (!estoque_->GravaComEstoque(cancelaReserva, lancamento)) return false;
   if (pagamentos_) pagamentos_->PrepararControle();
@@ -871,6 +879,12 @@ bool TfCad_Os_Simp::AutorizaSupervisor(int32_t direito) {
 }
 
 bool TfCad_Os_Simp::eventFilter(QObject* objeto, QEvent* evento) {
+  // The user entering the customer code (a window or dialog handing the
+  // focus back is no entry).
+  if (objeto == edtClie_ID_ && evento->type() == QEvent::FocusIn) {
+    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+    if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) edtClie_IDEnter();
+  }
   // Alt+O never reaches the base form's handling here: the order is saved
   // only by pressing OK itself.
   if (objeto == btnOK() && evento->type() == QEvent::Shortcut &&

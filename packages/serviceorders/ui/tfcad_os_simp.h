@@ -106,6 +106,9 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   PagamentosOS& Pagamentos();
   // Unit discounts of every posted line again (final price − unit price).
   void RecalcularOS();
+  // The order's totals from its lines and payments, shown (the amount paid
+  // included).
+  void ValoresOS();
 
   // ---- Handlers: the frame, phases and schedule ------------------------------
   void FormShow() override;
@@ -134,6 +137,10 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   // Asks to delete every line before the price table changes; true when
   // the user agreed and they were deleted.
   bool MsgApagaServEPecas();
+  // The order's table from the search (none chosen: no table), or from the
+  // typed code.
+  void Busca_Tab_Preco();
+  void Busca_Tab_Preco_EdtCodTabPreco(const std::string& codigo);
 
   // ---- Handlers: services and parts ----------------------------------------------
   void btnLocaliza_Serv_RealizarClick();
@@ -200,7 +207,9 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   // pending payments to the till in the same transaction (a refusal of
   // either writes nothing and keeps the editing); empties the pending list
   // once written. Without `comTroco` the change is left for a later save.
-  bool GravaComLancamento(bool cancelaReserva, bool comTroco = true);
+  // With `baixa` the parts leave the stock in that transaction too (the save
+  // closes the order).
+  bool GravaComLancamento(bool cancelaReserva, bool comTroco = true, bool baixa = false);
   // A line the save refused: put under edit, the edit to put right focused.
   void MostraLinhaRecusada(const LinhasOS::Recusa& recusa);
   bool Parametrizado() const;

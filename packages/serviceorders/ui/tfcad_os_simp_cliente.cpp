@@ -69,6 +69,8 @@ void TfCad_Os_Simp::MontaCliente(QVBoxLayout* raiz) {
   for (QLineEdit* e : {edtClie_ID_, edtCodTabPreco_}) {
     e->installEventFilter(new FiltroTeclas(FiltroTeclas::Modo::kCodigo, btnCancelar(), {}, e));
   }
+  // Entering the code remembers the customer a change is measured against.
+  edtClie_ID_->installEventFilter(this);
   connect(edtClie_ID_, &QLineEdit::editingFinished, this, [this] { Protegido([this] { edtClie_IDExit(); }); });
   connect(btnLocalizaCliente_, &QToolButton::clicked, this, [this] { Protegido([this] { btnLocalizaClienteClick(); }); });
   connect(edtCodTabPreco_, &QLineEdit::editingFinished, this, [this] { Protegido([this] { edtCodTabPrecoExit(); }); });
@@ -161,10 +163,12 @@ void TfCad_Os_Simp::RecarregaCliente(const std::string& id) {
 void TfCad_Os_Simp::edtClie_IDExit() {
   if (!edtClie_ID_->isModified()) return;
   edtClie_ID_->setModified(false);
+  // Taken before the question: its dialog gives the focus back to the edit.
+  const std::string anterior = dm_->strClie_ID;
   RecarregaCliente(S(edtClie_ID_->text()));
-  if (T(dm_->Os("OSSP_CLIE_ID")) != dm_->strClie_ID && !GuardaTrocaCliente()) {
+  if (T(dm_->Os("OSSP_CLIE_ID")) != anterior && !GuardaTrocaCliente()) {
     // Declined: the previous customer comes back with its phone, address and table.
-    RecarregaCliente(dm_->strClie_ID);
+    RecarregaCliente(anterior);
     edtClie_ID_->setFocus();
   }
   dm_->strClie_ID = T(dm_->Os("OSSP_CLIE_ID"));
@@ -188,11 +192,16 @@ void TfCad_Os_Simp::btnLocalizaClienteClick() {
 }
 
 bool TfCad_Os_Simp::GuardaTrocaCliente(bool apagaTabela) {
-  LimpaEdicaoServico();
-  LimpaEdicaoPeca();
+  // A line under edit without its item is dropped; one with it is a line of
+  // the order, asked about and kept by No like the others.
+  if (linhaServ_ && T(dm_->cdsOs_Servicos.Get(*linhaServ_, "OSSR_TPRC_PROD_ID")).empty()) LimpaEdicaoServico();
+  if (linhaPeca_ && edtCod_Pecas_->text().trimmed().isEmpty()) LimpaEdicaoPeca();
   const std::string pergunta = cliente_->PerguntaTrocaCliente();
   if (pergunta.empty()) return true;
   if (f_.Alerta(pergunta, platform::kAlertaAviso, true, platform::BotaoPadrao::kNao) != kSim) return false;
+  // The lines under edit are given back first, so the deletions undo what was stored.
+  LimpaEdicaoServico();
+  LimpaEdicaoPeca();
   cliente_->ApagaDoClienteAnterior();
   memoAcessorios_->clear();
   memoDefeito_->clear();
@@ -241,6 +250,8 @@ void TfCad_Os_Simp::Regra_TbPr_Cli() {
   const bool propria = cliente_->AplicaTabelaDoCliente() == ClienteOS::Tabela::kDoCliente;
   edtCodTabPreco_->setEnabled(!propria);
   edtTabPreco_->setEnabled(!propria);
+  // The table's name is a Tab stop only while the table may be changed.
+  edtTabPreco_->setFocusPolicy(propria ? Qt::NoFocus : Qt::TabFocus);
   btnPesq_Tab_Preco_->setVisible(!propria);
 }
 
@@ -264,13 +275,7 @@ void TfCad_Os_Simp::edtCodTabPrecoExit() {
   LimpaEdicaoServico();
   LimpaEdicaoPeca();
   const bool vazias = dm_->cdsOs_Servicos.RowCount() == 0 && dm_->cdsOs_Pecas.RowCount() == 0;
-  if (vazias || MsgApagaServEPecas()) {
-    const std::string achada = codigo.empty() ? std::string()
-                                              : dm_->BuscaPorCodigo(dm_->cdsPesq_Tab_Preco,
-                                                                    "GENE_EMPR_ID;GENE_TGEN_ID;GENE_ID;GENE_DESCR", "GENE_ID",
-                                                                    codigo);
-    cliente_->DefineTabela(achada, 1, 2, 3, 4);
-  }
+  if (vazias || MsgApagaServEPecas()) Busca_Tab_Preco_EdtCodTabPreco(codigo);
   dm_->AbrePesq_Pecas();
   dm_->AbrePesq_Serv();
   MostraOrdem();
@@ -285,14 +290,25 @@ void TfCad_Os_Simp::btnPesq_Tab_PrecoClick() {
     LimpaEdicaoServico();
     LimpaEdicaoPeca();
     const bool vazias = dm_->cdsOs_Servicos.RowCount() == 0 && dm_->cdsOs_Pecas.RowCount() == 0;
-    if (vazias || MsgApagaServEPecas()) {
-      cliente_->DefineTabela(
-          f_.Busca_Registro(dm_->cdsPesq_Tab_Preco, "GENE_EMPR_ID;GENE_TGEN_ID;GENE_ID;GENE_DESCR", ""), 1, 2, 3, 4);
-    }
+    if (vazias || MsgApagaServEPecas()) Busca_Tab_Preco();
   }
   dm_->AbrePesq_Pecas();
   dm_->AbrePesq_Serv();
   MostraOrdem();
+}
+
+void TfCad_Os_Simp::Busca_Tab_Preco() {
+  cliente_->DefineTabela(
+      f_.Busca_Registro(dm_->cdsPesq_Tab_Preco, "GENE_EMPR_ID;GENE_TGEN_ID;GENE_ID;GENE_DESCR", ""), 1, 2, 3, 4);
+}
+
+void TfCad_Os_Simp::Busca_Tab_Preco_EdtCodTabPreco(const std::string& codigo) {
+  // No table with the code, or no code: the order has no table.
+  const std::string achada =
+      codigo.empty() ? std::string()
+                     : dm_->BuscaPorCodigo(dm_->cdsPesq_Tab_Preco, "GENE_EMPR_ID;GENE_TGEN_ID;GENE_ID;GENE_DESCR",
+                                           "GENE_ID", codigo);
+  cliente_->DefineTabela(achada, 1, 2, 3, 4);
 }
 
 // ---- Equipment ----------------------------------------------------------------------

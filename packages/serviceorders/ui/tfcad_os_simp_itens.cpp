@@ -471,6 +471,14 @@ void TfCad_Os_Simp::UsaPeca(const std::string& achado) {
       return;
     }
     LimpaEdicaoPeca();
+    if (variante) {
+      // The line found is its product's plain line: it keeps its item and
+      // what it reserves; a variant goes on a line of its own.
+      f_.Alerta("ATENÇÃO\r\rNão é possível mudar a peça, por favor apague e substitua pela desejada.",
+                platform::kAlertaErro);
+      edtCod_Pecas_->setFocus();
+      return;
+    }
     if (auto existente = ds.Locate("PRODUTO_ID", {Value(TdmOs_Simplificada::Inteiro(Value(chave)))})) EditaPeca(*existente);
   }
   const size_t linha = LinhaPeca();
@@ -557,6 +565,11 @@ void TfCad_Os_Simp::btnExcluirPecaClick() {
   LimpaEdicaoPeca();
   const int linha = grdTab_Preco_Produto_->currentRow();
   if (linha >= 0 && static_cast<size_t>(linha) < dm_->cdsOs_Pecas.RowCount()) dm_->ExcluiPeca(static_cast<size_t>(linha));
+  dm_->SomaOS();
+  MostraOrdem();
+}
+
+void TfCad_Os_Simp::ValoresOS() {
   dm_->SomaOS();
   MostraOrdem();
 }

@@ -145,7 +145,8 @@ void TfCad_Os_Simp::MontaPagamento() {
 
 void TfCad_Os_Simp::MostraPagamento() {
   lblNum_OS_Pag_->setText(Q(T(dm_->Os("OSSP_NUMERO"))));
-  if (!dm_->OsVazio("OSSP_CLIE_ID")) lblCliente_->setText(Q(T(dm_->Os("CLIE_RAZAO_SOCIAL"))));
+  // An order without a customer shows none, not the one it or the last order had.
+  lblCliente_->setText(dm_->OsVazio("OSSP_CLIE_ID") ? QString("Nome Cliente") : Q(T(dm_->Os("CLIE_RAZAO_SOCIAL"))));
   edtDesconto_->setText(Formata(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_DESCONTO")), kFormatoValor));
   lblTotalPago_->setText(Formata(TdmOs_Simplificada::Numero(dm_->Os("OSSP_TOTAL_PAGO")), kFormatoMoeda));
   // Nothing charged by the phase: no discount to give.
@@ -156,6 +157,9 @@ void TfCad_Os_Simp::MostraPagamento() {
 }
 
 void TfCad_Os_Simp::btnEncerramentoClick() {
+  // Without the closing right the button does nothing at all: the form stays
+  // on the tab it shows.
+  if (!f_.BuscaPermissaoUsuario(1525)) return;
   if (!encerramento_) {
     encerramento_ = std::make_unique<EncerramentoOS>(*dm_, *estoque_);
     encerramento_->OnGravaAndamento = [this] {
@@ -192,7 +196,7 @@ void TfCad_Os_Simp::btnEncerramentoClick() {
   }
   const bool pendente = btnEncerramento_->text() == "C&ancela Encer. O.S.";
   MostraAbasEncerramento(pendente);
-  MostraOrdem();
+  ValoresOS();
   // A closing waits for OK, which saves it; the focus left on the button
   // would take the closing back at the next Enter.
   if (pendente && btnOK()->isVisible() && btnOK()->isEnabled()) btnOK()->setFocus(Qt::OtherFocusReason);
@@ -291,7 +295,7 @@ bool TfCad_Os_Simp::ValidaPagamento() {
 void TfCad_Os_Simp::edtDescontoExit() {
   if (bloqueada_ || edtDesconto_->isReadOnly()) return;
   PagamentosOS::AplicaDesconto(*dm_, TFuncoes::ConverteStrToFloat(S(edtDesconto_->text())));
-  MostraOrdem();
+  ValoresOS();
 }
 
 void TfCad_Os_Simp::AtualizaItensPagamento() {

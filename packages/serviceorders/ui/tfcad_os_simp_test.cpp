@@ -289,6 +289,7 @@ TEST_F(TfCadOsSimpTest, DeclinedCustomerChangeRestoresCustomerPhoneAddressAndTab
     Servico("101");
     host_->Dialogs().QueueAnswer(7);
     Digita("edtClie_ID", "16");
+    ASSERT_FALSE(Mensagens().empty());
     EXPECT_EQ(Mensagens().back(), "Já foram lançados nesta ordem de serviço:\r* Serviço\rPara alterar o cliente é "
                                   "necessário excluí-los(as) \rDeseja Continuar?");
     EXPECT_EQ(Controle("edtClie_ID")->text(), "15");
@@ -311,6 +312,69 @@ TEST_F(TfCadOsSimpTest, DeclinedCustomerChangeRestoresCustomerPhoneAddressAndTab
     EXPECT_EQ(Controle("edtDesc_Equip")->text(), "");
     EXPECT_EQ(Controle<QTableWidget>("grdServicos")->rowCount(), 0);
   });
+}
+
+// An order opened as stored: the customer is entered before it is changed,
+// so No brings that customer back (not an order without one); the payment
+// tab names only the customer the order has; a typed equipment needs one.
+TEST_F(TfCadOsSimpTest, AStoredOrdersCustomerChangeIsMeasuredFromTheCustomerEntered) {
+  Executa("INSERT INTO OS_SIMPLIFICADA (OSSP_ID, OSSP_EMPR_ID, OSSP_NUMERO, OSSP_CLIE_ID, OSSP_CLIE_EMPR_ID, OSSP_CLEQ_ID,"
+          " OSSP_CLEQ_EMPR_ID, OSSP_STATUS, OSSP_OSFS_ID, OSSP_OSFS_EMPR_ID) VALUES (42, 1, '00042-00', 15, 1, 7, 1, 0, 1, 1)");
+  Abre("x;42", [&](TfCad_Os_Simp& form) {
+    QLabel* nome = Controle<QLabel>("lblCliente");
+    // Reached by its search button or a click, never by Tab.
+    EXPECT_FALSE(Controle("edtTec_Laudo")->focusPolicy() & Qt::TabFocus);
+    host_->Dialogs().QueueAnswer(7);
+    Digita("edtClie_ID", "16");
+    EXPECT_EQ(Mensagens().back(), "Já foram lançados nesta ordem de serviço:\r* Equipamento\rPara alterar o cliente é "
+                                  "necessário excluí-los(as) \rDeseja Continuar?");
+    EXPECT_EQ(Controle("edtClie_ID")->text(), "15");
+    EXPECT_EQ(Controle("edtCli_Desc")->text(), "MARIA DA SILVA");
+    EXPECT_EQ(Controle("edtTel")->text(), "99998888");
+    EXPECT_EQ(Controle("edtDesc_Equip")->text(), "NOTEBOOK");
+    EXPECT_EQ(nome->text(), "MARIA DA SILVA");
+
+    // A code of no customer: Yes lets the equipment go with the customer.
+    host_->Dialogs().QueueAnswer(6);
+    Digita("edtClie_ID", "999");
+    EXPECT_EQ(Controle("edtCli_Desc")->text(), "");
+    EXPECT_EQ(Controle("edtDesc_Equip")->text(), "");
+    EXPECT_EQ(nome->text(), "Nome Cliente");
+    const size_t avisos = Mensagens().size();
+    Digita("edtCod_Equip", "7");
+    ASSERT_EQ(Mensagens().size(), avisos + 1);
+    EXPECT_EQ(Mensagens().back(), "Selecione um cliente primeiro");
+    EXPECT_EQ(Controle("edtDesc_Equip")->text(), "");
+    EXPECT_EQ(Controle("edtCod_Equip")->text(), "");
+    form.findChild<QPushButton*>("btnCancelar")->click();
+  });
+  EXPECT_EQ(Conta("SELECT OSSP_CLIE_ID FROM OS_SIMPLIFICADA WHERE OSSP_ID = 42"), 15);
+}
+
+// A service chosen but not yet added is a line of the order: the question
+// names it and No keeps it under edit; a line without its service is dropped.
+TEST_F(TfCadOsSimpTest, ALineUnderEditWithItsServiceIsKeptByNoToTheCustomerChange) {
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    Digita("edtCod_Serv", "100");
+    host_->Dialogs().QueueAnswer(7);
+    Digita("edtClie_ID", "16");
+    ASSERT_FALSE(Mensagens().empty());
+    EXPECT_EQ(Mensagens().back(), "Já foram lançados nesta ordem de serviço:\r* Serviço\rPara alterar o cliente é "
+                                  "necessário excluí-los(as) \rDeseja Continuar?");
+    EXPECT_EQ(Controle("edtCod_Serv")->text(), "100");
+    Botao("btnIncluirService")->click();
+    EXPECT_EQ(Controle<QTableWidget>("grdServicos")->rowCount(), 1);
+    host_->Dialogs().QueueAnswer(6);
+    Digita("edtCod_Serv", "101");
+    Digita("edtClie_ID", "16");
+    EXPECT_EQ(Controle("edtCli_Desc")->text(), "JOAO PEREIRA");
+    EXPECT_EQ(Controle("edtCod_Serv")->text(), "");
+    EXPECT_EQ(Controle<QTableWidget>("grdServicos")->rowCount(), 0);
+    Botao("btnOK")->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_SERVICOS"), 0);
+  EXPECT_EQ(Conta("SELECT OSSP_CLIE_ID FROM OS_SIMPLIFICADA"), 16);
 }
 
 TEST_F(TfCadOsSimpTest, PastedCodesFindNothingAndKeysAreFiltered) {
@@ -481,6 +545,24 @@ TEST_F(TfCadOsSimpTest, EachRightOpensItsOwnGroups) {
   }
 }
 
+// The company's word for the equipment names its tab, group and label; a
+// word left empty keeps the designed tab caption.
+TEST_F(TfCadOsSimpTest, EquipmentWordNamesItsCaptionsAndEmptyWordsKeepTheDesign) {
+  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_EFET_MANT_EQUIP, CFOS_EMIT_LD_FINAL, CFOS_LBL_EQUIPAMENTO,"
+          " CFOS_LBL_SERVICOS, CFOS_LBL_PECAS, CFOS_LBL_LAUDOFINAL) VALUES (1, 1, 1, 1, 'Veículo', '', '', '')");
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    auto* abas = form.findChild<QTabWidget*>("pageOS");
+    auto aba = [&](const char* nome) { return abas->tabText(abas->indexOf(form.findChild<QWidget*>(nome))).toStdString(); };
+    EXPECT_EQ(aba("tabsheetEquipamento"), "&1-Veículo");
+    EXPECT_EQ(Controle<QGroupBox>("gpEquipamento")->title().toStdString(), "Dados do Veículo");
+    EXPECT_EQ(Controle<QLabel>("lblTipo_Equip")->text().toStdString(), "Veículo");
+    EXPECT_EQ(aba("tabServicos"), "&2-Serviços");
+    EXPECT_EQ(aba("tabPecas"), "&3-Peças");
+    EXPECT_EQ(aba("tabsheetLaudo_Final"), "&4-Laudo Final");
+    Botao("btnCancelar")->click();
+  });
+}
+
 TEST_F(TfCadOsSimpTest, TechniciansAndTheFinalReportAreStoredWithTheOrder) {
   Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_CAMPO1_CAPA, CFOS_LBL_SERVICOS, CFOS_LBL_PECAS,"
           " CFOS_LBL_ACESSORIOS, CFOS_LBL_DEFEITOSINFORMADOS, CFOS_LBL_LAUDOFINAL, CFOS_LBL_TECNICO, CFOS_LBL_AGENDADOR)"
@@ -554,8 +636,8 @@ TEST_F(TfCadOsSimpTest, TechniciansAndTheFinalReportAreStoredWithTheOrder) {
 // The fields a save refuses as missing are marked on the form, the focus on
 // the first; filled, the mark goes.
 TEST_F(TfCadOsSimpTest, MissingCustomerAndRequiredFreeFieldAreMarkedWhereTheClerkTypesThem) {
-  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_CAMPO1_CAPA, CFOS_FLG_CAMPO1_CAPA)"
-          " VALUES (1, 1, 'KM Entrada', 1)");
+  Executa("INSERT INTO CONF_OS_SIMP (CFOS_ID, CFOS_EMPR_ID, CFOS_LBL_CAMPO1_CAPA, CFOS_FLG_CAMPO1_CAPA, CFOS_OPFT_ID,"
+          " CFOS_OPFT_EMPR_ID) VALUES (1, 1, 'KM Entrada', 1, 7, 1)");
   Abre("dsInsert", [&](TfCad_Os_Simp& form) {
     auto* cliente = Controle("edtClie_ID");
     Botao("btnOK")->click();
@@ -572,11 +654,22 @@ TEST_F(TfCadOsSimpTest, MissingCustomerAndRequiredFreeFieldAreMarkedWhereTheCler
     EXPECT_TRUE(campo1->property("campoObrigatorio").toBool());
     EXPECT_EQ(form.focusWidget(), campo1);
     EXPECT_FALSE(Controle("edtClie_ID")->property("campoObrigatorio").toBool());
+    // Blanks and line breaks (a pasted text) fill nothing.
+    for (const char* vazio : {"   ", "\r\n", " \t\r\n "}) {
+      campo1->setText(vazio);
+      Botao("btnOK")->click();
+      EXPECT_TRUE(form.isVisible()) << ::testing::PrintToString(std::string(vazio));
+      EXPECT_EQ(Mensagens().back(), "O campo KM Entrada é obrigatório.");
+    }
     campo1->setText("12000");
     Botao("btnOK")->click();
     EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
   });
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_CAMPO1_CAPA = '12000'"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA"), 1);
+  // The new order takes the settings' billing operation.
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_CAMPO1_CAPA = '12000' AND OSSP_OPFT_ID = 7"
+                  " AND OSSP_OPFT_EMPR_ID = 1"),
+            1);
 }
 
 TEST_F(TfCadOsSimpTest, NotEnoughStockKeepsThePartOffTheOrder) {
@@ -864,11 +957,13 @@ TEST_F(TfCadOsSimpTabelaTest, ThePreviousCustomersOwnTableGoesAndAChosenOneStays
   Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
     EXPECT_EQ(Controle("edtTabPreco")->text(), "ATACADO");
     EXPECT_FALSE(Controle("edtCodTabPreco")->isEnabled());
+    EXPECT_EQ(Controle("edtTabPreco")->focusPolicy(), Qt::NoFocus);
     Digita("edtClie_ID", "16");
     EXPECT_EQ(Controle("edtCli_Desc")->text(), "JOAO PEREIRA");
     EXPECT_EQ(Controle("edtCodTabPreco")->text(), "");
     EXPECT_EQ(Controle("edtTabPreco")->text(), "");
     EXPECT_TRUE(Controle("edtCodTabPreco")->isEnabled());
+    EXPECT_EQ(Controle("edtTabPreco")->focusPolicy(), Qt::TabFocus);
     // A table the user chose stays with the next customer.
     Digita("edtCodTabPreco", "1");
     EXPECT_EQ(Controle("edtTabPreco")->text(), "VAREJO");
@@ -897,6 +992,22 @@ TEST_F(TfCadOsSimpTabelaTest, ThePreviousCustomersOwnTableGoesAndAChosenOneStays
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + id +
                   " AND OSSP_CLIE_ID = 16 AND OSSP_TPRC_GENE_ID_TAB_PRC IS NULL"),
             1);
+}
+
+// Without a customer no table is chosen, by the search or by its code: the
+// clerk is sent to the customer first.
+TEST_F(TfCadOsSimpTabelaTest, WithoutACustomerNoTableIsChosen) {
+  Abre("dsInsert", [&](TfCad_Os_Simp& form) {
+    f().FilaEscolhaRegistro(0);
+    form.findChild<QToolButton*>("btnPesq_Tab_Preco")->click();
+    EXPECT_EQ(Mensagens().back(), "Selecione um cliente primeiro!");
+    Digita("edtCodTabPreco", "2");
+    EXPECT_EQ(Mensagens().size(), 2u);
+    EXPECT_EQ(Mensagens().back(), "Selecione um cliente primeiro!");
+    EXPECT_EQ(Controle("edtCodTabPreco")->text(), "");
+    EXPECT_EQ(Controle("edtTabPreco")->text(), "");
+    EXPECT_TRUE(form.Dm()->OsVazio("OSSP_TPRC_GENE_ID_TAB_PRC"));
+  });
 }
 
 // A customer changed through the search button on an order with lines:

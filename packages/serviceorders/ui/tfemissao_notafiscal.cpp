@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "packages/common/ui/ajuste_janela.h"
+#include "packages/common/ui/alt_baixo.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/serviceorders/ui/controles_os.h"
@@ -109,6 +110,7 @@ TFEmissao_NotaFiscal::TFEmissao_NotaFiscal(const DadosNotaOS& dados, QWidget* ow
     raiz->addWidget(grupo);
     MostraOperacao(operacao_->Atual());
     QObject::connect(pesquisa, &QPushButton::clicked, this, [this] { btnPesq_Op_FatClick(); });
+    packages::ui::LigaAltBaixo(edtOp_Fat_, pesquisa);
     QObject::connect(edtOp_Fat_, &QLineEdit::editingFinished, this, [this] {
       if (edtOp_Fat_->isModified()) edtOp_FatExit();
     });

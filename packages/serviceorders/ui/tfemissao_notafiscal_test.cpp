@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -100,9 +101,15 @@ TEST_F(EmissaoNotaTest, BillingOperationIsWrittenIntoTheOrderAtOnce) {
   EXPECT_EQ(codigo->text().toStdString(), "5");
   EXPECT_EQ(descricao->text().toStdString(), "VENDA");
   EXPECT_EQ(gravada(), 5);
+  // Alt+Down in the code opens the same search.
+  f().FilaEscolhaRegistro(1);
+  QKeyEvent altBaixo(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+  QApplication::sendEvent(codigo, &altBaixo);
+  EXPECT_EQ(descricao->text().toStdString(), "REMESSA");
+  EXPECT_EQ(gravada(), 6);
   // Reopened, the dialog shows what the order holds.
   TFEmissao_NotaFiscal outro(dados, nullptr, &f());
-  EXPECT_EQ(outro.findChild<QLineEdit*>("edtDesc_Op_Fat")->text().toStdString(), "VENDA");
+  EXPECT_EQ(outro.findChild<QLineEdit*>("edtDesc_Op_Fat")->text().toStdString(), "REMESSA");
 }
 
 }  // namespace

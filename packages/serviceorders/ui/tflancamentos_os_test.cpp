@@ -342,6 +342,72 @@ TEST_F(TfLancamentosOsTest, CashPostedEarlierFollowsTheChangeOfALaterPayment) {
             2);
 }
 
+// Paid in full and posted, the session closed since: a discount given at the
+// closing would owe change that no cash left in an open session can give, so
+// the closing is refused and nothing is stored; without the discount it goes
+// through with the payment as it was.
+TEST_F(TfLancamentosOsTest, ChangeBeyondTheCashOfOpenSessionsStopsTheClosing) {
+  for (int direito : {1522, 1523, 1524, 1525}) {
+    Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (" +
+            std::to_string(direito) + ", 1, 1, " + std::to_string(direito) + ")");
+  }
+  f().PermissoesUsuario(-1);
+  Edita([&](TfCad_Os_Simp& form) {
+    form.OnLancamento = [&](TfLancamentos_OS& d) { d.findChild<QPushButton*>("btnOK")->click(); };
+    form.findChild<QPushButton*>("btnDinheiro")->click();
+    form.btnOK()->click();
+  });
+  ASSERT_DOUBLE_EQ(Movimentos(40), 100) << ::testing::PrintToString(Mensagens());
+  Executa("UPDATE CAIXA SET CAIX_ESTADO = 0 WHERE CAIX_ID = 5");
+  Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_ESTADO) VALUES (6, 1, '" + f().MacAddress() +
+          "', 1)");
+  Edita([&](TfCad_Os_Simp& form) {
+    form.OnEscolheFase = [](TdmOs_Simplificada& dm) {
+      dm.SetOs("OSSP_OSFS_ID", 3);
+      dm.SetOs("OSSP_OSFS_EMPR_ID", 1);
+      dm.SetOs("FASE", "ENTREGUE");
+      dm.SetOs("OSSP_STATUS", 2);
+    };
+    form.findChild<QPushButton*>("btnEncerramento")->click();
+    auto* desconto = form.findChild<QLineEdit*>("edtDesconto");
+    desconto->setText("10");
+    form.edtDescontoExit();
+    form.btnOK()->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Mensagens().back(), "Troco gerado maior que lançamento em dinheiro.");
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 0);
+    desconto->setText("0");
+    form.edtDescontoExit();
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 2);
+  EXPECT_DOUBLE_EQ(Valor("SELECT ACER_VALOR_DOC FROM ACERTOS"), 100);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 100);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 6"), 0);
+}
+
+// Amounts typed with more than two decimals are kept in cents: each payment
+// is what its movement put in the till, and together they are the order.
+TEST_F(TfLancamentosOsTest, AmountsAreKeptInCents) {
+  Edita([&](TfCad_Os_Simp& form) {
+    for (const char* valor : {"50,555", "49,445"}) {
+      form.OnLancamento = [valor](TfLancamentos_OS& d) {
+        d.findChild<QLineEdit*>("edtValor")->setText(valor);
+        d.findChild<QPushButton*>("btnOK")->click();
+      };
+      form.findChild<QPushButton*>("btnDinheiro")->click();
+    }
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS A JOIN CAIXA_MOV M ON M.CAMV_GENE_TGEN_ID_TAB_MOV = 9"
+                  " AND M.CAMV_CAMPO1_TAB_MOV = A.ACER_ID AND M.CAMV_VALOR = A.ACER_VALOR_DOC"),
+            2);
+  EXPECT_DOUBLE_EQ(Valor("SELECT SUM(ACER_VALOR_DOC) FROM ACERTOS"), 100);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 100);
+}
+
 // Texts at their columns' lengths, accented: one character more cannot be
 // typed, and the payment is saved with the texts whole.
 TEST_F(TfLancamentosOsTest, DocumentTextsStopAtTheirLengths) {
@@ -378,6 +444,8 @@ TEST_F(TfLancamentosOsTest, FormAndBankAreChosenBySearchOrTypedCode) {
   Edita([&](TfCad_Os_Simp& form) {
     form.OnLancamento = [&](TfLancamentos_OS& d) {
       auto* codigo = d.findChild<QLineEdit*>("edtCod_Tipo_Pg");
+      // A new cheque is held by the order's customer until told otherwise.
+      EXPECT_EQ(d.findChild<QLineEdit*>("edtNome_Titular")->text().toStdString(), "MARIA DA SILVA");
       // Only the cheque forms are offered: the second is the post-dated one.
       f().FilaEscolhaRegistro(1);
       d.findChild<QPushButton*>("btnPesq_Tipo_Pagto")->click();
@@ -411,6 +479,7 @@ TEST_F(TfLancamentosOsTest, FormAndBankAreChosenBySearchOrTypedCode) {
     EXPECT_EQ(TdmOs_Simplificada::Inteiro(a.Get(0, "ACER_GENE_ID_TIPO_PGTO")), 2);
     EXPECT_EQ(TdmOs_Simplificada::Inteiro(a.Get(0, "ACER_GENE_TGEN_ID_BCO")), 512);
     EXPECT_EQ(TdmOs_Simplificada::Inteiro(a.Get(0, "ACER_GENE_ID_BCO")), 8);
+    EXPECT_EQ(TdmOs_Simplificada::Texto(a.Get(0, "ACER_NOME_PROP_DOC")), "MARIA DA SILVA");
   });
 }
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/alt_baixo.h"
 #include "packages/common/ui/colunas_grade.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/serviceorders/filtro_os.h"
@@ -52,6 +53,7 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
   // Enter here clears the filter of a list not filtered yet (FormKeyPress).
   packages::ui::MarcaEnterProprio(this);
   SetFuncBasico(&f_);
+  frmLocalizar().SetCaption("Localizar O.S");
   dm_ = std::make_unique<TdmOs_Simplificada>(f_);
   estoque_ = std::make_unique<EstoqueOS>(*dm_);
   pagamentos_ = std::make_unique<PagamentosOS>(*dm_);
@@ -195,6 +197,8 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
   QObject::connect(btnFlat_, &QToolButton::clicked, this, [this] { btnFlatClick(); });
   QObject::connect(btnPesq_Clie_, &QToolButton::clicked, this, [this] { btnPesq_ClieClick(); });
   QObject::connect(btnPesqNrOS_, &QToolButton::clicked, this, [this] { btnPesqNrOSClick(); });
+  packages::ui::LigaAltBaixo(edtCod_Clie_, btnPesq_Clie_);
+  packages::ui::LigaAltBaixo(edtNrOS_, btnPesqNrOS_);
   QObject::connect(edtCod_Clie_, &QLineEdit::editingFinished, this, [this] {
     if (edtCod_Clie_->isModified()) edtCod_ClieExit();
   });
@@ -328,6 +332,7 @@ void TfOs_Simplificada::btnPesqNrOSClick() {
 
 void TfOs_Simplificada::CadClientes1Click() {
   Tfcad_cliente_os cadastro(mainForm_);
+  cadastro.SetAbertoPelaLista(true);
   cadastro.setParent(this, cadastro.windowFlags());
   if (OnCadastroCliente) {
     OnCadastroCliente(cadastro);
@@ -431,6 +436,7 @@ void TfOs_Simplificada::btnLimparClick() {
   if (limpou_) return;
   edtNrOS_->clear();
   edtCod_Clie_->clear();
+  edtCliente_->clear();
   for (QDateEdit* d : {edtDt_Entr_Inicio_, edtDt_Entr_Fim_, edtDt_Entreg_Inicio_, edtDt_Entreg_Fim_}) LimpaData(d);
   for (int i = 0; i < chkFase_->count(); ++i) chkFase_->item(i)->setCheckState(Qt::Unchecked);
   limpou_ = true;
@@ -448,6 +454,11 @@ void TfOs_Simplificada::ProcessarCancelamento() {
   if (!linha) return;
   const int64_t id = TdmOs_Simplificada::Inteiro(dm_->cdsOs_Simplificada.Get(*linha, "OSSP_ID"));
   cancelamento_->ProcessarCancelamento(id);
+  if (!cancelamento_->EscolheuFase()) {
+    // Refused (or sent back to work): the list as the clerk had filtered it.
+    btnFiltrarClick();
+    return;
+  }
   filtrada_ = FiltrarOS_SQL(*dm_, std::to_string(id), "", "", "", 0, 0, 0, 0);
   MostraLista();
 }

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QToolButton>
@@ -69,12 +70,16 @@ TEST_F(TfOsSimplificadaTest, PanelFiltersByCustomerAndPhases) {
     EXPECT_EQ(form->Fases(), "(0,0)");
     EXPECT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 2u);
     form->findChild<QLineEdit*>("edtCod_Clie")->setText("16");
+    form->edtCod_ClieExit();
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtCliente")->text().toStdString(), "JOAO PEREIRA");
     form->findChild<QPushButton*>("btnFiltrar")->click();
     ASSERT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 1u);
     EXPECT_EQ(TdmOs_Simplificada::Inteiro(form->Dm().cdsOs_Simplificada.Get(0, "OSSP_ID")), 41);
     form->findChild<QPushButton*>("btnLimpar")->click();
     EXPECT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 3u);
     EXPECT_TRUE(form->findChild<QLineEdit*>("edtCod_Clie")->text().isEmpty());
+    // The customer's name goes with its code.
+    EXPECT_TRUE(form->findChild<QLineEdit*>("edtCliente")->text().isEmpty());
     // "&Limpar" acts once per opening of the list.
     form->findChild<QLineEdit*>("edtCod_Clie")->setText("16");
     form->findChild<QPushButton*>("btnFiltrar")->click();
@@ -121,6 +126,7 @@ TEST_F(TfOsSimplificadaTest, ListShowsTitledFormattedColumnsAndHidesTheKeys) {
         "Agendamento", "Dt. Saida / Finalização", "Vlr. Serviço", "Vlr. Peças", "Desconto", "Total O.S.", "Total pago",
         "Nota Fiscal"};
     EXPECT_EQ(titulos, esperados);
+    EXPECT_EQ(form->frmLocalizar().Caption().toStdString(), "Localizar O.S");
     // The printing menu is there, hidden, with its entries.
     auto* impressao = form->findChild<QPushButton*>("btnImpressao");
     ASSERT_NE(impressao, nullptr);
@@ -393,6 +399,15 @@ TEST_F(TfOsSimplificadaTest, PanelSearchesToolsAndEditingFromTheList) {
     f().FilaEscolhaRegistro(0);
     form->findChild<QToolButton*>("btnPesqNrOS")->click();
     EXPECT_EQ(form->findChild<QLineEdit*>("edtNrOS")->text().toStdString(), "00040-00");
+    // Alt+Down in the code edits opens the same searches.
+    f().FilaEscolhaRegistro(1);
+    QKeyEvent altBaixo(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QApplication::sendEvent(form->findChild<QLineEdit*>("edtNrOS"), &altBaixo);
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtNrOS")->text().toStdString(), "000100000-00");
+    f().FilaEscolhaRegistro(1);
+    QApplication::sendEvent(codigo, &altBaixo);
+    EXPECT_EQ(codigo->text().toStdString(), "15");
+    EXPECT_EQ(form->findChild<QLineEdit*>("edtCliente")->text().toStdString(), "MARIA DA SILVA");
     // Tools: the register entries act only with their right.
     auto* fase = form->findChild<QAction*>("CadFase1");
     ASSERT_NE(fase, nullptr);
@@ -409,6 +424,33 @@ TEST_F(TfOsSimplificadaTest, PanelSearchesToolsAndEditingFromTheList) {
     };
     form->btnAlterarClick();
     EXPECT_EQ(aberta, 40);
+    form->reject();
+  });
+  EXPECT_TRUE(abertura.aberto) << abertura.erro;
+}
+
+// A refused cancellation leaves the list as the clerk filtered it; one that
+// goes through lists the cancelled order alone.
+TEST_F(TfOsSimplificadaTest, ARefusedCancellationLeavesTheListAndADoneOneShowsTheOrder) {
+  Ordem(40, 10);
+  Ordem(41, 10);
+  Executa("UPDATE CAIXA SET CAIX_ESTADO = 0 WHERE CAIX_ID = 5");
+  auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
+    auto* form = dynamic_cast<TfOs_Simplificada*>(janela);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 2u);
+    form->btnExcluir()->click();
+    EXPECT_EQ(Mensagens().back(), "Não e possível cancelar uma O.S., o caixa não está aberto!");
+    EXPECT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 2u);
+    Executa("UPDATE CAIXA SET CAIX_ESTADO = 1 WHERE CAIX_ID = 5");
+    form->OnEscolheFase = [&](TdmOs_Simplificada& dm) {
+      dm.SetOs("OSSP_OSFS_ID", 4);
+      dm.SetOs("OSSP_OSFS_EMPR_ID", 1);
+    };
+    host_->Perguntas().QueueAnswer("cliente desistiu");
+    form->btnExcluir()->click();
+    ASSERT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 1u) << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(TdmOs_Simplificada::Inteiro(form->Dm().cdsOs_Simplificada.Get(0, "OSSP_STATUS")), 3);
     form->reject();
   });
   EXPECT_TRUE(abertura.aberto) << abertura.erro;

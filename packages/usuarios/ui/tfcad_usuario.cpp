@@ -287,7 +287,25 @@ TfCad_Usuario::TfCad_Usuario(TdmUsuario& dm, QWidget* parent)
   connect(abas, &QTabWidget::currentChanged, this, [this](int indice) { pageCadastroChange(indice); });
 }
 
-TfCad_Usuario::~TfCad_Usuario() = default;
+TfCad_Usuario::~TfCad_Usuario() {
+  // The host may unload the package with the window still open on a new
+  // user: no Cancel runs then, so what a company switch wrote for him goes
+  // here. Nothing can be said any more; a failure leaves rows of a user id
+  // that no one will be given again.
+  try {
+    DescartaSeNovo();
+  } catch (...) {
+  }
+}
+
+bool TfCad_Usuario::UsuarioNovo() const {
+  return dm_.cdsUsuario.IsOpen() && dm_.cdsUsuario.RowCount() > 0 &&
+         dm_.cdsUsuario.State(0) == platform::db::RowState::kInserted;
+}
+
+void TfCad_Usuario::DescartaSeNovo() {
+  if (UsuarioNovo()) dm_.DescartaNovoUsuario(dm_.UsuarioEditado());
+}
 
 void TfCad_Usuario::Protegido(const char* oque, const std::function<void()>& passo) {
   try {
@@ -362,15 +380,13 @@ void TfCad_Usuario::GravaControlesNasLinhas() {
 }
 
 bool TfCad_Usuario::ValidaDados() const {
-  const bool novo = dm_.cdsUsuario.IsOpen() && dm_.cdsUsuario.RowCount() > 0 &&
-                    dm_.cdsUsuario.State(0) == platform::db::RowState::kInserted;
+  const bool novo = UsuarioNovo();
   return !edtNome_->text().trimmed().isEmpty() && !edtCodGrupo_->text().trimmed().isEmpty() &&
          !edtLogin_->text().trimmed().isEmpty() && (!novo || !edtSenha_->text().isEmpty());
 }
 
 void TfCad_Usuario::MarcaFaltantes() {
-  const bool novo = dm_.cdsUsuario.IsOpen() && dm_.cdsUsuario.RowCount() > 0 &&
-                    dm_.cdsUsuario.State(0) == platform::db::RowState::kInserted;
+  const bool novo = UsuarioNovo();
   std::vector<QWidget*> obrigatorios = {edtNome_, edtCodGrupo_, edtLogin_};
   if (novo) obrigatorios.push_back(edtSenha_);
   MarcaObrigatorios(obrigatorios);
@@ -729,17 +745,13 @@ void TfCad_Usuario::btnOKClick() {
 }
 
 void TfCad_Usuario::btnCancelarClick() {
-  // Read before the base drops the pending row: only a user never stored.
-  const bool novo = dm_.cdsUsuario.IsOpen() && dm_.cdsUsuario.RowCount() > 0 &&
-                    dm_.cdsUsuario.State(0) == platform::db::RowState::kInserted;
-  if (novo) {
-    try {
-      dm_.DescartaNovoUsuario(dm_.UsuarioEditado());
-    } catch (const std::exception& e) {
-      dm_.Funcoes().Alerta(
-          std::string("Erro ao descartar as permissões já gravadas do usuário não salvo.\r[") + e.what() + "]",
-          platform::kAlertaErro);
-    }
+  // Before the base drops the pending row: only a user never stored.
+  try {
+    DescartaSeNovo();
+  } catch (const std::exception& e) {
+    dm_.Funcoes().Alerta(
+        std::string("Erro ao descartar as permissões já gravadas do usuário não salvo.\r[") + e.what() + "]",
+        platform::kAlertaErro);
   }
   TfCadastro::btnCancelarClick();
 }

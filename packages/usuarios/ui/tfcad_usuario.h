@@ -4,10 +4,11 @@
 // permissions of one company with profiles and copying, a service-order
 // tab kept hidden (two trees whose ">"/"<" write at once), and the e-mail
 // account of the current company (kept hidden: its fields are still loaded,
-// checked and saved). The save is the data module's, in one transaction:
-// a new user leaves the form open for the next one, an existing user closes
-// it. The stored password is never shown: the password edit starts empty
-// and an empty edit keeps it. UI thread only.
+// checked and saved). The save is the data module's, in one transaction;
+// afterwards the form stays open on a new empty user for the next one. A
+// user never stored leaves nothing behind, whether given up or left open
+// when the host unloads the package. The stored password is never shown:
+// the password edit starts empty and an empty edit keeps it. UI thread only.
 #pragma once
 
 #include <QTreeWidget>
@@ -137,6 +138,11 @@ class TfCad_Usuario : public packages::ui::TfCadastro {
 
  private:
   void MostraUsuario();
+  // The open row is a user never stored.
+  bool UsuarioNovo() const;
+  // Removes what was written for a user never stored (DescartaNovoUsuario).
+  // Throws DbError.
+  void DescartaSeNovo();
   // The tab change rule: leaving the first tab needs the basic data.
   void pageCadastroChange(int indice);
   // Writes the controls into the user row and the e-mail row.

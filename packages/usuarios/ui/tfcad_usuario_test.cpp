@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/common/ui/search_dialog.h"
@@ -340,6 +341,7 @@ TEST_F(CadUsuarioTest, CopyingPermissionsOntoAnUnsavedUserSavesThemWithIt) {
   TfCopy_Permissoes copia(&form, dm, form.Arvore(), 1, novo, "Novo", "Empresa 1");
   copia.show();
   EXPECT_EQ(copia.windowTitle().toStdString(), "Copiando permissões do usuário");
+  EXPECT_EQ(copia.minimumSize(), copia.maximumSize()) << "a dialog of fixed size";
   EXPECT_EQ(copia.edtNome_Para()->text().toStdString(), "Novo");
   EXPECT_FALSE(dm.cdsPesq_Usuarios.Locate("USER_ID", {3}).has_value());
   copia.btnReplicar()->click();
@@ -621,6 +623,64 @@ TEST_F(CadUsuarioTest, ALoginTypedWithBlanksAroundIsStoredWithoutThem) {
   form.btnCancelar()->click();
 }
 
+// The profile's or the source's permissions that cannot be read (the
+// database lost): each is said in its own words, the wait box goes, the
+// copy dialog closes, and the user's permissions stay as they were.
+TEST_F(CadUsuarioTest, AProfileOrACopyWhoseReadFailsIsSaidAndChangesNothing) {
+  for (const char* sql : {
+           "INSERT INTO PERFIL (PERF_ID, PERF_EMPR_ID, PERF_DESCRICAO, PERF_ATIVO) VALUES (5, 1, 'CAIXAS', 1)",
+           "INSERT INTO PERFIL_PERM (PFPM_PERF_ID, PFPM_PERF_EMPR_ID, PFPM_MENU_ID) VALUES (5, 1, 10)",
+       }) {
+    db::ExecuteAutoCommit(host_.Conexao(), sql);
+  }
+  TdmUsuario dm(host_.Funcoes());
+  TfCad_Usuario form(dm);
+  form.AbreUsuario(2);
+  form.show();
+  form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+  form.edtCod_Perfil()->setText("5");
+  form.edtCod_Perfil()->setModified(true);
+  form.edtCod_PerfilExit();
+  ASSERT_EQ(dm.cdsPermissoes.RowCount(), 2u);
+  struct Caso {
+    const char* nome;
+    bool perfil;  // otherwise a copy of Admin's
+    const char* mensagem;
+  };
+  for (const Caso& caso : {Caso{"profile", true, "Erro no processo de atribuição do perfil.\r\n["},
+                           Caso{"copy", false,
+                                "Erro no processo de copia das permissões entre os usuários selecionados.\r\n["}}) {
+    SCOPED_TRACE(caso.nome);
+    if (caso.perfil) {
+      host_.Dialogs().QueueAnswer(6);
+      host_.Desconecta();
+      form.findChild<QPushButton*>("BitBtn2")->click();
+      host_.Reconecta();
+    } else {
+      QTimer::singleShot(0, [&] {
+        auto* copia = dynamic_cast<TfCopy_Permissoes*>(QApplication::activeModalWidget());
+        ASSERT_NE(copia, nullptr);
+        copia->edtCod_User_De()->setText("1");
+        copia->edtCod_User_De()->setModified(true);
+        host_.Desconecta();
+        copia->btnReplicarClick();
+        host_.Reconecta();
+      });
+      form.findChild<QPushButton*>("BitBtn1")->click();
+      EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    const platform::AlertaPedido aviso = host_.Dialogs().Alertas().back();
+    EXPECT_EQ(aviso.tipo, platform::kAlertaAviso);
+    EXPECT_EQ(aviso.mensagem.rfind(caso.mensagem, 0), 0u) << aviso.mensagem;
+    EXPECT_FALSE(host_.Dialogs().Aguardes().back().mostrar);
+    EXPECT_EQ(dm.cdsPermissoes.RowCount(), 2u);
+  }
+  form.btnOK()->click();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO_M WHERE USRM_USER_ID = 2 AND USRM_EMPR_ID = 1 AND USRM_MENU_ID IN (1, 10)"),
+            2);
+  form.btnCancelar()->click();
+}
+
 // A profile applied or a copy made waits in the tab like a tick: the next
 // company switch asks about it (No drops it, Yes writes it) instead of
 // dropping it unasked.
@@ -760,8 +820,9 @@ TEST_F(CadUsuarioTest, ACopyOrProfileWithTheCompanyCodeStillBeingTypedReachesTha
 }
 
 // Rights written by the Yes of a company switch belong to a user that is
-// not stored yet: cancelling him leaves none of them behind. A stored user's
-// rights written that way stay, as that Yes said.
+// not stored yet: cancelling him, or the host ending with the window still
+// open on him, leaves none of them behind. A stored user's rights written
+// that way stay, as that Yes said.
 TEST_F(CadUsuarioTest, CancellingANewUserRemovesTheRightsASwitchWroteForHim) {
   db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (4, 2, 2)");
   InsereMenu(host_, {11, 1, "Fornecedores"});
@@ -771,14 +832,19 @@ TEST_F(CadUsuarioTest, CancellingANewUserRemovesTheRightsASwitchWroteForHim) {
     int64_t gravadas;  // his rights in company 1 after the Yes
     int64_t ficam;     // and after the cancel
     bool depoisDeSalvar = false;  // the new user typed after saving another in the same window
-    bool esc = false;             // given up with Esc rather than the button
+    enum { kBotao, kEsc, kHostEncerra } fim = kBotao;  // how the window goes
   };
   // Maria holds 1 and 10 in company 1; the tick grants 11 and its parent 1.
   for (const Caso& caso : {Caso{"new user", 0, 2, 0}, Caso{"stored user", 2, 3, 3},
-                           Caso{"second new user in a row", 0, 2, 0, true}, Caso{"new user, Esc", 0, 2, 0, false, true}}) {
+                           Caso{"second new user in a row", 0, 2, 0, true},
+                           Caso{"new user, Esc", 0, 2, 0, false, Caso::kEsc},
+                           Caso{"new user, host ends", 0, 2, 0, false, Caso::kHostEncerra},
+                           // Maria kept 11 from the stored case: the click takes it away again.
+                           Caso{"stored user, host ends", 2, 2, 2, false, Caso::kHostEncerra}}) {
     SCOPED_TRACE(caso.nome);
     TdmUsuario dm(host_.Funcoes());
-    TfCad_Usuario form(dm);
+    auto janela = std::make_unique<TfCad_Usuario>(dm);
+    TfCad_Usuario& form = *janela;
     if (caso.depoisDeSalvar) {
       NovoNaEmpresa1(form);
       form.btnOK()->click();
@@ -808,12 +874,17 @@ TEST_F(CadUsuarioTest, CancellingANewUserRemovesTheRightsASwitchWroteForHim) {
     Q_EMIT form.edtCod_Empresa()->textEdited("2");
     form.edtCod_EmpresaExit();
     ASSERT_EQ(Conta(dele), caso.gravadas) << "the Yes wrote the entry and its parent";
-    if (caso.esc) {
+    if (caso.fim == Caso::kEsc) {
       QTest::keyClick(&form, Qt::Key_Escape);
-    } else {
+    } else if (caso.fim == Caso::kBotao) {
       form.btnCancelar()->click();
     }
-    EXPECT_EQ(form.result(), QDialog::Rejected);
+    if (caso.fim == Caso::kHostEncerra) {
+      // The host unloads the package with the window still open: no Cancel runs.
+      janela.reset();
+    } else {
+      EXPECT_EQ(form.result(), QDialog::Rejected);
+    }
     EXPECT_EQ(Conta(dele), caso.ficam);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM USUARIO WHERE USER_ID = " + std::to_string(id)), caso.usuario == 0 ? 0 : 1);
   }

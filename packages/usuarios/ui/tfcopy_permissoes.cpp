@@ -70,6 +70,8 @@ TfCopy_Permissoes::TfCopy_Permissoes(QWidget* parent, TdmUsuario& dm, ArvorePerm
     botoes->addWidget(b);
   }
   grade->addLayout(botoes, 2, 0, 1, 5);
+  // A dialog of fixed size, as its few fields need no more room.
+  grade->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(btnLocalizaDe_, &QPushButton::clicked, this, [this] { btnLocalizaDeClick(); });
   connect(edtCod_User_De_, &QLineEdit::editingFinished, this, [this] { edtCod_User_DeExit(); });

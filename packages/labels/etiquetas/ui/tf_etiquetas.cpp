@@ -134,7 +134,9 @@ void TFCadEtiquetas::btnOKClick() {
   if (Linha() && memoAlterado_ && !controlador_.MemoSomenteLeitura()) {
     dm_.cdsEtiquetas().Set(*Linha(), "ETIQ_CONTEUDO", memConteudo_->toPlainText().toStdString());
   }
+  setResult(QDialog::Rejected);
   TfCadastro::btnOKClick();
+  if (result() == QDialog::Accepted && AposGravar) AposGravar();
 }
 
 TFEtiquetas::TFEtiquetas(QWidget* mainForm) : TfBasico(mainForm) {
@@ -151,6 +153,16 @@ TFEtiquetas::TFEtiquetas(QWidget* mainForm) : TfBasico(mainForm) {
   frmFiltro().SetFuncoes(&funcoes);
   cadastro_ = std::make_unique<TFCadEtiquetas>(*dm_, funcoes, this);
   cadastro_->SetFuncCadastro(&funcoes);
+  // Stored layouts: the list is read again, so it shows what its query lists
+  // (a layout saved without a type drops out of it).
+  cadastro_->AposGravar = [this] {
+    try {
+      dm_->AbreEtiquetas();
+    } catch (const std::exception& e) {
+      FuncBasico()->Alerta(std::string("Erro ao ler as etiquetas.\r[") + e.what() + "]", platform::kAlertaErro);
+    }
+    if (dsGrid() != nullptr) dsGrid()->Reset();
+  };
   SetFrmCadastro(cadastro_.get());
   // The grid shows the code, description, date and type.
   const std::pair<const char*, const char*> visiveis[] = {{"ETIQ_ID", "Código"},

@@ -26,6 +26,8 @@ class TFCadEtiquetas : public packages::ui::TfCadastro {
   // Opens the designer on the layout; the designer window by default, tests
   // script the designer model here instead.
   std::function<void(LabelDesigner&)> AbreDesigner;
+  // Runs when OK stored the layout (the list form reads its list again).
+  std::function<void()> AposGravar;
 
   void FormShow() override;
   void btnOKClick() override;

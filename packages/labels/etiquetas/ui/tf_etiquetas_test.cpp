@@ -131,5 +131,69 @@ TEST(TFEtiquetasTest, NewLayoutThroughTheFormsIsStoredWithItsTemplate) {
   EXPECT_FALSE(cad.isVisible());
 }
 
+TEST(TFEtiquetasTest, CancelSecondRecordAccentsAndATypelessLayoutThroughTheForms) {
+  platform::ui::TestApplication();
+  packages::testing::TestHost host(packages::testing::TestHost::Content::kSchema);
+  labels::testing::InsereFixture(host.Conexao());
+  const QString cinquenta = QString::fromUtf8("AÇÃOÉ").repeated(10);  // 50 characters, 80 bytes in UTF-8
+  auto linhaDe = [](TFEtiquetas& lista, const std::string& coluna, const std::string& valor) -> std::optional<size_t> {
+    for (size_t r = 0; r < lista.CdsBasico()->RowCount(); ++r) {
+      if (platform::db::FormatValue(lista.CdsBasico()->Get(r, coluna)) == valor) return r;
+    }
+    return std::nullopt;
+  };
+  {
+    TFEtiquetas lista(host.MainForm());
+    TFCadEtiquetas& cad = lista.Cadastro();
+    cad.AbreDesigner = [](LabelDesigner& d) { d.AddCampo("PROD_DESCRICAO", 1, 1, 58, 6); };
+    cad.SetDataSetCadastro(lista.CdsBasico());
+    // Description, type and template changed, then Cancel: the row is as it was.
+    const size_t gondola = *linhaDe(lista, "ETIQ_ID", "11");
+    const std::string modelo = platform::db::FormatValue(lista.CdsBasico()->Get(gondola, "ETIQ_CONTEUDO"));
+    cad.SetModo(packages::ui::TfCadastro::Modo::kEdicao);
+    cad.SetLinha(gondola);
+    cad.show();
+    Digita(cad.findChild<QLineEdit*>("edtDescricao"), "MUDADA");
+    Digita(cad.findChild<QLineEdit*>("edtCodTipo"), "2");
+    cad.findChild<QPushButton*>("btnDesigner")->click();
+    cad.findChild<QPushButton*>("btnCancelar")->click();
+    EXPECT_FALSE(cad.isVisible());
+    EXPECT_EQ(platform::db::FormatValue(lista.CdsBasico()->Get(gondola, "ETIQ_DESCRICAO")), "GONDOLA");
+    EXPECT_EQ(platform::db::FormatValue(lista.CdsBasico()->Get(gondola, "ETIQ_GENE_ID_TP_ETIQUETA")), "1");
+    EXPECT_EQ(platform::db::FormatValue(lista.CdsBasico()->Get(gondola, "ETIQ_CONTEUDO")), modelo);
+    // The same window on the next layout shows only that one; a description
+    // of 50 accented characters is stored whole.
+    cad.SetLinha(*linhaDe(lista, "ETIQ_ID", "12"));
+    cad.show();
+    EXPECT_EQ(cad.findChild<QLineEdit*>("edtDescricao")->text(), "SEQUENCIAL");
+    EXPECT_EQ(cad.findChild<QLineEdit*>("edtCodTipo")->text(), "2");
+    EXPECT_EQ(cad.findChild<QLineEdit*>("edtTipo")->text(), "SEQUENCIAL");
+    Digita(cad.findChild<QLineEdit*>("edtDescricao"), cinquenta + "X");
+    EXPECT_EQ(cad.findChild<QLineEdit*>("edtDescricao")->text(), cinquenta);
+    cad.findChild<QPushButton*>("btnOK")->click();
+    // A new layout saved without a type is stored but leaves the list.
+    cad.SetModo(packages::ui::TfCadastro::Modo::kInsercao);
+    cad.show();
+    EXPECT_EQ(cad.findChild<QLineEdit*>("edtDescricao")->text(), "");
+    EXPECT_EQ(cad.findChild<QLineEdit*>("edtTipo")->text(), "");
+    Digita(cad.findChild<QLineEdit*>("edtDescricao"), "SEM TIPO");
+    cad.findChild<QPushButton*>("btnOK")->click();
+    EXPECT_FALSE(cad.isVisible());
+    EXPECT_FALSE(linhaDe(lista, "ETIQ_DESCRICAO", "SEM TIPO").has_value());
+    EXPECT_EQ(lista.dsGrid()->rowCount(), static_cast<int>(lista.CdsBasico()->RowCount()));
+    EXPECT_TRUE(host.Dialogs().Alertas().empty()) << host.Dialogs().Alertas().front().mensagem;
+  }
+  TFEtiquetas lista(host.MainForm());
+  EXPECT_EQ(platform::db::FormatValue(lista.CdsBasico()->Get(*linhaDe(lista, "ETIQ_ID", "11"), "ETIQ_DESCRICAO")), "GONDOLA");
+  EXPECT_TRUE(linhaDe(lista, "ETIQ_DESCRICAO", cinquenta.toStdString()).has_value());
+  host.Desconecta();
+  const std::string saida = platform::db::testing::RunIsql(
+      host.Banco().File(),
+      "SELECT 'T=' || ETIQ_GENE_EMPR_ID_TP_ETIQUETA || '/' || ETIQ_GENE_TGEN_ID_TP_ETIQUETA || '/' || "
+      "ETIQ_GENE_ID_TP_ETIQUETA FROM ETIQUETAS WHERE ETIQ_DESCRICAO = 'SEM TIPO';\n");
+  EXPECT_NE(saida.find("T=0/38/-1"), std::string::npos) << saida;
+  host.Reconecta();
+}
+
 }  // namespace
 }  // namespace packages::labels::ui

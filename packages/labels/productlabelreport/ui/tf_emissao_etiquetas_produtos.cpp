@@ -193,6 +193,7 @@ void TFEmissaoEtiquetasProdutos::MontaPainel() {
     MostraPainel();
   });
   connect(btnFiltrar, &QPushButton::clicked, this, [this] {
+    if (!DatasValidas()) return;
     LeDatas();
     Acao("filtrar", [this] { controlador_->Filtrar(); });
     MostraLista();
@@ -227,6 +228,20 @@ void TFEmissaoEtiquetasProdutos::Acao(const char* oque, const std::function<void
 void TFEmissaoEtiquetasProdutos::LeDatas() {
   controlador_->SetDataInicial(Data(edtDataInicial_));
   controlador_->SetDataFinal(Data(edtDataFinal_));
+}
+
+bool TFEmissaoEtiquetasProdutos::DatasValidas() {
+  const std::pair<QLineEdit*, const char*> datas[] = {{edtDataInicial_, "Data inicial de cadastro"},
+                                                      {edtDataFinal_, "Data final de cadastro"}};
+  for (const auto& [edit, nome] : datas) {
+    // The mask shows "//" in an empty edit; anything typed must be a real day.
+    const bool digitada = !edit->text().remove('/').trimmed().isEmpty();
+    if (!edit->isEnabled() || !digitada || Data(edit)) continue;
+    FuncBasico()->Alerta(std::string(nome) + " inválida: corrija-a ou apague-a.", platform::kAlertaErro);
+    edit->setFocus();
+    return false;
+  }
+  return true;
 }
 
 void TFEmissaoEtiquetasProdutos::FormShow() {

@@ -50,6 +50,9 @@ class TFEmissaoEtiquetasProdutos : public packages::ui::TfBasico {
   void MostraPainel();
   void Acao(const char* oque, const std::function<void()>& fn);
   void LeDatas();
+  // False, with the alert shown and the edit focused, when an enabled date
+  // edit holds a date the calendar has not.
+  bool DatasValidas();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   std::unique_ptr<EmissaoEtiquetasProdutos> controlador_;

@@ -190,6 +190,26 @@ TEST_F(TFEmissaoTest, FilteringWithoutLayoutSaysSoAndLimparEmptiesThePanel) {
   EXPECT_EQ(grade->model()->rowCount(), 4) << "the list without its filter";
 }
 
+TEST_F(TFEmissaoTest, AnImpossibleRegistrationDateStopsTheFilteringAndSaysWhich) {
+  // A date the calendar has not is refused, not read as no date (which
+  // would list the codes of every day).
+  Digita(Filho<QLineEdit>("edtCod_Etiqueta"), "12");
+  Digita(Filho<QLineEdit>("edtCodTabela"), "7");
+  Digita(Filho<QLineEdit>("edtDataInicial"), "31022026");
+  Digita(Filho<QLineEdit>("edtDataFinal"), "05032026");
+  Filho<QPushButton>("btnFiltrar")->click();
+  const auto alertas = host_->Dialogs().Alertas();
+  ASSERT_EQ(alertas.size(), 1u);
+  EXPECT_EQ(alertas[0].mensagem, "Data inicial de cadastro inválida: corrija-a ou apague-a.");
+  EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
+  EXPECT_EQ(form_->focusWidget(), Filho<QLineEdit>("edtDataInicial"));
+  EXPECT_EQ(form_->CdsBasico(), nullptr) << "nothing filtered";
+  Digita(Filho<QLineEdit>("edtDataInicial"), "01032026");
+  Filho<QPushButton>("btnFiltrar")->click();
+  EXPECT_EQ(host_->Dialogs().Alertas().size(), 1u);
+  EXPECT_EQ(Filho<QTableView>("grdBasico")->model()->rowCount(), 2) << "the codes of 1 to 5 March";
+}
+
 TEST_F(TFEmissaoTest, PrintingWithoutLayoutShowsTheAlert) {
   Filho<QPushButton>("btnSolicitacoes")->click();
   const auto alertas = host_->Dialogs().Alertas();
