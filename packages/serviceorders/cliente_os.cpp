@@ -36,6 +36,29 @@ void ClienteOS::Limpa() {
   dm_.Reabre(dm_.cdsEndereco, {{"CLEN_ID", Value()}, {"CLEN_CLIE_ID", Value()}, {"CLEN_CLIE_EMPR_ID", Value()}});
 }
 
+ClienteOS::Estado ClienteOS::Guarda() const {
+  Estado estado;
+  for (const char* c : {"OSSP_CLIE_ID", "OSSP_CLIE_EMPR_ID", "CLIE_RAZAO_SOCIAL", "OSSP_CLIT_ID", "OSSP_CLIT_CLIE_ID",
+                        "OSSP_CLIT_CLIE_EMPR_ID", "CLIT_DDD", "CLIT_NUMERO", "OSSP_CLEN_ID", "OSSP_CLEN_CLIE_ID",
+                        "OSSP_CLEN_CLIE_EMPR_ID", "OSSP_TPRC_GENE_EMPR_ID_TAB_PRC", "OSSP_TPRC_GENE_TGEN_ID_TAB_PRC",
+                        "OSSP_TPRC_GENE_ID_TAB_PRC", "TAB_PRECO"}) {
+    estado.campos.emplace_back(c, dm_.Os(c));
+  }
+  estado.tabelaDoCliente = tabelaDoCliente_;
+  return estado;
+}
+
+void ClienteOS::Restaura(const Estado& estado) {
+  for (const auto& [campo, valor] : estado.campos) dm_.SetOs(campo, valor);
+  tabelaDoCliente_ = estado.tabelaDoCliente;
+  dm_.Reabre(dm_.cdsEndereco, {{"CLEN_ID", dm_.Os("OSSP_CLEN_ID")},
+                               {"CLEN_CLIE_ID", dm_.Os("OSSP_CLEN_CLIE_ID")},
+                               {"CLEN_CLIE_EMPR_ID", dm_.Os("OSSP_CLEN_CLIE_EMPR_ID")}});
+  // The item price lists follow the table put back.
+  dm_.AbrePesq_Serv();
+  dm_.AbrePesq_Pecas();
+}
+
 void ClienteOS::EnderecoETelefone() {
   const Value cliente = dm_.Os("OSSP_CLIE_ID");
   const int32_t empresa = f_.Emp_ID();

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "packages/serviceorders/dm_os_simplificada.h"
 
@@ -36,6 +38,17 @@ class ClienteOS {
   // CLEQ_CLIE_EMPR_ID;CLEQ_DESCRICAO" ("" none).
   void DefineEquipamento(const std::string& resposta);
 
+  // What the order holds of its customer: the customer, its phone and
+  // address, and the price table with where it came from. A change of
+  // customer the user declines puts it back as it was, so a table, address
+  // or phone the user had chosen stays.
+  struct Estado {
+    std::vector<std::pair<std::string, platform::db::Value>> campos;
+    bool tabelaDoCliente = false;
+  };
+  Estado Guarda() const;
+  void Restaura(const Estado& estado);
+
   // ---- The price table ------------------------------------------------------------
   enum class Tabela { kDoCliente, kPadrao, kNenhuma };
   // The order's table from its customer: the customer's own table
@@ -51,6 +64,8 @@ class ClienteOS {
   // `colTipo`, `colId` and `colNome` hold the table's triple and name; ""
   // empties it.
   void DefineTabela(const std::string& resposta, int colEmpresa, int colTipo, int colId, int colNome);
+  // The order's table is its customer's own (the table controls stay locked).
+  bool TabelaDoCliente() const { return tabelaDoCliente_; }
 
   // ---- What a change deletes ----------------------------------------------------------
   // The question before a change of customer ("" when the order holds no

@@ -283,6 +283,13 @@ bool Tdmcad_cliente::Grava() {
     for (const auto& [tel, nome] : telefones) {
       if (!Texto(*tel, "CLIT_NUMERO").empty()) {
         aplica(*tel, nome);
+      } else if (tel->RowCount() > 0 && tel->State(0) != db::RowState::kInserted) {
+        // A stored number the user emptied is removed: kept, the customer
+        // would still be reached (and the orders would still take it) at
+        // the number the user took away.
+        tel->Cancel(0);
+        tel->Delete(0);
+        aplica(*tel, nome);
       } else {
         tel->CancelUpdates();
       }

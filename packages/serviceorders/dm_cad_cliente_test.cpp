@@ -95,9 +95,18 @@ TEST_F(CadClienteTest, RefusedPhoneLeavesNoCustomerNorAddress) {
   EXPECT_EQ(Mensagens().back().rfind("Erro ao salvar as informações no banco.\r[", 0), 0u) << Mensagens().back();
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_RAZAO_SOCIAL = 'MARIA NOVA'"), 0);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE_END WHERE CLEN_ENDERECO = 'AVENIDA PAULISTA'"), 0);
-  // The editing is kept for another try.
+  // The editing is kept for another try, which writes each row once.
   EXPECT_TRUE(dm_.Novo());
   EXPECT_EQ(TdmOs_Simplificada::Texto(dm_.cdsCliente.Get(0, "CLIE_RAZAO_SOCIAL")), "MARIA NOVA");
+  Executa("DROP TRIGGER TR_TEL");
+  EXPECT_TRUE(dm_.Grava()) << ::testing::PrintToString(Mensagens());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_RAZAO_SOCIAL = 'MARIA NOVA'"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE_END E JOIN CLIENTES C ON C.CLIE_ID = E.CLEN_CLIE_ID"
+                  " WHERE C.CLIE_RAZAO_SOCIAL = 'MARIA NOVA'"),
+            1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE_TEL T JOIN CLIENTES C ON C.CLIE_ID = T.CLIT_CLIE_ID"
+                  " WHERE C.CLIE_RAZAO_SOCIAL = 'MARIA NOVA' AND T.CLIT_NUMERO = '33334444'"),
+            1);
 }
 
 TEST_F(CadClienteTest, OnlyACommercialNumberIsRefused) {

@@ -108,6 +108,48 @@ TEST_F(TfCadClienteOsTest, CallerEditsTheNamedCustomerAndGetsItsId) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE_TEL WHERE CLIT_CLIE_ID = 15 AND CLIT_NUMERO = '99998888'"), 1);
 }
 
+// A caller corrects a customer and empties one of its stored numbers: the
+// number is gone from the database, the other numbers stay as they were.
+TEST_F(TfCadClienteOsTest, AnEmptiedStoredNumberIsRemoved) {
+  struct Caso {
+    const char* esvaziado;
+    const char* outro;  // filled so the save has a residential or mobile number
+    int tipoRemovido;
+  };
+  for (const Caso& caso : {Caso{"edtTel_Res", "edtCel", 1}, Caso{"edtTel_Com", "", 2}}) {
+    SCOPED_TRACE(caso.esvaziado);
+    Executa("DELETE FROM CLIENTE_TEL WHERE CLIT_CLIE_ID = 15");
+    Executa("INSERT INTO CLIENTE_TEL (CLIT_ID, CLIT_CLIE_ID, CLIT_CLIE_EMPR_ID, CLIT_GENE_EMPR_ID_TP_TEL,"
+            " CLIT_GENE_TGEN_ID_TP_TEL, CLIT_GENE_ID_TP_TEL, CLIT_DDD, CLIT_NUMERO) VALUES (3, 15, 1, 0, 3, 1, '11', '99998888')");
+    Executa("INSERT INTO CLIENTE_TEL (CLIT_ID, CLIT_CLIE_ID, CLIT_CLIE_EMPR_ID, CLIT_GENE_EMPR_ID_TP_TEL,"
+            " CLIT_GENE_TGEN_ID_TP_TEL, CLIT_GENE_ID_TP_TEL, CLIT_DDD, CLIT_NUMERO) VALUES (6, 15, 1, 0, 3, 2, '11', '30304040')");
+    Executa("UPDATE CLIENTES SET CLIE_CNPJ = '52998224725', CLIE_DTA_ANIVERSARIO = '1980-01-01' WHERE CLIE_ID = 15");
+    Executa("UPDATE CLIENTE_END SET CLEN_GENE_EMPR_ID_CIDADE = 0, CLEN_GENE_TGEN_ID_CIDADE = 501, CLEN_GENE_ID_CIDADE = 10"
+            " WHERE CLEN_ID = 8");
+    auto abertura = host_->Abre("Tfcad_cliente_os", "15", [&](QWidget* janela) {
+      auto* form = dynamic_cast<Tfcad_cliente_os*>(janela);
+      ASSERT_NE(form, nullptr);
+      auto texto = [&](const char* nome, const QString& valor) {
+        auto* e = form->findChild<QLineEdit*>(nome);
+        e->setText(valor);
+        emit e->textEdited(valor);
+      };
+      texto(caso.esvaziado, "");
+      if (*caso.outro) texto(caso.outro, "98888-7777");
+      form->btnOK()->click();
+      EXPECT_FALSE(form->isVisible()) << ::testing::PrintToString(Mensagens());
+      if (form->isVisible()) form->btnCancelar()->click();
+    });
+    ASSERT_TRUE(abertura.aberto) << abertura.erro;
+    EXPECT_EQ(abertura.retorno, "15");
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE_TEL WHERE CLIT_CLIE_ID = 15 AND CLIT_GENE_ID_TP_TEL = " +
+                    std::to_string(caso.tipoRemovido)),
+              0);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE_TEL WHERE CLIT_CLIE_ID = 15"), *caso.outro ? 2 : 1);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM CLIENTE_TEL WHERE CLIT_CLIE_ID = 15 AND CLIT_NUMERO IN ('99998888', '30304040')"), 1);
+  }
+}
+
 // Opened by a caller without a parameter the form still answers with the
 // customer it saved. A refused save puts the focus where the value is typed;
 // the name is kept in upper case, so a name typed in lower case is still

@@ -222,6 +222,8 @@ class TfCad_Os_Simp : public packages::ui::TfCadastro {
   void CarregaCliente(const std::string& resposta);
   void LimpaCliente();
   void Regra_TbPr_Cli();
+  // The table controls locked while the order is priced from its customer's own table.
+  void TravaTabela(bool propria);
   // The question before a change of customer; Yes deletes what the order
   // held for the previous one (with `apagaTabela`, its price table too).
   // False when the user said No.

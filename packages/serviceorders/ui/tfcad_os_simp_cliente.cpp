@@ -165,10 +165,14 @@ void TfCad_Os_Simp::edtClie_IDExit() {
   edtClie_ID_->setModified(false);
   // Taken before the question: its dialog gives the focus back to the edit.
   const std::string anterior = dm_->strClie_ID;
+  const ClienteOS::Estado antes = cliente_->Guarda();
   RecarregaCliente(S(edtClie_ID_->text()));
   if (T(dm_->Os("OSSP_CLIE_ID")) != anterior && !GuardaTrocaCliente()) {
-    // Declined: the previous customer comes back with its phone, address and table.
-    RecarregaCliente(anterior);
+    // Declined: the order is left as it was, with the previous customer and
+    // the phone, address and table it had (looking the customer up again
+    // would replace a table, address or phone the user had chosen).
+    cliente_->Restaura(antes);
+    TravaTabela(cliente_->TabelaDoCliente());
     edtClie_ID_->setFocus();
   }
   dm_->strClie_ID = T(dm_->Os("OSSP_CLIE_ID"));
@@ -247,7 +251,10 @@ void TfCad_Os_Simp::btnPesq_TelefoneClick() {
 void TfCad_Os_Simp::Regra_TbPr_Cli() {
   // A customer with a table of its own is always priced from it: the
   // table controls are locked.
-  const bool propria = cliente_->AplicaTabelaDoCliente() == ClienteOS::Tabela::kDoCliente;
+  TravaTabela(cliente_->AplicaTabelaDoCliente() == ClienteOS::Tabela::kDoCliente);
+}
+
+void TfCad_Os_Simp::TravaTabela(bool propria) {
   edtCodTabPreco_->setEnabled(!propria);
   edtTabPreco_->setEnabled(!propria);
   // The table's name is a Tab stop only while the table may be changed.

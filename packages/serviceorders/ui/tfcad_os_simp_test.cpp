@@ -314,6 +314,93 @@ TEST_F(TfCadOsSimpTest, DeclinedCustomerChangeRestoresCustomerPhoneAddressAndTab
   });
 }
 
+// A change of customer the clerk declines leaves the order as it was: the
+// table, address and phone chosen for it stay (they are not looked up again
+// from the customer), whether the code was typed or the search button pressed.
+TEST_F(TfCadOsSimpTest, ADeclinedChangeOfCustomerKeepsTheTableAddressAndPhoneChosen) {
+  for (const char* sql : {
+           "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 2, 1, 'RESIDENCIAL')",
+           "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 2, 2, 'COMERCIAL')",
+           "INSERT INTO CLIENTE_END (CLEN_ID, CLEN_CLIE_ID, CLEN_CLIE_EMPR_ID, CLEN_GENE_EMPR_ID_TP_END,"
+           " CLEN_GENE_TGEN_ID_TP_END, CLEN_GENE_ID_TP_END, CLEN_ENDERECO, CLEN_NUMERO, CLEN_BAIRRO) VALUES"
+           " (9, 15, 1, 0, 2, 2, 'AV. PAULISTA', 900, 'BELA VISTA')",
+           "INSERT INTO CLIENTE_TEL (CLIT_ID, CLIT_CLIE_ID, CLIT_CLIE_EMPR_ID, CLIT_GENE_EMPR_ID_TP_TEL,"
+           " CLIT_GENE_TGEN_ID_TP_TEL, CLIT_GENE_ID_TP_TEL, CLIT_DDD, CLIT_NUMERO) VALUES (5, 15, 1, 0, 3, 2, '11', '30304040')",
+       }) {
+    Executa(sql);
+  }
+  auto escolhe = [&](const char* campo, const char* valor) {
+    f().OnEscolheRegistro = [campo, valor](const platform::db::DataSet& ds) { return ds.Locate(campo, {platform::db::Value(valor)}); };
+  };
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    Digita("edtCodTabPreco", "2");
+    escolhe("CLEN_ID", "9");
+    form.findChild<QToolButton*>("btnLocalizarEndereco")->click();
+    escolhe("CLIT_ID", "5");
+    form.findChild<QToolButton*>("btnPesq_Telefone")->click();
+    Digita("edtCod_Equip", "7");
+    int buscas = 0;
+    f().OnEscolheRegistro = [&](const platform::db::DataSet&) {
+      ++buscas;
+      return std::optional<size_t>();
+    };
+    struct Caso {
+      const char* nome;
+      std::function<void()> troca;
+    };
+    for (const Caso& caso : {Caso{"typed code", [&] { Digita("edtClie_ID", "16"); }},
+                             Caso{"search button", [&] { form.findChild<QToolButton*>("btnLocalizaCliente")->click(); }}}) {
+      SCOPED_TRACE(caso.nome);
+      host_->Dialogs().QueueAnswer(7);
+      caso.troca();
+      EXPECT_EQ(Mensagens().back(), "Já foram lançados nesta ordem de serviço:\r* Equipamento\rPara alterar o cliente é "
+                                    "necessário excluí-los(as) \rDeseja Continuar?");
+      EXPECT_EQ(Controle("edtClie_ID")->text(), "15");
+      EXPECT_EQ(Controle("edtCli_Desc")->text(), "MARIA DA SILVA");
+      EXPECT_EQ(Controle("edtTabPreco")->text(), "ATACADO");
+      EXPECT_EQ(Controle("edtEndereco")->text(), "AV. PAULISTA 900 BELA VISTA");
+      EXPECT_EQ(Controle("edtTel")->text(), "30304040");
+      EXPECT_EQ(Controle("edtDesc_Equip")->text(), "NOTEBOOK");
+    }
+    // No to the button's question searches nothing.
+    EXPECT_EQ(buscas, 0);
+    f().OnEscolheRegistro = nullptr;
+    Botao("btnOK")->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM OS_SIMPLIFICADA WHERE OSSP_CLIE_ID = 15 AND OSSP_TPRC_GENE_ID_TAB_PRC = 2"
+                  " AND OSSP_CLEN_ID = 9 AND OSSP_CLIT_ID = 5 AND OSSP_CLEQ_ID = 7"),
+            1);
+}
+
+// Yes to a change of customer on a stored order deletes its reserved parts
+// through their delete rules: nothing moves until the order is saved, Cancel
+// leaves the order, its part and the reservation stored; OK gives the
+// reservation back once.
+TEST_F(TfCadOsSimpTest, AStoredOrdersPartsGoWithItsCustomerOnlyWhenSaved) {
+  Abre("dsInsert;15;", [&](TfCad_Os_Simp& form) {
+    Peca("200", "2");
+    Botao("btnOK")->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  const std::string id = IdGravado();
+  const std::string disponivel = "SELECT KARD_ESTOQUE_DISP FROM KARDEX WHERE KARD_PROD_ID = 200";
+  ASSERT_EQ(Valor(disponivel), 8);
+  for (const bool grava : {false, true}) {
+    SCOPED_TRACE(grava ? "OK" : "Cancel");
+    Abre("x;" + id, [&](TfCad_Os_Simp& form) {
+      host_->Dialogs().QueueAnswer(6);
+      Digita("edtClie_ID", "16");
+      EXPECT_EQ(Controle("edtCli_Desc")->text(), "JOAO PEREIRA");
+      Botao(grava ? "btnOK" : "btnCancelar")->click();
+      EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+    });
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM OSS_PECAS"), grava ? 0 : 1);
+    EXPECT_EQ(Conta("SELECT OSSP_CLIE_ID FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + id), grava ? 16 : 15);
+    EXPECT_EQ(Valor(disponivel), grava ? 10 : 8);
+  }
+}
+
 // An order opened as stored: the customer is entered before it is changed,
 // so No brings that customer back (not an order without one); the payment
 // tab names only the customer the order has; a typed equipment needs one.
