@@ -1001,6 +1001,7 @@ std::string TdmCustomerslips::AplicarDescontoPorPontualidade(std::vector<int64_t
   if (!listaAberta_) return linhas;
   for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
     if (!Selecionada(i) || !Pago(i) || Sincronizado(i) != kNaoSincronizado) continue;
+    if (std::find(falhas.begin(), falhas.end(), CrecId(i)) != falhas.end()) continue;
     const BoletoListado* listado = BoletoDaConta(CrecId(i));
     if (listado == nullptr) continue;
     // A paid slip whose reply carries no paid amount reads as 0: taken as
@@ -1022,10 +1023,37 @@ std::string TdmCustomerslips::AplicarDescontoPorPontualidade(std::vector<int64_t
   return linhas;
 }
 
+std::string TdmCustomerslips::DeixaDeForaAsRecebidas(std::vector<int64_t>& falhas) {
+  std::string linhas;
+  if (!listaAberta_) return linhas;
+  // The stored status, not the listed one: the list may be older than the
+  // last settlement (the routine writes the receivable as received) or than
+  // a receipt at another station.
+  funcLocal_->EmTransacao([&](db::Transaction& t) {
+    db::Statement atual(t,
+                        "SELECT CREC_STATUS FROM CONTAS_RECEBER WHERE CREC_ID = :CREC_ID AND CREC_EMPR_ID = :EMPR_ID");
+    for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
+      if (!Selecionada(i)) continue;
+      atual.Set("CREC_ID", CrecId(i));
+      atual.Set("EMPR_ID", Empresa());
+      atual.Execute();
+      const bool existe = atual.Fetch();
+      const std::string status =
+          existe && !atual.Get(0).IsNull() ? platform::ToUpper(Trim(atual.Get(0).AsText())) : std::string();
+      atual.CloseCursor();
+      if (status != "F") continue;
+      falhas.push_back(CrecId(i));
+      linhas += "Conta " + std::to_string(CrecId(i)) + " já está recebida: não foi baixada de novo." + kCR;
+    }
+  });
+  return linhas;
+}
+
 PreparoBaixa TdmCustomerslips::PrepararBaixa() {
   PreparoBaixa preparo;
   std::vector<int64_t> falhas;
-  preparo.avisos = AplicarDescontoPorPontualidade(falhas);
+  preparo.avisos = DeixaDeForaAsRecebidas(falhas);
+  preparo.avisos += AplicarDescontoPorPontualidade(falhas);
   for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
     if (!Selecionada(i)) continue;
     const int64_t id = CrecId(i);
