@@ -1001,7 +1001,6 @@ std::string TdmCustomerslips::AplicarDescontoPorPontualidade(std::vector<int64_t
   if (!listaAberta_) return linhas;
   for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
     if (!Selecionada(i) || !Pago(i) || Sincronizado(i) != kNaoSincronizado) continue;
-    if (std::find(falhas.begin(), falhas.end(), CrecId(i)) != falhas.end()) continue;
     const BoletoListado* listado = BoletoDaConta(CrecId(i));
     if (listado == nullptr) continue;
     // A paid slip whose reply carries no paid amount reads as 0: taken as
@@ -1033,7 +1032,7 @@ std::string TdmCustomerslips::DeixaDeForaAsRecebidas(std::vector<int64_t>& falha
     db::Statement atual(t,
                         "SELECT CREC_STATUS FROM CONTAS_RECEBER WHERE CREC_ID = :CREC_ID AND CREC_EMPR_ID = :EMPR_ID");
     for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
-      if (!Selecionada(i)) continue;
+      if (!Selecionada(i) || std::find(falhas.begin(), falhas.end(), CrecId(i)) != falhas.end()) continue;
       atual.Set("CREC_ID", CrecId(i));
       atual.Set("EMPR_ID", Empresa());
       atual.Execute();
@@ -1052,8 +1051,10 @@ std::string TdmCustomerslips::DeixaDeForaAsRecebidas(std::vector<int64_t>& falha
 PreparoBaixa TdmCustomerslips::PrepararBaixa() {
   PreparoBaixa preparo;
   std::vector<int64_t> falhas;
-  preparo.avisos = DeixaDeForaAsRecebidas(falhas);
-  preparo.avisos += AplicarDescontoPorPontualidade(falhas);
+  // The discount re-reads, under lock, each receivable it changes; the
+  // rest are re-read here, last before the text goes out.
+  preparo.avisos = AplicarDescontoPorPontualidade(falhas);
+  preparo.avisos += DeixaDeForaAsRecebidas(falhas);
   for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
     if (!Selecionada(i)) continue;
     const int64_t id = CrecId(i);

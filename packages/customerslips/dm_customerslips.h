@@ -196,16 +196,16 @@ class TdmCustomerslips {
   std::string EnviarBoleto();
 
   // ---- Settlement ----------------------------------------------------------------
-  // Leaves out every ticked row whose receivable is stored as received
-  // (settled before, or received at another station since the listing),
-  // whatever the list says: its id goes into `falhas`, one line each says
-  // so. Throws DbError.
+  // Leaves out every ticked row not yet in `falhas` whose receivable is
+  // stored as received (settled before, or received at another station
+  // since the listing), whatever the list says: its id goes into `falhas`,
+  // one line each says so. Throws DbError.
   std::string DeixaDeForaAsRecebidas(std::vector<int64_t>& falhas);
   // Gives every ticked row whose slip was paid while the receivable is open
   // the paid amount as its value, each with its history row, each in one
-  // transaction. Rows already in `falhas` are skipped. Returns the lines of
-  // the rows that failed, and of those whose paid slip came without its paid
-  // amount (left as they are); their ids go into `falhas`.
+  // transaction. Returns the lines of the rows that failed, and of those
+  // whose paid slip came without its paid amount (left as they are); their
+  // ids go into `falhas`.
   std::string AplicarDescontoPorPontualidade(std::vector<int64_t>& falhas);
   // Writes the value change of one receivable (history row and CREC_VALOR)
   // in one transaction. False with `erro` when it could not be stored, and
