@@ -1022,10 +1022,39 @@ std::string TdmCustomerslips::AplicarDescontoPorPontualidade(std::vector<int64_t
   return linhas;
 }
 
+std::string TdmCustomerslips::DeixaDeForaAsRecebidas(std::vector<int64_t>& falhas) {
+  std::string linhas;
+  if (!listaAberta_) return linhas;
+  // The stored status, not the listed one: the list may be older than the
+  // last settlement (the routine writes the receivable as received) or than
+  // a receipt at another station.
+  funcLocal_->EmTransacao([&](db::Transaction& t) {
+    db::Statement atual(t,
+                        "SELECT CREC_STATUS FROM CONTAS_RECEBER WHERE CREC_ID = :CREC_ID AND CREC_EMPR_ID = :EMPR_ID");
+    for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
+      if (!Selecionada(i) || std::find(falhas.begin(), falhas.end(), CrecId(i)) != falhas.end()) continue;
+      atual.Set("CREC_ID", CrecId(i));
+      atual.Set("EMPR_ID", Empresa());
+      atual.Execute();
+      const bool existe = atual.Fetch();
+      const std::string status =
+          existe && !atual.Get(0).IsNull() ? platform::ToUpper(Trim(atual.Get(0).AsText())) : std::string();
+      atual.CloseCursor();
+      if (status != "F") continue;
+      falhas.push_back(CrecId(i));
+      linhas += "Conta " + std::to_string(CrecId(i)) + " já está recebida: não foi baixada de novo." + kCR;
+    }
+  });
+  return linhas;
+}
+
 PreparoBaixa TdmCustomerslips::PrepararBaixa() {
   PreparoBaixa preparo;
   std::vector<int64_t> falhas;
+  // The discount re-reads, under lock, each receivable it changes; the
+  // rest are re-read here, last before the text goes out.
   preparo.avisos = AplicarDescontoPorPontualidade(falhas);
+  preparo.avisos += DeixaDeForaAsRecebidas(falhas);
   for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
     if (!Selecionada(i)) continue;
     const int64_t id = CrecId(i);

@@ -196,6 +196,11 @@ class TdmCustomerslips {
   std::string EnviarBoleto();
 
   // ---- Settlement ----------------------------------------------------------------
+  // Leaves out every ticked row not yet in `falhas` whose receivable is
+  // stored as received (settled before, or received at another station
+  // since the listing), whatever the list says: its id goes into `falhas`,
+  // one line each says so. Throws DbError.
+  std::string DeixaDeForaAsRecebidas(std::vector<int64_t>& falhas);
   // Gives every ticked row whose slip was paid while the receivable is open
   // the paid amount as its value, each with its history row, each in one
   // transaction. Returns the lines of the rows that failed, and of those
@@ -208,8 +213,8 @@ class TdmCustomerslips {
   // gone, received meanwhile, or of another value.
   bool CriarMovimentoDesconto(int64_t crecId, double antes, double depois, std::string& erro);
   // The punctuality discount, then the settlement text of the ticked rows:
-  // "id;paid;charged;differs" joined by "|". Rows without a slip and rows
-  // whose discount failed are left out and reported.
+  // "id;paid;charged;differs" joined by "|". Rows already received, rows
+  // without a slip and rows whose discount failed are left out and reported.
   PreparoBaixa PrepararBaixa();
 
  private:

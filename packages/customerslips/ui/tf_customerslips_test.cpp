@@ -149,6 +149,87 @@ TEST_F(TfCustomerslipsTest, FilterTickAndSettleFromTheForm) {
   EXPECT_FALSE(dm.Selecionada(0));
 }
 
+// A receivable already received is never settled nor discounted again: 801
+// received by the settlement itself (the routine writes it as received, here
+// when it answers) and ticked again after the reload, 803 received at
+// another station after the listing. Each is left out and said; 804, paid at
+// the service, is discounted and settled as before.
+TEST_F(TfCustomerslipsTest, AReceivableAlreadyReceivedIsNeitherDiscountedNorSettledAgain) {
+  Conta(803, "2099-01-10");
+  Conta(804, "2099-01-10");
+  TBoleto emAberto;
+  emAberto.CrecId = 803;
+  emAberto.EmprId = 1;
+  emAberto.ClieId = 101;
+  emAberto.Pago = "A";
+  emAberto.DataVencimento = "10/01/2099";
+  emAberto.ValorCobrado = 100;
+  fake_.Guarda(emAberto);
+  TBoleto pago = emAberto;
+  pago.CrecId = 804;
+  pago.Pago = "F";
+  pago.ValorPago = 100;
+  fake_.Guarda(pago);
+  auto recebe = [this](int id, const std::string& valor) {
+    Executa("UPDATE CONTAS_RECEBER SET CREC_STATUS = 'F', CREC_VALOR_PAGO = " + valor +
+            ", CREC_DTA_PGTO = CURRENT_TIMESTAMP WHERE CREC_ID = " + std::to_string(id) + " AND CREC_EMPR_ID = 1");
+  };
+  host_->Dialogs().Responde = [&](const platform::AlertaPedido& alerta) {
+    if (alerta.mensagem == "Boleto(s) baixado(s) com sucesso!") recebe(801, "95");
+    return platform::kMrOk;
+  };
+  auto registro = [this] {
+    std::ifstream in(registro_);
+    std::stringstream texto;
+    texto << in.rdbuf();
+    return texto.str();
+  };
+  auto& dm = form_->dmCustomerslips();
+  form_->btnFiltrar()->click();
+  Clica(Celula(Linha(801), "SELECIONADA"));
+  form_->btnExcluir()->click();
+  ASSERT_EQ(registro(), "801;95;100;1\n");
+  ASSERT_EQ(UltimoAlerta(), "Boleto(s) baixado(s) com sucesso!");
+  host_->Dialogs().Responde = {};
+
+  // After the reload: 801 again, with 803 and 804; 803 is received elsewhere
+  // before the clerk settles.
+  for (int id : {801, 803, 804}) Clica(Celula(Linha(id), "SELECIONADA"));
+  ASSERT_EQ(dm.GetIDSelecionado().size(), 3u);
+  recebe(803, "100");
+  form_->btnExcluir()->click();
+  EXPECT_EQ(registro(), "801;95;100;1\n804;100;100;0\n");
+  const auto alertas = host_->Dialogs().Alertas();
+  ASSERT_GE(alertas.size(), 2u);
+  EXPECT_EQ(alertas[alertas.size() - 2].mensagem,
+            "Conta 801 já está recebida: não foi baixada de novo.\r"
+            "Conta 803 já está recebida: não foi baixada de novo.\r");
+  EXPECT_EQ(alertas.back().mensagem, "Boleto(s) baixado(s) com sucesso!");
+
+  struct Caso {
+    int id;
+    const char* historico;  // the value changes recorded, in order
+    const char* valor;      // CREC_VALOR afterwards
+  };
+  for (const Caso& c : {Caso{801, "100->95;", "95"}, Caso{803, "", "100"}, Caso{804, "100->100;", "100"}}) {
+    SCOPED_TRACE(c.id);
+    db::Transaction t(host_->Conexao());
+    db::Statement mov(t,
+                      "SELECT CRMV_ALT_ANTES || '->' || CRMV_ALT_DEPOIS || ';' FROM CONTAS_RECEBER_MOV"
+                      " WHERE CRMV_CREC_ID = :ID ORDER BY CRMV_ID");
+    mov.Set("ID", c.id);
+    mov.Execute();
+    std::string historico;
+    while (mov.Fetch()) historico += mov.Get(0).AsText();
+    EXPECT_EQ(historico, c.historico);
+    db::Statement conta(t, "SELECT CREC_VALOR FROM CONTAS_RECEBER WHERE CREC_ID = :ID AND CREC_EMPR_ID = 1");
+    conta.Set("ID", c.id);
+    conta.Execute();
+    ASSERT_TRUE(conta.Fetch());
+    EXPECT_EQ(db::FormatValue(conta.Get(0)), c.valor);
+  }
+}
+
 // The list read again by the base form's own filter keeps every slip's state
 // (a paid slip is never registered again as open), a double-click on a row
 // runs nothing, and the status column tells due yesterday from due today.
