@@ -274,11 +274,9 @@ bool PagamentosOS::ValidaPagamento() {
 
 void PagamentosOS::DistribuirTrocoAcertos() {
   rebaixados_.clear();
-  const double pagoOs = TdmOs_Simplificada::Numero(dm_.Os("OSSP_TOTAL_PAGO"));
-  // Change is what was paid above the order's value less its discount.
-  const double valorOs = TdmOs_Simplificada::Numero(dm_.Os("OSSP_VALOR_OS")) -
-                         TdmOs_Simplificada::Numero(dm_.Os("OSSP_VALOR_DESCONTO"));
-  if (!(Centavos(pagoOs) > Centavos(valorOs))) return;
+  // Change is what was paid above what the order charges (all of it, or the
+  // groups its closing phase charges) less its discount.
+  dm_.SomaOS();
   DataSet& a = dm_.cdsAcertos;
   std::vector<size_t> elegiveis;
   for (size_t i = 0; i < a.RowCount(); ++i) {
