@@ -428,27 +428,20 @@ void TdmOs_Simplificada::SomaOS() {
     SetOs("OSSP_TOTAL_PAGO", pago);
     const double desconto = Numero(Os("OSSP_VALOR_DESCONTO"));
     const int64_t estado = Inteiro(Os("OSSP_STATUS"));
-    // What the order charges: all of it, except at the till or closed in a
-    // phase that charges only its services or only its parts.
+    // What the order charges: all of it in progress; at the till or closed,
+    // the groups its phase charges.
     double cobrado = valorOs;
     if (estado == 1 || estado == 2) {
-      if (boolCobra_Serv && boolCobra_Pecas) {
-        totalApagar_ = valorOs - desconto - pago;
-      } else if (boolCobra_Pecas) {
-        cobrado = pecas;
-        totalApagar_ = pecas - desconto - pago;
-      } else if (boolCobra_Serv) {
-        cobrado = servicos;
-        totalApagar_ = servicos - desconto - pago;
-      } else {
-        totalApagar_ = 0;
-      }
+      cobrado = boolCobra_Serv && boolCobra_Pecas ? valorOs : boolCobra_Pecas ? pecas : boolCobra_Serv ? servicos : 0.0;
+      totalApagar_ = boolCobra_Serv || boolCobra_Pecas ? cobrado - desconto - pago : 0.0;
     } else if (estado == 0) {
       totalApagar_ = RoundABNT(valorOs, 2) - RoundABNT(desconto, 2) - RoundABNT(pago, 2);
     }
-    // Change is what was paid above what is charged less the discount, so
-    // the cash kept is what the customer owed.
-    const double devido = RoundABNT(cobrado - desconto, 2);
+    // Change is what was paid above the charge less the discount, so the
+    // cash kept is what the customer owed: an order paid in full and then
+    // closed in a phase that charges only its parts hands the services'
+    // share back.
+    const double devido = RoundABNT(std::max(0.0, cobrado - desconto), 2);
     if (pago > devido) {
       SetOs("OSSP_TROCO", RoundABNT(pago - devido, 2));
       totalApagar_ = 0;

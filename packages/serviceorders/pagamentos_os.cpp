@@ -301,8 +301,8 @@ bool PagamentosOS::ValidaPagamento() {
 
 void PagamentosOS::DistribuirTrocoAcertos() {
   rebaixados_.clear();
-  // The change is what the totals found paid above what the order charges
-  // less its discount (a phase may charge only services or only parts).
+  // Change is what was paid above what the order charges (all of it, or the
+  // groups its closing phase charges) less its discount.
   dm_.SomaOS();
   DataSet& a = dm_.cdsAcertos;
   std::vector<size_t> elegiveis;

@@ -156,6 +156,23 @@ TEST_F(PrecosOsTest, PriceBandsNeedTheirOwnRight) {
   EXPECT_EQ(Mensagens().back(), "Erro no processo de validação do preço do produto selecionado.");
 }
 
+// An expired row of the part in the order's table, besides its current one,
+// never decides: the price and the discount are checked against the line's
+// own row.
+TEST_F(PrecosOsTest, AnExpiredRowOfThePartNeverDecidesItsBands) {
+  // Part 200 today: final 10, minimum 9, special 8, retail 7; its row of
+  // 2019 let it go down to 5.
+  Preco(80, 200, 1, 10, 5, 4, 3, "01.01.2019", "31.12.2019");
+  const size_t linha = Peca("200", 6.0);
+  ASSERT_EQ(TdmOs_Simplificada::Inteiro(dm_->cdsOs_Pecas.Get(linha, "OSPC_TPRC_ID")), 3);
+  for (int faixa : {1, 2, 3}) EXPECT_FALSE(precos_->ValidaPrecoItem(faixa, kItemPeca, linha)) << faixa;
+  dm_->boolCobra_Pecas = true;
+  const size_t pagamento = dm_->cdsAcertos.Append();
+  dm_->cdsAcertos.Set(pagamento, "ACER_VALOR_DOC", 8.5);
+  EXPECT_FALSE(precos_->ValidaDesconto(1));
+  EXPECT_TRUE(precos_->ValidaDesconto(2));
+}
+
 TEST_F(PrecosOsTest, SupervisorGrantsTheBandARightOnlyWhenAnsweredYesAndConfirmed) {
   Direitos({});
   const size_t linha = Peca("200", 9.99);

@@ -290,6 +290,82 @@ TEST_F(OsBalcaoTest, AServiceCodeLeftTypedIsSettledBeforeTheClosing) {
   });
 }
 
+// A part's price typed down without "+" is no price of the order: the
+// closing gives the line back before it checks what is still to pay.
+TEST_F(OsBalcaoTest, APriceTypedWithoutPlusIsGivenBackBeforeTheClosingChecksThePayment) {
+  Ordem(40, 100);
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    host_->Dialogs().QueueAnswer(6);  // the part is on the order: change it
+    Digita("edtCod_Pecas", "201");
+    Digita("edtValor_Pecas", "50,00");
+    PagaDinheiro(form, "50");
+    form.OnEscolheFase = [](TdmOs_Simplificada& dm) {
+      dm.SetOs("OSSP_OSFS_ID", 3);
+      dm.SetOs("OSSP_OSFS_EMPR_ID", 1);
+      dm.SetOs("FASE", "ENTREGUE");
+      dm.SetOs("OSSP_STATUS", 2);
+    };
+    Botao("btnEncerramento")->click();
+    EXPECT_EQ(Botao("btnEncerramento")->text().toStdString(), "&Encerrar O.S.");
+    EXPECT_TRUE(Mostrou("Não é possível encerrar esta O.S.\r\rAinda existem valores em aberto para o pagamento."))
+        << ::testing::PrintToString(Mensagens());
+    EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(form.Dm()->Os("OSSP_VALOR_OS")), 100);
+    EXPECT_EQ(Controle("edtVlr_Apagar")->text().toStdString(), "50,00");
+  });
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 0);
+  EXPECT_DOUBLE_EQ(Valor("SELECT OSPC_VALOR_VENDA FROM OSS_PECAS WHERE OSPC_OSSP_ID = 40"), 100);
+  EXPECT_DOUBLE_EQ(Movimentos(40), 0);
+}
+
+// Paid in full, then closed in a phase that charges only the parts: the
+// services' share is change, shown at once and taken off the cash the
+// closing button posted, so the order, its payments and the till keep what
+// the phase charges less the discount.
+TEST_F(OsBalcaoTest, AClosingPhaseChargingOnlyThePartsHandsTheRestBackAsChange) {
+  Executa("INSERT INTO OSS_FASE (OSFS_ID, OSFS_EMPR_ID, OSFS_DESCRICAO, OSFS_ORDEM, OSFS_ATIVO,"
+          " OSFS_GENE_EMPR_ID_TP_FASE, OSFS_GENE_TGEN_ID_TP_FASE, OSFS_GENE_ID_TP_FASE, OSFS_COBRA_SERV, OSFS_COBRA_PECA)"
+          " VALUES (7, 1, 'SO PECAS', 7, 1, 0, 520, 2, 0, 1)");
+  Direito(1522);
+  struct Caso {
+    int id;
+    const char* desconto;
+    const char* pago;
+    double guardado;
+  };
+  // Part 100.00 and service 80.00.
+  for (const Caso& c : {Caso{40, "", "180", 100}, Caso{41, "10,00", "170", 90}}) {
+    SCOPED_TRACE(c.id);
+    const std::string os = std::to_string(c.id);
+    Ordem(c.id, 100);
+    Edita("dsEdit;" + os, [&](TfCad_Os_Simp& form) {
+      Digita("edtCod_Serv", "100");
+      Botao("btnIncluirService")->click();
+      if (*c.desconto != '\0') Digita("edtDesconto", c.desconto);
+      PagaDinheiro(form, c.pago);
+      form.OnEscolheFase = [](TdmOs_Simplificada& dm) {
+        dm.SetOs("OSSP_OSFS_ID", 7);
+        dm.SetOs("OSSP_OSFS_EMPR_ID", 1);
+        dm.SetOs("FASE", "SO PECAS");
+        dm.SetOs("OSSP_STATUS", 2);
+      };
+      Botao("btnEncerramento")->click();
+      ASSERT_EQ(Botao("btnEncerramento")->text().toStdString(), "C&ancela Encer. O.S.")
+          << ::testing::PrintToString(Mensagens());
+      EXPECT_FALSE(form.Dm()->boolCobra_Serv);
+      EXPECT_TRUE(form.Dm()->boolCobra_Pecas);
+      EXPECT_EQ(Controle("edtVlr_Apagar")->text().toStdString(), "0,00");
+      EXPECT_EQ(Controle("edtTroco")->text().toStdString(), "80,00");
+      form.btnOK()->click();
+      EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+    });
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 2);
+    EXPECT_DOUBLE_EQ(Valor("SELECT OSSP_TOTAL_PAGO FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), c.guardado);
+    EXPECT_DOUBLE_EQ(Valor("SELECT COALESCE(OSSP_TROCO, 0) FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 0);
+    EXPECT_DOUBLE_EQ(Valor("SELECT SUM(ACER_VALOR_DOC) FROM ACERTOS WHERE ACER_OSSP_ID = " + os), c.guardado);
+    EXPECT_DOUBLE_EQ(Movimentos(c.id), c.guardado);
+  }
+}
+
 TEST_F(OsBalcaoTest, TillOrdersAreShownLockedAndSavedOnlyWhenPaidAndNotZero) {
   Executa("INSERT INTO OSS_FASE (OSFS_ID, OSFS_EMPR_ID, OSFS_DESCRICAO, OSFS_ORDEM, OSFS_ATIVO,"
           " OSFS_GENE_EMPR_ID_TP_FASE, OSFS_GENE_TGEN_ID_TP_FASE, OSFS_GENE_ID_TP_FASE, OSFS_COBRA_SERV, OSFS_COBRA_PECA)"

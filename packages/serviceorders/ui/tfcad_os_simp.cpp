@@ -885,6 +885,10 @@ bool TfCad_Os_Simp::eventFilter(QObject* objeto, QEvent* evento) {
     const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
     if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) edtClie_IDEnter();
   }
+  if (objeto == edtDesconto_ && evento->type() == QEvent::FocusIn && dm_ != nullptr && !bloqueada_) {
+    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+    if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) Protegido([this] { ValoresOS(); });
+  }
   // Alt+O never reaches the base form's handling here: the order is saved
   // only by pressing OK itself.
   if (objeto == btnOK() && evento->type() == QEvent::Shortcut &&

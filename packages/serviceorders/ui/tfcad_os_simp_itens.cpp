@@ -575,8 +575,11 @@ void TfCad_Os_Simp::ValoresOS() {
 }
 
 void TfCad_Os_Simp::RecalcularOS() {
-  LimpaEdicaoPeca();
-  LimpaEdicaoServico();
+  // A line under edit whose "+" was not pressed is given back as it was: its
+  // price never passed its band. A code typed and not yet left stays in its
+  // edit for the closing to settle.
+  if (linhaPeca_) LimpaEdicaoPeca();
+  if (linhaServ_) LimpaEdicaoServico();
   linhas_->RecalculaDescontos();
   MostraOrdem();
 }

@@ -129,6 +129,8 @@ void TfCad_Os_Simp::MontaPagamento() {
     AtualizaItensPagamento();
   });
   edtDesconto_->installEventFilter(new FiltroTeclas(FiltroTeclas::Modo::kPreco, nullptr, {}, edtDesconto_));
+  // Entering the discount shows the totals it is given against.
+  edtDesconto_->installEventFilter(this);
   TabSheetPagamento_ = pagamento;
   pageCadastro()->addTab(pagamento, "Pagamento");
   // The phase history is never on show in this form.
@@ -186,6 +188,12 @@ void TfCad_Os_Simp::btnEncerramentoClick() {
     };
   }
   const bool encerrar = btnEncerramento_->text() == "&Encerrar O.S.";
+  // The closing's checks read the order as its lines stand: an edit not
+  // confirmed by "+" never counts towards what is paid or still to pay.
+  if (encerrar) {
+    RecalcularOS();
+    ValoresOS();
+  }
   if (encerrar ? encerramento_->Encerrar() : encerramento_->CancelaEncerramento()) {
     // Taking the closing back drops the payments typed or deleted since the
     // button's write: none of them is left pending to be posted later.
