@@ -304,8 +304,12 @@ void TFEmissaoEtiquetasProdutos::Mostra() {
 }
 
 void TFEmissaoEtiquetasProdutos::MostraLista() {
-  if (CdsBasico() != controlador_->cdsBasico()) {
-    SetCdsBasico(controlador_->cdsBasico());
+  // A list whose filtering stopped before it was ever opened has no fields
+  // yet: the grid stays empty until it opens.
+  platform::db::DataSet* lista = controlador_->cdsBasico();
+  if (lista != nullptr && !lista->IsOpen()) lista = nullptr;
+  if (CdsBasico() != lista) {
+    SetCdsBasico(lista);
     if (CdsBasico() != nullptr) {
       const int coluna = static_cast<int>(CdsBasico()->FieldIndex("IMPRIMIR"));
       grdBasico()->setItemDelegateForColumn(coluna, new MarcaDelegate(grdBasico()));

@@ -210,6 +210,41 @@ TEST_F(TFEmissaoTest, AnImpossibleRegistrationDateStopsTheFilteringAndSaysWhich)
   EXPECT_EQ(Filho<QTableView>("grdBasico")->model()->rowCount(), 2) << "the codes of 1 to 5 March";
 }
 
+// A filtering that stops at the price table leaves the list it switched to
+// unopened: the window stays usable, with an empty grid, for every layout type.
+TEST_F(TFEmissaoTest, AFilteringStoppedAtThePriceTableLeavesAnEmptyUsableList) {
+  platform::db::ExecuteAutoCommit(host_->Conexao(), "UPDATE GENERICA SET GENE_NUMBER1 = 0 WHERE GENE_TGEN_ID = 514");
+  struct Caso {
+    const char* antes;   // layout filtered first with table 7 ("" for none)
+    const char* depois;  // layout then filtered without a table
+  };
+  for (const Caso& c : {Caso{"", "11"}, Caso{"", "12"}, Caso{"12", "11"}}) {
+    SCOPED_TRACE(std::string(c.antes) + " -> " + c.depois);
+    form_ = std::make_unique<TFEmissaoEtiquetasProdutos>(host_->MainForm());
+    form_->show();
+    const size_t base = host_->Dialogs().Alertas().size();
+    if (*c.antes != '\0') {
+      Digita(Filho<QLineEdit>("edtCod_Etiqueta"), c.antes);
+      Digita(Filho<QLineEdit>("edtCodTabela"), "7");
+      Filho<QPushButton>("btnFiltrar")->click();
+      Digita(Filho<QLineEdit>("edtCodTabela"), "");
+    }
+    Digita(Filho<QLineEdit>("edtCod_Etiqueta"), c.depois);
+    Filho<QPushButton>("btnFiltrar")->click();
+    ASSERT_EQ(host_->Dialogs().Alertas().size(), base + 1);
+    EXPECT_EQ(host_->Dialogs().Alertas().back().mensagem, "Selecione uma tabela de preços para continuar.");
+    auto* grade = Filho<QTableView>("grdBasico");
+    EXPECT_TRUE(grade->model() == nullptr || grade->model()->rowCount() == 0);
+    Filho<QPushButton>("btnSolicitacoes")->click();
+    ASSERT_EQ(host_->Dialogs().Alertas().size(), base + 2);
+    EXPECT_EQ(host_->Dialogs().Alertas().back().mensagem,
+              "Antes de imprimir utilize o botão filtrar e selecione algum(ns) produto(s).");
+    Digita(Filho<QLineEdit>("edtCodTabela"), "7");
+    Filho<QPushButton>("btnFiltrar")->click();
+    EXPECT_EQ(grade->model()->rowCount(), std::string(c.depois) == "11" ? 4 : 3);
+  }
+}
+
 TEST_F(TFEmissaoTest, PrintingWithoutLayoutShowsTheAlert) {
   Filho<QPushButton>("btnSolicitacoes")->click();
   const auto alertas = host_->Dialogs().Alertas();
