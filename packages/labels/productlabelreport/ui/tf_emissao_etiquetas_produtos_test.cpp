@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QTimer>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
@@ -243,6 +245,29 @@ TEST_F(TFEmissaoTest, AFilteringStoppedAtThePriceTableLeavesAnEmptyUsableList) {
     Filho<QPushButton>("btnFiltrar")->click();
     EXPECT_EQ(grade->model()->rowCount(), std::string(c.depois) == "11" ? 4 : 3);
   }
+}
+
+// Each registration date is picked on a calendar titled after it.
+TEST_F(TFEmissaoTest, RegistrationDatesArePickedOnTheirCalendars) {
+  Digita(Filho<QLineEdit>("edtCod_Etiqueta"), "12");
+  Digita(Filho<QLineEdit>("edtCodTabela"), "7");
+  const std::pair<const char*, const char*> datas[] = {{"edtDataInicial", "Data inicial de cadastro"},
+                                                       {"edtDataFinal", "Data final de cadastro"}};
+  for (const auto& [edit, titulo] : datas) {
+    QString visto;
+    QTimer::singleShot(0, [&] {
+      auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(janela, nullptr);
+      visto = janela->windowTitle();
+      janela->findChild<QCalendarWidget*>("calendario")->setSelectedDate(QDate(2026, 3, 5));
+      janela->accept();
+    });
+    Filho<QPushButton>((std::string(edit) + "Calendario").c_str())->click();
+    EXPECT_EQ(visto, QString::fromUtf8(titulo));
+    EXPECT_EQ(Filho<QLineEdit>(edit)->text(), "05/03/2026");
+  }
+  Filho<QPushButton>("btnFiltrar")->click();
+  EXPECT_EQ(Filho<QTableView>("grdBasico")->model()->rowCount(), 1) << "the code of 5 March alone";
 }
 
 TEST_F(TFEmissaoTest, PrintingWithoutLayoutShowsTheAlert) {
