@@ -90,6 +90,7 @@ bool TFuncoes::FormAberto(std::string_view classe) {
 
 std::string TFuncoes::Busca_Registro(platform::db::DataSet& dataSet, std::string_view campos,
                                      std::string_view condicao) {
+  camposBuscados_.clear();
   if (!dataSet.IsOpen()) EmTransacao([&](platform::db::Transaction& t) { dataSet.Open(t); });
   std::vector<size_t> indices;
   for (const std::string& campo : shared::split(";", campos)) {
@@ -129,7 +130,8 @@ std::string TFuncoes::Busca_Registro(platform::db::DataSet& dataSet, std::string
   if (!linha || *linha >= dataSet.RowCount()) return {};
   std::string resultado;
   for (size_t i : indices) {
-    resultado += platform::db::FormatValue(dataSet.GetAt(*linha, i));
+    camposBuscados_.push_back(platform::db::FormatValue(dataSet.GetAt(*linha, i)));
+    resultado += camposBuscados_.back();
     resultado += ';';
   }
   return resultado;
@@ -414,6 +416,15 @@ std::string TFuncoes::Busca_Troca(std::string_view texto, std::string_view busca
   std::string resultado(texto);
   nfe::SubstituirTodos(resultado, busca, troca);
   return resultado;
+}
+
+std::string TFuncoes::ColunaBuscada(std::string_view resposta, int n) const {
+  std::string ultima;
+  for (const std::string& valor : camposBuscados_) ultima += valor + ';';
+  if (!resposta.empty() && resposta == ultima) {
+    return n >= 1 && static_cast<size_t>(n) <= camposBuscados_.size() ? camposBuscados_[n - 1] : std::string();
+  }
+  return Buscar_Coluna(resposta, n);
 }
 
 std::vector<std::string> TFuncoes::split(std::string_view separador, std::string_view texto, int limite) {

@@ -96,6 +96,10 @@ class TFuncoes : public shared::TFuncoes {
   // with its command text (in the helper's transaction); the condition
   // itself never becomes SQL. Throws DbError when the set cannot be opened.
   std::string Busca_Registro(platform::db::DataSet& dataSet, std::string_view campos, std::string_view condicao);
+  // The n-th (1-based) value of `resposta`, an answer of Busca_Registro: taken
+  // whole from the last search when `resposta` is its answer, so that a value
+  // holding ";" shifts no column after it; otherwise as Buscar_Coluna reads it.
+  std::string ColunaBuscada(std::string_view resposta, int n) const;
   // The search window: the row chosen, or nullopt when the user gave up.
   std::function<std::optional<size_t>(const platform::db::DataSet&)> OnEscolheRegistro;
   void FilaEscolhaRegistro(std::optional<size_t> linha) { escolhas_.push_back(linha); }
@@ -259,6 +263,8 @@ class TFuncoes : public shared::TFuncoes {
   platform::Registry* registro_ = nullptr;
   std::vector<RotinaPedido> rotinasPedidas_;
   std::deque<std::optional<size_t>> escolhas_;
+  // The values of the last Busca_Registro answer, one per field.
+  std::vector<std::string> camposBuscados_;
   std::optional<std::vector<int32_t>> permissoes_;
 };
 

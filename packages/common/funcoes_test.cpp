@@ -67,6 +67,22 @@ TEST_F(HostMembersTest, BuscaRegistroReturnsTheListedFieldsOfTheMatchingRowOrNot
                          " CAST(5 AS INTEGER) AS GENE_ID, CAST('SP' AS VARCHAR(2)) AS UF FROM RDB$DATABASE");
   EXPECT_EQ(f().Busca_Registro(fechada, "GENE_ID;", "UF = 'SP'"), "5;");
   EXPECT_TRUE(fechada.IsOpen());
+
+  // A value holding ";" shifts the columns of the joined answer; its callers
+  // read each column whole from the search that gave it.
+  db::DataSet nomes("CLIENTES", {"CLIE_ID"});
+  f().EmTransacao([&](db::Transaction& t) {
+    nomes.Open(t, "SELECT CAST(7 AS INTEGER) AS CLIE_ID, CAST('ACME; FILIAL' AS VARCHAR(20)) AS NOME,"
+                  " CAST('CURITIBA' AS VARCHAR(20)) AS CIDADE, CAST('PR' AS VARCHAR(2)) AS UF FROM RDB$DATABASE");
+  });
+  const std::string resposta = f().Busca_Registro(nomes, "CLIE_ID;NOME;CIDADE;UF;", "CLIE_ID = 7");
+  EXPECT_EQ(resposta, "7;ACME; FILIAL;CURITIBA;PR;");
+  const std::pair<int, const char*> colunas[] = {{1, "7"}, {2, "ACME; FILIAL"}, {3, "CURITIBA"}, {4, "PR"}, {5, ""}};
+  for (const auto& [n, valor] : colunas) EXPECT_EQ(f().ColunaBuscada(resposta, n), valor) << n;
+  // An answer that is not the last search's is read as it stands.
+  EXPECT_EQ(f().ColunaBuscada("1;B;C;", 2), "B");
+  EXPECT_EQ(f().Busca_Registro(nomes, "CLIE_ID;", "CLIE_ID = 8"), "");
+  EXPECT_EQ(f().ColunaBuscada(resposta, 2), "ACME") << "the last search found nothing";
 }
 
 TEST_F(HostMembersTest, DeletaRegistroMatchesForeignKeyColumnsByPosition) {

@@ -60,7 +60,7 @@ void CadastroMensagens::Excluir(size_t linha) {
 
 void CadastroMensagens::AplicaTipo(size_t linha, const std::string& escolha) {
   db::DataSet& ds = Mensagens();
-  const auto coluna = [&](int n) { return TFuncoes::Buscar_Coluna(escolha, n); };
+  const auto coluna = [&](int n) { return dm_.Funcoes().ColunaBuscada(escolha, n); };
   ds.Set(linha, "MENS_GENE_ID_TIPO", InteiroOuNulo(coluna(1)));
   ds.Set(linha, "MENS_GENE_TGEN_ID_TIPO", InteiroOuNulo(coluna(2)));
   ds.Set(linha, "MENS_GENE_EMPR_ID_TIPO", InteiroOuNulo(coluna(3)));

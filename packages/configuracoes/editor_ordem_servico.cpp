@@ -162,9 +162,9 @@ void EditorConfSistema::AplicaPadraoOS(size_t padrao) {
 void EditorConfSistema::ConfiguracaoOSPreencheOperacaoFat(std::string_view linha) {
   const size_t row = ConfiguracaoOSEditar();
   db::DataSet& ds = dm_.cdsConf_OS;
-  ds.Set(row, "CFOS_OPFT_ID", InteiroOuNulo(TFuncoes::Buscar_Coluna(linha, 1)));
-  ds.Set(row, "CFOS_OPFT_EMPR_ID", InteiroOuNulo(TFuncoes::Buscar_Coluna(linha, 2)));
-  ds.Set(row, "OPFT_DESCRICAO", TextoOuNulo(TFuncoes::Buscar_Coluna(linha, 3)));
+  ds.Set(row, "CFOS_OPFT_ID", InteiroOuNulo(Funcoes().ColunaBuscada(linha, 1)));
+  ds.Set(row, "CFOS_OPFT_EMPR_ID", InteiroOuNulo(Funcoes().ColunaBuscada(linha, 2)));
+  ds.Set(row, "OPFT_DESCRICAO", TextoOuNulo(Funcoes().ColunaBuscada(linha, 3)));
 }
 
 void EditorConfSistema::DigitouOperacaoOS(std::string_view codigo) {
@@ -192,9 +192,9 @@ void EditorConfSistema::AplicaImpressoraOS(const std::optional<std::string>& lin
   const size_t row = ConfiguracaoOSEditar();
   db::DataSet& ds = dm_.cdsConf_OS;
   const std::string l = linha.value_or("");
-  ds.Set(row, "CFOS_CFIM_ID", InteiroOuNulo(TFuncoes::Buscar_Coluna(l, 1)));
-  ds.Set(row, "CFOS_CFIM_EMPR_ID", InteiroOuNulo(TFuncoes::Buscar_Coluna(l, 2)));
-  ds.Set(row, "CFIM_NOME", TextoOuNulo(TFuncoes::Buscar_Coluna(l, 3)));
+  ds.Set(row, "CFOS_CFIM_ID", InteiroOuNulo(Funcoes().ColunaBuscada(l, 1)));
+  ds.Set(row, "CFOS_CFIM_EMPR_ID", InteiroOuNulo(Funcoes().ColunaBuscada(l, 2)));
+  ds.Set(row, "CFIM_NOME", TextoOuNulo(Funcoes().ColunaBuscada(l, 3)));
 }
 
 void EditorConfSistema::DigitouImpressoraOS(std::string_view codigo) {

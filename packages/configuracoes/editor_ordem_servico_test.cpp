@@ -138,6 +138,16 @@ TEST_F(OrdemServicoTest, OperationAndPrinterLookupsFillOrClear) {
   EXPECT_EQ(Os("CFOS_CFIM_ID") + "/" + Os("CFOS_CFIM_EMPR_ID"), "7/1");
   editor_->DigitouImpressoraOS("99");
   EXPECT_EQ(impressora(), "|");
+
+  // Names holding ";" are taken whole.
+  Executa("INSERT INTO OPERACAO_FAT (OPFT_ID, OPFT_EMPR_ID, OPFT_DESCRICAO, OPFT_ATIVO, OPFT_TIPO_MOV_ESTOQUE) VALUES "
+          "(8, 1, 'VENDA; BALCAO', 1, 'S')");
+  Executa("INSERT INTO CONF_IMPRESSORAS (CFIM_ID, CFIM_EMPR_ID, CFIM_NOME) VALUES (9, 1, 'CAIXA; FRENTE')");
+  editor_->Abrir(true);
+  editor_->DigitouOperacaoOS("8");
+  EXPECT_EQ(operacao(), "8|VENDA; BALCAO");
+  editor_->DigitouImpressoraOS("9");
+  EXPECT_EQ(impressora(), "9|CAIXA; FRENTE");
 }
 
 }  // namespace

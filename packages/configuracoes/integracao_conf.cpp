@@ -198,16 +198,16 @@ bool IntegracaoConf::ClientePadraoPdv() {
   ConfigurarAppKeySecret();
   TdmConf_Sistema& dm = editor_.Dm();
   const std::string linha = f.Busca_Registro(dm.cdsPesq_Cliente, "CLIE_ID;CLIE_EMPR_ID;CLIE_RAZAO_SOCIAL;CIDADE;UF;", "");
-  const auto id = Inteiro(TFuncoes::Buscar_Coluna(linha, 1, ";"));
+  const auto id = Inteiro(f.ColunaBuscada(linha, 1));
   if (linha.empty() || !id) {
     f.Alerta("É obrigatório você selecionar um já cadastrado no Varejon para continuar.", platform::kAlertaInformacao);
     return false;
   }
   ClientePadraoOmie cliente;
   cliente.id = *id;
-  cliente.razaoSocial = TFuncoes::Buscar_Coluna(linha, 3, ";");
-  cliente.cidade = TFuncoes::Buscar_Coluna(linha, 4, ";");
-  cliente.estado = TFuncoes::Buscar_Coluna(linha, 5, ";");
+  cliente.razaoSocial = f.ColunaBuscada(linha, 3);
+  cliente.cidade = f.ColunaBuscada(linha, 4);
+  cliente.estado = f.ColunaBuscada(linha, 5);
   f.EmTransacao([&](db::Transaction& t) {
     db::Statement s(t, "SELECT CLIE_CNPJ FROM CLIENTES WHERE CLIE_ID = :ID AND CLIE_EMPR_ID = :EMPR");
     s.Set("ID", cliente.id);
@@ -448,8 +448,8 @@ bool IntegracaoConf::EscolheEstoque() {
     LimpaEstoque(row);
     return true;
   }
-  SaibWeb().Set(row, "CSWE_GEN_ID_EST_ONLINE", TFuncoes::Buscar_Coluna(linha, 1, ";"));
-  SaibWeb().Set(row, "CSWE_GEN_DESCR_EST_ONLINE", TFuncoes::Buscar_Coluna(linha, 2, ";"));
+  SaibWeb().Set(row, "CSWE_GEN_ID_EST_ONLINE", f.ColunaBuscada(linha, 1));
+  SaibWeb().Set(row, "CSWE_GEN_DESCR_EST_ONLINE", f.ColunaBuscada(linha, 2));
   return true;
 }
 

@@ -10,8 +10,9 @@ using db::Value;
 namespace {
 
 std::string T(const Value& v) { return TdmOs_Simplificada::Texto(v); }
-int64_t Coluna(const std::string& resposta, int coluna) {
-  return TdmOs_Simplificada::Inteiro(Value(TFuncoes::Buscar_Coluna(resposta, coluna)));
+// Columns of a search answer, read whole: a name holding ";" shifts none.
+int64_t Coluna(const TFuncoes& f, const std::string& resposta, int coluna) {
+  return TdmOs_Simplificada::Inteiro(Value(f.ColunaBuscada(resposta, coluna)));
 }
 
 }  // namespace
@@ -19,9 +20,9 @@ int64_t Coluna(const std::string& resposta, int coluna) {
 ClienteOS::ClienteOS(TdmOs_Simplificada& dm) : dm_(dm), f_(dm.Funcoes()) {}
 
 void ClienteOS::Carrega(const std::string& resposta) {
-  dm_.SetOs("OSSP_CLIE_ID", Coluna(resposta, 1));
-  dm_.SetOs("OSSP_CLIE_EMPR_ID", Coluna(resposta, 2));
-  dm_.SetOs("CLIE_RAZAO_SOCIAL", TFuncoes::Buscar_Coluna(resposta, 3));
+  dm_.SetOs("OSSP_CLIE_ID", Coluna(f_, resposta, 1));
+  dm_.SetOs("OSSP_CLIE_EMPR_ID", Coluna(f_, resposta, 2));
+  dm_.SetOs("CLIE_RAZAO_SOCIAL", f_.ColunaBuscada(resposta, 3));
   EnderecoETelefone();
 }
 
@@ -110,7 +111,7 @@ void ClienteOS::EnderecoETelefone() {
 
 void ClienteOS::DefineEndereco(const std::string& resposta) {
   const char* campos[] = {"OSSP_CLEN_ID", "OSSP_CLEN_CLIE_ID", "OSSP_CLEN_CLIE_EMPR_ID"};
-  for (int i = 0; i < 3; ++i) dm_.SetOs(campos[i], resposta.empty() ? Value() : Value(Coluna(resposta, i + 1)));
+  for (int i = 0; i < 3; ++i) dm_.SetOs(campos[i], resposta.empty() ? Value() : Value(Coluna(f_, resposta, i + 1)));
   dm_.Reabre(dm_.cdsEndereco, {{"CLEN_ID", dm_.Os("OSSP_CLEN_ID")},
                                {"CLEN_CLIE_ID", dm_.Os("OSSP_CLEN_CLIE_ID")},
                                {"CLEN_CLIE_EMPR_ID", dm_.Os("OSSP_CLEN_CLIE_EMPR_ID")}});
@@ -121,18 +122,18 @@ void ClienteOS::DefineTelefone(const std::string& resposta) {
     for (const char* c : {"OSSP_CLIT_ID", "OSSP_CLIT_CLIE_ID", "CLIT_DDD", "CLIT_NUMERO"}) dm_.SetOs(c, Value());
     return;
   }
-  dm_.SetOs("OSSP_CLIT_ID", TFuncoes::Buscar_Coluna(resposta, 1));
-  dm_.SetOs("OSSP_CLIT_CLIE_ID", Coluna(resposta, 2));
-  dm_.SetOs("CLIT_DDD", TFuncoes::Buscar_Coluna(resposta, 3));
-  dm_.SetOs("CLIT_NUMERO", TFuncoes::Buscar_Coluna(resposta, 4));
-  dm_.SetOs("OSSP_CLIT_CLIE_EMPR_ID", Coluna(resposta, 5));
+  dm_.SetOs("OSSP_CLIT_ID", f_.ColunaBuscada(resposta, 1));
+  dm_.SetOs("OSSP_CLIT_CLIE_ID", Coluna(f_, resposta, 2));
+  dm_.SetOs("CLIT_DDD", f_.ColunaBuscada(resposta, 3));
+  dm_.SetOs("CLIT_NUMERO", f_.ColunaBuscada(resposta, 4));
+  dm_.SetOs("OSSP_CLIT_CLIE_EMPR_ID", Coluna(f_, resposta, 5));
 }
 
 void ClienteOS::DefineEquipamento(const std::string& resposta) {
   const char* campos[] = {"OSSP_CLEQ_ID", "OSSP_CLEQ_EMPR_ID", "OSSP_CLEQ_CLIE_ID", "OSSP_CLEQ_CLIE_EMPR_ID",
                           "CLEQ_DESCRICAO"};
   for (int i = 0; i < 5; ++i) {
-    const std::string coluna = TFuncoes::Buscar_Coluna(resposta, i + 1);
+    const std::string coluna = f_.ColunaBuscada(resposta, i + 1);
     dm_.SetOs(campos[i],
               resposta.empty() ? Value() : (i == 4 ? Value(coluna) : Value(TdmOs_Simplificada::Inteiro(Value(coluna)))));
   }
@@ -179,9 +180,9 @@ ClienteOS::Tabela ClienteOS::AplicaTabelaDoCliente() {
 void ClienteOS::ReconheceTabela() {
   const std::string propria = TabelaPropria();
   tabelaDoCliente_ = !propria.empty() && !dm_.OsVazio("OSSP_TPRC_GENE_ID_TAB_PRC") &&
-                     Coluna(propria, 1) == TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_TPRC_GENE_EMPR_ID_TAB_PRC")) &&
-                     Coluna(propria, 2) == TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_TPRC_GENE_TGEN_ID_TAB_PRC")) &&
-                     Coluna(propria, 3) == TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_TPRC_GENE_ID_TAB_PRC"));
+                     Coluna(f_, propria, 1) == TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_TPRC_GENE_EMPR_ID_TAB_PRC")) &&
+                     Coluna(f_, propria, 2) == TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_TPRC_GENE_TGEN_ID_TAB_PRC")) &&
+                     Coluna(f_, propria, 3) == TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_TPRC_GENE_ID_TAB_PRC"));
 }
 
 void ClienteOS::DefineTabela(const std::string& resposta, int colEmpresa, int colTipo, int colId, int colNome) {
@@ -197,10 +198,10 @@ void ClienteOS::PoeTabela(const std::string& resposta, int colEmpresa, int colTi
     }
     return;
   }
-  dm_.SetOs("OSSP_TPRC_GENE_EMPR_ID_TAB_PRC", Coluna(resposta, colEmpresa));
-  dm_.SetOs("OSSP_TPRC_GENE_TGEN_ID_TAB_PRC", Coluna(resposta, colTipo));
-  dm_.SetOs("OSSP_TPRC_GENE_ID_TAB_PRC", Coluna(resposta, colId));
-  dm_.SetOs("TAB_PRECO", TFuncoes::Buscar_Coluna(resposta, colNome));
+  dm_.SetOs("OSSP_TPRC_GENE_EMPR_ID_TAB_PRC", Coluna(f_, resposta, colEmpresa));
+  dm_.SetOs("OSSP_TPRC_GENE_TGEN_ID_TAB_PRC", Coluna(f_, resposta, colTipo));
+  dm_.SetOs("OSSP_TPRC_GENE_ID_TAB_PRC", Coluna(f_, resposta, colId));
+  dm_.SetOs("TAB_PRECO", f_.ColunaBuscada(resposta, colNome));
 }
 
 std::string ClienteOS::PerguntaTrocaCliente() const {

@@ -62,6 +62,13 @@ TEST_F(ClienteOsTest, TakesThePreferredAddressAndPhoneAndNoneForACustomerWithout
   for (const char* campo : {"OSSP_CLIE_ID", "CLIE_RAZAO_SOCIAL", "OSSP_TPRC_GENE_ID_TAB_PRC", "TAB_PRECO"}) {
     EXPECT_TRUE(dm_->Os(campo).IsNull()) << campo;
   }
+
+  // A name holding ";", as the customer search answers it, is taken whole.
+  Executa("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_ATIVO) VALUES (41, 1, 'ACME; FILIAL', 1)");
+  dm_->Reabre(dm_->cdsPesq_Clientes);
+  cliente.Carrega(f().Busca_Registro(dm_->cdsPesq_Clientes, "CLIE_ID;CLIE_EMPR_ID;CLIE_RAZAO_SOCIAL", "CLIE_ID = 41"));
+  EXPECT_EQ(Os("OSSP_CLIE_ID"), "41");
+  EXPECT_EQ(Os("CLIE_RAZAO_SOCIAL"), "ACME; FILIAL");
 }
 
 TEST_F(ClienteOsTest, OwnTableWinsOverTheDefaultAndWithNeitherTheTableStays) {

@@ -197,13 +197,13 @@ void PainelServidores::btnPesqServEmailClick() {
     const std::string linha = f.Busca_Registro(lista, "GENE_DESCR;GENE_NUMBER1;GENE_NUMBER2;", "");
     std::optional<Servidores::ServidorEmail> escolhido;
     if (!linha.empty()) {
-      const std::string codigo = TFuncoes::Buscar_Coluna(linha, 3);
+      const std::string codigo = f.ColunaBuscada(linha, 3);
       int64_t seguranca = 0;
       try {
         seguranca = codigo.empty() ? 0 : std::stoll(codigo);
       } catch (const std::exception&) {
       }
-      escolhido = Servidores::ServidorEmail{TFuncoes::Buscar_Coluna(linha, 1), TFuncoes::Buscar_Coluna(linha, 2),
+      escolhido = Servidores::ServidorEmail{f.ColunaBuscada(linha, 1), f.ColunaBuscada(linha, 2),
                                             seguranca};
     }
     servidores_.AplicaServidorEmail(escolhido);

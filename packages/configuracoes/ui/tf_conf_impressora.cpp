@@ -54,8 +54,8 @@ void TF_Conf_Impressora::Procura(const std::string& condicao) {
   const std::string linha =
       ff_.Funcoes().Busca_Registro(ff_.cdsConfImpressora, "CFIM_ID;CFIM_NOME;CFIM_INDICE;CFIM_EMPR_ID", condicao);
   linha_ = linha;
-  codigo_->setText(QString::fromStdString(TFuncoes::Buscar_Coluna(linha, 1)));
-  nome_->setText(QString::fromStdString(TFuncoes::Buscar_Coluna(linha, 2)));
+  codigo_->setText(QString::fromStdString(ff_.Funcoes().ColunaBuscada(linha, 1)));
+  nome_->setText(QString::fromStdString(ff_.Funcoes().ColunaBuscada(linha, 2)));
 }
 
 void TF_Conf_Impressora::showEvent(QShowEvent* event) {

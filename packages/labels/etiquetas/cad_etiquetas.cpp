@@ -105,9 +105,7 @@ void CadEtiquetas::btnDesignerClick() {
     } catch (const std::exception& e) {
       nosso = false;
       lido = ModeloLido{};
-      f.Alerta(std::string("Não foi possível carregar as configurações da etiqueta.\r\r") + e.what() + "\r[" +
-                   platform::db::FormatValue(Ds().Get(*linha_, "ETIQ_ID")) + " - " +
-                   platform::db::FormatValue(Ds().Get(*linha_, "ETIQ_DESCRICAO")) + "]",
+      f.Alerta(std::string("Não foi possível carregar as configurações da etiqueta.\r\r") + e.what(),
                platform::kAlertaErro, false);
     }
   }
@@ -122,23 +120,6 @@ void CadEtiquetas::btnDesignerClick() {
   } catch (const std::exception& e) {
     if (servicos_.Mensagem) servicos_.Mensagem(e.what());
   }
-}
-
-bool CadEtiquetas::btnOKClick() {
-  if (!linha_) return false;
-  try {
-    Ds().Post(*linha_);
-  } catch (const std::exception& e) {
-    if (servicos_.Mensagem) servicos_.Mensagem(e.what());
-    return false;
-  }
-  const std::vector<std::string> recusas = dm_.AplicaAlteracoes();
-  for (const std::string& recusa : recusas) {
-    dm_.Funcoes().Alerta("Erro ao gravar o registro.\r[" + recusa + "]", platform::kAlertaErro, false);
-  }
-  if (!recusas.empty()) return false;
-  linha_.reset();
-  return true;
 }
 
 }  // namespace packages::labels

@@ -1,7 +1,7 @@
 // CadEtiquetas: what the layout edit form TFCadEtiquetas does, without a
 // screen: the label-type lookup, the raw-template memo's read-only rule, the
 // "Designer" button (template loaded into the designer, written back when it
-// closes) and the OK step that posts and stores the layout. The form binds its
+// closes). The edit form saves through its base form's OK step. The form binds its
 // edits to the current row of the data module's cdsEtiquetas. Refers to the
 // data module. UI thread only.
 #pragma once
@@ -56,9 +56,6 @@ class CadEtiquetas {
   // ---- Designer -----------------------------------------------------------------
   void btnDesignerClick();
 
-  // OK: posts the row (key and date) and stores it. False with the reason
-  // shown when the post or the store fails; the row stays as edited.
-  bool btnOKClick();
 
  private:
   platform::db::DataSet& Ds() { return dm_.cdsEtiquetas(); }

@@ -217,6 +217,8 @@ void EmissaoEtiquetasProdutos::Filtrar() {
     cdsBasico_ = &dm_.cdsProdutos();
   }
   if (cdsBasico_ == nullptr) return;
+  // The other list, never opened yet, has no rows on show until this filtering opens it.
+  if (!cdsBasico_->IsOpen()) linhas_.clear();
   shared::Aguarde aguarde(funcoes_);
 
   const std::string padrao =

@@ -1,6 +1,9 @@
 #include "packages/labels/productlabelreport/ui/tf_emissao_etiquetas_produtos.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -159,10 +162,19 @@ void TFEmissaoEtiquetasProdutos::MontaPainel() {
   edtDataFinal_ = new QLineEdit(rgFiltroData_);
   edtDataFinal_->setObjectName("edtDataFinal");
   edtDataFinal_->setToolTip("Data final de cadastro");
-  for (QLineEdit* e : {edtDataInicial_, edtDataFinal_}) {
+  const std::pair<QLineEdit*, const char*> calendarios[] = {{edtDataInicial_, "Data inicial de cadastro"},
+                                                            {edtDataFinal_, "Data final de cadastro"}};
+  for (const auto& [e, titulo] : calendarios) {
     e->setInputMask("99/99/9999");
     datas->addWidget(e);
     connect(e, &QLineEdit::editingFinished, this, [this] { LeDatas(); });
+    // The button beside the edit picks the day on a calendar.
+    auto* btnCalendario = new QPushButton("...", rgFiltroData_);
+    btnCalendario->setObjectName(e->objectName() + "Calendario");
+    btnCalendario->setAutoDefault(false);
+    btnCalendario->setFocusPolicy(Qt::NoFocus);
+    datas->addWidget(btnCalendario);
+    connect(btnCalendario, &QPushButton::clicked, this, [this, e, titulo] { EscolheData(e, titulo); });
   }
   grade->addWidget(rgFiltroData_, linha, 0, 1, 4);
   auto* botoes = new QHBoxLayout;
@@ -223,6 +235,27 @@ void TFEmissaoEtiquetasProdutos::Acao(const char* oque, const std::function<void
     FuncBasico()->Alerta(std::string("Erro ao ") + oque + ".\r[" + e.what() + "]", platform::kAlertaErro);
   }
   Mostra();
+}
+
+void TFEmissaoEtiquetasProdutos::EscolheData(QLineEdit* edit, const char* titulo) {
+  QDialog janela(this);
+  janela.setObjectName("dlgCalendario");
+  janela.setWindowTitle(QString::fromUtf8(titulo));
+  auto* calendario = new QCalendarWidget(&janela);
+  calendario->setObjectName("calendario");
+  const std::optional<platform::TDateTime> atual = Data(edit);
+  const QDate hoje = QDate::currentDate();
+  calendario->setSelectedDate(atual ? QDate::fromString(edit->text(), "dd/MM/yyyy") : hoje);
+  auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &janela);
+  auto* coluna = new QVBoxLayout(&janela);
+  coluna->addWidget(calendario);
+  coluna->addWidget(botoes);
+  connect(calendario, &QCalendarWidget::activated, &janela, &QDialog::accept);
+  connect(botoes, &QDialogButtonBox::accepted, &janela, &QDialog::accept);
+  connect(botoes, &QDialogButtonBox::rejected, &janela, &QDialog::reject);
+  if (janela.exec() != QDialog::Accepted) return;
+  edit->setText(calendario->selectedDate().toString("dd/MM/yyyy"));
+  LeDatas();
 }
 
 void TFEmissaoEtiquetasProdutos::LeDatas() {
@@ -304,8 +337,12 @@ void TFEmissaoEtiquetasProdutos::Mostra() {
 }
 
 void TFEmissaoEtiquetasProdutos::MostraLista() {
-  if (CdsBasico() != controlador_->cdsBasico()) {
-    SetCdsBasico(controlador_->cdsBasico());
+  // A list whose filtering stopped before it was ever opened has no fields
+  // yet: the grid stays empty until it opens.
+  platform::db::DataSet* lista = controlador_->cdsBasico();
+  if (lista != nullptr && !lista->IsOpen()) lista = nullptr;
+  if (CdsBasico() != lista) {
+    SetCdsBasico(lista);
     if (CdsBasico() != nullptr) {
       const int coluna = static_cast<int>(CdsBasico()->FieldIndex("IMPRIMIR"));
       grdBasico()->setItemDelegateForColumn(coluna, new MarcaDelegate(grdBasico()));

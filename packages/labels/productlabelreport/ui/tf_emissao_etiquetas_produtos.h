@@ -49,6 +49,8 @@ class TFEmissaoEtiquetasProdutos : public packages::ui::TfBasico {
   void MostraLista();       // the browse data set into the grid
   void MostraPainel();
   void Acao(const char* oque, const std::function<void()>& fn);
+  // The calendar dialog of a date edit, titled `titulo`; the chosen day goes into the edit.
+  void EscolheData(QLineEdit* edit, const char* titulo);
   void LeDatas();
   // False, with the alert shown and the edit focused, when an enabled date
   // edit holds a date the calendar has not.

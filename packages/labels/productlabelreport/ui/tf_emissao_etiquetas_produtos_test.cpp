@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QTimer>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
@@ -208,6 +210,64 @@ TEST_F(TFEmissaoTest, AnImpossibleRegistrationDateStopsTheFilteringAndSaysWhich)
   Filho<QPushButton>("btnFiltrar")->click();
   EXPECT_EQ(host_->Dialogs().Alertas().size(), 1u);
   EXPECT_EQ(Filho<QTableView>("grdBasico")->model()->rowCount(), 2) << "the codes of 1 to 5 March";
+}
+
+// A filtering that stops at the price table leaves the list it switched to
+// unopened: the window stays usable, with an empty grid, for every layout type.
+TEST_F(TFEmissaoTest, AFilteringStoppedAtThePriceTableLeavesAnEmptyUsableList) {
+  platform::db::ExecuteAutoCommit(host_->Conexao(), "UPDATE GENERICA SET GENE_NUMBER1 = 0 WHERE GENE_TGEN_ID = 514");
+  struct Caso {
+    const char* antes;   // layout filtered first with table 7 ("" for none)
+    const char* depois;  // layout then filtered without a table
+  };
+  for (const Caso& c : {Caso{"", "11"}, Caso{"", "12"}, Caso{"12", "11"}}) {
+    SCOPED_TRACE(std::string(c.antes) + " -> " + c.depois);
+    form_ = std::make_unique<TFEmissaoEtiquetasProdutos>(host_->MainForm());
+    form_->show();
+    const size_t base = host_->Dialogs().Alertas().size();
+    if (*c.antes != '\0') {
+      Digita(Filho<QLineEdit>("edtCod_Etiqueta"), c.antes);
+      Digita(Filho<QLineEdit>("edtCodTabela"), "7");
+      Filho<QPushButton>("btnFiltrar")->click();
+      Digita(Filho<QLineEdit>("edtCodTabela"), "");
+    }
+    Digita(Filho<QLineEdit>("edtCod_Etiqueta"), c.depois);
+    Filho<QPushButton>("btnFiltrar")->click();
+    ASSERT_EQ(host_->Dialogs().Alertas().size(), base + 1);
+    EXPECT_EQ(host_->Dialogs().Alertas().back().mensagem, "Selecione uma tabela de preços para continuar.");
+    auto* grade = Filho<QTableView>("grdBasico");
+    EXPECT_TRUE(grade->model() == nullptr || grade->model()->rowCount() == 0);
+    Filho<QPushButton>("btnSolicitacoes")->click();
+    ASSERT_EQ(host_->Dialogs().Alertas().size(), base + 2);
+    EXPECT_EQ(host_->Dialogs().Alertas().back().mensagem,
+              "Antes de imprimir utilize o botão filtrar e selecione algum(ns) produto(s).");
+    Digita(Filho<QLineEdit>("edtCodTabela"), "7");
+    Filho<QPushButton>("btnFiltrar")->click();
+    EXPECT_EQ(grade->model()->rowCount(), std::string(c.depois) == "11" ? 4 : 3);
+  }
+}
+
+// Each registration date is picked on a calendar titled after it.
+TEST_F(TFEmissaoTest, RegistrationDatesArePickedOnTheirCalendars) {
+  Digita(Filho<QLineEdit>("edtCod_Etiqueta"), "12");
+  Digita(Filho<QLineEdit>("edtCodTabela"), "7");
+  const std::pair<const char*, const char*> datas[] = {{"edtDataInicial", "Data inicial de cadastro"},
+                                                       {"edtDataFinal", "Data final de cadastro"}};
+  for (const auto& [edit, titulo] : datas) {
+    QString visto;
+    QTimer::singleShot(0, [&] {
+      auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(janela, nullptr);
+      visto = janela->windowTitle();
+      janela->findChild<QCalendarWidget*>("calendario")->setSelectedDate(QDate(2026, 3, 5));
+      janela->accept();
+    });
+    Filho<QPushButton>((std::string(edit) + "Calendario").c_str())->click();
+    EXPECT_EQ(visto, QString::fromUtf8(titulo));
+    EXPECT_EQ(Filho<QLineEdit>(edit)->text(), "05/03/2026");
+  }
+  Filho<QPushButton>("btnFiltrar")->click();
+  EXPECT_EQ(Filho<QTableView>("grdBasico")->model()->rowCount(), 1) << "the code of 5 March alone";
 }
 
 TEST_F(TFEmissaoTest, PrintingWithoutLayoutShowsTheAlert) {
