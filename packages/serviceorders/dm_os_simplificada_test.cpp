@@ -165,7 +165,7 @@ TEST_F(DmOsTest, WhatIsLeftToPayIsTheOpenedOrdersOwn) {
 TEST_F(DmOsTest, AtTheTillOrClosedThePhasesChargesDecideWhatIsLeft) {
   struct Caso {
     bool servicos, pecas;
-    double aPagar;
+    double aPagar, troco;
   };
   NovaOrdem();
   Servico("100");
@@ -175,13 +175,16 @@ TEST_F(DmOsTest, AtTheTillOrClosedThePhasesChargesDecideWhatIsLeft) {
   dm_->SetOs("OSSP_VALOR_DESCONTO", 5.0);
   for (int estado : {1, 2}) {
     dm_->SetOs("OSSP_STATUS", estado);
-    for (const Caso& c : {Caso{true, true, 82}, Caso{false, true, 2}, Caso{true, false, 72}, Caso{false, false, 0}}) {
+    // A phase that charges nothing leaves nothing owed: what was paid is
+    // handed back as change.
+    for (const Caso& c :
+         {Caso{true, true, 82, 0}, Caso{false, true, 2, 0}, Caso{true, false, 72, 0}, Caso{false, false, 0, 3}}) {
       dm_->boolCobra_Serv = c.servicos;
       dm_->boolCobra_Pecas = c.pecas;
       dm_->SomaOS();
       EXPECT_DOUBLE_EQ(dm_->TotalAPagar(), c.aPagar) << estado << " " << c.servicos << c.pecas;
       EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_VALOR_OS")), 90);
-      EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_TROCO")), 0);
+      EXPECT_DOUBLE_EQ(TdmOs_Simplificada::Numero(dm_->Os("OSSP_TROCO")), c.troco);
     }
   }
   // Cash above what a parts-only phase charges is change, though the order's
