@@ -429,6 +429,37 @@ TEST_F(TfOsSimplificadaTest, PanelSearchesToolsAndEditingFromTheList) {
   EXPECT_TRUE(abertura.aberto) << abertura.erro;
 }
 
+// "&Imprimir O.S" hands the current order's number to the report package
+// (kind 0); with nothing listed it opens the host's printing routine. A new
+// order needs a phase in progress, even one deactivated while the list is up.
+TEST_F(TfOsSimplificadaTest, PrintAndNewOrderFromTheList) {
+  Ordem(40, 10);
+  auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
+    auto* form = dynamic_cast<TfOs_Simplificada*>(janela);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 1u);
+    form->btnImprimir()->click();
+    ASSERT_FALSE(f().RotinasPedidas().empty());
+    EXPECT_EQ(f().RotinasPedidas().back().pacote, "bpl\\servicereport.bpl");
+    EXPECT_EQ(f().RotinasPedidas().back().classe, "TfRel_OS_Simplificada");
+    EXPECT_EQ(f().RotinasPedidas().back().parametro, "0;00040-00");
+    EXPECT_FALSE(f().FormAberto("TfRel_OS_Simplificada"));
+    form->findChild<QLineEdit*>("edtNrOS")->setText("999");
+    form->btnFiltrarClick();
+    ASSERT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 0u);
+    form->btnImprimir()->click();
+    EXPECT_EQ(f().RotinasPedidas().back().rotina, "1565");
+    EXPECT_TRUE(f().RotinasPedidas().back().pacote.empty());
+    Executa("UPDATE OSS_FASE SET OSFS_ATIVO = 0 WHERE OSFS_GENE_ID_TP_FASE = 0");
+    const size_t rotinas = f().RotinasPedidas().size();
+    form->btnNovo()->click();
+    EXPECT_EQ(Mensagens().back(), "Cadastre um fase do tipo andamento antes de continuar!");
+    EXPECT_EQ(f().RotinasPedidas().size(), rotinas);
+    form->reject();
+  });
+  EXPECT_TRUE(abertura.aberto) << abertura.erro;
+}
+
 // A refused cancellation leaves the list as the clerk filtered it; one that
 // goes through lists the cancelled order alone.
 TEST_F(TfOsSimplificadaTest, ARefusedCancellationLeavesTheListAndADoneOneShowsTheOrder) {
