@@ -283,6 +283,45 @@ TEST_F(TfOsSimplificadaTest, InvoiceMenuRefusesWhatCannotBeInvoiced) {
   EXPECT_TRUE(abertura.aberto) << abertura.erro;
 }
 
+// The list was read before another workstation cancelled the order: the
+// invoice menu judges the order as stored, so no invoice is made for it.
+TEST_F(TfOsSimplificadaTest, InvoiceMenuJudgesTheOrderAsStoredNow) {
+  Ordem(56, 10, 2, 3);
+  auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
+    auto* form = dynamic_cast<TfOs_Simplificada*>(janela);
+    ASSERT_NE(form, nullptr);
+    form->findChild<QLineEdit*>("edtNrOS")->setText("00056-00");
+    for (int i = 0; i < form->findChild<QListWidget*>("chkFase")->count(); ++i) {
+      form->findChild<QListWidget*>("chkFase")->item(i)->setCheckState(Qt::Unchecked);
+    }
+    form->btnFiltrarClick();
+    ASSERT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 1u);
+    Executa("UPDATE OS_SIMPLIFICADA SET OSSP_STATUS = 3, OSSP_OSFS_ID = 4 WHERE OSSP_ID = 56");
+    const size_t rotinas = f().RotinasPedidas().size();
+    // An invoicing dialog, should one show, is left with "&Cancelar".
+    bool dialogo = false;
+    QTimer espera;
+    espera.setInterval(20);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (w == nullptr || w == form) return;
+      if (auto* b = w->findChild<QAbstractButton*>("btnCancelar")) {
+        dialogo = true;
+        b->click();
+      }
+    });
+    espera.start();
+    form->findChild<QAction*>("GerarNotaFiscal1")->trigger();
+    espera.stop();
+    EXPECT_FALSE(dialogo);
+    EXPECT_EQ(Mensagens().empty() ? std::string() : Mensagens().back(),
+              "Não é possível emitir a Nota Fiscal de uma Ordem de Serviço cancelada!");
+    EXPECT_EQ(f().RotinasPedidas().size(), rotinas);
+    form->reject();
+  });
+  EXPECT_TRUE(abertura.aberto) << abertura.erro;
+}
+
 // "&Nova O.S": a saved order leaves the edit form open on the next new
 // order, and the list shows the saved one once the form is left.
 TEST_F(TfOsSimplificadaTest, ANewOrderSavedFromTheListStartsTheNextAndIsListed) {
