@@ -228,6 +228,10 @@ bool CancelamentoOS::Cancela(int32_t caixa, int64_t estado, bool eraEncerrada) {
         if (f_.ProdutoControlaEstoque(std::to_string(id))) {
           estoque_.MovEstoque(tipo, kCodigoCancelamento, +1, id, 'P',
                               TdmOs_Simplificada::Inteiro(pecas.Get(i, "OSPC_ID")));
+        } else if (eraEncerrada) {
+          // The closing wrote the kit's components off: they come back on
+          // hand, not as a released reservation.
+          estoque_.DevolveComp(id, TdmOs_Simplificada::Numero(pecas.Get(i, "OSPC_QTDE")));
         } else {
           estoque_.CancelaReservaComp(id, TdmOs_Simplificada::Numero(pecas.Get(i, "OSPC_QTDE")));
         }

@@ -149,6 +149,41 @@ TEST_F(CancelamentoOsTest, OrderInProgressGivesBackOnlyWhatItReserved) {
   }
 }
 
+// A kit (a product without stock control) moves its components: a closed
+// order's kit, written off at the closing, comes back on hand; a kit only
+// reserved gives its reservation back. Either way the stock ends as before.
+TEST_F(CancelamentoOsTest, KitComponentsEndAsBeforeTheOrder) {
+  Produto(300, "KIT LIMPEZA", 1, 0);
+  Executa("INSERT INTO PRODUTOS_COMP (PCOP_ID, PCOP_EMPR_ID, PCOP_PROD_ID_PROP, PCOP_PROD_EMPR_ID_PROP, PCOP_PROD_ID,"
+          " PCOP_PROD_EMPR_ID, PCOP_QTDE) VALUES (1, 1, 300, 1, 201, 1, 3)");
+  // On hand and available of the component.
+  auto texto = [&] {
+    return std::make_pair(Valor("SELECT KARD_ESTOQUE_ATUAL FROM KARDEX WHERE KARD_PROD_ID = 201"),
+                          Valor("SELECT KARD_ESTOQUE_DISP FROM KARDEX WHERE KARD_PROD_ID = 201"));
+  };
+  for (bool encerrada : {true, false}) {
+    SCOPED_TRACE(encerrada);
+    const int id = encerrada ? 80 : 81;
+    const auto antes = texto();
+    Ordem(id, 100);
+    Executa("UPDATE OSS_PECAS SET OSPC_TPRC_PROD_ID = 300, OSPC_RESERVADO = " + std::string(encerrada ? "0" : "1") +
+            " WHERE OSPC_OSSP_ID = " + std::to_string(id));
+    if (encerrada) {
+      Abre(id);
+      Paga(1, 100);
+      ASSERT_TRUE(pagamentos_->GravaEncerrada(*estoque_)) << ::testing::PrintToString(Mensagens());
+    } else {
+      Executa("UPDATE KARDEX SET KARD_ESTOQUE_DISP = KARD_ESTOQUE_DISP - 3 WHERE KARD_PROD_ID = 201");
+    }
+    ASSERT_NE(texto(), antes);
+    f().FilaEscolhaRegistro(0);
+    host_->Perguntas().QueueAnswer("cliente desistiu");
+    cancelamento_->ExecutaComando("SERVICEORDERS;" + std::to_string(id));
+    EXPECT_EQ(f().WindowsReturn(), "OK;") << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(texto(), antes);
+  }
+}
+
 // Another workstation cancels the order while this clerk is still choosing
 // the phase: this cancellation stops there, and the part comes back once.
 TEST_F(CancelamentoOsTest, OrderCancelledMeanwhileElsewhereIsNotCancelledTwice) {

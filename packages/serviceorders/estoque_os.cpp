@@ -132,6 +132,14 @@ void EstoqueOS::CancelaReservaComp(int64_t produto, double quantidade) {
   }
 }
 
+void EstoqueOS::DevolveComp(int64_t produto, double quantidade) {
+  if (ControlaEstoque(produto)) return;
+  const int64_t os = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_ID"));
+  for (const Componente& c : Componentes(produto)) {
+    if (ControlaEstoque(c.produto)) EnviaNormal(kDevolucao, kMovimentoSimples, c.quantidade * quantidade, c.produto, os);
+  }
+}
+
 void EstoqueOS::BaixaComposicao(int64_t produto, double quantidade, int reservado) {
   if (ControlaEstoque(produto) || (reservado != 0 && reservado != 1)) return;
   const int64_t os = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_ID"));

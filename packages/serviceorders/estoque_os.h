@@ -53,6 +53,9 @@ class EstoqueOS {
   bool VerificaEstoque();
   // Gives back the reservation of a composition's components.
   void CancelaReservaComp(int64_t produto, double quantidade);
+  // Puts a written-off composition's components back on hand (a closed
+  // order cancelled): the movement that undoes BaixaComposicao.
+  void DevolveComp(int64_t produto, double quantidade);
 
   // Saves the order as the edit form's OK does for an order in progress,
   // scheduled or at the till: releases of changed parts, the order, the

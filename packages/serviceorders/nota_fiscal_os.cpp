@@ -98,7 +98,8 @@ std::optional<DadosNotaOS> NotaFiscalOS::AtualizarGerarNfe(int64_t osId, int32_t
     db::Statement s(t,
                     "SELECT OS.OSSP_NUMERO, C.CLIE_RAZAO_SOCIAL, COALESCE(OS.OSSP_VALOR_OS, 0),"
                     " COALESCE(OS.OSSP_VALOR_PECAS, 0),"
-                    " COALESCE(NF.NTFI_ID, -1), COALESCE(NF.NTFI_NUMERO_NOTA, 0), COALESCE(NF.NTFI_SITUACAO_NFE, -1)"
+                    " COALESCE(NF.NTFI_ID, -1), COALESCE(NF.NTFI_NUMERO_NOTA, 0), COALESCE(NF.NTFI_SITUACAO_NFE, -1),"
+                    " COALESCE(OS.OSSP_STATUS, -1)"
                     " FROM OS_SIMPLIFICADA OS"
                     " INNER JOIN CLIENTES C ON C.CLIE_ID = OS.OSSP_CLIE_ID AND C.CLIE_EMPR_ID = OS.OSSP_CLIE_EMPR_ID"
                     " LEFT JOIN NOTAS_FISCAIS NF ON NF.NTFI_PEDIDO = OS.OSSP_ID AND NF.NTFI_PEDIDO_EMPRESA = OS.OSSP_EMPR_ID"
@@ -118,6 +119,7 @@ std::optional<DadosNotaOS> NotaFiscalOS::AtualizarGerarNfe(int64_t osId, int32_t
     d.ntfiId = s.GetInt64(4).value_or(-1);
     d.temNf = s.GetInt64(5).value_or(0);
     d.situacao = static_cast<int>(s.GetInt64(6).value_or(-1));
+    d.estado = static_cast<int>(s.GetInt64(7).value_or(-1));
     dados = d;
   });
   return dados;

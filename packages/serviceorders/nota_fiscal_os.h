@@ -30,6 +30,7 @@ struct DadosNotaOS {
   int64_t ntfiId = -1;      // -1: no invoice yet
   int64_t temNf = 0;        // invoice number, 0 when none
   int situacao = -1;        // NTFI_SITUACAO_NFE, -1 when none
+  int estado = -1;          // OSSP_STATUS as stored
 };
 
 // ---- Reply rules (pure) -------------------------------------------------------

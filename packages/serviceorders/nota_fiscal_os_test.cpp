@@ -133,6 +133,65 @@ TEST_F(NotaFiscalOsTest, MissingOrderIsReportedAndNothingIsSent) {
   EXPECT_TRUE(comandos_.empty());
 }
 
+// Each failed reply of the other packages reaches the clerk as an error with
+// the text after its first ";"; a duplicate is queried once, and only a
+// failed query is shown.
+TEST_F(NotaFiscalOsTest, FailedRepliesAreShownAsErrors) {
+  struct Caso {
+    int situacao;  // of the order's invoice; -1: none
+    std::deque<std::string> respostas;
+    std::vector<std::string> comandos;
+    const char* erro;  // null: nothing shown
+  };
+  const std::vector<Caso> casos = {
+      {3, {"ERROR;Impressora indisponível"}, {"TfNfe|SERVICEORDERS;55;-999;IMPRIMIR"}, "Impressora indisponível"},
+      {-1, {"OK;55", "ERROR;539-Rejeição: CNPJ do destinatário inválido"},
+       {"Tfinvoicegen|1;00040-00", "TfNfe|SERVICEORDERS;55;-999;ENVIAR"}, "539-Rejeição: CNPJ do destinatário inválido"},
+      {-1, {"OK;55", "ERROR;204-Rejeição: Duplicidade de NF-e [chNFe:35]", "ERROR;Serviço paralisado"},
+       {"Tfinvoicegen|1;00040-00", "TfNfe|SERVICEORDERS;55;-999;ENVIAR", "TfNfe|SERVICEORDERS;55;-999;CONSULTAR"},
+       "Serviço paralisado"},
+      {-1, {"ERROR;Operação de faturamento não informada"}, {"Tfinvoicegen|1;00040-00"},
+       "Operação de faturamento não informada"},
+  };
+  Ordem(40, 100);
+  nota_->OnEmissao = [](const DadosNotaOS&, bool&) { return 1; };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.erro);
+    Executa("DELETE FROM NOTAS_FISCAIS");
+    if (caso.situacao >= 0) {
+      Executa("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SITUACAO_NFE, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA,"
+              " NTFI_ORIGEM_NOTA, NTFI_NUMERO_NOTA) VALUES (55, 1, " + std::to_string(caso.situacao) + ", 40, 1, 1, 1234)");
+    }
+    comandos_.clear();
+    respostas_ = caso.respostas;
+    const size_t antes = host_->Dialogs().Alertas().size();
+    nota_->GerarOuVisualizarNotaFiscal(40, 1);
+    EXPECT_EQ(comandos_, caso.comandos);
+    const auto alertas = host_->Dialogs().Alertas();
+    ASSERT_EQ(alertas.size(), antes + 1);
+    EXPECT_EQ(alertas.back().mensagem, caso.erro);
+    EXPECT_EQ(alertas.back().tipo, platform::kAlertaErro);
+    EXPECT_TRUE(f().WindowsParams().empty());
+    EXPECT_TRUE(f().WindowsReturn().empty());
+  }
+}
+
+// A report package that fails to open is reported; the window list and the
+// opening parameter are left as they were before any opening.
+TEST_F(NotaFiscalOsTest, APackageThatFailsToOpenIsReportedAndForgotten) {
+  f().OnAbrePacote = [](const RotinaPedido&) { return std::string("Classe não registrada"); };
+  nota_->LoadDynaPackageLocal("bpl\\servicereport.bpl", "TfRel_OS_Simplificada", 0, true, "0;00040-00");
+  ASSERT_FALSE(Mensagens().empty());
+  EXPECT_EQ(Mensagens().back(), "Erro no processo de abertura do formulário.\r[Classe não registrada]");
+  EXPECT_FALSE(f().FormAberto("TfRel_OS_Simplificada"));
+  EXPECT_EQ(f().ParametrosAbertura(), "1578");
+  // Nothing is left open: the next opening goes through.
+  f().OnAbrePacote = [](const RotinaPedido&) { return std::string(); };
+  const size_t avisos = Mensagens().size();
+  nota_->LoadDynaPackageLocal("bpl\\servicereport.bpl", "TfRel_OS_Simplificada", 0, true, "0;00040-00");
+  EXPECT_EQ(Mensagens().size(), avisos);
+}
+
 TEST_F(NotaFiscalOsTest, AuthorisedInvoiceIsPrintedWithoutTheDialog) {
   Ordem(40, 100);
   Executa("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SITUACAO_NFE, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA,"

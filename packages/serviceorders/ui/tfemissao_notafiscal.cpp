@@ -42,7 +42,10 @@ Cor CorSituacao(int situacao) {
   }
 }
 
-std::optional<int64_t> Inteiro(const std::string& texto) {
+// A caller's id: blanks and line breaks around it don't count.
+std::optional<int64_t> Inteiro(std::string texto) {
+  const size_t inicio = texto.find_first_not_of(" \t\r\n");
+  texto = inicio == std::string::npos ? std::string() : texto.substr(inicio, texto.find_last_not_of(" \t\r\n") - inicio + 1);
   int64_t n = 0;
   auto [fim, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), n);
   if (texto.empty() || ec != std::errc() || fim != texto.data() + texto.size()) return std::nullopt;

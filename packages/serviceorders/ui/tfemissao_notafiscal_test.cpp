@@ -41,14 +41,19 @@ class EmissaoNotaTest : public testing::Balcao {
   std::vector<std::string> comandos_;
 };
 
+// The caller's ids may come with blanks or a line break around them.
 TEST_F(EmissaoNotaTest, CommandGeneratesAndSendsTheOrdersInvoice) {
   Ordem(40, 100);
-  f().SetWindowsParams("SERVICEORDERS;GERAR_NOTA;40;1");
-  Pressiona("btnGerar");
-  auto abertura = host_->Abre("Tfemissao_notafiscal_emissao", "");
-  ASSERT_TRUE(abertura.aberto) << abertura.erro;
-  EXPECT_EQ(comandos_, (std::vector<std::string>{"Tfinvoicegen|1;00040-00", "TfNfe|SERVICEORDERS;77;-999;ENVIAR"}))
-      << ::testing::PrintToString(Mensagens());
+  for (const char* parametros : {"SERVICEORDERS;GERAR_NOTA;40;1", "SERVICEORDERS;GERAR_NOTA; 40 ;1\r\n"}) {
+    SCOPED_TRACE(parametros);
+    comandos_.clear();
+    f().SetWindowsParams(parametros);
+    Pressiona("btnGerar");
+    auto abertura = host_->Abre("Tfemissao_notafiscal_emissao", "");
+    ASSERT_TRUE(abertura.aberto) << abertura.erro;
+    EXPECT_EQ(comandos_, (std::vector<std::string>{"Tfinvoicegen|1;00040-00", "TfNfe|SERVICEORDERS;77;-999;ENVIAR"}))
+        << ::testing::PrintToString(Mensagens());
+  }
 }
 
 TEST_F(EmissaoNotaTest, BadParametersAreReportedAndNothingIsSent) {

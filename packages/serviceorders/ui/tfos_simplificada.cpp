@@ -488,21 +488,27 @@ void TfOs_Simplificada::GerarNotaFiscal1Click() {
   std::optional<size_t> linha = Atual();
   if (!linha) return;
   const db::DataSet& l = dm_->cdsOs_Simplificada;
-  const int64_t estado = TdmOs_Simplificada::Inteiro(l.Get(*linha, "OSSP_STATUS"));
+  const int64_t id = TdmOs_Simplificada::Inteiro(l.Get(*linha, "OSSP_ID"));
+  const int32_t empresa = static_cast<int32_t>(TdmOs_Simplificada::Inteiro(l.Get(*linha, "OSSP_EMPR_ID")));
+  // The order as stored now: another workstation may have cancelled,
+  // reopened or invoiced it since the list was read.
+  const std::optional<DadosNotaOS> gravada = nota_->AtualizarGerarNfe(id, empresa);
+  const int64_t estado = gravada ? gravada->estado : TdmOs_Simplificada::Inteiro(l.Get(*linha, "OSSP_STATUS"));
+  const double pecas = gravada ? gravada->valorPecas : TdmOs_Simplificada::Numero(l.Get(*linha, "OSSP_VALOR_PECAS"));
+  const int64_t temNf = gravada ? gravada->temNf : TdmOs_Simplificada::Inteiro(l.Get(*linha, "TEM_NF"));
+  const int64_t situacaoNf = gravada ? gravada->situacao : TdmOs_Simplificada::Inteiro(l.Get(*linha, "SITUACAO_NF"));
   auto aviso = [this](const char* texto) { f_.Alerta(texto, platform::kAlertaAviso); };
-  if (TdmOs_Simplificada::Numero(l.Get(*linha, "OSSP_VALOR_PECAS")) == 0) {
+  if (pecas == 0) {
     return aviso("Esta Ordem de Serviço não possui peças para emissão de nota fiscal!");
   }
   if (estado == 1) return aviso("Não é possível emitir a Nota Fiscal desta Ordem de Serviço, encerre-a antes!");
   if (estado == 3) return aviso("Não é possível emitir a Nota Fiscal de uma Ordem de Serviço cancelada!");
-  if (TdmOs_Simplificada::Inteiro(l.Get(*linha, "TEM_NF")) > 0 &&
-      TdmOs_Simplificada::Inteiro(l.Get(*linha, "SITUACAO_NF")) > 3) {
+  if (temNf > 0 && situacaoNf > 3) {
     return aviso("Já foi processada uma nota para esta O.S..");
   }
   if (estado != 2) return;
-  const int64_t id = TdmOs_Simplificada::Inteiro(l.Get(*linha, "OSSP_ID"));
   try {
-    nota_->GerarOuVisualizarNotaFiscal(id, static_cast<int32_t>(TdmOs_Simplificada::Inteiro(l.Get(*linha, "OSSP_EMPR_ID"))));
+    nota_->GerarOuVisualizarNotaFiscal(id, empresa);
   } catch (const std::exception& e) {
     f_.Alerta(e.what(), platform::kAlertaErro);
   }

@@ -283,6 +283,45 @@ TEST_F(TfOsSimplificadaTest, InvoiceMenuRefusesWhatCannotBeInvoiced) {
   EXPECT_TRUE(abertura.aberto) << abertura.erro;
 }
 
+// The list was read before another workstation cancelled the order: the
+// invoice menu judges the order as stored, so no invoice is made for it.
+TEST_F(TfOsSimplificadaTest, InvoiceMenuJudgesTheOrderAsStoredNow) {
+  Ordem(56, 10, 2, 3);
+  auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
+    auto* form = dynamic_cast<TfOs_Simplificada*>(janela);
+    ASSERT_NE(form, nullptr);
+    form->findChild<QLineEdit*>("edtNrOS")->setText("00056-00");
+    for (int i = 0; i < form->findChild<QListWidget*>("chkFase")->count(); ++i) {
+      form->findChild<QListWidget*>("chkFase")->item(i)->setCheckState(Qt::Unchecked);
+    }
+    form->btnFiltrarClick();
+    ASSERT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 1u);
+    Executa("UPDATE OS_SIMPLIFICADA SET OSSP_STATUS = 3, OSSP_OSFS_ID = 4 WHERE OSSP_ID = 56");
+    const size_t rotinas = f().RotinasPedidas().size();
+    // An invoicing dialog, should one show, is left with "&Cancelar".
+    bool dialogo = false;
+    QTimer espera;
+    espera.setInterval(20);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (w == nullptr || w == form) return;
+      if (auto* b = w->findChild<QAbstractButton*>("btnCancelar")) {
+        dialogo = true;
+        b->click();
+      }
+    });
+    espera.start();
+    form->findChild<QAction*>("GerarNotaFiscal1")->trigger();
+    espera.stop();
+    EXPECT_FALSE(dialogo);
+    EXPECT_EQ(Mensagens().empty() ? std::string() : Mensagens().back(),
+              "Não é possível emitir a Nota Fiscal de uma Ordem de Serviço cancelada!");
+    EXPECT_EQ(f().RotinasPedidas().size(), rotinas);
+    form->reject();
+  });
+  EXPECT_TRUE(abertura.aberto) << abertura.erro;
+}
+
 // "&Nova O.S": a saved order leaves the edit form open on the next new
 // order, and the list shows the saved one once the form is left.
 TEST_F(TfOsSimplificadaTest, ANewOrderSavedFromTheListStartsTheNextAndIsListed) {
@@ -424,6 +463,37 @@ TEST_F(TfOsSimplificadaTest, PanelSearchesToolsAndEditingFromTheList) {
     };
     form->btnAlterarClick();
     EXPECT_EQ(aberta, 40);
+    form->reject();
+  });
+  EXPECT_TRUE(abertura.aberto) << abertura.erro;
+}
+
+// "&Imprimir O.S" hands the current order's number to the report package
+// (kind 0); with nothing listed it opens the host's printing routine. A new
+// order needs a phase in progress, even one deactivated while the list is up.
+TEST_F(TfOsSimplificadaTest, PrintAndNewOrderFromTheList) {
+  Ordem(40, 10);
+  auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
+    auto* form = dynamic_cast<TfOs_Simplificada*>(janela);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 1u);
+    form->btnImprimir()->click();
+    ASSERT_FALSE(f().RotinasPedidas().empty());
+    EXPECT_EQ(f().RotinasPedidas().back().pacote, "bpl\\servicereport.bpl");
+    EXPECT_EQ(f().RotinasPedidas().back().classe, "TfRel_OS_Simplificada");
+    EXPECT_EQ(f().RotinasPedidas().back().parametro, "0;00040-00");
+    EXPECT_FALSE(f().FormAberto("TfRel_OS_Simplificada"));
+    form->findChild<QLineEdit*>("edtNrOS")->setText("999");
+    form->btnFiltrarClick();
+    ASSERT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 0u);
+    form->btnImprimir()->click();
+    EXPECT_EQ(f().RotinasPedidas().back().rotina, "1565");
+    EXPECT_TRUE(f().RotinasPedidas().back().pacote.empty());
+    Executa("UPDATE OSS_FASE SET OSFS_ATIVO = 0 WHERE OSFS_GENE_ID_TP_FASE = 0");
+    const size_t rotinas = f().RotinasPedidas().size();
+    form->btnNovo()->click();
+    EXPECT_EQ(Mensagens().back(), "Cadastre um fase do tipo andamento antes de continuar!");
+    EXPECT_EQ(f().RotinasPedidas().size(), rotinas);
     form->reject();
   });
   EXPECT_TRUE(abertura.aberto) << abertura.erro;
