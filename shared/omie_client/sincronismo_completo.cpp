@@ -70,7 +70,7 @@ void SalvarLinhas(const std::filesystem::path& arquivo, const ListaSql& linhas) 
 // barcodes, search codes, characteristics, prices, stock, sellers) saved and
 // run unless a step failed, then commit, or roll back and the error file.
 void Finalizar(TFuncoes& funcoes, const OpcoesSincronismo& opcoes, std::string& erro, const std::string& erroDePasso,
-               bool passoLevantou, std::initializer_list<const ListaSql*> listas, ResultadoSincronismo& resultado,
+               bool completo, std::initializer_list<const ListaSql*> listas, ResultadoSincronismo& resultado,
                const std::function<void(const std::string&)>& marca) {
   if (!erroDePasso.empty()) {
     resultado.erros.push_back(erroDePasso);
@@ -100,9 +100,9 @@ void Finalizar(TFuncoes& funcoes, const OpcoesSincronismo& opcoes, std::string& 
   if (resultado.erros.empty()) {
     if (!funcoes.Commit()) throw std::runtime_error(funcoes.UltimoErro());
     resultado.confirmado = true;
-    // What the steps built before one raised is kept, but the run is not
-    // complete: the caller reports the step's error instead.
-    if (!passoLevantou) marca(kSincronismoSucesso);
+    // What the steps built before one failed or raised is kept, but the run
+    // is not complete: the step's error is what the log says of it.
+    if (completo) marca(kSincronismoSucesso);
     return;
   }
   funcoes.Rollback();
@@ -157,6 +157,9 @@ ResultadoSincronismo SincronizarCadastrosOmie(TFuncoes& funcoes, TOmieInterface&
   std::vector<TabelaPrecoOmie> tabelas;
   marca("#OmieFullSincronize#");
 
+  // Whether an Omie step reported an error: the run is then not complete,
+  // even when what the other steps built lands.
+  bool passoFalhou = false;
   // After a step: whether the run goes on. A step's error ends the steps only
   // when errors fail the run.
   const auto seguir = [&] {
@@ -181,25 +184,30 @@ ResultadoSincronismo SincronizarCadastrosOmie(TFuncoes& funcoes, TOmieInterface&
       const int syncId = omie.GetNextOmieSyncID(erro);
       const int empresa = funcoes.Emp_ID();
       if (!seguir()) break;
+      // From here on every step's error marks the run incomplete.
+      const auto seguirAposPasso = [&] {
+        if (!erro.empty()) passoFalhou = true;
+        return seguir();
+      };
 
       marca("#OmieFullSincronize#SyncClientes");
       clientes = omie.SyncClientes(syncId, empresa, erro);
-      if (!seguir()) break;
+      if (!seguirAposPasso()) break;
       marca("#OmieFullSincronize#SyncVendedores");
       vendedores = omie.SyncVendedores(syncId, empresa, erro);
-      if (!seguir()) break;
+      if (!seguirAposPasso()) break;
       marca("#OmieFullSincronize#SyncProdutos");
       produtos = omie.SyncProdutos(syncId, empresa, mapa, precos, barras, pesquisas, erro);
-      if (!seguir()) break;
+      if (!seguirAposPasso()) break;
       marca("#OmieFullSincronize#SyncTabeladePrecos");
       Acrescentar(precos, omie.SyncTabeladePrecos(syncId, empresa, tabelas, erro));
-      if (!seguir()) break;
+      if (!seguirAposPasso()) break;
       bool itensCompletos = true;
       for (const TabelaPrecoOmie& tabela : tabelas) {
         marca("#OmieFullSincronize#SyncTabeladePrecosItens");
         Acrescentar(precos, omie.SyncTabeladePrecosItens(mapa, tabela.codigoOmie, tabela.idLocal, tabela.inicio,
                                                          tabela.fim, erro));
-        if (!seguir()) {
+        if (!seguirAposPasso()) {
           itensCompletos = false;
           break;
         }
@@ -208,11 +216,11 @@ ResultadoSincronismo SincronizarCadastrosOmie(TFuncoes& funcoes, TOmieInterface&
       marca("#OmieFullSincronize#SyncEstoqueProdutos");
       erro.clear();
       estoque = omie.SyncEstoqueProdutos(mapa, syncId, empresa, erro);
-      if (!seguir()) break;
+      if (!seguirAposPasso()) break;
       marca("#OmieFullSincronize#SyncCaracteristicasProduto");
       erro.clear();
       caracteristicas = omie.SyncCaracteristicasProduto(mapa, syncId, empresa, erro);
-      if (!seguir()) break;
+      if (!seguirAposPasso()) break;
     } while (false);
   } catch (const std::exception& e) {
     if (opcoes.erroDePassoFalha) {
@@ -227,7 +235,7 @@ ResultadoSincronismo SincronizarCadastrosOmie(TFuncoes& funcoes, TOmieInterface&
 
   if (!parar()) {
     try {
-      Finalizar(funcoes, opcoes, erro, erroDePasso, falha != nullptr,
+      Finalizar(funcoes, opcoes, erro, erroDePasso, falha == nullptr && !passoFalhou,
                 {&clientes, &produtos, &barras, &pesquisas, &caracteristicas, &precos, &estoque, &vendedores},
                 resultado, marca);
     } catch (...) {

@@ -35,8 +35,8 @@ struct OpcoesSincronismo {
   // True: the first Omie step that reports an error (or raises) ends the
   // steps, its text is collected and the run rolls back without running the
   // script. False: a step's error is dropped and the next step runs; the
-  // script's own result decides (an exception of a step then escapes after
-  // the transaction was decided, with no success marker).
+  // script's own result decides, but the run is not said complete (an
+  // exception of a step then escapes after the transaction was decided).
   bool erroDePassoFalha = false;
   // Hears each stage's marker ("#GenKardex", "#OmieFullSincronize#SyncClientes", …).
   std::function<void(const std::string&)> marcador;

@@ -55,8 +55,9 @@ class TSyncOmie : public ServiceWorker {
   // termination was requested).
   void RunOnePass() override;
 
-  // The script path and the error file of the last rolled-back cycle.
-  std::filesystem::path CaminhoScript() const { return PastaPrograma() / "omie_sync.sql"; }
+  // The script path (in the run-time folder, where the cycle writes it) and
+  // the error file of the last rolled-back cycle.
+  std::filesystem::path CaminhoScript() const { return PastaExecucao() / "omie_sync.sql"; }
   const std::filesystem::path& UltimoArquivoErro() const { return ultimoArquivoErro_; }
   // Time the last cycle's script took to run.
   std::chrono::nanoseconds TempoScript() const { return tempoScript_; }

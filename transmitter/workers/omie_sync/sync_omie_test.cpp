@@ -131,6 +131,8 @@ class SyncOmieTest : public ::testing::Test {
     funcoes_.SetBplAtiva("C:\\Varejon\\uplinker.exe");
     pasta_ = db_->Folder() / "programa";
     std::filesystem::create_directories(pasta_);
+    execucao_ = db_->Folder() / "execucao";
+    std::filesystem::create_directories(execucao_);
     PreencherCatalogo(fake_);
   }
 
@@ -140,6 +142,8 @@ class SyncOmieTest : public ::testing::Test {
     omie_->Inicializar(funcoes_, false, "");
     auto worker = std::make_unique<TSyncOmie>(funcoes_, *omie_, false);
     worker->SetPastaPrograma(pasta_);
+    // As installed: the worker's files go to the run-time folder, not beside the program.
+    worker->SetPastaExecucao(execucao_);
     worker->SetArquivoLog(pasta_ / "log_sincronismo_omie_zozerirorad.txt");
     worker->SetArquivoContadores(pasta_ / "status_zozerirorad.txt");
     return worker;
@@ -166,6 +170,7 @@ class SyncOmieTest : public ::testing::Test {
   FakeOmie fake_;
   std::unique_ptr<shared::omie::TOmieInterface> omie_;
   std::filesystem::path pasta_;
+  std::filesystem::path execucao_;
 };
 
 std::map<std::string, std::vector<std::string>> SyncOmieTest::Retrato() {
@@ -249,6 +254,8 @@ TEST_F(SyncOmieTest, OneCycleCommitsTheCatalogueAndASecondChangesNoIds) {
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM OMIE_SYNC WHERE OMSY_EMPR_ID = 1"), 1);
   EXPECT_TRUE(worker->UltimoArquivoErro().empty());
   EXPECT_TRUE(std::filesystem::exists(worker->CaminhoScript()));
+  EXPECT_EQ(worker->CaminhoScript().parent_path(), execucao_);
+  EXPECT_FALSE(std::filesystem::exists(pasta_ / "omie_sync.sql"));
   EXPECT_NE(platform::CountersFile(pasta_ / "status_zozerirorad.txt").UltimoSincronismoOmie(), 0);
   EXPECT_TRUE(fake_.TodasComCredenciais("demo-app-key", "demo-app-secret"));
   const std::string log = Ler(pasta_ / "log_sincronismo_omie_zozerirorad.txt");
@@ -841,6 +848,41 @@ TEST_F(SyncOmieTest, ACycleAStepCutShortIsNotSaidComplete) {
   EXPECT_EQ(std::count(marcas.begin(), marcas.end(), std::string(shared::omie::kSincronismoSucesso)), 0);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IS NOT NULL"), 120);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_OMIE_ID IS NOT NULL"), 0);
+}
+
+// A step Omie fails leaves its lines out and the others land, as in every
+// cycle; but the log never calls such a cycle complete, not even when Omie
+// answered nothing at all and there was nothing to run.
+TEST_F(SyncOmieTest, ACycleWithAFailedOmieStepIsNotSaidComplete) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> operacoesFalhas;
+    bool completo;
+    long long clientes, produtos;
+  };
+  // In this order on one database: what each cycle lands adds up.
+  const std::vector<Caso> casos = {
+      {"Omie fora do ar",
+       {"ListarClientes", "ListarVendedores", "ListarProdutos", "ListarTabelaPrecos", "ListarPosEstoque"},
+       false, 0, 0},
+      {"clientes falham", {"ListarClientes"}, false, 0, 60},
+      {"estoque falha", {"ListarPosEstoque"}, false, 120, 60},
+      {"nada falha", {}, true, 120, 60},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    std::filesystem::remove(pasta_ / "log_sincronismo_omie_zozerirorad.txt");
+    fake_.faltas.clear();
+    for (const std::string& op : caso.operacoesFalhas) fake_.faltas[op] = "Omie fora do ar";
+    auto worker = NovoWorker();
+    worker->RunOnePass();
+    const std::string log = Ler(pasta_ / "log_sincronismo_omie_zozerirorad.txt");
+    EXPECT_EQ(log.find("#Sucesso! Sincronismo completo") != std::string::npos, caso.completo) << log;
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IS NOT NULL"), caso.clientes);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_OMIE_ID IS NOT NULL"), caso.produtos);
+    // The time of the cycle is recorded all the same.
+    EXPECT_NE(platform::CountersFile(pasta_ / "status_zozerirorad.txt").UltimoSincronismoOmie(), 0);
+  }
 }
 
 // The sequences a cycle draws keys from and the database lacks start after
