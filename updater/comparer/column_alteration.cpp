@@ -348,12 +348,12 @@ void ChangeColumnType(TCustomDBComparer& comparer, TTblData& table, TFldData& m,
   int newLength = lengthOf(m);
   int oldLength = lengthOf(t);
   if (isBlob(m) || isBlob(t)) {
-    StepComment(comparer, t, "BLOB-datatype conversion not supported:" + std::string(kCrLf) + alter);
+    written = StepComment(comparer, t, "BLOB-datatype conversion not supported:" + std::string(kCrLf) + alter);
   } else if (newLength > 0 && oldLength > 0 && newLength < oldLength) {
     if (allow)
       ConvertColumnBySystemTables(comparer, table, m, t);
     else
-      StepComment(comparer, t, "String-length truncation not supported:" + std::string(kCrLf) + alter);
+      written = StepComment(comparer, t, "String-length truncation not supported:" + std::string(kCrLf) + alter);
   } else {
     t.DropDependents();
     if (allow && m.DataType == kDtSmallInt && t.DataType == kDtInteger) {
@@ -361,7 +361,7 @@ void ChangeColumnType(TCustomDBComparer& comparer, TTblData& table, TFldData& m,
     } else {
       built = m.GetTypeSQL();
       if (m.ArrayBoundsDiffer(t))
-        StepComment(comparer, t, "Array conversion not supported:" + std::string(kCrLf) + alter);
+        written = StepComment(comparer, t, "Array conversion not supported:" + std::string(kCrLf) + alter);
       else
         written = Alter(comparer, table, m, alter);
     }
@@ -458,10 +458,13 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
     int cmp = CompareDataTypes(m, t);
     // Code 9 is DOUBLE; the QUAD of RDB$FIELD_TYPE 9 counts as well.
     auto floating = [](int c) { return c == kDtFloat || c == kDtDouble || c == 9 || c == kDtQuad; };
+    // A dialect-1 DATE is stored as a timestamp: ALTER COLUMN TYPE cannot
+    // turn it into a floating type either.
+    const bool dialect1 = comparer.IBServerOptions().SQLDialect() == 1;
+    auto timestamp = [dialect1](int c) { return c == kDtTimestamp || (dialect1 && c == kDtDate); };
     if (OldServer(comparer)) {
       if (allow || cmp >= 0) ConvertColumnBySystemTables(comparer, table, m, t);
-    } else if ((floating(m.DataType) && t.DataType == kDtTimestamp) ||
-               (floating(t.DataType) && m.DataType == kDtTimestamp)) {
+    } else if ((floating(m.DataType) && timestamp(t.DataType)) || (floating(t.DataType) && timestamp(m.DataType))) {
       ConvertColumnBySystemTables(comparer, table, m, t);
     } else if (allow) {
       if (cmp < 0)

@@ -18,8 +18,9 @@ namespace updater::comparer {
 inline TCustomSQLExec* StepExec(TCustomDBComparer& comparer) { return comparer.GetSQLExec(); }
 
 // "/* text */" (the object's comment form) as a comment statement.
-inline void StepComment(TCustomDBComparer& comparer, const TDbObj& obj, std::string_view text) {
-  if (TCustomSQLExec* exec = StepExec(comparer)) exec->AddComment(obj.MakeComment(text));
+inline TStatement* StepComment(TCustomDBComparer& comparer, const TDbObj& obj, std::string_view text) {
+  TCustomSQLExec* exec = StepExec(comparer);
+  return exec != nullptr ? exec->AddComment(obj.MakeComment(text)) : nullptr;
 }
 
 // The comment that closes a group: a line break alone.

@@ -939,6 +939,8 @@ struct ColumnRoadCase {
   std::function<void(TObjs& master, TObjs& target, TFldData& m, TFldData& t)> change;
   std::vector<std::string> texts;
   int dialect = 1;
+  // A conversion note whose statement is the last text written.
+  const char* note = nullptr;
 };
 
 TEST_F(Compare, ColumnAlterationRoads) {
@@ -975,6 +977,16 @@ TEST_F(Compare, ColumnAlterationRoads) {
        {"/* Alter Field: T.C: (DOUBLE PRECISION -> DATE) */",
         "UPDATE RDB$FIELDS\r\n SET RDB$FIELD_LENGTH=8,\r\n  RDB$FIELD_TYPE = 35\r\n  WHERE RDB$FIELD_NAME = (SELECT "
         "RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS\r\n  WHERE RDB$FIELD_NAME = 'C' AND RDB$RELATION_NAME = 'T')"}},
+      // Dialect 1 stores DATE as a timestamp, which ALTER COLUMN TYPE cannot
+      // turn into a floating type.
+      {"dialect-1 DATE to a floating type", st_Firebird_21, true,
+       [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
+         t.DataType = kDtDate;
+         m.DataType = kDtDouble;
+         m.Length = m.ByteLength = t.Length = t.ByteLength = 0;
+       },
+       {"/* Alter Field: T.C: (DATE -> DOUBLE PRECISION) */",
+        "UPDATE RDB$FIELDS SET\r\n RDB$FIELD_LENGTH=8, RDB$FIELD_TYPE=27" + where}},
       {"computed expression", st_Firebird_21, true,
        [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
          m.Source = "(X * 2)";
@@ -1014,7 +1026,25 @@ TEST_F(Compare, ColumnAlterationRoads) {
          m.DataType = kDtBlob;
          m.SubType = 1;
        },
-       {"/* BLOB-datatype conversion not supported:\r\nALTER TABLE T ALTER COLUMN C TYPE BLOB SUB_TYPE 1 */"}},
+       {"/* BLOB-datatype conversion not supported:\r\nALTER TABLE T ALTER COLUMN C TYPE BLOB SUB_TYPE 1 */"},
+       1,
+       "DataType conversion: DATE ->  /T(C)/"},
+      {"domain narrowed without conversion", st_Firebird_21, false,
+       [&](TObjs& mo, TObjs& to, TFldData& m, TFldData& t) {
+         domain(mo, "D_NOVO", kDtVarChar, 10);
+         domain(to, "D_VELHO", kDtVarChar, 20);
+         typed(m, "D_NOVO");
+         typed(t, "D_VELHO");
+       },
+       {"/* String-length truncation not supported:\r\nALTER TABLE T ALTER COLUMN C TYPE D_NOVO */"},
+       1,
+       "DataType conversion: D_VELHO ->  /T(C)/"},
+      {"type to a narrower domain without conversion", st_Firebird_21, false,
+       [&](TObjs& mo, TObjs&, TFldData& m, TFldData&) {
+         domain(mo, "D_NOME", kDtVarChar, 10);
+         typed(m, "D_NOME");
+       },
+       {"/* DataType conversion not supported: \r\nALTER TABLE T ALTER COLUMN C TYPE D_NOME */"}},
       // Dialect 1 keeps a NUMERIC above 9 digits as DOUBLE PRECISION.
       {"NUMERIC scale", st_Firebird_21, true,
        [](TObjs&, TObjs&, TFldData& m, TFldData& t) {
@@ -1101,8 +1131,19 @@ TEST_F(Compare, ColumnAlterationRoads) {
     auto* tt = static_cast<TTblData*>(T().Tables.Find("T"));
     c.change(M(), T(), *mt->FindField("C"), *tt->FindField("C"));
     PairObjects(M(), T());
+    comparer_.Conversions.clear();
     CompareColumns(comparer_);
     EXPECT_EQ(Texts(), c.texts);
+    if (c.note != nullptr) {
+      auto note = std::find_if(comparer_.Conversions.begin(), comparer_.Conversions.end(),
+                               [&](const ConversionNote& n) { return n.caption == c.note; });
+      ASSERT_NE(note, comparer_.Conversions.end()) << [&] {
+        std::string all;
+        for (const auto& n : comparer_.Conversions) all += n.caption + "\n";
+        return all;
+      }();
+      EXPECT_EQ(note->statement, c.texts.back());
+    }
   }
   comparer_.IBServerOptions().SetSQLDialect(1);
 }
@@ -1461,6 +1502,29 @@ TEST_F(CompareOnDatabases, Firebird3NarrowingOverAValueThatDoesNotFitStopsBefore
   EXPECT_NE(errors_[0].find("overflow"), std::string::npos) << errors_[0];
   EXPECT_EQ(Query("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'T'"), "1");
   EXPECT_EQ(Query("SELECT QTD FROM T"), "100000");
+}
+
+// A dialect-1 DATE is a timestamp the engine will not ALTER into a floating
+// type: the column is rebuilt (its NULLs carried over), not refused by an
+// ALTER COLUMN TYPE.
+TEST_F(CompareOnDatabases, Firebird3DialectOneDateBecomesDoublePrecision) {
+  Build("CREATE TABLE T (ID INTEGER, R DOUBLE PRECISION);",
+        "CREATE TABLE T (ID INTEGER, R DATE);\nINSERT INTO T VALUES (1, NULL);");
+  TargetIsFirebird3();
+  for (TObjs* objs : {&M(), &T()}) {
+    TTblData* t = Add<TTblData>(*objs, "T");
+    Column(*t, "ID", kDtInteger);
+    Column(*t, "R", objs == &M() ? kDtDouble : kDtDate);
+  }
+  PairObjects(M(), T());
+  CompareTablesMatch(comparer_);
+  CompareTablesAlter(comparer_);
+  EXPECT_TRUE(Run()) << (errors_.empty() ? AllText() : errors_.front());
+  EXPECT_EQ(Query("SELECT F.RDB$FIELD_TYPE FROM RDB$FIELDS F JOIN RDB$RELATION_FIELDS R ON R.RDB$FIELD_SOURCE = "
+                  "F.RDB$FIELD_NAME WHERE R.RDB$RELATION_NAME = 'T' AND R.RDB$FIELD_NAME = 'R'"),
+            "27");
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM T WHERE ID = 1 AND R IS NULL"), "1");
+  ExpectTargetEqualsMaster();
 }
 
 TEST_F(CompareOnDatabases, DroppedColumnEmptiesTheProcedureThatUsesItAndRestoresIt) {
