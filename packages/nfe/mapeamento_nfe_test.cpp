@@ -516,5 +516,45 @@ TEST_F(MapeamentoTest, TypedNfceTakesTheOrderCodeItsContingencyAndTodaysIssueDat
   EXPECT_EQ(host_.Dialogs().Alertas().size(), alertas);
 }
 
+// A receipt under regime normal: its items' tax-benefit codes stay off the
+// receipt and their descriptions out of the note's text (the approximate-tax
+// sentence joins what the user typed); only origins 0 to 2 are kept. Without
+// ICMS rates for the state pair it stops with the error alert and no
+// failure text of its own.
+TEST_F(MapeamentoTest, RegimeNormalNfceCarriesNoBenefitAndStopsWithoutIcmsRates) {
+  NotaRegimeNormal(966);
+  Executa("UPDATE NOTAS_FISCAIS SET NTFI_TIPO_NFE = 1, NTFI_ORIGEM_NOTA = 1, NTFI_DEST_OPERACAO = 1, "
+          "NTFI_CFOP = '5102', NTFI_PRODUTOR_UF = NULL, NTFI_DEST_CNPJ = '12345678909', NTFI_DEST_TP_IE = 9 "
+          "WHERE NTFI_ID = 966");
+  // Items 9661, 9662 and 9663 come from origins 1, 2 and 3.
+  Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_ORIGEM = MOD(NTIT_ID, 10), NTIT_PROD_CFOP = '5102' "
+          "WHERE NTIT_NTFI_ID = 966");
+  ::nfe::TFiscalNFe nfce;
+  dm_->AtualizaConfigFiscalNFCE(nfce);
+  dm_->AbreNota(966);
+  dm_->StatusNota("Editar");
+  std::string falha;
+  ASSERT_TRUE(dm_->PreencheDadosNFCe(nfce, falha)) << falha << Alertas();
+  const std::string xml = nfce.NotasFiscais().Items(0).GerarXML();
+  EXPECT_EQ(XPath(xml, "infNFe/det/prod/cBenef"), "");
+  EXPECT_EQ(XPath(xml, "infNFe/det/imposto/ICMS//orig"), "1|2|0");
+  const std::string texto = "Texto do usuário\rValor aproximado tributos R$13,00 (13,45%) Fonte: IBPT";
+  EXPECT_EQ(db::FormatValue(dm_->cdsNotaFiscal.Get(0, "NTFI_INFORMACAO_COMPL")), texto);
+  EXPECT_EQ(nfce.NotasFiscais().Items(0).NFe().infAdic.infCpl, texto);
+  dm_->StatusNota("Cancelar");
+
+  Executa("UPDATE NOTAS_FISCAIS SET NTFI_DEST_UF = 'ZZ' WHERE NTFI_ID = 966");
+  dm_->AbreNota(966);
+  dm_->StatusNota("Editar");
+  const size_t alertas = host_.Dialogs().Alertas().size();
+  falha = "de antes";
+  EXPECT_FALSE(dm_->PreencheDadosNFCe(nfce, falha));
+  EXPECT_EQ(falha, "");
+  ASSERT_EQ(host_.Dialogs().Alertas().size(), alertas + 1);
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem,
+            "Não é possivel emitir a nota fiscal.\rVerifique se as configurações de ICMS e FCP.");
+  EXPECT_EQ(host_.Dialogs().Alertas().back().tipo, 2);
+}
+
 }  // namespace
 }  // namespace packages::nfe

@@ -9,6 +9,7 @@
 #include "packages/common/ui/host_objects.h"
 #include "packages/common/ui/rotina_exportada.h"
 #include "packages/nfe/ui/tf_nfe.h"
+#include "platform/core/ascii_text.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/plain_name.h"
 
@@ -86,7 +87,11 @@ bool DaEmpresaAberta(TfNfe& form, int32_t empresa, std::string& texto) {
 
 extern "C" __attribute__((visibility("default"))) void SalvarXMLBD(int32_t nota, int32_t empresa,
                                                                    const char* arquivoXml, char** saida) {
-  const std::string nome = arquivoXml == nullptr ? std::string() : std::string(arquivoXml);
+  // The data module stores the file named without surrounding blanks: the
+  // caller's file is looked for, copied and deleted under that same name, so
+  // a padded name never loses a file that is then not stored.
+  const std::string nome =
+      arquivoXml == nullptr ? std::string() : std::string(platform::TrimSpace(std::string_view(arquivoXml)));
   Executa(nota, empresa, saida, [&](TfNfe& form, std::string& texto) {
     // Only a bare name of the temporary folder: the caller's text never
     // reaches another folder.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "nfe_component/danfe/danfe_pdf.h"
@@ -41,9 +42,11 @@ class DestinoPdf : public packages::nfe::DestinoDanfe {
  public:
   explicit DestinoPdf(std::string pasta) : pasta_(std::move(pasta)) {}
   void Imprimir(const ::nfe::TNFe& nota, const ::nfe::OpcoesDanfe& opcoes) override {
+    if (!falha.empty()) throw std::runtime_error(falha);
     impressos.push_back(::nfe::ImprimirDANFEPDF(nota, opcoes, pasta_));
   }
   std::vector<std::string> impressos;
+  std::string falha;  // when set, the printer refuses with this text
 
  private:
   std::string pasta_;
@@ -154,6 +157,28 @@ TEST(NfePackageExportsTest, LoadedPackageSendsThroughTheMailboxAndItsRoutinesSto
   }
   EXPECT_NE(paginas[0].find("(A4)"), std::string::npos) << paginas[0];
   EXPECT_NE(paginas[1].find("Page size:       227 x"), std::string::npos) << paginas[1];  // 80 mm wide
+  // The stored note says it was printed; a printer that fails leaves its
+  // reason in the note's log, and the caller is told nothing.
+  const auto logDe = [&host](int id) {
+    platform::db::Transaction t(host.Conexao());
+    platform::db::Statement s(t, "SELECT NTFI_VALIDACAO FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = 1");
+    s.Set("ID", id);
+    s.Execute();
+    std::string log = s.Fetch() ? s.GetText(0).value_or("") : std::string();
+    t.Commit();
+    return log;
+  };
+  for (int id : {950, 960}) {
+    const std::string log = logDe(id);
+    EXPECT_NE(log.find("\r\nDanfe impresso\r\n"), std::string::npos) << id << log;
+  }
+  pdf.falha = "Impressora sem papel";
+  EXPECT_EQ(Chama(imprimir, 960, 1, liberar), "");
+  const std::string logFalha = logDe(960);
+  EXPECT_NE(logFalha.find("\r\nDanfe não impresso\r\nImpressora sem papel\r\n"), std::string::npos) << logFalha;
+  EXPECT_LT(logFalha.find("Danfe não impresso"), logFalha.find("Danfe impresso")) << "newest entry first";
+  pdf.falha.clear();
+  EXPECT_EQ(pdf.impressos.size(), 2u);
   // A note that is not there: nothing happens, nothing is said.
   EXPECT_EQ(Chama(imprimir, 4242, 1, liberar), "");
 
@@ -193,6 +218,26 @@ sys.stdout.write(raw[8 + tn + 4:8 + tn + 4 + td].decode('utf-8'))
   const std::string antes = blob();
   EXPECT_EQ(Chama(salvar, 950, 1, "nao-existe.xml", liberar), "");
   EXPECT_EQ(blob(), antes);
+  // The name counts without surrounding blanks, as the note's store reads it:
+  // a padded name finds the file of the bare name, and a file whose own name
+  // is padded is neither stored nor deleted.
+  struct Nome {
+    const char* noDisco;
+    const char* pedido;
+    bool guardado;
+  };
+  for (const Nome& caso : {Nome{"aparado-950.xml", " aparado-950.xml\r\n", true},
+                           Nome{"espaco-950.xml ", "espaco-950.xml ", false}}) {
+    const std::filesystem::path arquivo = temp.parent_path() / caso.noDisco;
+    const std::string conteudo = std::string("<?xml version=\"1.0\"?><retorno>") + caso.noDisco + "</retorno>";
+    shared::WriteFileReplacing(arquivo.string(), conteudo);
+    const std::string anterior = blob();
+    EXPECT_EQ(Chama(salvar, 950, 1, caso.pedido, liberar), "") << caso.pedido;
+    EXPECT_EQ(std::filesystem::exists(arquivo), !caso.guardado) << caso.pedido;
+    EXPECT_EQ(blob() != anterior, caso.guardado) << caso.pedido;
+    if (caso.guardado) EXPECT_EQ(shared::DescomprimirBytes(blob()).at(0).data, conteudo);
+    std::filesystem::remove(arquivo);
+  }
   // Names that leave the temporary folder are refused.
   for (const char* nome : {"../chamador.xml", "sub/chamador.xml", ".."}) {
     EXPECT_EQ(Chama(salvar, 950, 1, nome, liberar).rfind("Nome de arquivo inválido", 0), 0u) << nome;
@@ -257,6 +302,17 @@ sys.stdout.write(raw[8 + tn + 4:8 + tn + 4 + td].decode('utf-8'))
   });
   EXPECT_TRUE(aberta.aberto);
   EXPECT_EQ(aoLado, "O módulo de NF-e está aberto: feche-o antes de chamar esta rotina.");
+
+  // A row the database refuses while storing: its reason is the answer.
+  exemplo.Executa("CREATE EXCEPTION NOTA_TRAVADA 'Nota travada pelo fechamento fiscal'");
+  exemplo.Executa("CREATE TRIGGER NOTA_TRAVADA_950 FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
+                  "IF (NEW.NTFI_ID = 950) THEN EXCEPTION NOTA_TRAVADA; END");
+  const std::string guardado = blob();
+  shared::WriteFileReplacing(temp.string(), xml);
+  const std::string recusa = Chama(salvar, 950, 1, "chamador-950.xml", liberar);
+  EXPECT_NE(recusa.find("Nota travada pelo fechamento fiscal"), std::string::npos) << recusa;
+  EXPECT_EQ(blob(), guardado);
+  exemplo.Executa("DROP TRIGGER NOTA_TRAVADA_950");
 
   host.Desconecta();
   const std::string contagem = platform::db::testing::RunIsql(
