@@ -36,6 +36,14 @@ std::string Trim(std::string s) {
   return s;
 }
 
+// `texto` without blanks, tabs and line breaks at either end.
+std::string_view SemBrancosNasPontas(std::string_view texto) {
+  const auto branco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!texto.empty() && branco(texto.front())) texto.remove_prefix(1);
+  while (!texto.empty() && branco(texto.back())) texto.remove_suffix(1);
+  return texto;
+}
+
 }  // namespace
 
 // ---- Host context ----------------------------------------------------------------
@@ -394,7 +402,9 @@ bool TFuncoes::DeletaRegistro(std::string_view tabela, int64_t id, std::string_v
 
 // ---- Text ----------------------------------------------------------------------------------------
 
-bool TFuncoes::ValidaCPF_CNPJ(std::string_view texto) { return nfe::ConferirCNPJouCPF(texto); }
+// Blanks and line breaks around a number (a padded column, a pasted line)
+// are not part of it.
+bool TFuncoes::ValidaCPF_CNPJ(std::string_view texto) { return nfe::ConferirCNPJouCPF(SemBrancosNasPontas(texto)); }
 std::string TFuncoes::EliminaCaracteres(std::string_view texto) { return shared::EliminaCaracteres(texto); }
 std::string TFuncoes::SomenteNumeros(std::string_view texto) { return nfe::SomenteNumeros(texto); }
 
@@ -432,7 +442,11 @@ std::vector<std::string> TFuncoes::split(std::string_view separador, std::string
 }
 
 std::string TFuncoes::Criptografar(std::string_view texto) { return shared::Criptografar(texto); }
-std::string TFuncoes::Crypt(std::string_view modo, std::string_view texto) { return shared::Crypt(modo, texto); }
+// A stored identifier is hexadecimal: blanks or a line break around it come
+// from typing or pasting it, not from the cipher.
+std::string TFuncoes::Crypt(std::string_view modo, std::string_view texto) {
+  return shared::Crypt(modo, modo == "D" ? SemBrancosNasPontas(texto) : texto);
+}
 
 double TFuncoes::ConverteStrToFloat(std::string_view texto) {
   std::string limpo;

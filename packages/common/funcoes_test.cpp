@@ -236,6 +236,8 @@ TEST(HostMembersText, ValidaCPF_CNPJFollowsTheMod11CheckDigits) {
       {"11.222.333/0001-81", true}, {"11222333000181", true},      {"11.222.333/0001-80", false},
       {"00.000.000/0001-91", true}, {"00.000.000/0000-00", false}, {"123", false},
       {"", false},                  {"5299822472a", false},        {"529982247250", false},
+      // A number read from a padded column or pasted with its line break.
+      {" 529.982.247-25 ", true},   {"11222333000181\r\n", true}, {" 529.982.247-24\r\n", false},
   };
   for (const Caso& caso : casos) {
     EXPECT_EQ(TFuncoes::ValidaCPF_CNPJ(caso.texto), caso.valido) << caso.texto;
@@ -278,6 +280,8 @@ TEST(HostMembersText, KeysPathsAndForwardedRoutines) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "novo.txt"));
   EXPECT_FALSE(TFuncoes::HaveAccessToCreate((dir.Path() / "nao" / "existe.txt").string(), true, 100));
   EXPECT_EQ(TFuncoes::Crypt("D", TFuncoes::Crypt("E", "HW")), "HW");
+  // A stored identifier typed or pasted with blanks or a line break around it.
+  EXPECT_EQ(TFuncoes::Crypt("D", " " + TFuncoes::Crypt("E", "HW-01") + "\r\n"), "HW-01");
   EXPECT_EQ(TFuncoes::Criptografar(TFuncoes::Criptografar("Ação")), "Ação");
   EXPECT_EQ(TFuncoes::split(";", "a;b;c").size(), 3u);
   EXPECT_EQ(TFuncoes::SomenteNumeros("(11) 98765-4321 ramal 2"), "119876543212");

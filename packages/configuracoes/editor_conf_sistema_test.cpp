@@ -278,7 +278,8 @@ TEST_F(EditorTest, CorrectedNumberReachesTheRegisterOnlyAfterTheListsOk) {
   EXPECT_EQ(relacao.RetornaFilter(), "(CLIE_ID = 811)");
   EXPECT_FALSE(relacao.Corrige(0, "123.456.789-00"));
   EXPECT_EQ(UltimaMensagem(), "CPF/CNPJ inválido.");
-  EXPECT_TRUE(relacao.Corrige(0, "529.982.247-25"));
+  // Pasted with a blank and a line break around it: stored without them.
+  EXPECT_TRUE(relacao.Corrige(0, " 529.982.247-25\r\n"));
   EXPECT_EQ(Valor("SELECT CLIE_CNPJ FROM CLIENTES WHERE CLIE_ID = 811"), "111");
   EXPECT_TRUE(relacao.Confirma());
   EXPECT_EQ(Valor("SELECT CLIE_CNPJ FROM CLIENTES WHERE CLIE_ID = 811"), "529.982.247-25");
@@ -371,6 +372,17 @@ TEST_F(EditorTest, LookupsSetOrEmptyTheirDefaults) {
   EXPECT_EQ(db::FormatValue(editor_->Campo("OPFT_DESCRICAO")), "VENDA");
   editor_->DigitouOperacao(false, "");  // an empty code keeps the operation
   EXPECT_EQ(editor_->Campo("CSIS_OPFT_ID_PADRA").AsInteger(), 4);
+  // An operation registered in the register its caption opens is found at once.
+  host_->Funcoes().OnExecutaRotina = [this](const RotinaPedido& r) {
+    if (r.rotina == "1477") {
+      Executa("INSERT INTO OPERACAO_FAT (OPFT_ID, OPFT_EMPR_ID, OPFT_DESCRICAO, OPFT_ATIVO, OPFT_TIPO_MOV_ESTOQUE) "
+              "VALUES (5, 1, 'DEVOLUCAO', 1, 'S')");
+    }
+  };
+  editor_->AbreCadastroOperacao();
+  host_->Funcoes().OnExecutaRotina = nullptr;
+  editor_->DigitouOperacao(false, "5");
+  EXPECT_EQ(db::FormatValue(editor_->Campo("OPFT_DESCRICAO")), "DEVOLUCAO");
   editor_->DigitouVendedor("");
   EXPECT_TRUE(editor_->Campo("CSIS_VEND_ID").IsNull());
   EXPECT_TRUE(editor_->Campo("VEND_NOME").IsNull());

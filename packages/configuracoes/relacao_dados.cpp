@@ -46,6 +46,9 @@ std::string RelacaoDados::Mascara(std::string_view cpfCnpj) {
 
 bool RelacaoDados::Corrige(size_t linha, std::string_view texto) {
   if (TFuncoes::ValidaCPF_CNPJ(texto)) {
+    // The number is stored without the blanks or line break typed around it.
+    const size_t inicio = texto.find_first_not_of(" \t\r\n");
+    texto = texto.substr(inicio, texto.find_last_not_of(" \t\r\n") - inicio + 1);
     Lista().Set(linha, cadastro_.campoCpf, std::string(texto));
     Lista().Post(linha);
     return true;

@@ -1,5 +1,6 @@
 #include "shared/funcoes/texto_documento.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/core/win1252.h"
@@ -19,10 +20,26 @@ const char* LetraSimples(unsigned char c) {
   return kLetras[c - 0xC0];
 }
 
+// The WIN1252 bytes of `texto`, leaving out every character the code page
+// lacks (the converter would put a "?" in its place).
+std::string BytesRepresentaveis(std::string_view texto) {
+  std::string bytes;
+  for (size_t i = 0; i < texto.size();) {
+    const auto lider = static_cast<unsigned char>(texto[i]);
+    size_t tamanho = lider < 0x80 ? 1 : lider >= 0xF0 ? 4 : lider >= 0xE0 ? 3 : lider >= 0xC0 ? 2 : 1;
+    tamanho = std::min(tamanho, texto.size() - i);
+    const std::string_view caractere = texto.substr(i, tamanho);
+    const std::string convertido = platform::Utf8ToWin1252(caractere);
+    if (tamanho == 1 || convertido != "?") bytes += convertido;
+    i += tamanho;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::string EliminaCaracteres(std::string_view texto) {
-  const std::string bytes = platform::Utf8ToWin1252(texto);
+  const std::string bytes = BytesRepresentaveis(texto);
   std::string saida;
   for (unsigned char c : bytes) {
     if (c >= 0x20 && c <= 0x7E) {

@@ -9,6 +9,9 @@ TEST(EliminaCaracteres, FoldsAccentsAndDropsWhatDocumentsRefuse) {
   EXPECT_EQ(EliminaCaracteres("ÁçÕü&ª"), "AcOua");
   EXPECT_EQ(EliminaCaracteres("Pão & Cia <Ltda> \"nº 5\" D'Ávila"), "Pao  Cia Ltda no 5 DAvila");
   EXPECT_EQ(EliminaCaracteres("€ ×÷ ß"), "  ss");
+  // Characters outside the documents' code page go, without a "?" in their place.
+  EXPECT_EQ(EliminaCaracteres("Café ☕ 😀 São ✓ Ω"), "Cafe   Sao  ");
+  EXPECT_EQ(EliminaCaracteres("Qual?"), "Qual?");
 }
 
 TEST(TextoDocumento, SplitKeepsEmptyPartsAndHonoursTheLimit) {

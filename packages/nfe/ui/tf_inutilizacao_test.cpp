@@ -79,6 +79,10 @@ TEST_F(DialogosNfeTest, VoidingDialogFillsItsControlsCleansTheReasonAndVoidsFrom
   motivo->insertPlainText(QString::fromUtf8("falta d'água no estoque"));
   EXPECT_EQ(motivo->toPlainText(), "FALTA DAGUA NO ESTOQUE");
   EXPECT_EQ(motivo->textCursor().position(), motivo->toPlainText().size());
+  // A character outside the documents' code page goes, leaving no "?".
+  motivo->insertPlainText(QString::fromUtf8(" ✓"));
+  EXPECT_EQ(motivo->toPlainText(), "FALTA DAGUA NO ESTOQUE ");
+  motivo->setPlainText("FALTA DAGUA NO ESTOQUE");
 
   // A check failing: message, focus, nothing sent.
   form.btnOKClick();
