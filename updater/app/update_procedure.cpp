@@ -197,11 +197,11 @@ void UpdateProcedure::Log(const std::string& text, bool show) {
 }
 
 DatabaseLocation UpdateProcedure::ConnectionLocation(const std::string& value) const {
-  // A drive letter ("C:\\...") is a path, of this machine.
-  DatabaseLocation location = SplitDatabaseValue(value);
-  std::string host(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "host")));
-  if (!host.empty()) location.host = host;
-  return location;
+  // A drive letter ("C:\\...") is a path, of this machine. A `host` key of
+  // DBConfig is not taken: the shop's programs reach their database by
+  // DataBase alone, and the update must change the database it backed up
+  // (and the update database is opened here, never through a server).
+  return SplitDatabaseValue(value);
 }
 
 bool UpdateProcedure::Connect(TDBCConnection& connection, const DatabaseLocation& location, const std::string& shown,

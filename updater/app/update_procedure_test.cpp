@@ -1201,5 +1201,18 @@ TEST_F(UpdateRun, TheProgramRunsOffscreenAndEndsByItself) {
 }
 #endif
 
+// A `host` key in varejon.ini (which the shop's programs never read) beside a
+// database of this machine: the update still changes the database it backed
+// up, the one the shop uses, from its own copy of the update database.
+TEST_F(UpdateRun, AHostKeyLeavesTheUpdateOnTheShopsDatabase) {
+  Install(kMasterDdl, kLocalDdl, kClientesIni);
+  platform::IniFile ini = platform::IniFile::Load(bin_ / "varejon.ini");
+  ini.WriteString("DBConfig", "host", "localhost");
+  ini.Save(bin_ / "varejon.ini");
+  ASSERT_TRUE(Run()) << erro_ << "\n" << Log();
+  EXPECT_EQ(Structure(local_), Structure(dir_ / "dbupdate" / "varejon.gdb"));
+  EXPECT_EQ(Generator(local_, "GEN_NOVA_0"), 2147483655);
+}
+
 }  // namespace
 }  // namespace updater::app
