@@ -197,11 +197,11 @@ void UpdateProcedure::Log(const std::string& text, bool show) {
 }
 
 DatabaseLocation UpdateProcedure::ConnectionLocation(const std::string& value) const {
-  // A drive letter ("C:\\...") is a path, of this machine.
-  DatabaseLocation location = SplitDatabaseValue(value);
-  std::string host(platform::TrimSpace(varejonIni_.ReadString("DBConfig", "host")));
-  if (!host.empty()) location.host = host;
-  return location;
+  // A drive letter ("C:\\...") is a path, of this machine. A `host` key of
+  // DBConfig is not taken: the shop's programs reach their database by
+  // DataBase alone, and the update must change the database it backed up
+  // (and the update database is opened here, never through a server).
+  return SplitDatabaseValue(value);
 }
 
 bool UpdateProcedure::Connect(TDBCConnection& connection, const DatabaseLocation& location, const std::string& shown,
@@ -527,7 +527,7 @@ void UpdateProcedure::SyncConfiguredTable(const TSystemTable& table) {
   CompararTable.CustomKeyFields.clear();
   if (!table.KeyFields.empty())
     for (const auto& key : SplitList(',', table.KeyFields))
-      if (!platform::TrimSpace(key).empty()) CompararTable.CustomKeyFields.emplace_back(platform::TrimSpace(key));
+      if (!platform::TrimSpace(key).empty()) CompararTable.CustomKeyFields.push_back(platform::ToUpper(platform::TrimSpace(key)));
   engine::TDataCompareOperations ops{table.AllowInsert, table.AllowUpdate, table.AllowDelete};
   if (ops.Empty()) ops = {true, true, false};
   CompararTable.AllowedOperations = ops;
@@ -900,6 +900,10 @@ bool UpdateProcedure::CheckBeforeTheBackup(std::vector<TSystemTable>& tables) {
   tables = ReadConfiguredTables(upgraderIni_);
   for (auto& table : tables) table.TableName = std::string(platform::TrimSpace(table.TableName));
   if (!CheckConfiguredNames(tables)) return false;
+  // A plain name is the database's name in capitals (dialect 1 quotes none):
+  // "clientes" names CLIENTES, its rows and its generator GEN_CLIENTES_0;
+  // the key columns likewise (SyncConfiguredTable).
+  for (auto& table : tables) table.TableName = platform::ToUpper(table.TableName);
   std::string error;
   if (!PrepareMaster(error)) {
     if (erro_.empty()) erro_ = error;

@@ -91,8 +91,8 @@ class UpdateProcedure {
   bool PrepareMaster(std::string& error);
   bool ConnectMaster(std::string& error);
   bool ConnectLocal(std::string& error);
-  // Where a database value of varejon.ini is attached: a drive path on
-  // "localhost", and the `host` key of DBConfig before any other host.
+  // Where a database value of varejon.ini is attached (host:path or a path
+  // of this machine).
   DatabaseLocation ConnectionLocation(const std::string& value) const;
   // Attaches `connection` to `location`; `shown` names the database in the log.
   bool Connect(comparer::TDBCConnection& connection, const DatabaseLocation& location, const std::string& shown,

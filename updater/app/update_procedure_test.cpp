@@ -567,7 +567,9 @@ TEST_F(UpdateRun, AFailureAfterTheBackupIsSaidAndTheNextRunFinishes) {
 
 // What a reference table's section says decides which row statements run:
 // no operation at all means insert and update; a WHERE item that the
-// generated SQL holds, as written in capitals, skips that statement.
+// generated SQL holds, as written in capitals, skips that statement. The
+// table's generator takes the update's value in every case, also when
+// dbupgrader.ini names the table in small letters.
 TEST_F(UpdateRun, AReferenceTablesSectionDecidesWhichRowsChange) {
   const struct {
     const char* name;
@@ -575,6 +577,7 @@ TEST_F(UpdateRun, AReferenceTablesSectionDecidesWhichRowsChange) {
     bool inserted;  // row 2 (D'Avila) comes over
     bool updated;   // row 1 becomes 'Ana'
     bool deleted;   // row 3, the shop's own, goes
+    const char* table = "CLIENTES";  // as dbupgrader.ini names it
   } cases[] = {
       {"no operation allowed: insert and update", "KEY=ID\r\nINSERT=0\r\nUPDATE=0\r\nDELETE=0\r\n", true, true,
        false},
@@ -585,13 +588,17 @@ TEST_F(UpdateRun, AReferenceTablesSectionDecidesWhichRowsChange) {
       // The empty item after the comma names no column: the key is ID.
       {"KEY with a trailing comma", "KEY=ID,\r\n", true, true, false},
       {"only updates", "KEY=ID\r\nINSERT=0\r\n", false, true, false},
+      {"table and key in small letters", "KEY=id\r\n", true, true, false, "clientes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const fs::path& made : {dir_ / "dados", dir_ / "dbupdate", bin_}) fs::remove_all(made);
     SetUp();
-    Install(kMasterDdl, kLocalDdl, std::string("[VAREJON_TABLES]\r\n1=CLIENTES\r\n[CLIENTES]\r\n") + c.section);
+    Install(kMasterDdl, kLocalDdl,
+            std::string("[VAREJON_TABLES]\r\n1=") + c.table + "\r\n[" + c.table + "]\r\n" + c.section);
+    ASSERT_EQ(updater::testing::RunIsql(local_, "SET GENERATOR GEN_CLIENTES_0 TO 7;").exitCode, 0);
     ASSERT_TRUE(Run()) << erro_ << "\n" << Log();
+    EXPECT_EQ(Generator(local_, "GEN_CLIENTES_0"), 100);
     const std::string rows = Rows(local_, "CLIENTES");
     EXPECT_EQ(rows.find("D'Avila") != std::string::npos, c.inserted) << rows;
     EXPECT_EQ(rows.find("Ana velha") == std::string::npos, c.updated) << rows;
@@ -1193,6 +1200,19 @@ TEST_F(UpdateRun, TheProgramRunsOffscreenAndEndsByItself) {
   EXPECT_NE(Log().find("[****Fim da atualização:"), std::string::npos);
 }
 #endif
+
+// A `host` key in varejon.ini (which the shop's programs never read) beside a
+// database of this machine: the update still changes the database it backed
+// up, the one the shop uses, from its own copy of the update database.
+TEST_F(UpdateRun, AHostKeyLeavesTheUpdateOnTheShopsDatabase) {
+  Install(kMasterDdl, kLocalDdl, kClientesIni);
+  platform::IniFile ini = platform::IniFile::Load(bin_ / "varejon.ini");
+  ini.WriteString("DBConfig", "host", "localhost");
+  ini.Save(bin_ / "varejon.ini");
+  ASSERT_TRUE(Run()) << erro_ << "\n" << Log();
+  EXPECT_EQ(Structure(local_), Structure(dir_ / "dbupdate" / "varejon.gdb"));
+  EXPECT_EQ(Generator(local_, "GEN_NOVA_0"), 2147483655);
+}
 
 }  // namespace
 }  // namespace updater::app

@@ -318,5 +318,73 @@ TEST(ComparerOtherKinds, Texts) {
             "CREATE PUBLICATION DBA.PUB (\r\n    TABLE DBA.ITEM(ID, QTD), \r\n    TABLE DBA.SALE\r\n)");
 }
 
+// The creation script of an InterBase structure, past its kinds: constraints
+// in groups of primary keys, unique keys, foreign keys and checks (each named
+// in a comment; other types not written), the descriptions of a table, its
+// columns and a procedure's parameters after their objects, written as
+// comments for a description mode that writes the system tables (restored
+// after the build). StoreDDLTexts and Clear as the compare driver uses them.
+TEST(ComparerStructure, BuildScriptOrdersConstraintsAndWritesDescriptions) {
+  TDBStructure structure("S");
+  TObjs& objs = structure.Container();
+  objs.SetDatabaseType(dbInterBase);
+  objs.IBServerOptions().SetSQLDialect(1);
+  objs.IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+  objs.IBServerOptions().IBCompareOptions().SetUpdateDescriptionMode(udSysTables);
+  auto table = std::make_unique<TTblData>(&objs);
+  table->SetName("T");
+  table->SetDescription("tabela T");
+  TFldData& column = table->AddField("A");
+  column.DataType = kDtInteger;
+  column.SetDescription("coluna A");
+  objs.AddObject(std::move(table));
+  // Added in reverse; type 4 is none of the four groups.
+  const std::pair<const char*, int> constraints[] = {{"C_CHECK", 3}, {"C_FK", 2}, {"C_UQ", 1}, {"C_PK", 0}, {"C_X", 4}};
+  for (const auto& [name, type] : constraints) {
+    auto constraint = std::make_unique<TCtrData>(&objs);
+    constraint->SetConstraintType(static_cast<uint8_t>(type));
+    constraint->SetName(name);
+    constraint->SetTableName("T");
+    constraint->Fields = {"A"};
+    constraint->SetRefTableName("T");
+    constraint->RefFields = {"A"};
+    constraint->Source = "CHECK (A > 0)";
+    objs.AddObject(std::move(constraint));
+  }
+  auto procedure = std::make_unique<TPrcData>(&objs);
+  procedure->SetName("P");
+  procedure->Source = "BEGIN EXIT; END";
+  procedure->AddInputParam("X").DataType = kDtInteger;
+  procedure->InputParams().front()->SetDescription("param X");
+  objs.AddObject(std::move(procedure));
+
+  std::vector<std::string> lines;
+  objs.WriteScript(lines);
+  std::string script;
+  for (const auto& line : lines) script += line + "\n";
+  size_t at = 0;
+  for (const char* fragment :
+       {"CREATE TABLE T(A INTEGER);\n\nCOMMENT ON TABLE T IS\n'tabela T';\n\nCOMMENT ON COLUMN T.A IS\n'coluna A';\n",
+        "/* C_PK */\nALTER TABLE T ADD CONSTRAINT C_PK PRIMARY KEY (A);\n\n", "/* C_UQ */\n", "/* C_FK */\n",
+        "/* C_CHECK */\n", "CREATE PROCEDURE P(X INTEGER)", "^\n\nCOMMENT ON PARAMETER P.X IS\n'param X'\n^\n"}) {
+    const size_t found = script.find(fragment, at);
+    EXPECT_NE(found, std::string::npos) << "missing, or out of order: " << fragment << "\n" << script;
+    if (found != std::string::npos) at = found + std::string(fragment).size();
+  }
+  EXPECT_EQ(script.find("C_X"), std::string::npos) << script;
+  EXPECT_EQ(objs.IBServerOptions().IBCompareOptions().UpdateDescriptionMode(), udSysTables);
+
+  objs.StoreDDLTexts();
+  TDbObj* stored = FindProcedure(&objs, "P");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->CreateSnapshot, stored->GetCreateSQL());
+  EXPECT_EQ(stored->CompareText, stored->GetCreateSQL());
+  objs.Terminator = "^";
+  structure.Clear();
+  EXPECT_EQ(FindTable(&objs, "T"), nullptr);
+  EXPECT_EQ(FindProcedure(&objs, "P"), nullptr);
+  EXPECT_EQ(objs.Terminator, ";");
+}
+
 }  // namespace
 }  // namespace updater::comparer
