@@ -235,7 +235,9 @@ sys.stdout.write(raw[8 + tn + 4:8 + tn + 4 + td].decode('utf-8'))
     EXPECT_EQ(Chama(salvar, 950, 1, caso.pedido, liberar), "") << caso.pedido;
     EXPECT_EQ(std::filesystem::exists(arquivo), !caso.guardado) << caso.pedido;
     EXPECT_EQ(blob() != anterior, caso.guardado) << caso.pedido;
-    if (caso.guardado) EXPECT_EQ(shared::DescomprimirBytes(blob()).at(0).data, conteudo);
+    if (caso.guardado) {
+      EXPECT_EQ(shared::DescomprimirBytes(blob()).at(0).data, conteudo);
+    }
     std::filesystem::remove(arquivo);
   }
   // Names that leave the temporary folder are refused.
