@@ -375,7 +375,9 @@ void PagamentosOS::GeraMovCaixa(const std::vector<int64_t>& adicionados, const s
       f_.MovimentoCaixa(0, mov, "");
     }
   }
-  for (const auto& [id, sessao] : rebaixados_) {
+  for (const auto& rebaixado : rebaixados_) {
+    const auto id = rebaixado.first;
+    const auto sessao = rebaixado.second;
     auto linha = dm_.cdsAcertos.Locate("ACER_ID", {Value(id)});
     if (!linha) continue;
     const double valor = TdmOs_Simplificada::Numero(dm_.cdsAcertos.Get(*linha, "ACER_VALOR_DOC"));
