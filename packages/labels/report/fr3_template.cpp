@@ -227,7 +227,9 @@ FontSpec Fonte(const xmlNode* n) {
   double pontos = std::abs(altura) * 72.0 / 96.0;
   if (Atributo(n, "Font.Size")) pontos = Numero(n, "Font.Size", pontos);
   f.sizePt = Limita(std::round(pontos * 10) / 10, 1, 200);
-  const auto estilo = static_cast<int>(Numero(n, "Font.Style", 0));
+  // A set of four style bits; any other number is no style a writer stores.
+  const double bits = Numero(n, "Font.Style", 0);
+  const int estilo = (bits >= 0 && bits <= 15) ? static_cast<int>(bits) : 0;
   f.bold = (estilo & 1) != 0;
   f.italic = (estilo & 2) != 0;
   f.underline = (estilo & 4) != 0;

@@ -181,11 +181,12 @@ TEST(Fr3TemplateTest, RefusesWhatIsNotAReadableTemplate) {
   // Out-of-range measures fall back to what a label can hold.
   const ModeloLido estranho = LeModeloFr3(
       "<TfrxReport><TfrxReportPage PaperWidth=\"-5\" PaperHeight=\"1e400\" LeftMargin=\"abc\">"
-      "<TfrxMasterData Height=\"-3\" Columns=\"999\"><TfrxMemoView Left=\"1e30\" Width=\"-4\" Text=\"x\"/>"
+      "<TfrxMasterData Height=\"-3\" Columns=\"999\"><TfrxMemoView Left=\"1e30\" Width=\"-4\" Font.Style=\"1.9e31\" Text=\"x\"/>"
       "<TfrxBarCodeView BarType=\"bcCodeEAN8\" Text=\"123\"/><TfrxRichView/></TfrxMasterData>"
       "</TfrxReportPage></TfrxReport>");
   EXPECT_EQ(estranho.layout, LabelTemplate::FromJson(estranho.layout.ToJson()));
   EXPECT_EQ(estranho.layout.label.columns, kMaxColumns);
+  EXPECT_FALSE(estranho.layout.items.at(0).font.bold) << "a style number no writer stores is no style";
   EXPECT_EQ(estranho.naoDesenhado.size(), 3u);  // EAN-8, a bar code without field, the rich text
   // "Memo.UTF8" whose bytes are no UTF-8 (an overlong form) keeps the text
   // as written, so the stored layout reads back the same.
