@@ -118,10 +118,7 @@ std::string TDBCCustomConnection::GetFullDatabaseName() const {
   switch (o.Protocol) {
     case ptSPX: return o.HostName + "@" + o.DatabaseName;
     case ptNamedPipe: return "\\\\" + o.HostName + "\\" + o.DatabaseName;
-    // The local protocol attaches without a server, whatever host is named
-    // (localhost and 127.0.0.1 mean this machine).
-    case ptLocal: return o.DatabaseName;
-    default:
+    default:  // TCP and local: the host, its port when one is set
       if (o.Port != 0) return o.HostName + "/" + std::to_string(o.Port) + ":" + o.DatabaseName;
       return o.HostName + ":" + o.DatabaseName;
   }

@@ -25,6 +25,10 @@ TEST(DbcParseSQL, ReplacesParametersOutsideLiterals) {
 
   EXPECT_EQ(DbcParseSQL(&params, "where t = 10:30", true), "where t = 10:30");
   EXPECT_EQ(params.Count(), 0);
+  // A colon after a digit starts a parameter only when that digit is all the text before it.
+  EXPECT_EQ(DbcParseSQL(&params, "1:A", true), "1?");
+  ASSERT_EQ(params.Count(), 1);
+  EXPECT_EQ(params[0].Name, "A");
 
   EXPECT_EQ(DbcParseSQL(&params, "update t set a = :\"My Name\" where id = :ID", true),
             "update t set a = ? where id = ?");
@@ -55,9 +59,11 @@ TEST(DbcConnectionNames, FullDatabaseName) {
   EXPECT_EQ(connection.GetFullDatabaseName(), "srv@C:\\db\\a.gdb");
   o.Protocol = ptNamedPipe;
   EXPECT_EQ(connection.GetFullDatabaseName(), "\\\\srv\\C:\\db\\a.gdb");
-  o.HostName = "localhost";
+  // The local protocol takes the host prefix as TCP does.
   o.Protocol = ptLocal;
-  EXPECT_EQ(connection.GetFullDatabaseName(), "C:\\db\\a.gdb");
+  EXPECT_EQ(connection.GetFullDatabaseName(), "srv:C:\\db\\a.gdb");
+  o.Port = 3050;
+  EXPECT_EQ(connection.GetFullDatabaseName(), "srv/3050:C:\\db\\a.gdb");
   o.HostName.clear();
   EXPECT_EQ(connection.GetFullDatabaseName(), "C:\\db\\a.gdb");
   o.HostName = "srv";
@@ -93,7 +99,47 @@ TEST(DbcConnectionNames, RegistryAndTypeSelection) {
               "project:\r\nUses dbcConnection_FIBDB;");
   }
   EXPECT_EQ(connection.ConnectionType(), cnIBX);
-  EXPECT_FALSE(connection.CreateDatabase() && false);
+}
+
+TEST(DbcConnectionNames, ModuleNamesOfEveryConnectionType) {
+  const std::vector<std::pair<TconnectionType, std::string>> rows = {
+      {cnIBX, "dbcConnection_IBXDB"},     {cnFIB, "dbcConnection_FIBDB"},
+      {cnIBO, "dbcConnection_IBODB"},     {cnADO, "dbcConnection_ADODB"},
+      {cnZEOS, "dbcConnection_ZEOSDB"},   {cnBDE, "dbcConnection_BDEDB"},
+      {cnDBX, "dbcConnection_DBXDB"},     {cnAnyDAC, "dbcConnection_AnyDACDB"},
+      {cnUIB, "dbcConnection_UIBDB"},     {cnODAC, "dbcConnection_ODACDB"},
+      {cnSAVCL, "dbcConnection_SAVCLDB"}, {cnMyDAC, "dbcConnection_MyDACDB"},
+      {cnPostgresDAC, "dbcConnection_PGDACDB"}, {cnIBDAC, "dbcConnection_IBDACDB"},
+      {cnFireDAC, "dbcConnection_FireDACDB"},   {cnAbstract, "dbcConnection_XXXDB"},
+  };
+  for (const auto& [type, unit] : rows) EXPECT_EQ(ConnectionTypeUnitName(type), unit) << type;
+}
+
+// Another binding selected first, then IBX: the database object is the new
+// binding's; creating a database where the binding cannot says so.
+TEST(DbcConnectionNames, SwitchingBindingsAndDatabaseCreationRefused) {
+  updater::testing::CannedServer server;
+  TDBCConnectionRegistry registry;
+  ASSERT_TRUE(RegisterConnectionIBX(registry));
+  ASSERT_TRUE(updater::testing::RegisterCannedBinding(registry, "ADO", cnADO, server));
+  TDBCConnection connection(registry);
+  std::vector<std::string> errors;
+  connection.OnErrorMessage = [&errors](const void*, const std::string& text) { errors.push_back(text); };
+  EXPECT_FALSE(connection.CreateDatabase());  // no type selected: nothing to ask
+  EXPECT_TRUE(errors.empty());
+  connection.SetDatabaseType(dbInterBase);
+  connection.SetConnectionType(cnADO);
+  EXPECT_EQ(dynamic_cast<TDBCIBXDatabase*>(connection.Database()), nullptr);
+  EXPECT_FALSE(connection.CreateDatabase());
+  connection.SetConnectionType(cnIBX);
+  EXPECT_NE(dynamic_cast<TDBCIBXDatabase*>(connection.Database()), nullptr);
+  EXPECT_EQ(registry.FindConnectionType(cnIBX)->DatabaseType, dbInterBase);
+
+  TDBCCustomConnection bare;
+  bare.OnErrorMessage = connection.OnErrorMessage;
+  EXPECT_FALSE(bare.CreateDatabase());
+  EXPECT_EQ(errors, (std::vector<std::string>{"CREATE DATABASE not implemented (TDBCAbstractConnection).",
+                                              "CREATE DATABASE not implemented (TDBCCustomConnection)."}));
 }
 
 // Another server's connection: what it runs after connecting and how it

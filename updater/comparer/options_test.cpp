@@ -87,6 +87,77 @@ TEST(ComparerOptions, ResetAndCopyRules) {
   EXPECT_EQ(options.GetSQLServerVersion(), st_Firebird_21);
   EXPECT_EQ(AseDatabaseOptionName(14), "unique auto_identity index");
   EXPECT_EQ(AseDatabaseOptionName(15), "");
+
+  // A reset compare set: the four switches on, the two character-set
+  // compares off; the three others keep what they were.
+  TIBCompareOptions reset;
+  reset.UseRECONNECT = reset.UpdateFieldPosition = reset.ExtractOnlyComparedObjects = reset.IgnoreIBEObjects = false;
+  reset.DbCharsetCompare = reset.FldCharsetCompare = reset.ModifySystemTables = true;
+  reset.Clear();
+  EXPECT_TRUE(reset.UseRECONNECT && reset.UpdateFieldPosition && reset.ExtractOnlyComparedObjects &&
+              reset.IgnoreIBEObjects);
+  EXPECT_FALSE(reset.DbCharsetCompare || reset.FldCharsetCompare);
+  EXPECT_TRUE(reset.ModifySystemTables);
+}
+
+// What a component takes from a connection: version, dialect, character
+// set, what the attachment reported and the compare switches, the
+// destination keeping its own reconnect switch.
+TEST(ComparerOptions, ServerOptionsCopiedWhole) {
+  TIBEngineOptions connection;
+  connection.SetSQLServerVersion(st_Firebird_21);
+  connection.SetSQLDialect(1);
+  connection.SetDBCharSet("win1252");
+  connection.DatabaseOptions().ODSMajorVersion = 12;
+  connection.DatabaseOptions().PageSize = 4096;
+  connection.DatabaseOptions().ServerVersion = "LI-V3.0.11 Firebird 3.0";
+  connection.IBCompareOptions().UseRECONNECT = false;
+  connection.IBCompareOptions().FldCharsetCompare = true;
+  connection.IBCompareOptions().SetUpdateDescriptionMode(udDescribe);
+
+  TIBTableDataComparerOptions copy;
+  EXPECT_EQ(copy.GetSQLServerVersion(), st_FireBird_15);
+  EXPECT_EQ(copy.SQLDialect(), 3);
+  copy.Assign(connection);
+  EXPECT_EQ(copy.GetSQLServerVersion(), st_Firebird_21);
+  EXPECT_EQ(copy.SQLDialect(), 1);
+  EXPECT_EQ(copy.DBCharSet(), "WIN1252");
+  EXPECT_EQ(copy.DatabaseOptions().ODSMajorVersion, 12);
+  EXPECT_EQ(copy.DatabaseOptions().PageSize, 4096);
+  EXPECT_EQ(copy.DatabaseOptions().ServerVersion, "LI-V3.0.11 Firebird 3.0");
+  EXPECT_TRUE(copy.IBCompareOptions().FldCharsetCompare);
+  EXPECT_EQ(copy.IBCompareOptions().UpdateDescriptionMode(), udDescribe);
+  EXPECT_TRUE(copy.IBCompareOptions().UseRECONNECT);
+  EXPECT_EQ(copy.GetSetNamesSQL(), "SET NAMES WIN1252");
+}
+
+// The other servers' versions: each starts at its default and a reset
+// brings it back (their compare and database switches: OtherServerOptions).
+TEST(ComparerOptions, OtherServersVersionsDefaultAndReset) {
+  TServerOptionsSet set;
+  auto expectDefaults = [](const TServerOptionsSet& s) {
+    EXPECT_EQ(s.MSSQLServerOptions.SQLServerVersion, st_MSSQL2000);
+    EXPECT_EQ(s.MySQLServerOptions.SQLServerVersion, st_MySQL_5x);
+    EXPECT_EQ(s.ASAServerOptions.SQLServerVersion, st_ASA9);
+    EXPECT_EQ(s.ASEServerOptions.SQLServerVersion, st_ASE12);
+    EXPECT_EQ(s.OracleServerOptions.SQLServerVersion, st_Oracle_10x);
+    EXPECT_EQ(s.PGSQLServerOptions.SQLServerVersion, st_PostgreSQL_8x);
+    EXPECT_EQ(s.DB2ServerOptions.SQLServerVersion, st_DB2_8x);
+    EXPECT_TRUE(s.MySQLServerOptions.CharSet.empty() && s.MySQLServerOptions.Names.empty());
+  };
+  expectDefaults(set);
+  set.MSSQLServerOptions.SQLServerVersion = st_MSSQL2017;
+  set.MySQLServerOptions = {st_MySQL_3x, "latin1", "utf8", {false}};
+  set.ASAServerOptions.SQLServerVersion = st_ASA5;
+  set.OracleServerOptions.SQLServerVersion = st_Oracle_7x;
+  set.PGSQLServerOptions.SQLServerVersion = st_PostgreSQL_9x;
+  TServerOptionsSet copy;
+  copy.Assign(set);
+  EXPECT_EQ(copy.OracleServerOptions.SQLServerVersion, st_Oracle_7x);
+  EXPECT_EQ(copy.MySQLServerOptions.Names, "utf8");
+  set.Clear();
+  expectDefaults(set);
+  EXPECT_TRUE(set.MySQLServerOptions.MySQLCompareOptions.CaseSensitiveIdentifiers);
 }
 
 }  // namespace
