@@ -530,6 +530,25 @@ TEST_F(Script, WhatTheScriptSaysOfItsDatabaseReachesTheStructure) {
   EXPECT_EQ(objs_->ConnectionOptions.DatabaseName, "outra.gdb");
 }
 
+// Constraints of the IBExpert tool's own tables are left out when the
+// compare options say so, and kept otherwise.
+TEST_F(Script, ConstraintsOfToolTablesAreLeftOutOnlyWhenAsked) {
+  const char* script =
+      "CREATE TABLE IBE$LOG (ID INTEGER NOT NULL, CONSTRAINT PK_IBE_LOG PRIMARY KEY (ID));\n"
+      "CREATE TABLE T (ID INTEGER NOT NULL, CONSTRAINT IBE$PK_T PRIMARY KEY (ID), CONSTRAINT UQ_T UNIQUE (ID));\n";
+  for (bool ignore : {false, true}) {
+    SCOPED_TRACE(ignore);
+    structure_.Container().Clear();
+    structure_.Container().IBServerOptions().IBCompareOptions().IgnoreIBEObjects = ignore;
+    Parse(script);
+    std::vector<std::string> names;
+    for (const auto& e : objs_->Constraints) names.push_back(e.obj->GetName());
+    const std::vector<std::string> expected =
+        ignore ? std::vector<std::string>{"UQ_T"} : std::vector<std::string>{"IBE$PK_T", "PK_IBE_LOG", "UQ_T"};
+    EXPECT_EQ(names, expected);
+  }
+}
+
 TEST_F(Script, UnnamedConstraintsAndGrantsOverNamesDialectOneCannotWrite) {
   // A name dialect 1 cannot write bare (here one starting with "_") must not
   // stop the script's reading: unnamed objects over it are still paired.

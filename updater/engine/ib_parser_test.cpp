@@ -128,6 +128,11 @@ TEST(IbScriptParser, ReportsEachStatementWithItsKind) {
     EXPECT_EQ(st.Operation, c.operation);
     EXPECT_EQ(st.ParentName, c.parent);
   }
+  // What the executor has no use for reports nothing: REINSERT, COMMIT.
+  const Parsed quiet = Parse("REINSERT;\r\nCOMMIT WORK;\r\nCREATE TABLE T (A INTEGER);\r\n");
+  EXPECT_TRUE(quiet.messages.empty());
+  ASSERT_EQ(quiet.statements.size(), 1u);
+  EXPECT_EQ(quiet.statements[0].ObjName, "T");
   // A trigger the script made earlier is altered.
   TIbParser parser;
   const Parsed parsed = Parse("SET TERM ^ ;\r\nCREATE TRIGGER TG FOR T BEFORE INSERT AS BEGIN END^\r\n"
