@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "updater/comparer/reserved_words.h"
 
 namespace updater::comparer {
@@ -40,6 +45,91 @@ TEST(ReservedWords, KeywordsAndSharedCodes) {
   EXPECT_EQ(ReservedWordToken("ASC", st_Firebird_21), ReservedWordToken("ASCENDING", st_Firebird_21));
   EXPECT_EQ(ReservedWordToken("integer", st_Firebird_21), kIdentifierToken);  // callers upper-case
   EXPECT_EQ(KeywordTable().size(), 196u);
+}
+
+// Every word whose reservation depends on the server version, row by row,
+// and every version's list of further words to quote under dialect 3.
+TEST(ReservedWords, EachVersionReservesAndQuotesItsOwnWords) {
+  // Columns: InterBase 4.x, 5.x, 6.x, 7.x, Firebird 1.x, Yaffil, Firebird 1.5, 2.0, 2.1, 2.5.
+  const TIBSQLServerVersionType columns[] = {st_InterBase_4x, st_InterBase_5x, st_InterBase_6x, st_InterBase_7x,
+                                             st_FireBird_1x,  st_Yaffil_1x,    st_FireBird_15,  st_Firebird_20,
+                                             st_Firebird_21,  st_Firebird_25};
+  const struct {
+    std::vector<const char*> words;
+    const char* reserved;  // "x" where reserved, one character per column
+  } rows[] = {
+      {{"ACTION", "CASCADE", "FREE_IT", "ROLE"}, "-xxxxxx---"},
+      {{"ADMIN"}, "-xxxxxxxxx"},
+      {{"BIGINT"}, "------xxxx"},
+      {{"BOOLEAN", "GLOBAL", "PERCENT", "TEMPORARY", "TIES"}, "---x------"},
+      {{"CACHE", "CHECK_POINT_LENGTH"}, "xxxxxxx---"},
+      {{"CASE"}, "---x-xxxxx"},
+      {{"CLOSE", "CROSS", "FETCH", "OPEN", "USING"}, "-------xxx"},
+      {{"COLUMN", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "EXTRACT", "TYPE"}, "--xxx-xxxx"},
+      {{"DESCRIBE", "DESCRIPTOR"}, "----------"},
+      {{"PRESERVE"}, "---x---xxx"},
+      {{"RECREATE"}, "----x-xxxx"},
+      {{"RELEASE", "SAVEPOINT"}, "---x--xxxx"},
+      {{"ROWS"}, "--xx---xxx"},
+      {{"TIME", "TIMESTAMP", "YEAR", "YEARDAY"}, "--xxxxxxxx"},
+      {{"SELECT", "AT", "SIMILAR", "VALUE"}, nullptr},  // unlisted words: reserved under every version
+  };
+  for (const auto& row : rows)
+    for (const char* word : row.words) {
+      for (size_t c = 0; c < std::size(columns); ++c) {
+        SCOPED_TRACE(std::string(word) + " in column " + std::to_string(c));
+        const bool reserved = row.reserved == nullptr || row.reserved[c] == 'x';
+        EXPECT_EQ(ReservedWordToken(word, columns[c]) != kIdentifierToken, reserved);
+      }
+      for (auto always : {st_Firebird_30, st_InterBase_75})
+        EXPECT_NE(ReservedWordToken(word, always), kIdentifierToken) << word;
+    }
+
+  const std::vector<std::string> ib4 = {
+      "BASE_NAME", "DEBUG", "INPUT_TYPE", "ISOLATION", "LENGTH", "LEVEL", "LOG_BUFFER_SIZE", "LOGFILE", "LONG",
+      "MANUAL", "MAXIMUM_SEGMENT", "MESSAGE", "NUM_LOG_BUFFERS", "ONLY", "OUTPUT_TYPE", "OVERFLOW", "PAGE", "PAGES",
+      "PROTECTED", "RAW_PARTITIONS", "READ", "RECORD_VERSION", "RESERV", "RESERVING", "RETAIN", "ROLLBACK",
+      "SCHEMA", "SHADOW", "SHARED", "SNAPSHOT", "STABILITY", "STARTS", "TRANSACTION", "WAIT", "WRITE"};
+  auto plus = [](std::vector<std::string> list, const std::vector<std::string>& more) {
+    list.insert(list.end(), more.begin(), more.end());
+    return list;
+  };
+  const auto ib5 = plus(ib4, {"RESTRICT"});
+  const auto ib6 = plus(ib5, {"DAY", "HOUR", "MINUTE", "MONTH", "SECOND", "WEEKDAY", "YEAR", "YEARDAY"});
+  const auto ib7 = plus(ib6, {"COALESCE", "FALSE", "NULLIF", "TRUE", "UNKNOWN"});
+  const auto fb1 = plus(ib6, {"BREAK", "CURRENT_ROLE", "CURRENT_USER", "DESCRIPTOR", "FIRST", "RECREATE", "SKIP",
+                              "SUBSTRING"});
+  const auto fb15 = plus(ib6, {"BIGINT", "CASE", "CURRENT_CONNECTION", "CURRENT_ROLE", "CURRENT_TRANSACTION",
+                               "CURRENT_USER", "RECREATE", "RELEASE", "ROW_COUNT", "SAVEPOINT"});
+  const std::vector<std::string> fb2 = {
+      "BIGINT", "BIT_LENGTH", "BOTH", "CASE", "CHAR_LENGTH", "CHARACTER_LENGTH", "CLOSE", "CROSS",
+      "CURRENT_CONNECTION", "CURRENT_ROLE", "CURRENT_TRANSACTION", "CURRENT_USER", "DAY", "DEBUG", "FETCH", "HOUR",
+      "INPUT_TYPE", "ISOLATION", "LEADING", "LENGTH", "LEVEL", "LONG", "LOWER", "MANUAL", "MESSAGE", "MINUTE",
+      "MONTH", "OCTET_LENGTH", "ONLY", "OPEN", "OUTPUT_TYPE", "OVERFLOW", "PAGE", "PAGES", "PROTECTED", "READ",
+      "RECORD_VERSION", "RECREATE", "RELEASE", "RESERV", "RESERVING", "RETAIN", "ROLLBACK", "SCHEMA", "SECOND",
+      "SHADOW", "SHARED", "SNAPSHOT", "STABILITY", "STARTS", "TRANSACTION", "WAIT", "WRITE", "YEAR", "ROW_COUNT",
+      "ROWS", "SAVEPOINT", "TRAILING", "TRIM", "USING"};
+  const struct {
+    TIBSQLServerVersionType version;
+    std::vector<std::string> list;
+    size_t size;
+  } lists[] = {{st_InterBase_4x, ib4, 35}, {st_InterBase_5x, ib5, 36},  {st_InterBase_6x, ib6, 44},
+               {st_InterBase_7x, ib7, 49}, {st_FireBird_1x, fb1, 52},   {st_FireBird_15, fb15, 54},
+               {st_Firebird_20, fb2, 60},  {st_Firebird_21, fb2, 60},   {st_Firebird_25, fb2, 60},
+               {st_Yaffil_1x, {}, 0},      {st_Firebird_30, {}, 0},     {st_InterBase_75, {}, 0}};
+  std::set<std::string> every;
+  for (const auto& l : lists) every.insert(l.list.begin(), l.list.end());
+  for (const auto& l : lists) {
+    SCOPED_TRACE("version " + std::to_string(l.version));
+    const std::set<std::string> list(l.list.begin(), l.list.end());
+    EXPECT_EQ(list.size(), l.size);
+    // A word of some list is quoted under this version exactly when this
+    // version lists it or reserves it.
+    for (const std::string& word : every)
+      EXPECT_EQ(NeedsQuotedIdentifier(word, l.version),
+                list.contains(word) || ReservedWordToken(word, l.version) != kIdentifierToken)
+          << word;
+  }
 }
 
 TEST(ComparerNames, QuoteObjectNameByDialect) {

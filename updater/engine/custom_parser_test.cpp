@@ -168,6 +168,10 @@ TEST(SqlTokenizer, TokenNames) {
   EXPECT_EQ(parser.GetTokenName(tkNotEqual), "[<>]");
   const int asc = comparer::ReservedWordToken("ASC", comparer::st_Firebird_30);
   EXPECT_EQ(parser.GetTokenName(asc), "ASCENDING");  // the later of two words sharing a code
+  for (const char* word : {"INT", "CHAR", "DEC", "DESC"})
+    EXPECT_EQ(parser.GetTokenName(comparer::ReservedWordToken(word, comparer::st_Firebird_30)),
+              std::string(word) == "INT" ? "INTEGER" : std::string(word) == "CHAR" ? "CHARACTER"
+                                         : std::string(word) == "DEC"  ? "DECIMAL" : "DESCENDING");
   EXPECT_EQ(parser.GetTokenName(250), "<??" "?>");
 }
 

@@ -72,6 +72,13 @@ void TIbExParser::ParseScript(const std::vector<std::string>& lines, bool fromFi
     IBServerOptions().SetDBCharSet(splitter.IBServerOptions().DBCharSet());
   objs_->IBServerOptions().SetSQLDialect(IBServerOptions().SQLDialect());
   objs_->IBServerOptions().SetDBCharSet(IBServerOptions().DBCharSet());
+  // The database a CREATE DATABASE or CONNECT names, with its page size, is
+  // the structure's; a script that names none leaves the structure's own.
+  if (const int32_t pageSize = splitter.IBServerOptions().DatabaseOptions().PageSize; pageSize > 0) {
+    IBServerOptions().DatabaseOptions().PageSize = pageSize;
+    objs_->IBServerOptions().DatabaseOptions().PageSize = pageSize;
+  }
+  if (!splitter.ConnectionOptions().DatabaseName.empty()) objs_->ConnectionOptions.Assign(splitter.ConnectionOptions());
   for (const auto& text : texts) BuildStatement(text);
 
   for (ObjList* list : {&objs_->Domains, &objs_->Procedures, &objs_->Triggers, &objs_->Views, &objs_->Indices})

@@ -135,7 +135,12 @@ TEST_F(Psql, BodiesUseExactlyWhatTheyName) {
        "BEGIN IF (EXISTS (SELECT 1 FROM CITIES WHERE UF = 'SP')) THEN X = (SELECT MAX(PRICE) FROM PRODUCTS); END",
        {"CITIES", "CITIES.UF", "PRODUCTS", "PRODUCTS.PRICE"}},
       {"a selectable procedure as a source", "BEGIN FOR SELECT A FROM P1(2) INTO :X DO EXIT; END", {"P1"}},
+      {"system objects, named in any case", "BEGIN X = GEN_ID(rdb$seq, 1); SELECT 1 FROM Rdb$Database INTO :Y; END",
+       {}},
   };
+  // System objects a structure may hold are never what a body uses.
+  Add<TGnrData>("RDB$SEQ");
+  Table("RDB$DATABASE", {"RDB$DESCRIPTION"});
   int n = 0;
   for (const auto& c : cases) {
     // The recursive case calls itself by name.
@@ -504,6 +509,44 @@ TEST_F(Script, DataTypesAndColumnOptionsAsWritten) {
   auto* pk = dynamic_cast<TCtrData*>(objs_->Constraints[0]);
   EXPECT_EQ(pk->ConstraintType(), 0);
   EXPECT_EQ(pk->Fields, (std::vector<std::string>{"ID"}));
+}
+
+// What a script says of its database (CREATE DATABASE or CONNECT, SET SQL
+// DIALECT, SET NAMES) is the structure's, as an extraction's would be.
+TEST_F(Script, WhatTheScriptSaysOfItsDatabaseReachesTheStructure) {
+  Parse("CREATE DATABASE 'loja.gdb' USER 'SYSDBA' PASSWORD 'segredo' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;\n"
+        "SET SQL DIALECT 3;\n"
+        "CREATE TABLE T (A INTEGER);\n");
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_EQ(objs_->IBServerOptions().SQLDialect(), 3);
+  EXPECT_EQ(objs_->IBServerOptions().DBCharSet(), "WIN1252");
+  EXPECT_EQ(objs_->IBServerOptions().DatabaseOptions().PageSize, 8192);
+  EXPECT_EQ(objs_->ConnectionOptions.DatabaseName, "loja.gdb");
+  EXPECT_EQ(objs_->ConnectionOptions.UserName, "SYSDBA");
+  EXPECT_EQ(objs_->ConnectionOptions.Password, "segredo");
+  // A script that names no database leaves the structure's connection as it was.
+  objs_->ConnectionOptions.DatabaseName = "outra.gdb";
+  parser_->ParseScript(SplitLines("CREATE TABLE U (B INTEGER);\n"));
+  EXPECT_EQ(objs_->ConnectionOptions.DatabaseName, "outra.gdb");
+}
+
+// Constraints of the IBExpert tool's own tables are left out when the
+// compare options say so, and kept otherwise.
+TEST_F(Script, ConstraintsOfToolTablesAreLeftOutOnlyWhenAsked) {
+  const char* script =
+      "CREATE TABLE IBE$LOG (ID INTEGER NOT NULL, CONSTRAINT PK_IBE_LOG PRIMARY KEY (ID));\n"
+      "CREATE TABLE T (ID INTEGER NOT NULL, CONSTRAINT IBE$PK_T PRIMARY KEY (ID), CONSTRAINT UQ_T UNIQUE (ID));\n";
+  for (bool ignore : {false, true}) {
+    SCOPED_TRACE(ignore);
+    structure_.Container().Clear();
+    structure_.Container().IBServerOptions().IBCompareOptions().IgnoreIBEObjects = ignore;
+    Parse(script);
+    std::vector<std::string> names;
+    for (const auto& e : objs_->Constraints) names.push_back(e.obj->GetName());
+    const std::vector<std::string> expected =
+        ignore ? std::vector<std::string>{"UQ_T"} : std::vector<std::string>{"IBE$PK_T", "PK_IBE_LOG", "UQ_T"};
+    EXPECT_EQ(names, expected);
+  }
 }
 
 TEST_F(Script, UnnamedConstraintsAndGrantsOverNamesDialectOneCannotWrite) {

@@ -105,6 +105,13 @@ TEST(IbScriptParser, ReportsEachStatementWithItsKind) {
       {"SET TRANSACTION READ COMMITTED", stSet, "", dboUnknown, odbSet, ""},
       {"SET BLOBFILE 'dados.lob'", stSetBlobFile, "dados.lob", dboUnknown, odbSet, ""},
       {"RECONNECT", stReconnect, "", dboUnknown, odbUnknown, ""},
+      {"ALTER DOMAIN D SET DEFAULT 0", stStatement, "D", dboDomain, odbAlter, ""},
+      {"ALTER EXCEPTION E 'outra; mensagem'", stStatement, "E", dboException, odbCreate, ""},
+      {"ALTER PROCEDURE P RETURNS (R INTEGER) AS BEGIN END", stProcedure, "P", dboProcedure, odbAlter, ""},
+      {"CREATE OR ALTER PROCEDURE P AS BEGIN END", stProcedure, "P", dboProcedure, odbAlter, ""},
+      {"CREATE PROCEDURE P AS BEGIN END", stProcedure, "P", dboProcedure, odbCreate, ""},
+      {"INSERT INTO T (A) VALUES (';')", stInsert, "T", dboTable, odbInsert, ""},
+      {"EXECUTE STATEMENT 'DELETE FROM T'", stStatement, "", dboUnknown, odbUnknown, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -121,6 +128,11 @@ TEST(IbScriptParser, ReportsEachStatementWithItsKind) {
     EXPECT_EQ(st.Operation, c.operation);
     EXPECT_EQ(st.ParentName, c.parent);
   }
+  // What the executor has no use for reports nothing: REINSERT, COMMIT.
+  const Parsed quiet = Parse("REINSERT;\r\nCOMMIT WORK;\r\nCREATE TABLE T (A INTEGER);\r\n");
+  EXPECT_TRUE(quiet.messages.empty());
+  ASSERT_EQ(quiet.statements.size(), 1u);
+  EXPECT_EQ(quiet.statements[0].ObjName, "T");
   // A trigger the script made earlier is altered.
   TIbParser parser;
   const Parsed parsed = Parse("SET TERM ^ ;\r\nCREATE TRIGGER TG FOR T BEFORE INSERT AS BEGIN END^\r\n"
@@ -312,6 +324,11 @@ TEST(IbScriptParser, StatementsAServerDoesNotKnowAreErrorsInItsWords) {
       {st_InterBase_7x, "CREATE GLOBAL TEMPORARY TABLE GT (A INTEGER);", ""},
       {st_Firebird_21, "ALTER TABLE T DROP PRIMARY KEY;", "Unknown ALTER TABLE <table-name> DROP statement"},
       {st_Firebird_21, "DROP FOO X;", "Unknown DROP statement"},
+      {st_Firebird_21, "CREATE 5;", "Unknown CREATE-statement"},
+      {st_Firebird_21, "ALTER 5;", "Unknown ALTER statement."},
+      {st_Firebird_21, "ALTER WIDGET W;", "Unknown ALTER-statement."},
+      {st_Firebird_21, "5;", "Missing/unknown: DDL-statement: <Integer value>"},
+      {st_Firebird_21, "COMMENT OF TABLE T IS 'x';", "Unknown Comment-statement"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
