@@ -931,6 +931,40 @@ TEST_F(LineComments, DescriptionsAndDefaultsOfSeveralLinesComeOverOnceForEveryKi
   EXPECT_EQ(updater::testing::StructureStatements(Log()), "") << "the second run still changed the structure";
 }
 
+// Indices, keys and exceptions read from both databases: an index made
+// again keeps the master's inactive state and description, a message typed
+// with a line break matches once written, a key keeps the index named
+// behind it; the second run writes nothing.
+TEST_F(UpdateRun, IndicesKeysAndExceptionsComeOverOnce) {
+  Install(std::string(kMasterDdl) +
+              "CREATE TABLE IDX (A INTEGER NOT NULL, B INTEGER NOT NULL,\n"
+              "  CONSTRAINT PK_IDX PRIMARY KEY (A) USING DESC INDEX IX_PK_IDX, CONSTRAINT UQ_IDX UNIQUE (B));\n"
+              "CREATE INDEX IX_IDX ON IDX (B, A);\nALTER INDEX IX_IDX INACTIVE;\n"
+              "COMMENT ON INDEX IX_IDX IS 'mantida';\n"
+              "CREATE EXCEPTION E_LINHAS 'linha um\nlinha dois';\n",
+          std::string(kLocalDdl) +
+              "CREATE TABLE IDX (A INTEGER NOT NULL, B INTEGER NOT NULL);\n"
+              "CREATE INDEX IX_IDX ON IDX (A, B);\nCOMMENT ON INDEX IX_IDX IS 'mantida';\n"
+              "CREATE EXCEPTION E_LINHAS 'linha um';\nINSERT INTO IDX VALUES (1, 2);\n",
+          kClientesIni);
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  // The script writes a line break as CR LF, as it does in descriptions.
+  EXPECT_EQ(std::regex_replace(Structure(local_), std::regex("\r\n"), "\n"),
+            Structure(dir_ / "dbupdate" / "varejon.gdb"));
+  auto index = updater::testing::RunIsql(
+      local_, "SET LIST ON;\nSELECT RDB$INDEX_INACTIVE INACTIVE, RDB$DESCRIPTION DESCRIPTION FROM RDB$INDICES "
+              "WHERE RDB$INDEX_NAME = 'IX_IDX';\nSELECT RDB$INDEX_TYPE KEY_INDEX FROM RDB$INDICES "
+              "WHERE RDB$INDEX_NAME = 'IX_PK_IDX';\n");
+  EXPECT_TRUE(std::regex_search(index.output, std::regex("INACTIVE +1\\b"))) << index.output;
+  EXPECT_NE(index.output.find("mantida"), std::string::npos) << index.output;
+  EXPECT_TRUE(std::regex_search(index.output, std::regex("KEY_INDEX +1\\b"))) << index.output;
+  auto rows = updater::testing::RunIsql(local_, "SET LIST ON;\nSELECT A * 10 + B KEPT FROM IDX;\n");
+  EXPECT_TRUE(std::regex_search(rows.output, std::regex("KEPT +12\\b"))) << rows.output;
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  EXPECT_EQ(updater::testing::StructureStatements(Log()), "") << "the second run still changed the structure";
+}
+
 TEST_F(UpdateRun, AStructureChangeThatCannotApplyWritesTheScript) {
   // The target holds a view where the master has the new table NOVA.
   Install(kMasterDdl, std::string(kLocalDdl) + "CREATE VIEW NOVA (ID) AS SELECT ID FROM CLIENTES;\n", kClientesIni);

@@ -40,8 +40,9 @@ std::string TIdxData::GetFieldList() const {
 std::string TIdxData::GetKey() const {
   switch (GetDatabaseType()) {
     case dbMySQL: return TableName + "." + GetName();
-    case dbMSSQL:
-    case dbPostgreSQL: return (Owner.empty() ? std::string() : Owner + ".") + TableName + "." + GetName();
+    // MS SQL names an index within its table only: two tables may each
+    // have an IX_1, which the owner and name alone would take for one.
+    case dbMSSQL: return (Owner.empty() ? std::string() : Owner + ".") + TableName + "." + GetName();
     default: return TDbObj::GetKey();
   }
 }
@@ -70,6 +71,16 @@ void TIdxData::DropDependents() {
     if (TCustomSQLExec* exec = GetSQLExec()) exec->AddReconnect();
 }
 
+namespace {
+
+// "ALTER INDEX name INACTIVE", the name in the comparer's own quoting.
+void AddInactive(TCustomDBComparer& comparer, const TIdxData& index) {
+  StepStatement(comparer, "ALTER INDEX " + comparer.QuoteName(index.GetName()) + " INACTIVE", stStatement,
+                index.GetName(), dboIndex, odbAlter);
+}
+
+}  // namespace
+
 void CompareIndicesCreate(TCustomDBComparer& comparer) {
   TCustomObjs* master = comparer.MasterObjs();
   if (master == nullptr) return;
@@ -81,9 +92,7 @@ void CompareIndicesCreate(TCustomDBComparer& comparer) {
     if (!any) StepComment(comparer, *index, "Create index...");
     any = true;
     index->CreateDependDef();
-    if (!index->Active)
-      StepStatement(comparer, "ALTER INDEX " + comparer.QuoteName(index->GetName()) + " INACTIVE", stStatement,
-                    index->GetName(), dboIndex, odbAlter);
+    if (!index->Active) AddInactive(comparer, *index);
     if (Compares(comparer, coDescription) && !index->Description.empty()) StepDescription(comparer, *index);
   }
   if (any) StepLineBreak(comparer);
@@ -104,6 +113,12 @@ void CompareIndicesAlter(TCustomDBComparer& comparer) {
       any = true;
       t->DropDependDef();
       m->CreateDependDef();
+      // A new index is active and has no description: the master's state
+      // and description go back on it, or the next run would find them.
+      if (!m->Active) AddInactive(comparer, *m);
+      if (Compares(comparer, coDescription) && !m->Description.empty()) StepDescription(comparer, *m);
+      t->Active = m->Active;
+      continue;
     } else if (m->Active != t->Active) {
       if (!any) StepComment(comparer, *m, "Alter index (Drop, Create)...");
       any = true;

@@ -54,7 +54,7 @@ class TIdxData : public TDbObj {
   std::string OwningTableName() const override { return TableName; }
   std::string GetFieldList() const;
   std::string GetIncludeList() const;
-  // MySQL lists indices by "table.index".
+  // MySQL lists indices by "table.index", MS SQL by "owner.table.index".
   std::string GetKey() const override;
   std::string GetDropSQL() const override;
   std::string GetCreateSQL() const override;

@@ -777,6 +777,67 @@ TEST_F(Compare, IndexActiveStateAloneAndUnnamedChecksThatMatch) {
   EXPECT_EQ(Texts(), expected);
 }
 
+// An index the alter step drops and creates again comes back as the
+// master has it: inactive, described.
+TEST_F(Compare, IndexAlterStepByCase) {
+  auto pairOfIndices = [this](bool masterActive, const std::string& masterDescription,
+                              const std::string& targetDescription) {
+    for (TObjs* objs : {&M(), &T()}) {
+      bool master = objs == &M();
+      TIdxData* index = Add<TIdxData>(*objs, "IX");
+      index->TableName = "T";
+      index->AddField("A");
+      if (master) index->AddField("B");
+      index->Active = master ? masterActive : true;
+      index->Description = master ? masterDescription : targetDescription;
+    }
+  };
+  const std::string drop = "/* Drop: IX (TIdxData) */\r\nDROP INDEX IX";
+  // Firebird 2.1 keeps an index's description in its system table row.
+  auto described = [](const std::string& text) {
+    return "UPDATE RDB$INDICES SET RDB$DESCRIPTION = \r\n'" + text + "'\r\nWHERE RDB$INDEX_NAME = 'IX'";
+  };
+  RunStepCases(
+      {{"re-created, inactive in the master",
+        [&] { pairOfIndices(false, "", ""); },
+        {"/* Alter index (Drop, Create)... */", "RECONNECT", drop, "CREATE INDEX IX ON T(A, B)", "ALTER INDEX IX INACTIVE", ""}},
+       {"re-created, the same description on both sides",
+        [&] { pairOfIndices(true, "busca", "busca"); },
+        {"/* Alter index (Drop, Create)... */", "RECONNECT", drop, "CREATE INDEX IX ON T(A, B)",
+         described("busca"), ""}},
+       {"re-created, a new description",
+        [&] { pairOfIndices(true, "nova", "velha"); },
+        {"/* Alter index (Drop, Create)... */", "RECONNECT", drop, "CREATE INDEX IX ON T(A, B)",
+         described("nova"), ""}}},
+      [this] {
+        CompareIndicesCreate(comparer_);
+        CompareIndicesAlter(comparer_);
+      });
+}
+
+// A constraint of a kind left out of the compare is neither dropped nor
+// created, whatever changed.
+TEST_F(Compare, ConstraintKindsLeftOutOfTheCompareStayAsTheyAre) {
+  auto pairOfConstraints = [this](uint8_t type, TCmpObjType kind) {
+    for (TObjs* objs : {&M(), &T()}) {
+      TCtrData* constraint = Add<TCtrData>(*objs, "C_T");
+      constraint->SetConstraintType(type);
+      constraint->TableName = "T";
+      constraint->Fields = {objs == &M() ? "A" : "B"};
+      constraint->Source = objs == &M() ? "(A > 0)" : "(B > 0)";
+    }
+    comparer_.CompareObjects.Exclude(kind);
+  };
+  RunStepCases({{"primary key", [&] { pairOfConstraints(0, coPrimaryKey); }, {}},
+                {"unique", [&] { pairOfConstraints(1, coUnique); }, {}},
+                {"foreign key", [&] { pairOfConstraints(2, coForeignKey); }, {}},
+                {"check", [&] { pairOfConstraints(3, coCheck); }, {}}},
+               [this] {
+                 CompareConstraintsDrop(comparer_);
+                 CompareConstraintsCreate(comparer_, {0, 1, 2, 3, 4, 6, 7});
+               });
+}
+
 TEST_F(Compare, ExceptionDescriptionOnlyAndTrailingBlanks) {
   TExcData* m1 = Add<TExcData>(M(), "E1");
   m1->MessageText = "falta";

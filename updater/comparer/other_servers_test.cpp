@@ -1327,6 +1327,12 @@ TEST(OtherServerIndices, KeysAndStorageMerging) {
   other->TableName = "ITEM";
   other->Owner = "dbo";
   EXPECT_EQ(other->GetKey(), "dbo.ITEM.IX_ITEM");
+  // PostgreSQL names an index once in its schema: the table is not part of its key.
+  Server postgres(dbPostgreSQL);
+  TIdxData* named = postgres.Add<TIdxData>("IX_ITEM");
+  named->TableName = "ITEM";
+  named->Owner = "loja";
+  EXPECT_EQ(named->GetKey(), "loja.IX_ITEM");
 
   TTableSpace master{10, 0, 0, 0, ""};
   TTableSpace target{0, 40, 0, 0, "(INITIAL 64K)"};
@@ -1334,6 +1340,22 @@ TEST(OtherServerIndices, KeysAndStorageMerging) {
   EXPECT_EQ(master.GetStorageClause(), target.GetStorageClause());
   EXPECT_EQ(master.GetStorageClause(), "pctfree 10\r\n   pctused 40\r\n   storage\r\n(INITIAL 64K)");
   EXPECT_EQ(TTableSpace{}.GetStorageClause(), "");
+}
+
+// A schedule repeats at one interval: the first of hours, minutes and
+// seconds that is set.
+TEST(OtherServerEvents, AScheduleWritesTheFirstIntervalSetOnly) {
+  const struct {
+    int hours, minutes, seconds;
+    const char* text;
+  } cases[] = {{1, 2, 3, "SCHEDULE EVERY 1 HOURS"}, {0, 2, 3, "SCHEDULE EVERY 2 MINUTES"}, {0, 0, 3, "SCHEDULE EVERY 3 SECONDS"}};
+  for (const auto& c : cases) {
+    TEvtSdlData schedule;
+    schedule.EveryHours = c.hours;
+    schedule.EveryMinutes = c.minutes;
+    schedule.EverySeconds = c.seconds;
+    EXPECT_EQ(schedule.GetScheduleText(), c.text);
+  }
 }
 
 struct ConstraintCase {

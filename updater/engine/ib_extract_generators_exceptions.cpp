@@ -66,7 +66,9 @@ void TIBDBExtract::ExtractExceptions() {
     auto exception = std::make_unique<TExcData>(&Objs());
     const std::string name = Str(q, "RDB$EXCEPTION_NAME");
     exception->SetName(name);
-    exception->MessageText = Raw(q, "RDB$MESSAGE");
+    // Untrimmed, with CR LF line breaks: the script writes every line break
+    // of a statement that way, so a message read otherwise never matches.
+    exception->MessageText = CrLfLineBreaks(Raw(q, "RDB$MESSAGE"));
     exception->Description = Description(q);
     const bool accept = AcceptName(name, dboException);
     ObjectDone(std::move(exception), accept);
