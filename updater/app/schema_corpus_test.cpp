@@ -310,6 +310,9 @@ TEST_F(SchemaCorpusViewsTables, AViewIsCreatedAfterItsProcedureHasItsNewParamete
 TEST_F(SchemaCorpusViewsTables, ADomainCheckReadingAViewLetsItGoAndComesBackAfterIt) {
   ExpectBroughtOver("views_domain_checks");
 }
+TEST_F(SchemaCorpusViewsTables, AComputedColumnReadingAViewMadeAgainComesBackInTheSameRun) {
+  ExpectBroughtOver("views_computed_columns");
+}
 
 }  // namespace
 }  // namespace updater::app

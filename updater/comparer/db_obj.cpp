@@ -246,6 +246,36 @@ void TDbObj::CreateDependDef() {
   AfterCreate();
 }
 
+void TDbObj::AfterCreate() {
+  SetExists(true);
+  RestoreDroppedComputedColumns();
+}
+
+void TDbObj::RestoreDroppedComputedColumns() {
+  TDbObj* old = Pair();
+  if (old == nullptr || old->computedDropped_.empty()) return;
+  std::vector<TDbObj*> dropped = std::move(old->computedDropped_);
+  old->computedDropped_.clear();
+  // What the column reads of this view stands now, columns included.
+  auto missing = [this](const TDbObj& column) {
+    for (const auto& entry : column.Uses()) {
+      const TDbObj* used = entry->RefObj;
+      if (!entry->Active || used == nullptr || used == &column || used == this || used->ParentObj() == this) continue;
+      if (!used->GetExists()) return true;
+    }
+    return false;
+  };
+  for (TDbObj* column : dropped) {
+    // The update's own column, on a table that stands: a column the update
+    // no longer has stays dropped, one of a table made again comes with it.
+    TDbObj* wanted = column->Pair();
+    if (wanted == nullptr || wanted->GetExists() || wanted->ParentObj() == nullptr ||
+        !wanted->ParentObj()->GetExists() || missing(*wanted))
+      continue;
+    wanted->CreateDependDef();
+  }
+}
+
 void TDbObj::DropDependDef() {
   if (!GetExists()) return;
   TDbObject kind = GetObjType();
@@ -353,6 +383,7 @@ void TDbObj::DropDependents() {
       entry->Active = false;
     } else if (self == dboView && user->IsComputedColumn()) {
       user->DropDependDef();
+      if (!user->GetExists()) computedDropped_.push_back(user);
       entry->Active = false;
     } else if (kind == dboView) {
       user->DropDependDef();

@@ -81,7 +81,9 @@ class TDbObj {
   virtual void DropDependents();
   virtual void AfterDrop() { SetExists(false); }
   virtual void CreatePrerequisites();
-  virtual void AfterCreate() { SetExists(true); }
+  // Also brings back the computed columns the drop of this object's pair
+  // took with it (a view made again).
+  virtual void AfterCreate();
   virtual std::string GetScriptCreateSQL();
   virtual std::string GetDropSQL() const;
   virtual std::string GetAlterSQL() const { return "/* Alter <...> */"; }
@@ -149,12 +151,17 @@ class TDbObj {
   bool exists_ = true;
 
  private:
+  void RestoreDroppedComputedColumns();
+
   TCustomObjs* objs_;
   TDbObj* pair_ = nullptr;
   std::string name_;
   TDbObject objType_ = dboUnknown;
   std::vector<std::unique_ptr<TDependObj>> usedBy_;
   std::vector<std::unique_ptr<TDependObj>> uses_;
+  // Computed columns of other tables that this view's drop dropped; the
+  // view's pair adds them again once it is created.
+  std::vector<TDbObj*> computedDropped_;
 };
 
 // A table constraint of any type (its kind is refined by the constraint

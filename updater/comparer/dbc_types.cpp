@@ -82,7 +82,7 @@ std::string TStatement::GetCaption() const {
   std::string caption;
   if (ObjKind == dboField)
     caption = FieldName + " (" + ObjName + ")" + ": alter";
-  else if (!ObjName.empty())
+  else
     caption = ObjName + std::string(OperationSuffix(Operation));
   if (caption.empty() && !Lines.empty()) caption = Lines.front();
   return caption;

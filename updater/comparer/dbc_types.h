@@ -122,8 +122,9 @@ class TStatement {
 
   // The lines joined by CR LF.
   std::string Text() const;
-  // ObjName + operation suffix; for a column "TABLE (COLUMN): alter"; when
-  // that is empty, the first line.
+  // ObjName + operation suffix (": create" alone for a statement without a
+  // name); for a column "TABLE (COLUMN): alter"; when that is empty, the
+  // first line.
   std::string GetCaption() const;
 };
 

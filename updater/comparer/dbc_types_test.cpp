@@ -204,6 +204,46 @@ TEST(ComparerNames, TerminatorsAndLiterals) {
   EXPECT_EQ(value, -12);
 }
 
+// The other servers' names, terminators and literals, row by row: texts no
+// program here sends to such a server, kept as each server reads them.
+TEST(ComparerNames, OtherServersRowByRow) {
+  struct NameCase {
+    TDatabaseType type;
+    const char* name;
+    const char* written;
+  };
+  const NameCase names[] = {
+      {dbPostgreSQL, "item_1", "item_1"},     {dbPostgreSQL, "Item", "\"Item\""},
+      {dbPostgreSQL, "meu item", "\"meu item\""}, {dbParadox, "ITEM_1", "ITEM_1"},
+      {dbParadox, "MEU ITEM", "\"MEU ITEM\""}, {dbDBASE, "1ITEM", "\"1ITEM\""},
+      {dbDBASE, "Item", "Item"},               {dbSybaseASE, "meu item", "meu item"},
+      {dbPervasiveSQL, "meu item", "meu item"}, {dbMSAccess, "meu item", "meu item"},
+      {dbCustomOLEDB, "meu item", "meu item"}, {dbAbstract, "meu item", "meu item"},
+  };
+  for (const auto& c : names)
+    EXPECT_EQ(QuoteObjectName(c.name, c.type, st_Firebird_21, 3), c.written) << c.type << " " << c.name;
+
+  EXPECT_EQ(GetStatementTerminator(dbSybaseASE), "\r\ngo\r\n");
+  EXPECT_EQ(GetStatementTerminator(dbPostgreSQL), ";\r\n");
+
+  struct LiteralCase {
+    TDatabaseType type;
+    std::string text;
+    std::string literal;
+  };
+  const LiteralCase literals[] = {
+      {dbMySQL, std::string("a\0b", 3), "'a\\0b'"},
+      {dbMySQL, "\b\t\n\r", "'\\b\\t\\n\\r'"},
+      {dbMySQL, "fim\x1A", "'fim\\z'"},
+      {dbMySQL, "diz \"sim\"", "'diz \\\"sim\\\"'"},
+      {dbPostgreSQL, "\b\t", "'\\b\\t'"},
+      {dbPostgreSQL, std::string("a\0", 2), "'a\\x00'"},
+      {dbPostgreSQL, "D'Avila \"x\"", "'D''Avila \"x\"'"},
+      {dbOracle, "D'Avila", "'D''Avila'"},
+  };
+  for (const auto& c : literals) EXPECT_EQ(QuotedSQLStr(c.text, c.type), c.literal) << c.type << " " << c.text;
+}
+
 TEST(ComparerStatements, CaptionsAndMessages) {
   TStatement column;
   column.ObjKind = dboField;
@@ -217,6 +257,11 @@ TEST(ComparerStatements, CaptionsAndMessages) {
   procedure.ObjName = "P_TOTAL";
   procedure.Operation = odbEmptyCreate;
   EXPECT_EQ(procedure.GetCaption(), "P_TOTAL: create empty");
+
+  TStatement unnamed;
+  unnamed.Operation = odbCreate;
+  unnamed.Lines = {"ALTER TABLE ITEM ADD CHECK (QTD > 0)"};
+  EXPECT_EQ(unnamed.GetCaption(), ": create");
 
   TStatement bare;
   EXPECT_EQ(bare.GetCaption(), "");

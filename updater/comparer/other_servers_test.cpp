@@ -185,6 +185,26 @@ TEST(OtherServerNames, CaptionsKeysAndCompareTexts) {
   oraTable->Owner = "LOJA";
   EXPECT_EQ(oraTable->GetKey(), "LOJA.ITEM");
   EXPECT_EQ(oraTable->GetCaption(), "ITEM");
+  // Qualified names: PostgreSQL and DB2 by owner (never a column's); a
+  // custom OLE DB source quotes by its quote style.
+  Server pg(dbPostgreSQL);
+  TTblData* pgTable = pg.Add<TTblData>("item");
+  pgTable->Owner = "loja";
+  EXPECT_EQ(pgTable->GetQualifiedName(), "loja.item");
+  EXPECT_EQ(pgTable->GetKey(), "loja.item");
+  EXPECT_EQ(pgTable->AddField("nome").GetQualifiedName(), "nome");
+  Server db2(dbDB2);
+  TTblData* db2Table = db2.Add<TTblData>("ITEM");
+  db2Table->Owner = "LOJA";
+  EXPECT_EQ(db2Table->GetQualifiedName(), "LOJA.ITEM");
+  EXPECT_EQ(db2Table->GetKey(), "LOJA.ITEM");
+  Server ole(dbCustomOLEDB);
+  TTblData* oleTable = ole.Add<TTblData>("ITEM");
+  const std::pair<uint8_t, const char*> styles[] = {{2, "'ITEM'"}, {3, "\"ITEM\""}, {4, "[ITEM]"}, {0, "ITEM"}};
+  for (const auto& [style, written] : styles) {
+    ole.Objs().QuoteStyle = style;
+    EXPECT_EQ(oleTable->GetQualifiedName(), written) << int(style);
+  }
   // An unnamed object is shown by its system name, else by its create text.
   Server ib(dbInterBase);
   TCtrData* check = ib.Add<TCtrData>("");
@@ -195,7 +215,6 @@ TEST(OtherServerNames, CaptionsKeysAndCompareTexts) {
   check->SystemName = "INTEG_7";
   EXPECT_EQ(check->GetCaption(), "INTEG_7");
   // A PostgreSQL view compares with its line breaks and blank runs folded.
-  Server pg(dbPostgreSQL);
   TViwData* view = pg.Add<TViwData>("v_item");
   view->Source = "SELECT id,\r\n       nome\nFROM item";
   EXPECT_EQ(view->GetCompareSQL(), "CREATE VIEW v_item AS SELECT id, nome FROM item");
