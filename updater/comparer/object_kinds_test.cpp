@@ -2126,6 +2126,10 @@ TEST_F(Compare, IndexConstraintGrantAndFunctionTexts) {
   grant->ObjectKind = dboView;
   EXPECT_EQ(grant->GetCreateSQL(), "GRANT ALL ON CUSTOMER TO CLERK");
   EXPECT_EQ(grant->GetDropSQL(), "REVOKE DELETE, INSERT, SELECT, UPDATE, REFERENCES ON CUSTOMER FROM CLERK");
+  // ALL stands only for exactly the five table privileges.
+  grant->ObjectKind = dboTable;
+  grant->Add(gpExecute);
+  EXPECT_EQ(grant->GetCreateSQL(), "GRANT DELETE, INSERT, SELECT, UPDATE, REFERENCES, EXECUTE ON CUSTOMER TO CLERK");
   auto execute = std::make_unique<TGntData>(&M());
   execute->ObjectName = "SP_X";
   execute->ObjectKind = dboProcedure;

@@ -56,7 +56,7 @@ std::string TGntData::GetPrivilegeList() const {
   if (Has(gpAll)) {
     text = "ALL, ";
   } else if (ObjectKind == dboUnknown || ObjectKind == dboTable || ObjectKind == dboView) {
-    if ((Privileges & ~(1ULL << gpConnect) & ~(1ULL << gpExecute)) == kTableSet && GetDatabaseType() != dbSybaseASE) {
+    if (Privileges == kTableSet && GetDatabaseType() != dbSybaseASE) {
       text = "ALL, ";
     } else {
       if (Has(gpDelete)) text += "DELETE, ";
