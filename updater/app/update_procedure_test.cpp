@@ -459,8 +459,9 @@ TEST_F(UpdateRun, OnlyTheTablesFirstGeneratorsTakeTheUpdatesValues) {
 
 // Roles and grants of every shape come over as the update database has them:
 // a membership's admin option gained or lost, a grant option changed either
-// way, column lists, a procedure as grantee, a grant on a view the update
-// makes again, a role only one side has. A second run right after changes
+// way, a grant with its grant option that only the shop's database has
+// (taken back whole), column lists, a procedure as grantee, a grant on a
+// view the update makes again, a role only one side has. A second run right after changes
 // nothing.
 TEST_F(UpdateRun, RolesAndGrantsComeOverWholeAndASecondRunChangesNothing) {
   const std::string tables =
@@ -482,7 +483,9 @@ TEST_F(UpdateRun, RolesAndGrantsComeOverWholeAndASecondRunChangesNothing) {
               "GRANT SELECT ON ITEM TO VENDAS;\nGRANT UPDATE (NOME) ON ITEM TO CLERK;\n"
               "GRANT SELECT ON CLIENTE TO CLERK;\nGRANT SELECT ON V_ITEM TO VENDAS;\n"
               "GRANT VENDAS TO JOHN;\nGRANT VENDAS TO ANA WITH ADMIN OPTION;\nGRANT VELHO TO PEDRO;\n"
-              "GRANT INSERT ON ITEM TO CLERK;\nGRANT EXECUTE ON PROCEDURE SP_X TO VENDAS WITH GRANT OPTION;\n",
+              "GRANT INSERT ON ITEM TO CLERK;\nGRANT EXECUTE ON PROCEDURE SP_X TO VENDAS WITH GRANT OPTION;\n"
+              "GRANT DELETE ON ITEM TO CLERK WITH GRANT OPTION;\nGRANT EXECUTE ON PROCEDURE SP_X TO MARIA WITH GRANT "
+              "OPTION;\n",
           "[VAREJON_TABLES]\r\n");
   const fs::path master = dir_ / "dbupdate" / "varejon.gdb";
   ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();

@@ -2137,7 +2137,7 @@ TEST_F(Compare, IndexConstraintGrantAndFunctionTexts) {
   execute->Add(gpExecute);
   execute->GrantOption = 1;
   EXPECT_EQ(execute->GetCreateSQL(), "GRANT EXECUTE ON PROCEDURE SP_X TO SALES WITH GRANT OPTION");
-  EXPECT_EQ(execute->GetDropSQL(), "REVOKE GRANT OPTION FOR EXECUTE ON PROCEDURE SP_X FROM SALES");
+  EXPECT_EQ(execute->GetDropSQL(), "REVOKE EXECUTE ON PROCEDURE SP_X FROM SALES");
   auto member = std::make_unique<TGntData>(&M());
   member->ObjectName = "SALES";
   member->ObjectKind = dboRole;
