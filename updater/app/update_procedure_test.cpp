@@ -457,6 +457,51 @@ TEST_F(UpdateRun, OnlyTheTablesFirstGeneratorsTakeTheUpdatesValues) {
   EXPECT_NE(Log().find("#-- não executado: DROP GENERATOR GEN_LOJA_5"), std::string::npos) << Log();
 }
 
+// Roles and grants of every shape come over as the update database has them:
+// a membership's admin option gained or lost, a grant option changed either
+// way, a grant with its grant option that only the shop's database has
+// (taken back whole), column lists, a procedure as grantee, a grant on a
+// view the update makes again, a role only one side has. A second run right after changes
+// nothing.
+TEST_F(UpdateRun, RolesAndGrantsComeOverWholeAndASecondRunChangesNothing) {
+  const std::string tables =
+      "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, PRECO NUMERIC(15,2), NOME VARCHAR(40));\n"
+      "CREATE TABLE CLIENTE (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40));\n"
+      "SET TERM ^ ;\nCREATE PROCEDURE SP_X RETURNS (N INTEGER) AS BEGIN SELECT COUNT(*) FROM ITEM INTO :N; "
+      "SUSPEND; END^\nSET TERM ; ^\n";
+  Install(tables +
+              "CREATE VIEW V_ITEM (ID, NOME, PRECO) AS SELECT ID, NOME, PRECO FROM ITEM;\n"
+              "CREATE ROLE VENDAS;\nCREATE ROLE CAIXA;\n"
+              "GRANT SELECT ON ITEM TO VENDAS;\nGRANT UPDATE (PRECO, NOME) ON ITEM TO CLERK;\n"
+              "GRANT ALL ON CLIENTE TO CLERK;\nGRANT SELECT ON V_ITEM TO VENDAS;\n"
+              "GRANT VENDAS TO JOHN WITH ADMIN OPTION;\nGRANT VENDAS TO ANA;\nGRANT CAIXA TO MARIA;\n"
+              "GRANT INSERT ON ITEM TO CLERK WITH GRANT OPTION;\nGRANT EXECUTE ON PROCEDURE SP_X TO VENDAS;\n"
+              "GRANT SELECT ON ITEM TO PROCEDURE SP_X;\n",
+          tables +
+              "CREATE VIEW V_ITEM (ID, NOME) AS SELECT ID, NOME FROM ITEM;\n"
+              "CREATE ROLE VENDAS;\nCREATE ROLE VELHO;\n"
+              "GRANT SELECT ON ITEM TO VENDAS;\nGRANT UPDATE (NOME) ON ITEM TO CLERK;\n"
+              "GRANT SELECT ON CLIENTE TO CLERK;\nGRANT SELECT ON V_ITEM TO VENDAS;\n"
+              "GRANT VENDAS TO JOHN;\nGRANT VENDAS TO ANA WITH ADMIN OPTION;\nGRANT VELHO TO PEDRO;\n"
+              "GRANT INSERT ON ITEM TO CLERK;\nGRANT EXECUTE ON PROCEDURE SP_X TO VENDAS WITH GRANT OPTION;\n"
+              "GRANT DELETE ON ITEM TO CLERK WITH GRANT OPTION;\nGRANT EXECUTE ON PROCEDURE SP_X TO MARIA WITH GRANT "
+              "OPTION;\n",
+          "[VAREJON_TABLES]\r\n");
+  const fs::path master = dir_ / "dbupdate" / "varejon.gdb";
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  EXPECT_EQ(Structure(local_), Structure(master));
+
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_;
+  const std::string log = Log();
+  const size_t from = log.find("Executando atualização no banco de dados, AGUARDE...");
+  const size_t to = log.find("Estrutura do banco de dados local sincronizada!");
+  ASSERT_LT(from, to) << log;
+  const std::string structure = log.substr(from, to - from);
+  for (const char* word : {"#CREATE", "#ALTER", "#DROP", "#GRANT", "#REVOKE"})
+    EXPECT_EQ(structure.find(word), std::string::npos) << structure;
+}
+
 // A reference table whose compare fails fails the run, after the tables
 // after it were still brought over; the final box names the log to send.
 TEST_F(UpdateRun, AReferenceTableWhoseCompareFailsFailsTheRunAfterTheOthers) {

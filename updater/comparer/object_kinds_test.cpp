@@ -2187,6 +2187,10 @@ TEST_F(Compare, IndexConstraintGrantAndFunctionTexts) {
   grant->ObjectKind = dboView;
   EXPECT_EQ(grant->GetCreateSQL(), "GRANT ALL ON CUSTOMER TO CLERK");
   EXPECT_EQ(grant->GetDropSQL(), "REVOKE DELETE, INSERT, SELECT, UPDATE, REFERENCES ON CUSTOMER FROM CLERK");
+  // ALL stands only for exactly the five table privileges.
+  grant->ObjectKind = dboTable;
+  grant->Add(gpExecute);
+  EXPECT_EQ(grant->GetCreateSQL(), "GRANT DELETE, INSERT, SELECT, UPDATE, REFERENCES, EXECUTE ON CUSTOMER TO CLERK");
   auto execute = std::make_unique<TGntData>(&M());
   execute->ObjectName = "SP_X";
   execute->ObjectKind = dboProcedure;
@@ -2194,7 +2198,7 @@ TEST_F(Compare, IndexConstraintGrantAndFunctionTexts) {
   execute->Add(gpExecute);
   execute->GrantOption = 1;
   EXPECT_EQ(execute->GetCreateSQL(), "GRANT EXECUTE ON PROCEDURE SP_X TO SALES WITH GRANT OPTION");
-  EXPECT_EQ(execute->GetDropSQL(), "REVOKE GRANT OPTION FOR EXECUTE ON PROCEDURE SP_X FROM SALES");
+  EXPECT_EQ(execute->GetDropSQL(), "REVOKE EXECUTE ON PROCEDURE SP_X FROM SALES");
   auto member = std::make_unique<TGntData>(&M());
   member->ObjectName = "SALES";
   member->ObjectKind = dboRole;

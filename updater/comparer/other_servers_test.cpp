@@ -400,6 +400,13 @@ TEST(OtherServerSteps, CreateAlterAndDropOfTheOtherServersKinds) {
          fresh->DefinitionText = "create rule R_TEXTO as @v in (1, 2)";
        },
        rules, {"/* Create Rule... */", "create rule R_TEXTO as @v in (1, 2)", ""}},
+      {"MS SQL default known only by its definition", dbMSSQL,
+       [](ServerCompare& s) {
+         TDefData* fresh = s.Add<TDefData>(s.M(), "D_TEXTO");
+         fresh->SetExists(false);
+         fresh->DefinitionText = "create default D_TEXTO as 0";
+       },
+       defaults, {"/* Create Default... */", "create default D_TEXTO as 0", ""}},
       {"defaults and rules of a server with no form of its own", dbSybaseASE,
        [](ServerCompare& s) {
          TDefData* fresh = s.Add<TDefData>(s.M(), "D_NOVO");

@@ -56,7 +56,7 @@ std::string TGntData::GetPrivilegeList() const {
   if (Has(gpAll)) {
     text = "ALL, ";
   } else if (ObjectKind == dboUnknown || ObjectKind == dboTable || ObjectKind == dboView) {
-    if ((Privileges & ~(1ULL << gpConnect) & ~(1ULL << gpExecute)) == kTableSet && GetDatabaseType() != dbSybaseASE) {
+    if (Privileges == kTableSet && GetDatabaseType() != dbSybaseASE) {
       text = "ALL, ";
     } else {
       if (Has(gpDelete)) text += "DELETE, ";
@@ -131,9 +131,10 @@ std::string TGntData::GetDropSQL() const {
     text += " " + QuoteName(ObjectName) + " FROM ";
   else
     text += " ON " + QuoteName(ObjectName) + " FROM ";
-  text += GranteeText();
-  if (GrantOption == 1) text = "GRANT OPTION FOR " + text;
-  return "REVOKE " + text;
+  // A revoke takes the whole grant back, its grant option with it: the
+  // master's grant, with or without the option, is granted afresh after.
+  // "GRANT OPTION FOR" would leave the privilege itself in place.
+  return "REVOKE " + text + GranteeText();
 }
 
 TGntData* AddGrant(TCustomObjs& objs, std::unique_ptr<TGntData> grant) {

@@ -113,7 +113,9 @@ void TIBDBExtract::ExtractGrants() {
     const std::string object = Str(q, "RDB$RELATION_NAME");
     const std::string privilege = Str(q, "RDB$PRIVILEGE");
     const std::string field = Str(q, "RDB$FIELD_NAME");
-    const int option = static_cast<int>(Int(q, "RDB$GRANT_OPTION"));
+    // The engine stores a membership's WITH ADMIN OPTION as 2, a privilege's
+    // WITH GRANT OPTION as 1: either is the grant's option.
+    const int option = Int(q, "RDB$GRANT_OPTION") != 0 ? 1 : 0;
     const int member = privilege.empty() ? -1 : PrivilegeMember(privilege[0]);
     const uint64_t bits = member < 0 ? 0 : (uint64_t{1} << member);
     const bool same = current && current->Grantee == user && current->ObjectName == object &&
