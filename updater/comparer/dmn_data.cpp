@@ -173,8 +173,10 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
   // drops would end the run with those views and routines gone.
   bool lengthOnly = mc.Length != tc.Length && mc.DataType == tc.DataType && IsCharCode(mc.DataType);
   const bool typeChanges = lengthOnly || mc.GetTypeSQL() != tc.GetTypeSQL();
+  bool typeKept = false;
   if (fb3 && typeChanges && !Firebird3AltersType(tc, mc)) {
     KeepWithWarning(comparer, m, tc.GetTypeSQL() + " -> " + mc.GetTypeSQL());
+    typeKept = true;
   } else if (!lengthOnly) {
     // Only a type change concerns the dependants; a default or nullability
     // change alone is made in place below.
@@ -204,8 +206,9 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
     if (fb3 && (mc.DataType == kDtBlob || tc.DataType == kDtBlob)) {
       KeepWithWarning(comparer, m, what);
     } else if (fb3) {
-      // A type statement written above already names the new set.
-      if (!typeWritten)
+      // A type statement written above already names the new set; a kept
+      // type keeps its set too (the statement would be refused).
+      if (!typeWritten && !typeKept)
         StepNote(comparer, "Domain " + q + ": CharSet difference", statement("ALTER DOMAIN " + q + " TYPE " + typeText()));
       typeWritten = true;
     } else {

@@ -2425,7 +2425,11 @@ TEST_F(CompareOnDatabases, Firebird3DomainChanges) {
     nome->TypeField().Nullable = !master;
     TDmnData* cod = Add<TDmnData>(*objs, "D_COD");
     cod->TypeField().DataType = kDtVarChar;
+    cod->TypeField().IBFieldType = 37;
     cod->TypeField().Length = master ? 10 : 20;
+    // A kept type keeps its character set too: the engine would refuse the
+    // type statement that names the new one.
+    cod->TypeField().CharSet = master ? "UTF8" : "WIN1252";
     TTblData* t = Add<TTblData>(*objs, "T");
     TFldData& n = Column(*t, "NOME", kDtDomain);
     n.DomainName = "D_NOME";
@@ -2435,6 +2439,7 @@ TEST_F(CompareOnDatabases, Firebird3DomainChanges) {
     TDbObj::AddDependency(objs, t, cod, "COD");
   }
   PairObjects(M(), T());
+  comparer_.IBServerOptions().IBCompareOptions().FldCharsetCompare = true;
   CompareDomainsAlter(comparer_);
   std::vector<std::string> expected = {"ALTER DOMAIN D_COD DROP NOT NULL",
                                        "ALTER DOMAIN D_NOME TYPE VARCHAR(60)",
