@@ -284,6 +284,12 @@ TEST_F(SchemaCorpusChanges, AProcedureAndColumnsGoneFromTheUpdateTakeWhatStandsO
 TEST_F(SchemaCorpusChanges, AColumnAParameterIsTypedByIsDroppedAfterTheProcedureTakesItsNewParameters) {
   ExpectBroughtOver("parameter_of_dropped_column");
 }
+TEST_F(SchemaCorpusChanges, DomainsChangedInTypeDefaultNullabilityCheckAndDescriptionComeOverWithTheRows) {
+  ExpectBroughtOver("domain_changes");
+}
+TEST_F(SchemaCorpusChanges, ADomainTypeTheEngineRefusesIsKeptWithWhatStandsOnItAndNamed) {
+  ExpectNamedFailure("domain_narrowing");
+}
 
 // Views and tables in the shops' dialect 1: what a view names is there before
 // it, what stands on a table made again comes back, descriptions and
@@ -316,3 +322,4 @@ TEST_F(SchemaCorpusViewsTables, AComputedColumnReadingAViewMadeAgainComesBackInT
 
 }  // namespace
 }  // namespace updater::app
+

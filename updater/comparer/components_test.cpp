@@ -51,6 +51,28 @@ TEST(ComparerComponents, ReferencesAreClearedWhenTheOtherComponentGoes) {
   EXPECT_FALSE(comparer.ExtractAndCompare());
 }
 
+// A structure taken off the comparer (replaced or cleared) leaves no
+// container pointing at its container: it may be freed next.
+TEST(ComparerComponents, AStructureTakenOffTheComparerIsNoLongerTheOthersPair) {
+  TCustomDBComparer comparer("DBComparer");
+  auto master = std::make_unique<TDBStructure>("Master");
+  TDBStructure target("Target"), other("Other");
+  comparer.SetDBStructureMaster(master.get());
+  comparer.SetDBStructureTarget(&target);
+  comparer.SetDBStructureMaster(nullptr);
+  EXPECT_EQ(master->Container().PairObjs, nullptr);
+  EXPECT_EQ(target.Container().PairObjs, nullptr);
+  master.reset();
+  EXPECT_EQ(target.Container().GetMasterObjs(), nullptr);
+
+  comparer.SetDBStructureMaster(&other);
+  EXPECT_EQ(target.Container().PairObjs, &other.Container());
+  comparer.SetDBStructureTarget(nullptr);
+  EXPECT_EQ(other.Container().PairObjs, nullptr);
+  EXPECT_EQ(other.Container().GetTargetObjs(), nullptr);
+  EXPECT_EQ(other.Container().GetTargetODSMajor(), 0);
+}
+
 TEST(ComparerComponents, MessagesGoToTheDialogsOrTheLogNeverToAModalBoxInTests) {
   platform::ScriptedDialogs dialogs;
   DialogsNotifier notifier(dialogs);

@@ -34,7 +34,14 @@ void TCustomDBComparer::Notification(platform::Component* gone) {
 
 void TCustomDBComparer::SetStructure(TCustomDBStructure*& slot, TCustomDBStructure* value, uint8_t side) {
   TCustomDBStructure* old = slot;
-  if (old != nullptr && old != value && old->Objs() != nullptr) old->Objs()->PairObjs = nullptr;
+  if (old != nullptr && old != value && old->Objs() != nullptr) {
+    // Neither container may keep the other once they are no longer paired:
+    // the structure taken off may be freed next.
+    TCustomDBStructure* other = &slot == &master_ ? target_ : master_;
+    if (other != nullptr && other->Objs() != nullptr && other->Objs()->PairObjs == old->Objs())
+      other->Objs()->PairObjs = nullptr;
+    old->Objs()->PairObjs = nullptr;
+  }
   slot = value;
   Unlink(old);
   if (value == nullptr) return;

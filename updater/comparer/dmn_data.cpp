@@ -39,6 +39,47 @@ std::string CharSetOf(const TFldData& column) {
 
 std::string CollationOf(const TFldData& column) { return column.Collation.empty() ? "(default)" : column.Collation; }
 
+// Whether Firebird 3 takes ALTER DOMAIN ... TYPE from `from` to `to`, by the
+// stored types (RDB$FIELD_TYPE) the engine judges: a text must be long enough
+// for every value of the old type, a number's storage must hold every old
+// value and an exact number keep its digits before the point; nothing goes to
+// or from a BLOB, a text never to a number or date. Unknown stored types are
+// left to the engine.
+bool Firebird3AltersType(const TFldData& from, const TFldData& to) {
+  enum { kShort = 7, kLong = 8, kFloat = 10, kDFloat = 11, kDate = 12, kTime = 13, kText = 14, kInt64 = 16,
+         kDouble = 27, kTimestamp = 35, kVarying = 37, kCString = 40, kBlob = 261 };
+  const int f = from.IBFieldType == kDFloat ? kDouble : from.IBFieldType;
+  const int t = to.IBFieldType == kDFloat ? kDouble : to.IBFieldType;
+  if (f == 0 || t == 0) return true;
+  auto isText = [](int type) { return type == kText || type == kVarying || type == kCString; };
+  auto isExact = [](int type) { return type == kShort || type == kLong || type == kInt64; };
+  if (f == kBlob || t == kBlob) return false;
+  if (isText(t)) {
+    if (isText(f)) return to.Length >= from.Length;
+    int needed = f == kShort ? 6 : f == kLong ? 11 : f == kInt64 ? 20 : f == kFloat ? 15 : f == kDouble ? 24
+               : f == kDate ? 10 : f == kTime ? 13 : f == kTimestamp ? 25 : -1;
+    if (needed < 0) return false;
+    if (isExact(f) && from.Scale != 0) ++needed;
+    return to.Length >= needed;
+  }
+  bool storageHolds = false;
+  switch (t) {
+    case kShort: storageHolds = f == kShort; break;
+    case kLong: storageHolds = f == kShort || f == kLong; break;
+    case kInt64: storageHolds = isExact(f); break;
+    case kFloat: storageHolds = f == kShort || f == kFloat; break;
+    case kDouble: storageHolds = f == kShort || f == kLong || f == kFloat || f == kDouble; break;
+    case kDate: storageHolds = f == kDate || f == kTimestamp; break;
+    case kTime: storageHolds = f == kTime || f == kTimestamp; break;
+    case kTimestamp: storageHolds = f == kTimestamp || f == kDate; break;
+    default: return f == t;
+  }
+  if (!storageHolds) return false;
+  if (isExact(f) && isExact(t) && from.Precision > 0 && to.Precision > 0)
+    return to.Precision - to.Scale >= from.Precision - from.Scale;
+  return true;
+}
+
 // A change that only the system tables could make, on a server that refuses
 // them: the domain stays, the script says so, the log names it.
 void KeepWithWarning(TCustomDBComparer& comparer, TDmnData& m, const std::string& what) {
@@ -127,9 +168,16 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
     StepNote(comparer, "Domain " + q + ": " + note, st);
   };
 
-  // 1. Type and length.
+  // 1. Type and length. A type Firebird 3 will not take is kept before
+  // anything that stands on the domain is dropped: a refused ALTER after the
+  // drops would end the run with those views and routines gone.
   bool lengthOnly = mc.Length != tc.Length && mc.DataType == tc.DataType && IsCharCode(mc.DataType);
-  if (!lengthOnly) {
+  const bool typeChanges = lengthOnly || mc.GetTypeSQL() != tc.GetTypeSQL();
+  bool typeKept = false;
+  if (fb3 && typeChanges && !Firebird3AltersType(tc, mc)) {
+    KeepWithWarning(comparer, m, tc.GetTypeSQL() + " -> " + mc.GetTypeSQL());
+    typeKept = true;
+  } else if (!lengthOnly) {
     // Only a type change concerns the dependants; a default or nullability
     // change alone is made in place below.
     if (mc.GetTypeSQL() != tc.GetTypeSQL()) {
@@ -158,8 +206,9 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
     if (fb3 && (mc.DataType == kDtBlob || tc.DataType == kDtBlob)) {
       KeepWithWarning(comparer, m, what);
     } else if (fb3) {
-      // A type statement written above already names the new set.
-      if (!typeWritten)
+      // A type statement written above already names the new set; a kept
+      // type keeps its set too (the statement would be refused).
+      if (!typeWritten && !typeKept)
         StepNote(comparer, "Domain " + q + ": CharSet difference", statement("ALTER DOMAIN " + q + " TYPE " + typeText()));
       typeWritten = true;
     } else {

@@ -519,6 +519,56 @@ TEST_F(Compare, DependenciesAreRecordedOnceAndOnlyForExistingColumns) {
   EXPECT_FALSE(extract.AcceptObject(&index));
 }
 
+// Grants of one object to one grantee with the same grant option become one
+// grant: table-level privileges are united, the columns of column grants of
+// equal privileges collected; any other pair stays two grants.
+TEST_F(Compare, GrantsOfOneObjectAndGranteeAreMergedInTheContainer) {
+  struct GrantRow {
+    const char* what;
+    uint64_t first, second;
+    std::vector<std::string> firstColumns, secondColumns;
+    int secondOption;
+    std::vector<std::string> keys;  // the container's grants after both
+  };
+  const uint64_t select = uint64_t{1} << gpSelect, update = uint64_t{1} << gpUpdate,
+                 references = uint64_t{1} << gpReferences;
+  const std::vector<GrantRow> rows = {
+      {"two table grants", select, update, {}, {}, 0, {"GRANT SELECT, UPDATE ON T TO U"}},
+      {"column grants of equal privileges", update, update, {"A"}, {"B", "A"}, 0, {"GRANT UPDATE (A, B) ON T TO U"}},
+      {"column grants of other privileges", update, references, {"A"}, {"B"}, 0,
+       {"GRANT REFERENCES (B) ON T TO U", "GRANT UPDATE (A) ON T TO U"}},
+      {"a table grant and a column grant", select, update, {}, {"A"}, 0,
+       {"GRANT SELECT ON T TO U", "GRANT UPDATE (A) ON T TO U"}},
+      {"another grant option", select, update, {}, {}, 1,
+       {"GRANT SELECT ON T TO U", "GRANT UPDATE ON T TO U WITH GRANT OPTION"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TObjs objs;
+    objs.SetDatabaseType(dbInterBase);
+    auto grant = [&objs](uint64_t privileges, const std::vector<std::string>& columns, int option) {
+      auto g = std::make_unique<TGntData>(&objs);
+      g->ObjectName = "T";
+      g->ObjectKind = dboTable;
+      g->Grantee = "U";
+      g->Privileges = privileges;
+      g->GrantColumns = columns;
+      g->GrantOption = option;
+      return g;
+    };
+    ASSERT_NE(AddGrant(objs, grant(row.first, row.firstColumns, 0)), nullptr);
+    bool merged = AddGrant(objs, grant(row.second, row.secondColumns, row.secondOption)) == nullptr;
+    EXPECT_EQ(merged, row.keys.size() == 1);
+    std::vector<std::string> keys;
+    for (const auto& entry : objs.Grants) {
+      keys.push_back(entry.key);
+      EXPECT_EQ(entry.key, entry.obj->GetKey());
+      EXPECT_EQ(objs.Grants.Find(entry.obj->GetKey()), entry.obj);
+    }
+    EXPECT_EQ(keys, row.keys);
+  }
+}
+
 TEST_F(Compare, Firebird21RoadWritesTheSystemTablesItNeeds) {
   // The road older targets take: what ALTER cannot do is written into the
   // system tables (the updater's settings: conversion allowed).
@@ -2440,7 +2490,11 @@ TEST_F(CompareOnDatabases, Firebird3DomainChanges) {
     nome->TypeField().Nullable = !master;
     TDmnData* cod = Add<TDmnData>(*objs, "D_COD");
     cod->TypeField().DataType = kDtVarChar;
+    cod->TypeField().IBFieldType = 37;
     cod->TypeField().Length = master ? 10 : 20;
+    // A kept type keeps its character set too: the engine would refuse the
+    // type statement that names the new one.
+    cod->TypeField().CharSet = master ? "UTF8" : "WIN1252";
     TTblData* t = Add<TTblData>(*objs, "T");
     TFldData& n = Column(*t, "NOME", kDtDomain);
     n.DomainName = "D_NOME";
@@ -2450,6 +2504,7 @@ TEST_F(CompareOnDatabases, Firebird3DomainChanges) {
     TDbObj::AddDependency(objs, t, cod, "COD");
   }
   PairObjects(M(), T());
+  comparer_.IBServerOptions().IBCompareOptions().FldCharsetCompare = true;
   CompareDomainsAlter(comparer_);
   std::vector<std::string> expected = {"ALTER DOMAIN D_COD DROP NOT NULL",
                                        "ALTER DOMAIN D_NOME TYPE VARCHAR(60)",

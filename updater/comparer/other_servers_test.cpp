@@ -1954,6 +1954,18 @@ TEST(OtherServerTypes, GroupCommentsAndPostgreSQLCheckAlteration) {
     ASSERT_FALSE(compare.Texts().empty());
     EXPECT_EQ(compare.Texts().front(), comment);
   }
+  for (auto [type, comment] : {std::pair{dbMSSQL, "/* Drop user datatypes... */"},
+                               {dbOracle, "/* Drop types... */"}, {dbPostgreSQL, "/* Drop domains... */"}}) {
+    SCOPED_TRACE(TypeName(type));
+    ServerCompare compare(type);
+    TDmnData* domain = compare.Add<TDmnData>(compare.T(), "t_item");
+    domain->TypeField().DataType = kDtInteger;
+    domain->BaseType = "int";
+    domain->SetExists(true);
+    CompareDomainsDrop(compare.Comparer());
+    ASSERT_FALSE(compare.Texts().empty());
+    EXPECT_EQ(compare.Texts().front(), comment);
+  }
   ServerCompare compare(dbPostgreSQL);
   TDmnData* m = compare.Add<TDmnData>(compare.M(), "t_item");
   TDmnData* t = compare.Add<TDmnData>(compare.T(), "t_item");
