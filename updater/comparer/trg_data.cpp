@@ -192,8 +192,9 @@ void CompareTriggersAlter(TCustomDBComparer& comparer) {
       // an unchanged trigger whose body was only emptied is restored without
       // being called altered.
       bool differs = t->GetOriginalSQL() != m->GetCreateSQL();
+      bool emptiedByScript = t->GetCreateSQL() != t->GetOriginalSQL();
       if (differs) StepComment(comparer, *m, "Alter exist trigger...");
-      work = differs || m->BodyEmptied();
+      work = differs || emptiedByScript || m->BodyEmptied();
     } else if (m->GetExists() && m->CreatedSource != m->Source) {
       StepComment(comparer, *m, "Alter created trigger...");
       work = true;
