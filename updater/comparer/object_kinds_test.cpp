@@ -368,6 +368,14 @@ TEST_F(Compare, TriggerStepsByCase) {
       {"unchanged, its target body emptied earlier in the script",
        [&]() { both("T_VOLTA", one, one).first->SetBodyEmptied(true); },
        {"ALTER TRIGGER T_VOLTA\r\n" + one}},
+      {"unchanged, its target emptied by this script (a procedure it calls changed)",
+       [&]() { both("T_CHAMA", one, one).second->StoredSource = one; },
+       {"ALTER TRIGGER T_CHAMA\r\n AS Declare variable I integer;\r\nBEGIN I = 0; END", "ALTER TRIGGER T_CHAMA\r\n" + one},
+       [this]() {
+         auto* target = static_cast<TTrgData*>(T().Triggers.Find("T_CHAMA"));
+         target->SetExists(true);
+         target->EmptyBody();
+       }},
       {"made empty by its view's creation, its body given afterwards", [&]() { trigger(M(), "T_VIEW", one); },
        {"/* Alter created trigger... */", "ALTER TRIGGER T_VIEW\r\n" + one},
        [this]() {

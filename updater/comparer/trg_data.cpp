@@ -75,7 +75,10 @@ std::string TTrgData::GetAlterSQL() const {
 
 std::string TTrgData::GetOriginalSQL() const {
   std::string stored = StoredSource.empty() ? Source : StoredSource;
-  if (IsOtherServer(GetDatabaseType())) return ServerHeader() + stored;
+  if (IsOtherServer(GetDatabaseType())) {
+    if (stored.empty() && (GetDatabaseType() == dbMSSQL || GetDatabaseType() == dbSybaseASE)) return DefinitionText;
+    return ServerHeader() + stored;
+  }
   return GetHeader() + stored;
 }
 
@@ -185,9 +188,13 @@ void CompareTriggersAlter(TCustomDBComparer& comparer) {
     auto* t = dynamic_cast<TTrgData*>(m->Pair());
     bool work = false;
     if (t != nullptr) {
-      bool differs = t->GetCreateSQL() != m->GetCreateSQL();
+      // The target as it was read, not as this script may have emptied it:
+      // an unchanged trigger whose body was only emptied is restored without
+      // being called altered.
+      bool differs = t->GetOriginalSQL() != m->GetCreateSQL();
+      bool emptiedByScript = t->GetCreateSQL() != t->GetOriginalSQL();
       if (differs) StepComment(comparer, *m, "Alter exist trigger...");
-      work = differs || m->BodyEmptied();
+      work = differs || emptiedByScript || m->BodyEmptied();
     } else if (m->GetExists() && m->CreatedSource != m->Source) {
       StepComment(comparer, *m, "Alter created trigger...");
       work = true;

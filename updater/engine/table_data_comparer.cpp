@@ -666,7 +666,7 @@ std::string TTableDataComparer::GetBlobValue(const DataField& field) {
   return BlobLiteral(CompareType(), offset, bytes.size());
 }
 
-std::string TTableDataComparer::GetFieldValueSQL(const DataField& field, bool masterSide) {
+std::string TTableDataComparer::GetFieldValueSQL(const DataField& field, bool masterSide, bool asStored) {
   std::string literal;
   TDatabaseType type = CompareType();
   bool iso = type == dbSybaseASA || type == dbOracle || type == dbMSSQL || type == dbPostgreSQL || type == dbSybaseASE;
@@ -685,7 +685,7 @@ std::string TTableDataComparer::GetFieldValueSQL(const DataField& field, bool ma
       case ftWideString:
       case ftGuid: {
         std::string text = v.GetKind() == K::kText ? v.AsText() : platform::db::FormatValue(v);
-        if (TrimCharFields && field.Type != ftGuid) text = std::string(platform::TrimControls(text));
+        if (TrimCharFields && field.Type != ftGuid && !asStored) text = std::string(platform::TrimControls(text));
         literal = QuotedSQLStr(text, type);
         break;
       }
@@ -757,9 +757,19 @@ std::string TTableDataComparer::GetWhereClause(const std::vector<DataField>& row
     if (IsBlobType(f->Type)) continue;
     if (!out.empty()) out += " and ";
     out += QuoteName(f->Name, TableOptionsTarget);
-    out += f->IsNull() ? " is Null" : " = " + GetFieldValueSQL(*f, false);
+    // The row as stored: a trimmed key would name another row, or none.
+    out += f->IsNull() ? " is Null" : " = " + GetFieldValueSQL(*f, false, true);
   }
   return out;
+}
+
+bool TTableDataComparer::IsKeyField(const std::string& name, const std::vector<std::string>& keys) const {
+  for (const auto& key : keys) {
+    std::string_view wanted = platform::TrimSpace(key);
+    if (wanted.size() > 1 && wanted.front() == '"' && wanted.back() == '"') wanted = wanted.substr(1, wanted.size() - 2);
+    if (platform::EqualsIgnoreCase(name, wanted)) return true;
+  }
+  return false;
 }
 
 void TTableDataComparer::WriteScriptHeader() {
@@ -789,7 +799,8 @@ void TTableDataComparer::AddInsert(const std::vector<DataField>& m) {
   std::string values;
   for (size_t i = 0; i < m.size(); ++i) {
     if (i > 0) values += ", ";
-    values += GetFieldValueSQL(m[i], true);
+    // A key goes in whole, or the row would never pair with the master's.
+    values += GetFieldValueSQL(m[i], true, IsKeyField(m[i].Name, TableOptionsMaster.EffKeyFields));
   }
   std::string sql = "INSERT INTO " + QuoteName(TableOptionsTarget.TableName, TableOptionsTarget) + " (" +
                     JoinFieldNames(TableOptionsTarget.EffDataFields, TableOptionsTarget) + ")\r\nVALUES(" + values +

@@ -124,8 +124,9 @@ class TTableDataComparer : public platform::Component {
   comparer::TMsgManager& Messages() { return messages_; }
 
   // The literal of a field value written for one side (master values go
-  // through OnGetDataValue, target values never do).
-  std::string GetFieldValueSQL(const DataField& field, bool masterSide);
+  // through OnGetDataValue, target values never do). `asStored` keeps a
+  // text whole also under TrimCharFields: key values name a row as stored.
+  std::string GetFieldValueSQL(const DataField& field, bool masterSide, bool asStored = false);
 
  protected:
   void Notification(platform::Component* gone) override;
@@ -150,6 +151,7 @@ class TTableDataComparer : public platform::Component {
   int CompareAllFields(const std::vector<DataField>& m, const std::vector<DataField>& t);
   std::string GetBlobValue(const DataField& field);
   std::string GetWhereClause(const std::vector<DataField>& row, const std::vector<std::string>& keys);
+  bool IsKeyField(const std::string& name, const std::vector<std::string>& keys) const;
   void WriteScriptHeader();
   void AddInsert(const std::vector<DataField>& m);
   void AddUpdate(const std::vector<DataField>& m, const std::vector<DataField>& t);

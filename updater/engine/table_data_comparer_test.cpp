@@ -166,6 +166,31 @@ TEST_F(TableDataCompare, MergedRowsEndIdenticalAndARerunFindsNothing) {
   EXPECT_NE(std::find(log_.begin(), log_.end(), "Equal: 6, Inserted: 0, Updated: 0, Deleted: 0, All: 6"), log_.end());
 }
 
+// Trimmed texts compare equal, but a key names its row as stored: a blank
+// that starts a key stays in the inserted row and in every WHERE clause, or
+// the statement would reach the shop's row of the trimmed key, or none.
+TEST_F(TableDataCompare, TextKeysKeepTheirBlanksInInsertsAndWhereClauses) {
+  const std::string table = "CREATE TABLE REFT (K VARCHAR(10) NOT NULL, V VARCHAR(10), PRIMARY KEY (K));\n";
+  Build(table + "INSERT INTO REFT VALUES (' c', 'm');\nINSERT INTO REFT VALUES (' d', 'm');\n"
+                "INSERT INTO REFT VALUES ('c', 'outra');\nINSERT INTO REFT VALUES ('e', 'm');\n",
+        table + "INSERT INTO REFT VALUES (' d', 't');\nINSERT INTO REFT VALUES (' e', 'x');\n"
+                "INSERT INTO REFT VALUES ('c', 'loja');\nINSERT INTO REFT VALUES ('e', 'm');\n");
+  comparer_.CustomKeyFields = {"K"};
+  ASSERT_TRUE(CompareTable("REFT"));
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_EQ(DataStatements(), (std::vector<std::string>{"INSERT INTO REFT (K, V)\r\nVALUES(' c', 'm')",
+                                                        "UPDATE REFT SET \r\nV='m'\r\nWHERE K = ' d'",
+                                                        "DELETE FROM REFT WHERE K = ' e'",
+                                                        "UPDATE REFT SET \r\nV='outra'\r\nWHERE K = 'c'"}));
+  ASSERT_TRUE(exec_.Execute()) << (errors_.empty() ? "" : errors_.front());
+  const std::string select = "SET LIST ON;\nSELECT '[' || K || ']' AS K, V FROM REFT ORDER BY K;\n";
+  auto master = updater::testing::RunIsql(dir_ / "master.fdb", select);
+  auto target = updater::testing::RunIsql(dir_ / "target.fdb", select);
+  EXPECT_EQ(master.output, target.output);
+  ASSERT_TRUE(CompareTable("REFT"));
+  EXPECT_TRUE(DataStatements().empty()) << DataStatements().front();
+}
+
 TEST_F(TableDataCompare, DefaultKeysLeaveBlobsOutAndDeletesFollowTheAllowedSet) {
   Build(std::string(kTable) + kMasterRows, std::string(kTable) + kTargetRows);
   ASSERT_TRUE(CompareTable("ITEM"));
