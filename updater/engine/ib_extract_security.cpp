@@ -113,7 +113,9 @@ void TIBDBExtract::ExtractGrants() {
     const std::string object = Str(q, "RDB$RELATION_NAME");
     const std::string privilege = Str(q, "RDB$PRIVILEGE");
     const std::string field = Str(q, "RDB$FIELD_NAME");
-    const int option = static_cast<int>(Int(q, "RDB$GRANT_OPTION"));
+    // The server stores 2 for a membership granted WITH ADMIN OPTION and 1
+    // for WITH GRANT OPTION; the grant model knows the option as 1 either way.
+    const int option = Int(q, "RDB$GRANT_OPTION") != 0 ? 1 : 0;
     const int member = privilege.empty() ? -1 : PrivilegeMember(privilege[0]);
     const uint64_t bits = member < 0 ? 0 : (uint64_t{1} << member);
     const bool same = current && current->Grantee == user && current->ObjectName == object &&
