@@ -519,6 +519,74 @@ TEST_F(ScriptExecutor, ConnectStatementKeepsThePasswordOutOfLogsAndScripts) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AFTER_CONNECT'"), 1);
 }
 
+// Statements that connect, reconnect or create a database inside a run, and
+// a connection that cannot be made: each row's outcome, reports and log.
+TEST_F(ScriptExecutor, ConnectingReconnectingAndCreatingInsideARun) {
+  struct Row {
+    const char* name;
+    std::string executorDatabase;  // the executor's own connection options
+    std::string connectionDatabase;
+    std::vector<std::pair<std::string, TStatType>> statements;
+    bool result;
+    std::vector<std::string> errors;  // the executor's reports, in order
+    std::string logged;
+    std::string createdTable;  // the table the run leaves in `connectionDatabase`
+  };
+  const fs::path fresh = folder_ / "nova.fdb";
+  const fs::path missing = folder_ / "ausente.fdb";
+  const std::vector<Row> rows = {
+      {"reconnect between two statements goes on on the same database", "", file_.string(),
+       {{"CREATE TABLE ANTES (A INTEGER)", stStatement}, {"RECONNECT", stReconnect},
+        {"INSERT INTO ANTES (A) VALUES (1)", stInsert}},
+       true, {}, "ReConnect...", "ANTES"},
+      {"create database makes the file and the next statement runs in it", fresh.string(), fresh.string(),
+       {{"CREATE DATABASE '" + fresh.string() + "'", stCreateDb}, {"CREATE TABLE NA_NOVA (A INTEGER)", stStatement}},
+       true, {}, "< Script executed succesfully! >", "NA_NOVA"},
+      {"create database refused over an existing file counts and the run ends false", file_.string(), file_.string(),
+       {{"CREATE DATABASE '" + file_.string() + "'", stCreateDb}, {"CREATE TABLE DEPOIS (A INTEGER)", stStatement}},
+       false, {"Cann't create database."}, "< Script executed: 1 errors... >", "DEPOIS"},
+      {"a database that cannot be opened fails the statement", "", missing.string(),
+       {{"CREATE TABLE NUNCA (A INTEGER)", stStatement}},
+       false, {"Disconnected from database..."}, "< Script executed: 1 errors... >", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    exec_->ClearStatements();
+    log_.clear();
+    errors_.clear();
+    connectionErrors_.clear();
+    connection_->SetConnected(false);
+    connection_->ConnectionOptions.DatabaseName = row.connectionDatabase;
+    exec_->ConnectionOptions.DatabaseName = row.executorDatabase;
+    exec_->ConnectionOptions.UserName = "SYSDBA";
+    exec_->ConnectionOptions.Password = kPassword;
+    exec_->IBServerOptions().SetSQLDialect(1);
+    for (const auto& [text, type] : row.statements) exec_->AddStatement(text, type, "X", dboTable, odbCreate);
+    EXPECT_EQ(exec_->Execute(), row.result);
+    EXPECT_EQ(errors_, row.errors);
+    EXPECT_EQ(exec_->ErrorCount(), static_cast<int>(row.errors.size()));
+    EXPECT_TRUE(Logged(row.logged));
+    // The refusals name what the server said on the connection's own event.
+    EXPECT_EQ(connectionErrors_.empty(), row.errors.empty());
+    connection_->SetConnected(false);
+    if (row.createdTable.empty()) {
+      EXPECT_FALSE(fs::exists(missing));
+      continue;
+    }
+    platform::db::ConnectionParams params;
+    params.database = row.connectionDatabase;
+    params.dialect = 1;
+    auto check = platform::db::Connection::Open(params);
+    platform::db::Transaction transaction(check);
+    platform::db::Statement count(transaction, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '" +
+                                                   row.createdTable + "'");
+    count.Execute();
+    ASSERT_TRUE(count.Fetch());
+    EXPECT_EQ(count.GetInt64(0).value_or(-1), 1);
+  }
+  connection_->ConnectionOptions.DatabaseName = file_.string();
+}
+
 TEST_F(ScriptExecutor, ExecuteStatementRunsOneStatementAndMarksItDone) {
   TStatement* statement =
       exec_->AddStatement("CREATE TABLE ONE_OFF (A INTEGER)", stStatement, "ONE_OFF", dboTable, odbCreate);
