@@ -242,6 +242,12 @@ TEST_F(SchemaCorpusObjects, AFunctionAndAProcedureOfTheSameNameComeOverEachAsIts
 TEST_F(SchemaCorpusObjects, APackageAndAUserCollationEndTheRunNamed) { ExpectNamedFailure("packages"); }
 TEST_F(SchemaCorpusObjects, APackageAloneIsNamedByTheCheckAfterTheRun) { ExpectNamedFailure("packages_only"); }
 
+// Keys, indices, checks, exceptions, triggers, roles and grants of a dialect-1
+// database in the shapes the server stores them, a membership's admin option
+// among them.
+using SchemaCorpusSecurity = SchemaCorpus;
+TEST_F(SchemaCorpusSecurity, KeysTriggersRolesAndGrantsComeOverWithTheirOptions) { ExpectBroughtOver("grants_keys"); }
+
 // Types as declared: character sets, collations, defaults, TYPE OF,
 // identity, BOOLEAN, computed columns, database triggers, quoted names.
 using SchemaCorpusTypes = SchemaCorpus;

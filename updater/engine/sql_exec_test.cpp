@@ -519,6 +519,74 @@ TEST_F(ScriptExecutor, ConnectStatementKeepsThePasswordOutOfLogsAndScripts) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AFTER_CONNECT'"), 1);
 }
 
+// Statements that connect, reconnect or create a database inside a run, and
+// a connection that cannot be made: each row's outcome, reports and log.
+TEST_F(ScriptExecutor, ConnectingReconnectingAndCreatingInsideARun) {
+  struct Row {
+    const char* name;
+    std::string executorDatabase;  // the executor's own connection options
+    std::string connectionDatabase;
+    std::vector<std::pair<std::string, TStatType>> statements;
+    bool result;
+    std::vector<std::string> errors;  // the executor's reports, in order
+    std::string logged;
+    std::string createdTable;  // the table the run leaves in `connectionDatabase`
+  };
+  const fs::path fresh = folder_ / "nova.fdb";
+  const fs::path missing = folder_ / "ausente.fdb";
+  const std::vector<Row> rows = {
+      {"reconnect between two statements goes on on the same database", "", file_.string(),
+       {{"CREATE TABLE ANTES (A INTEGER)", stStatement}, {"RECONNECT", stReconnect},
+        {"INSERT INTO ANTES (A) VALUES (1)", stInsert}},
+       true, {}, "ReConnect...", "ANTES"},
+      {"create database makes the file and the next statement runs in it", fresh.string(), fresh.string(),
+       {{"CREATE DATABASE '" + fresh.string() + "'", stCreateDb}, {"CREATE TABLE NA_NOVA (A INTEGER)", stStatement}},
+       true, {}, "< Script executed succesfully! >", "NA_NOVA"},
+      {"create database refused over an existing file counts and the run ends false", file_.string(), file_.string(),
+       {{"CREATE DATABASE '" + file_.string() + "'", stCreateDb}, {"CREATE TABLE DEPOIS (A INTEGER)", stStatement}},
+       false, {"Cann't create database."}, "< Script executed: 1 errors... >", "DEPOIS"},
+      {"a database that cannot be opened fails the statement", "", missing.string(),
+       {{"CREATE TABLE NUNCA (A INTEGER)", stStatement}},
+       false, {"Disconnected from database..."}, "< Script executed: 1 errors... >", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    exec_->ClearStatements();
+    log_.clear();
+    errors_.clear();
+    connectionErrors_.clear();
+    connection_->SetConnected(false);
+    connection_->ConnectionOptions.DatabaseName = row.connectionDatabase;
+    exec_->ConnectionOptions.DatabaseName = row.executorDatabase;
+    exec_->ConnectionOptions.UserName = "SYSDBA";
+    exec_->ConnectionOptions.Password = kPassword;
+    exec_->IBServerOptions().SetSQLDialect(1);
+    for (const auto& [text, type] : row.statements) exec_->AddStatement(text, type, "X", dboTable, odbCreate);
+    EXPECT_EQ(exec_->Execute(), row.result);
+    EXPECT_EQ(errors_, row.errors);
+    EXPECT_EQ(exec_->ErrorCount(), static_cast<int>(row.errors.size()));
+    EXPECT_TRUE(Logged(row.logged));
+    // The refusals name what the server said on the connection's own event.
+    EXPECT_EQ(connectionErrors_.empty(), row.errors.empty());
+    connection_->SetConnected(false);
+    if (row.createdTable.empty()) {
+      EXPECT_FALSE(fs::exists(missing));
+      continue;
+    }
+    platform::db::ConnectionParams params;
+    params.database = row.connectionDatabase;
+    params.dialect = 1;
+    auto check = platform::db::Connection::Open(params);
+    platform::db::Transaction transaction(check);
+    platform::db::Statement count(transaction, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '" +
+                                                   row.createdTable + "'");
+    count.Execute();
+    ASSERT_TRUE(count.Fetch());
+    EXPECT_EQ(count.GetInt64(0).value_or(-1), 1);
+  }
+  connection_->ConnectionOptions.DatabaseName = file_.string();
+}
+
 TEST_F(ScriptExecutor, ExecuteStatementRunsOneStatementAndMarksItDone) {
   TStatement* statement =
       exec_->AddStatement("CREATE TABLE ONE_OFF (A INTEGER)", stStatement, "ONE_OFF", dboTable, odbCreate);
@@ -655,6 +723,79 @@ TEST(ScriptExecutorText, EachServerSendsAndWritesItsOwnForm) {
     EXPECT_EQ(lines, c.script);
     exec.SetDBCConnection(nullptr);
   }
+}
+
+// A database older than Firebird 3 takes a description as an update of the
+// system table that holds it, one row per object kind (no such server runs
+// here: the statements are checked as sent, with their parameters).
+TEST(ScriptExecutorText, DescriptionsBeforeFirebird3UpdateTheirSystemTable) {
+  struct Row {
+    TDbObject kind;
+    const char* objName;
+    const char* fieldName;
+    std::vector<std::string> lines;
+    std::string params;
+  };
+  const std::string set = "set rdb$description = :DESCRIPTION";
+  const std::vector<Row> rows = {
+      {dboTable, "T", "", {"update rdb$relations", set, "where Rdb$relation_name = :TBLNAME"}, "DESCRIPTION=Só, TBLNAME=T"},
+      {dboView, "V", "", {"update rdb$relations", set, "where Rdb$relation_name = :TBLNAME"}, "DESCRIPTION=Só, TBLNAME=V"},
+      {dboProcedure, "P", "", {"update rdb$procedures", set, "where Rdb$procedure_name = :OBJNAME"}, "DESCRIPTION=Só, OBJNAME=P"},
+      {dboTrigger, "TR", "", {"update rdb$triggers", set, "where Rdb$trigger_name = :OBJNAME"}, "DESCRIPTION=Só, OBJNAME=TR"},
+      {dboFunction, "F", "", {"update rdb$functions", set, "where Rdb$function_name = :OBJNAME"}, "DESCRIPTION=Só, OBJNAME=F"},
+      {dboException, "E", "", {"update rdb$exceptions", set, "where Rdb$exception_name = :OBJNAME"}, "DESCRIPTION=Só, OBJNAME=E"},
+      {dboIndex, "I", "", {"update rdb$indices", set, "where Rdb$index_name = :OBJNAME"}, "DESCRIPTION=Só, OBJNAME=I"},
+      {dboDomain, "D", "", {"update rdb$fields", set, "where Rdb$field_name = :OBJNAME"}, "DESCRIPTION=Só, OBJNAME=D"},
+      {dboGenerator, "G", "", {"update Rdb$Generators", set, "where Rdb$Generator_name = :OBJNAME"}, "DESCRIPTION=Só, OBJNAME=G"},
+      {dboField, "C", "T",
+       {"update rdb$relation_fields", set, "where Rdb$relation_name = :TBLNAME", "and Rdb$field_name = :FLDNAME"},
+       "DESCRIPTION=Só, TBLNAME=T, FLDNAME=C"},
+      {dboParam, "A", "P",
+       {"update rdb$procedure_parameters", set, "where Rdb$procedure_name = :OBJNAME", "and Rdb$parameter_name = :FLDNAME"},
+       "DESCRIPTION=Só, OBJNAME=P, FLDNAME=A"},
+      {dboDatabase, "", "", {"update rdb$database", "set rdb$description = :DESCRIPTION"}, "DESCRIPTION=Só"},
+      {dboRole, "R", "", {"update rdb$Roles", set, "where Rdb$Role_name = :OBJNAME"}, "DESCRIPTION=Só, OBJNAME=R"},
+  };
+  updater::testing::CannedServer server;
+  server.recordParams = true;
+  TDBCConnectionRegistry registry;
+  ASSERT_TRUE(updater::testing::RegisterCannedBinding(registry, "IBX", cnIBX, server));
+  TDBCConnection connection(registry);
+  connection.SetDatabaseType(dbInterBase);
+  connection.SetConnectionType(cnIBX);
+  connection.IBServerOptions().DatabaseOptions().ODSMajorVersion = 11;
+  connection.SetConnected(true);
+  TIBSQLExec exec("LocalExec");
+  std::vector<std::string> errors;
+  exec.OnErrorMessage = [&errors](const void*, const std::string& text) { errors.push_back(text); };
+  exec.SetDBCConnection(&connection);
+  std::vector<std::string> expected;
+  for (const Row& row : rows) {
+    exec.AddStatement("COMMENT ON X IS 'Só'", stDescription, row.objName, row.kind, odbDescription)->Description = "Só";
+    exec.GetStatement(exec.GetStatementCount() - 1)->FieldName = row.fieldName;
+    std::string text;
+    for (const auto& line : row.lines) text += line;
+    expected.push_back(text + " [" + row.params + "]");
+  }
+  // In the comment mode the statement's own text is what is sent.
+  exec.AddStatement("COMMENT ON TABLE T IS 'Só'", stDescription, "T", dboTable, odbDescription)->Description = "Só";
+  expected.push_back("COMMENT ON TABLE T IS 'Só'");
+  EXPECT_TRUE(exec.Execute());
+  EXPECT_EQ(errors, std::vector<std::string>{});
+  ASSERT_EQ(server.ran.size(), expected.size());
+  // The last statement ran with the executor's mode switched; run it again so.
+  server.ran.pop_back();
+  expected.pop_back();
+  EXPECT_EQ(server.ran, expected);
+  // Each description committed on its own.
+  EXPECT_EQ(std::count(server.transactions.begin(), server.transactions.end(), "commit"),
+            static_cast<long>(rows.size()) + 1);
+  server.ran.clear();
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) exec.GetStatement(i)->Skip = true;
+  exec.IBServerOptions().IBCompareOptions().SetUpdateDescriptionMode(udComment);
+  EXPECT_TRUE(exec.Execute());
+  EXPECT_EQ(server.ran, std::vector<std::string>{"COMMENT ON TABLE T IS 'Só'"});
+  exec.SetDBCConnection(nullptr);
 }
 
 TEST_F(ScriptExecutor, LoadedScriptRunsWholeAndWritesBackTheSameStatements) {

@@ -1,5 +1,7 @@
 #include "updater/testing/canned_binding.h"
 
+#include <cctype>
+
 #include <stdexcept>
 
 namespace updater::testing {
@@ -80,8 +82,27 @@ void CannedQuery::Close() {
   fields_.Clear();
 }
 
+void CannedQuery::SetSQL(std::vector<std::string> lines) {
+  sql_ = std::move(lines);
+  if (!server_->recordParams || !paramCheck_) return;
+  params_.Clear();
+  for (const std::string& line : sql_)
+    for (size_t at = line.find(':'); at != std::string::npos; at = line.find(':', at + 1)) {
+      size_t end = at + 1;
+      while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_' || line[end] == '$'))
+        ++end;
+      std::string name = line.substr(at + 1, end - at - 1);
+      if (!name.empty() && params_.FindParam(name) == nullptr) params_.Add(name);
+    }
+}
+
 void CannedQuery::ExecSQL() {
-  const std::string text = Text();
+  std::string text = Text();
+  if (server_->recordParams && params_.Count() > 0) {
+    std::string values;
+    for (const auto& param : params_) values += (values.empty() ? "" : ", ") + param.Name + "=" + param.AsString();
+    text += " [" + values + "]";
+  }
   ran.push_back(text);
   if (server_->failing.contains(text)) throw std::runtime_error("statement refused");
 }

@@ -26,6 +26,10 @@ struct CannedServer {
   std::vector<std::string> ran;           // opened or executed, in order
   // "start", "commit" and "rollback" of the connection's transaction, in order.
   std::vector<std::string> transactions;
+  // When set, ":NAME" markers of a statement become its parameters (with the
+  // parameter check on) and an executed statement is recorded with their
+  // values after it: "text [NAME=value, ...]".
+  bool recordParams = false;
 };
 
 // A query over a CannedServer: Open of a statement without a result throws
@@ -45,7 +49,10 @@ class CannedQuery : public comparer::TDBCQuery {
   std::vector<std::string>& ran;
 
   std::vector<std::string> SQL() const override { return sql_; }
-  void SetSQL(std::vector<std::string> lines) override { sql_ = std::move(lines); }
+  void SetSQL(std::vector<std::string> lines) override;
+  void SetParamCheck(bool value) override { paramCheck_ = value; }
+  bool ParamCheck() const override { return paramCheck_; }
+  comparer::TDBCParams& Params() override { return params_; }
   bool Eof() const override { return current_ == nullptr || row_ >= current_->rows.size(); }
   comparer::TDBCParams& Fields() override { return fields_; }
   const std::vector<platform::ibx::TFieldDef>& FieldDefs() const override { return defs_; }
@@ -65,6 +72,8 @@ class CannedQuery : public comparer::TDBCQuery {
   const Result* current_ = nullptr;
   size_t row_ = 0;
   comparer::TDBCParams fields_;
+  comparer::TDBCParams params_;
+  bool paramCheck_ = true;
   std::vector<platform::ibx::TFieldDef> defs_;
 };
 
