@@ -69,6 +69,17 @@ TEST_F(TFConfiguracoesTest, OpensBootstrapsListsAndTheEditorStoresOnOk) {
   EXPECT_EQ(form.dmConf_Sistema().cdsConf_Sistema.RowCount(), 1u);
   EXPECT_EQ(form.btnAlterar()->text().toStdString(), "&Configurar");
   EXPECT_FALSE(form.btnNovo()->isVisible());
+  // One settings row per company: no filter, and the list shows the company alone.
+  EXPECT_FALSE(form.btnFiltro()->isEnabled());
+  const auto colunasVisiveis = [&form] {
+    std::string titulos;
+    const QTableView* grade = form.grdBasico();
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+      if (!grade->isColumnHidden(c)) titulos += grade->model()->headerData(c, Qt::Horizontal).toString().toStdString() + "|";
+    }
+    return titulos;
+  };
+  EXPECT_EQ(colunasVisiveis(), "Código|Empresa|");
   EXPECT_EQ(form.chkBackup()->text().toStdString(), "Executar backup nesta estação");
   EXPECT_FALSE(form.chkBackup()->isChecked());
   EXPECT_EQ(form.labelDir()->text().toStdString(), (pasta_.string() + "_backup/"));
@@ -102,6 +113,9 @@ TEST_F(TFConfiguracoesTest, OpensBootstrapsListsAndTheEditorStoresOnOk) {
   EXPECT_FALSE(editor->isVisible());
   EXPECT_EQ(Valor("SELECT CSIS_NR_LOG || CSIS_ALERTA_BOLETO_WEBSERVICE FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 3"),
             "9PAGO;");
+  // Read again after the editing, the list still shows the company alone.
+  form.OpenClientDataSet();
+  EXPECT_EQ(colunasVisiveis(), "Código|Empresa|");
   EXPECT_EQ(Valor("SELECT CAST(GENE_NUMBER1 AS INTEGER) FROM GENERICA WHERE GENE_EMPR_ID = 3 AND GENE_TGEN_ID = 517 "
                   "AND GENE_ID = 1"),
             "1");
