@@ -124,6 +124,44 @@ TEST_F(TFConfiguracoesTest, OpensBootstrapsListsAndTheEditorStoresOnOk) {
             "1");
 }
 
+// The list holds the logged company's row only for a user of that company;
+// a bootstrap the database refuses is shown and the form still opens, empty.
+TEST_F(TFConfiguracoesTest, ListIsEmptyForAnOutsiderAndAfterARefusedBootstrap) {
+  struct Caso {
+    const char* nome;
+    std::vector<const char*> antes;
+    const char* linhasGravadas;
+    const char* mensagem;  // prefix of the message shown, "" for none
+  };
+  const Caso casos[] = {
+      {"usuário de fora", {"DELETE FROM USUARIO_EMPR WHERE USEP_ID = 900"}, "1", ""},
+      {"inclusão recusada",
+       {"CREATE EXCEPTION E_CONF_RECUSADA 'configuracao recusada'",
+        "CREATE TRIGGER T_CONF_RECUSA FOR CONF_SISTEMA BEFORE INSERT AS BEGIN EXCEPTION E_CONF_RECUSADA; END"},
+       "0",
+       "Erro ao salvar as configurações desta empresa.\r["},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    for (const char* sql : c.antes) db::ExecuteAutoCommit(host_->Conexao(), sql);
+    TFConfiguracoes form(host_->MainForm(), pasta_);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.dmConf_Sistema().cdsConf_Sistema.RowCount(), 0u);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 3"), c.linhasGravadas);
+    const auto alertas = host_->Dialogs().Alertas();
+    if (std::string(c.mensagem).empty()) {
+      EXPECT_TRUE(alertas.empty());
+    } else {
+      ASSERT_EQ(alertas.size(), 1u);
+      EXPECT_EQ(alertas[0].mensagem.rfind(c.mensagem, 0), 0u) << alertas[0].mensagem;
+      EXPECT_EQ(alertas[0].tipo, platform::kAlertaAviso);
+    }
+  }
+}
+
 // A save the database refuses is shown and keeps the editor open with what
 // was typed; nothing is reported stored, and OK stores it once the database
 // takes it.
