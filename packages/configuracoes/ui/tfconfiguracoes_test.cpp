@@ -162,6 +162,27 @@ TEST_F(TFConfiguracoesTest, ListIsEmptyForAnOutsiderAndAfterARefusedBootstrap) {
   }
 }
 
+// The other tabs wait for a company code: leaving the first tab without one
+// is refused with the message, the first tab stays in front.
+TEST_F(TFConfiguracoesTest, LeavingTheFirstTabNeedsTheCompanyCode) {
+  TFConfiguracoes form(host_->MainForm(), pasta_);
+  form.show();
+  TfCad_Conf_Sistema* editor = form.Cadastro();
+  editor->SetModo(packages::ui::TfCadastro::Modo::kEdicao);
+  editor->SetLinha(0);
+  editor->show();
+  QApplication::processEvents();
+  editor->Controle<QLineEdit>("edtCod_Empr")->setText("");
+  const size_t alertas = host_->Dialogs().Alertas().size();
+  editor->pageCadastro()->setCurrentIndex(2);
+  QApplication::processEvents();
+  EXPECT_EQ(editor->pageCadastro()->currentIndex(), 0);
+  ASSERT_EQ(host_->Dialogs().Alertas().size(), alertas + 1);
+  EXPECT_EQ(host_->Dialogs().Alertas().back().mensagem, "Informe a empresa antes de continuar.");
+  editor->btnCancelar()->click();
+  EXPECT_EQ(Valor("SELECT CSIS_EMPR_ID FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 3"), "3");
+}
+
 // A save the database refuses is shown and keeps the editor open with what
 // was typed; nothing is reported stored, and OK stores it once the database
 // takes it.
