@@ -132,6 +132,8 @@ TdmConf_Sistema::TdmConf_Sistema(TFuncoes& funcoes)
     ds->SetUpdateMode(db::UpdateMode::kWhereKeyOnly);
   }
   Consulta(cdsConf_Sistema, kSqlConfSistema);
+  // Lists show the company alone; the rest is the editor's.
+  cdsConf_Sistema.SetFieldDisplays({{"CSIS_EMPR_ID", "Código"}, {"EMPR_RAZAO_SOCIAL", "Empresa"}});
   cdsConf_Sistema.OnNewRecord = [this](db::DataSet& ds, size_t row) {
     const int32_t empresa = funcoes_.Emp_ID();
     ds.Set(row, "CSIS_ID", funcoes_.ObterSequenciaId("CONF_SISTEMA", std::to_string(empresa)));

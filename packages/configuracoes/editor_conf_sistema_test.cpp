@@ -100,6 +100,28 @@ TEST_F(EditorTest, CancelChangesNothingAndOkCreatesTheMissingFlagRows) {
             "[]");
 }
 
+// The product-search texts the editor never shows go back as they were read:
+// accented text at its 5000-character limit, blanks and CR LF at both ends.
+TEST_F(EditorTest, CarriedSearchTextsAreStoredBackAsRead) {
+  std::string visiveis;
+  for (int i = 0; i < 5000; ++i) visiveis += "ç";
+  Executa("UPDATE CONF_SISTEMA SET CSIS_CAMPOS_PESQ_PROD = :A, CSIS_CAMPOS_VIS_PESQ_PROD = :B, "
+          "CSIS_SCRIPT_PESQ_PROD = :C WHERE CSIS_EMPR_ID = 1",
+          {{"A", std::string(" [Pesquisa]\r\nPROD_ID=Código \r\n")},
+           {"B", visiveis},
+           {"C", std::string("\r\nSELECT *\r\nFROM PRODUTOS ")}});
+  const char* textos =
+      "SELECT CSIS_CAMPOS_PESQ_PROD || '|' || CSIS_CAMPOS_VIS_PESQ_PROD || '|' || CSIS_SCRIPT_PESQ_PROD "
+      "FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1";
+  const std::string antes = Valor(textos);
+  editor_->Abrir(true);
+  editor_->SetCampo("CSIS_NR_LOG", 4);
+  ASSERT_TRUE(editor_->ValidaDados()) << UltimaMensagem();
+  ASSERT_TRUE(editor_->Gravar());
+  EXPECT_EQ(Valor("SELECT CSIS_NR_LOG FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1"), "4");
+  EXPECT_EQ(Valor(textos), antes);
+}
+
 // A note cannot go out without its number and series; the Omie automatic
 // discounts must grow from the final price to the wholesale one.
 TEST_F(EditorTest, NfeNumberAndSeriesAndOmiePercentagesAreCheckedWithTheirPlaces) {

@@ -152,7 +152,7 @@ void TfBasico::SetCdsBasico(platform::db::DataSet* dataSet) {
     // A form that put its own model or header over the grid arranges it itself.
     const auto ajusta = [this] {
       if (dsGrid_ && grdBasico_->model() == dsGrid_.get() && grdBasico_->horizontalHeader()->model() == dsGrid_.get()) {
-        AjustaGradeDoCadastro(*grdBasico_, *dsGrid_, frmCadastro_);
+        ArrumaGrade();
         AlargaParaAGrade(this, *grdBasico_);
       }
     };
@@ -163,6 +163,10 @@ void TfBasico::SetCdsBasico(platform::db::DataSet* dataSet) {
     if (dataSet->IsOpen()) ajusta();
     if (dataSet->RowCount() > 0) grdBasico_->selectRow(0);
   }
+}
+
+void TfBasico::ArrumaGrade() {
+  if (dsGrid_) AjustaGradeDoCadastro(*grdBasico_, *dsGrid_, frmCadastro_);
 }
 
 std::optional<size_t> TfBasico::LinhaAtual() const {

@@ -111,6 +111,10 @@ class TfBasico : public QDialog {
   virtual void btnFiltroClick();
   // After the base form read the list again (its row numbers changed).
   virtual void DadosRelidos() {}
+  // Arranges the grid's columns after every reading of the list: by default
+  // each field is titled after its control on the edit form and untitled ones
+  // are hidden; a list with columns of its own shows those only.
+  virtual void ArrumaGrade();
   // Whether the list holds changes reading it again would lose (by default
   // any change not yet stored; a form whose edits are its own marks says no).
   virtual bool AlteracoesPendentes() const { return cdsBasico_ != nullptr && cdsBasico_->HasChanges(); }

@@ -515,6 +515,11 @@ QWidget* AbaIntegracao::MontaSaibWeb(QTabWidget* abas) {
   return aba;
 }
 
+void AbaIntegracao::CarregaCaixaOmie() {
+  caixaOmie_->setText(QString::number(numeracao_.Atual(Numeracao::kOmieSeqCaixa)));
+  caixaOmie_->setModified(false);
+}
+
 void AbaIntegracao::ConfirmaCaixaOmie() {
   if (!caixaOmie_->isModified()) return;
   caixaOmie_->setModified(false);

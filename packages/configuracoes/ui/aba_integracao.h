@@ -31,6 +31,9 @@ class AbaIntegracao : public QWidget {
 
   // The tab came forward (TabIntegracaoShow).
   void Mostra();
+  // As the editor opens: the company's Omie till sequence, its generator
+  // created at 0 when missing.
+  void CarregaCaixaOmie();
   // Before the editor stores: the bound controls into their rows.
   void Grava();
   // The host's Omie component (null: none; the Omie buttons then say so).

@@ -168,6 +168,7 @@ void TfCad_Conf_Sistema::FormShow() {
   abaMensagens_->Prepara();
   CarregaAbas();
   abaFormasPagto_->MontaArvores();
+  abaIntegracao_->CarregaCaixaOmie();
   if (!editor_.ErroCarregarPix().empty()) editor_.Funcoes().Alerta(editor_.ErroCarregarPix(), platform::kAlertaErro);
   carregando_ = false;
   pageCadastro()->setCurrentIndex(0);

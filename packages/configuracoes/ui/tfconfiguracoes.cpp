@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "packages/common/ui/colunas_grade.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/configuracoes/backup_estacao.h"
 #include "packages/configuracoes/sincroniza_omie.h"
@@ -42,6 +43,8 @@ TFConfiguracoes::TFConfiguracoes(QWidget* mainForm, std::filesystem::path pastaP
   btnExcluir()->setVisible(false);
   btnNovo()->setVisible(false);
   btnImprimir()->setVisible(false);
+  // One row per company at most: nothing to filter.
+  btnFiltro()->setEnabled(false);
 
   btnSolicitacoes_ = new QPushButton(QString::fromUtf8("Ferramentas"), Panel3());
   btnSolicitacoes_->setObjectName("btnSolicitacoes");
@@ -110,6 +113,10 @@ void TFConfiguracoes::OpenClientDataSet() {
   TFuncoes& f = *FuncBasico();
   dm_->Abre(dm_->cdsConf_Sistema, {{"USER_ID", f.Usr_ID()}, {"EMPR_ID", f.Emp_ID()}});
   SetCdsBasico(&dm_->cdsConf_Sistema);
+}
+
+void TFConfiguracoes::ArrumaGrade() {
+  if (dsGrid() != nullptr) pui::ConfiguraColunas(*grdBasico(), *dsGrid(), pui::ColunasDeclaradas(dm_->cdsConf_Sistema));
 }
 
 void TFConfiguracoes::FormShow() {

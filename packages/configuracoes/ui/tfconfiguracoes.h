@@ -54,6 +54,8 @@ class TFConfiguracoes : public packages::ui::TfBasico {
   void btnPesquisarClick() override;
   void chkBackupClick();
   void labelDirDblClick();
+  // The list shows the columns its data set declares, not the editor's fields.
+  void ArrumaGrade() override;
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -69,6 +69,17 @@ TEST_F(TFConfiguracoesTest, OpensBootstrapsListsAndTheEditorStoresOnOk) {
   EXPECT_EQ(form.dmConf_Sistema().cdsConf_Sistema.RowCount(), 1u);
   EXPECT_EQ(form.btnAlterar()->text().toStdString(), "&Configurar");
   EXPECT_FALSE(form.btnNovo()->isVisible());
+  // One settings row per company: no filter, and the list shows the company alone.
+  EXPECT_FALSE(form.btnFiltro()->isEnabled());
+  const auto colunasVisiveis = [&form] {
+    std::string titulos;
+    const QTableView* grade = form.grdBasico();
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+      if (!grade->isColumnHidden(c)) titulos += grade->model()->headerData(c, Qt::Horizontal).toString().toStdString() + "|";
+    }
+    return titulos;
+  };
+  EXPECT_EQ(colunasVisiveis(), "Código|Empresa|");
   EXPECT_EQ(form.chkBackup()->text().toStdString(), "Executar backup nesta estação");
   EXPECT_FALSE(form.chkBackup()->isChecked());
   EXPECT_EQ(form.labelDir()->text().toStdString(), (pasta_.string() + "_backup/"));
@@ -91,6 +102,9 @@ TEST_F(TFConfiguracoesTest, OpensBootstrapsListsAndTheEditorStoresOnOk) {
   EXPECT_NE(editor->Aba("&3.Faturamento"), nullptr);
   EXPECT_NE(editor->Aba("&4.Financeiro"), nullptr);
   EXPECT_FALSE(editor->Controle<QWidget>("grpEmpresa")->isEnabled());
+  // Opening the editor makes sure the company's Omie till sequence exists and shows it.
+  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_OMIE_SEQCAIXA_3, 0) FROM RDB$DATABASE"), "0");
+  EXPECT_EQ(editor->Controle<QLineEdit>("edtOmieCaixa_ID")->text().toStdString(), "0");
   testing::Fotografar(editor, "TfCad_Conf_Sistema.png");
 
   // A company's settings need a payment form before OK stores them.
@@ -102,9 +116,71 @@ TEST_F(TFConfiguracoesTest, OpensBootstrapsListsAndTheEditorStoresOnOk) {
   EXPECT_FALSE(editor->isVisible());
   EXPECT_EQ(Valor("SELECT CSIS_NR_LOG || CSIS_ALERTA_BOLETO_WEBSERVICE FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 3"),
             "9PAGO;");
+  // Read again after the editing, the list still shows the company alone.
+  form.OpenClientDataSet();
+  EXPECT_EQ(colunasVisiveis(), "Código|Empresa|");
   EXPECT_EQ(Valor("SELECT CAST(GENE_NUMBER1 AS INTEGER) FROM GENERICA WHERE GENE_EMPR_ID = 3 AND GENE_TGEN_ID = 517 "
                   "AND GENE_ID = 1"),
             "1");
+}
+
+// The list holds the logged company's row only for a user of that company;
+// a bootstrap the database refuses is shown and the form still opens, empty.
+TEST_F(TFConfiguracoesTest, ListIsEmptyForAnOutsiderAndAfterARefusedBootstrap) {
+  struct Caso {
+    const char* nome;
+    std::vector<const char*> antes;
+    const char* linhasGravadas;
+    const char* mensagem;  // prefix of the message shown, "" for none
+  };
+  const Caso casos[] = {
+      {"usuário de fora", {"DELETE FROM USUARIO_EMPR WHERE USEP_ID = 900"}, "1", ""},
+      {"inclusão recusada",
+       {"CREATE EXCEPTION E_CONF_RECUSADA 'configuracao recusada'",
+        "CREATE TRIGGER T_CONF_RECUSA FOR CONF_SISTEMA BEFORE INSERT AS BEGIN EXCEPTION E_CONF_RECUSADA; END"},
+       "0",
+       "Erro ao salvar as configurações desta empresa.\r["},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    for (const char* sql : c.antes) db::ExecuteAutoCommit(host_->Conexao(), sql);
+    TFConfiguracoes form(host_->MainForm(), pasta_);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.dmConf_Sistema().cdsConf_Sistema.RowCount(), 0u);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 3"), c.linhasGravadas);
+    const auto alertas = host_->Dialogs().Alertas();
+    if (std::string(c.mensagem).empty()) {
+      EXPECT_TRUE(alertas.empty());
+    } else {
+      ASSERT_EQ(alertas.size(), 1u);
+      EXPECT_EQ(alertas[0].mensagem.rfind(c.mensagem, 0), 0u) << alertas[0].mensagem;
+      EXPECT_EQ(alertas[0].tipo, platform::kAlertaAviso);
+    }
+  }
+}
+
+// The other tabs wait for a company code: leaving the first tab without one
+// is refused with the message, the first tab stays in front.
+TEST_F(TFConfiguracoesTest, LeavingTheFirstTabNeedsTheCompanyCode) {
+  TFConfiguracoes form(host_->MainForm(), pasta_);
+  form.show();
+  TfCad_Conf_Sistema* editor = form.Cadastro();
+  editor->SetModo(packages::ui::TfCadastro::Modo::kEdicao);
+  editor->SetLinha(0);
+  editor->show();
+  QApplication::processEvents();
+  editor->Controle<QLineEdit>("edtCod_Empr")->setText("");
+  const size_t alertas = host_->Dialogs().Alertas().size();
+  editor->pageCadastro()->setCurrentIndex(2);
+  QApplication::processEvents();
+  EXPECT_EQ(editor->pageCadastro()->currentIndex(), 0);
+  ASSERT_EQ(host_->Dialogs().Alertas().size(), alertas + 1);
+  EXPECT_EQ(host_->Dialogs().Alertas().back().mensagem, "Informe a empresa antes de continuar.");
+  editor->btnCancelar()->click();
+  EXPECT_EQ(Valor("SELECT CSIS_EMPR_ID FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 3"), "3");
 }
 
 // A save the database refuses is shown and keeps the editor open with what
