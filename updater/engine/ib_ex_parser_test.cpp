@@ -170,6 +170,8 @@ TEST_F(Psql, TriggersComputedColumnsChecksAndDomains) {
   EXPECT_EQ(ParsedUsesOf(trigger), (V{"PRODUCTS.PRICE"}));
   EXPECT_EQ(ParsedUsesOf(total), (V{"ITEMS.QTY", "ITEMS.PRICE"}));
   EXPECT_EQ(ParsedUsesOf(rounded), (V{"F_ROUND", "ITEMS.PRICE"}));
+  // The table uses the function too, under the computed column's name.
+  EXPECT_EQ(ParsedUsesOf(TableNamed("ITEMS")), (V{"F_ROUND.ROUNDED"}));
   EXPECT_EQ(ParsedUsesOf(checkObj), (V{"ITEMS.QTY"}));
   EXPECT_TRUE(domain->Uses().empty());
 }
