@@ -546,7 +546,11 @@ void TDbObj::AddDependency(TCustomObjs* objs, TDbObj* user, TDbObj* used, std::s
   }
   for (const auto& entry : user->uses_)
     if (entry->RefObj == used && entry->FieldName == field) return;
-  if (!field.empty()) {
+  // A table whose computed column calls an external function keeps the
+  // column's name on that use: the function's compare drops that column
+  // before the function is declared again.
+  const bool namedFunctionUse = !field.empty() && used->GetObjType() == dboFunction;
+  if (!field.empty() && !namedFunctionUse) {
     TDbObject usedKind = used->GetObjType();
     if (usedKind == dboTable || usedKind == dboView)
       if (TDbObj* column = used->FindColumnObj(field)) AddDependency(objs, user, column, {}, col, line);
@@ -564,6 +568,8 @@ void TDbObj::AddDependency(TCustomObjs* objs, TDbObj* user, TDbObj* used, std::s
   usedBy->RefObj = user;
   usedBy->Col = col;
   usedBy->Line = line;
+  uses->FieldName = field;
+  usedBy->FieldName = field;
   user->uses_.push_back(std::move(uses));
   used->usedBy_.push_back(std::move(usedBy));
 }

@@ -355,8 +355,9 @@ TEST_F(FixtureDatabase, BodiesRecordWhatTheyUse) {
             (V{"G_CLIENTS", "CLIENTS", "CLIENTS.ID", "CLIENTS.NAME", "CLIENTS.ACTIVE", "E_FAIL", "P_CLIENT_NAME"}));
   EXPECT_EQ(UsesOf(FindTrigger(&x.Objs(), "CLIENTS_BI")), (V{"CLIENTS.ID", "G_CLIENTS"}));
   EXPECT_EQ(UsesOf(FindTrigger(&x.Objs(), "PRODUCTS_BIU")), (V{"PRODUCTS.PRICE"}));
+  // D_NAME through CLIENTS.NAME; CLIENTS.ACTIVE (D_FLAG) is not read.
   EXPECT_EQ(UsesOf(FindView(&x.Objs(), "V_ORDERS")),
-            (V{"ORDERS.ID", "D_NAME", "ORDERS.AMOUNT", "ORDERS", "CLIENTS", "CLIENTS.NAME", "D_FLAG", "CLIENTS.ID",
+            (V{"ORDERS.ID", "D_NAME", "ORDERS.AMOUNT", "ORDERS", "CLIENTS", "CLIENTS.NAME", "CLIENTS.ID",
                "ORDERS.CLIENT_ID"}));
   auto* products = dynamic_cast<TTblData*>(FindTable(&x.Objs(), "PRODUCTS"));
   EXPECT_EQ(UsesOf(products->FindField("TOTAL")), (V{"PRODUCTS.QTY", "PRODUCTS.PRICE"}));

@@ -49,7 +49,7 @@ void TIbExParser::AddDepend(TDbObj* obj, TDbObj* used, const std::string& column
   if (obj->GetObjType() == dboView && used->GetObjType() == dboTable && !column.empty()) {
     if (auto* table = dynamic_cast<TTblData*>(used))
       for (const auto& field : table->Fields())
-        if (!field->DomainName.empty())
+        if (!field->DomainName.empty() && field->GetName() == column)
           if (TDbObj* domain = FindDomain(objs_, field->DomainName)) TDbObj::AddDependency(objs_, obj, domain);
   }
 }

@@ -62,7 +62,7 @@ class TIbExParser : public TIbParser {
   int ObjectErrors() const { return objectErrors_; }
 
   // Records once that `obj` uses `used` (and its column, when named); a
-  // view over a table also uses the domains of that table's columns.
+  // view that reads a domain-typed column of a table also uses that domain.
   void AddDepend(comparer::TDbObj* obj, comparer::TDbObj* used, const std::string& column);
   // Records that `obj` uses what `name` names among `kinds` (searched as
   // tables, views, procedures, triggers, generators, indices, exceptions,

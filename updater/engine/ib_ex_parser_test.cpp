@@ -175,6 +175,8 @@ TEST_F(Psql, TriggersComputedColumnsChecksAndDomains) {
   EXPECT_EQ(ParsedUsesOf(trigger), (V{"PRODUCTS.PRICE"}));
   EXPECT_EQ(ParsedUsesOf(total), (V{"ITEMS.QTY", "ITEMS.PRICE"}));
   EXPECT_EQ(ParsedUsesOf(rounded), (V{"F_ROUND", "ITEMS.PRICE"}));
+  // The table uses the function too, under the computed column's name.
+  EXPECT_EQ(ParsedUsesOf(TableNamed("ITEMS")), (V{"F_ROUND.ROUNDED"}));
   EXPECT_EQ(ParsedUsesOf(checkObj), (V{"ITEMS.QTY"}));
   EXPECT_TRUE(domain->Uses().empty());
 }
@@ -271,9 +273,22 @@ TEST_F(Psql, LinkingAddsIndexConstraintGrantAndDomainUses) {
   grant->ObjectKind = dboTable;
   grant->Add(gpSelect);
   TGntData* g = AddGrant(*objs_, std::move(grant));
+  // A view that reads only other columns of the table, or names none, does not use the domain.
+  auto cityView = std::make_unique<TViwData>(objs_);
+  cityView->SetName("V_CITY_IDS");
+  cityView->Source = "SELECT C.CITY_ID FROM CLIENTS C";
+  TDbObj* cityIds = objs_->AddObject(std::move(cityView));
+  auto starView = std::make_unique<TViwData>(objs_);
+  starView->SetName("V_ALL");
+  starView->Source = "SELECT * FROM CLIENTS";
+  TDbObj* all = objs_->AddObject(std::move(starView));
   TIbExParser parser(objs_);
   parser.ParseObjectSource(v);
+  parser.ParseObjectSource(cityIds);
+  parser.ParseObjectSource(all);
   parser.LinkDependencies();
+  EXPECT_EQ(ParsedUsesOf(cityIds), (V{"CLIENTS", "CLIENTS.CITY_ID"}));
+  EXPECT_EQ(ParsedUsesOf(all), (V{"CLIENTS"}));
   EXPECT_EQ(ParsedUsesOf(fkObj), (V{"CLIENTS", "CLIENTS.CITY_ID", "CITIES", "CITIES.ID", "PK_CITIES"}));
   EXPECT_EQ(ParsedUsesOf(g), (V{"CLIENTS", "P1"}));
   EXPECT_EQ(g->GrantCategory, coObjGrant);
