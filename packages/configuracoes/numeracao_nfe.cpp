@@ -100,16 +100,20 @@ void NumeracaoNfe::MostraAba(bool nfce) {
   const Numeracao numero = nfce ? Numeracao::kNfce : Numeracao::kNfe;
   const Numeracao lote = nfce ? Numeracao::kNfceLote : Numeracao::kNfeLote;
 
+  // Each counter is claimed in the stored row before its generator moves:
+  // another workstation that moved it already (and drew numbers since)
+  // leaves this one nothing to move.
   const int64_t antigo = Inteiro(ds.Get(0, colunaNumero));
-  if (antigo > 0 && Restart(numero, antigo)) {
-    GravaContador(colunaNumero, -1);
+  if (antigo > 0 && GravaContador(colunaNumero, -1)) {
+    if (!Restart(numero, antigo)) {
+      GravaContador(colunaNumero, antigo);
+      return;
+    }
     f.Alerta(nfce ? "Generator NFCE ajustado com sucesso!" : "Generator NFE ajustado com sucesso!",
              platform::kAlertaAviso);
   }
-  const db::Value& loteAntigo = ds.Get(0, colunaLote);
-  const int64_t valorLote = Inteiro(loteAntigo);
-  if (valorLote >= 0 || valorLote == -1) {
-    GravaContador(colunaLote, -2);
+  const int64_t valorLote = Inteiro(ds.Get(0, colunaLote));
+  if ((valorLote >= 0 || valorLote == -1) && GravaContador(colunaLote, -2)) {
     if (Restart(lote, Atual(numero))) {
       f.Alerta(nfce ? "Generator LOTE NFC-e ajustado com sucesso!" : "Generator NFE_LOTE ajustado com sucesso!",
                platform::kAlertaAviso);
@@ -117,12 +121,12 @@ void NumeracaoNfe::MostraAba(bool nfce) {
   }
 }
 
-void NumeracaoNfe::GravaContador(const char* coluna, int64_t valor) {
+bool NumeracaoNfe::GravaContador(const char* coluna, int64_t valor) {
   db::DataSet& ds = dm_.cdsConfNfe;
   if (ds.State(0) == db::RowState::kInserted) {
     // A row not stored yet: the mark goes in with the row at the editor's OK.
     ds.Set(ds.Edit(0), coluna, valor);
-    return;
+    return true;
   }
   // What the person changed on the tab so far stays theirs to store or to
   // cancel: only the counter's column reaches the database now.
@@ -133,10 +137,13 @@ void NumeracaoNfe::GravaContador(const char* coluna, int64_t valor) {
     if (ds.FieldName(campo) == coluna || ds.GetAt(0, campo) == comoGravado.GetAt(0, campo)) continue;
     alterados.emplace_back(ds.FieldName(campo), ds.GetAt(0, campo));
   }
-  const std::string sql = std::string("UPDATE CONF_NFE SET ") + coluna +
-                          " = :VALOR WHERE CNFE_ID = :ID AND CNFE_EMPR_ID = :EMPR_ID AND CNFE_CSIS_ID = :CSIS_ID "
-                          "AND CNFE_CSIS_EMPR_ID = :CSIS_EMPR_ID";
+  // Only while the stored counter still holds what this editor read.
+  const int64_t esperado = Inteiro(comoGravado.Get(0, coluna));
+  const std::string sql = std::string("UPDATE CONF_NFE SET ") + coluna + " = :VALOR WHERE CNFE_ID = :ID AND " +
+                          "CNFE_EMPR_ID = :EMPR_ID AND CNFE_CSIS_ID = :CSIS_ID AND CNFE_CSIS_EMPR_ID = :CSIS_EMPR_ID " +
+                          "AND COALESCE(" + coluna + ", 0) = :ESPERADO";
   dm_.Registra(sql);
+  bool gravado = false;
   dm_.Funcoes().EmTransacao([&](db::Transaction& t) {
     db::Statement s(t, sql);
     s.Set("VALOR", valor);
@@ -144,12 +151,16 @@ void NumeracaoNfe::GravaContador(const char* coluna, int64_t valor) {
     s.Set("EMPR_ID", comoGravado.Get(0, "CNFE_EMPR_ID"));
     s.Set("CSIS_ID", comoGravado.Get(0, "CNFE_CSIS_ID"));
     s.Set("CSIS_EMPR_ID", comoGravado.Get(0, "CNFE_CSIS_EMPR_ID"));
+    s.Set("ESPERADO", esperado);
     s.Execute();
+    gravado = s.RowsAffected() > 0;
   });
-  // Read again with the new mark, and the person's changes put back on it.
+  // Read again with the stored mark (this one or another workstation's), and
+  // the person's changes put back on it.
   dm_.Abre(ds, ds.LastParams());
   const size_t linha = ds.Edit(0);
   for (const auto& [campo, conteudo] : alterados) ds.Set(linha, campo, conteudo);
+  return gravado;
 }
 
 }  // namespace packages::configuracoes

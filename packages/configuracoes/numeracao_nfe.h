@@ -39,16 +39,19 @@ class NumeracaoNfe {
   // counter restarts the number generator and becomes -1; an old batch
   // counter of 0, positive or -1 becomes -2 and restarts the batch generator
   // at the number generator's value. Each move is stored at once and
-  // says so once ("Generator NFE ajustado com sucesso!", …). Only the
+  // says so once ("Generator NFE ajustado com sucesso!", …); a counter
+  // another workstation moved meanwhile is left to its move. Only the
   // counter's column is stored then; a row not stored yet keeps the mark
   // for the editor's OK.
   void MostraAba(bool nfce);
 
  private:
   bool Restart(Numeracao n, int64_t valor);
-  // Marks a counter moved (-1, -2) in the stored row at once, leaving the
-  // row's other changes pending for the editor's OK or Cancel.
-  void GravaContador(const char* coluna, int64_t valor);
+  // Marks a counter moved (-1, -2) in the stored row at once, only while it
+  // still holds what this editor read (false: another workstation moved it
+  // first; the row then shows the stored mark). The row's other changes stay pending for the
+  // editor's OK or Cancel.
+  bool GravaContador(const char* coluna, int64_t valor);
 
   TdmConf_Sistema& dm_;
 };

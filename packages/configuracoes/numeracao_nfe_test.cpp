@@ -92,5 +92,38 @@ TEST_F(NumeracaoTest, ShowingTheSubTabMovesTheOldCountersIntoTheGeneratorsOnce) 
   EXPECT_EQ(Valor("SELECT CNFE_NUMERO_NOTA || '|' || CNFE_NUMERO_LOTE FROM CONF_NFE"), "-1|-2");
 }
 
+// Two workstations opened the editor while the row still held its old
+// counters. The first to show the sub-tab moves them; numbers are drawn; the
+// second finds them moved and restarts nothing (no number is issued twice),
+// keeping what its person typed.
+TEST_F(NumeracaoTest, CountersAnotherWorkstationMovedAreNotMovedAgain) {
+  ASSERT_TRUE(editor_->Gravar());
+  Executa("UPDATE CONF_NFE SET CNFE_NUMERO_NOTA = 1500, CNFE_NUMERO_LOTE = 0");
+  Reabre();
+  db::DataSet& nfe = dm_->cdsConfNfe;
+  nfe.Set(nfe.Edit(0), "CNFE_RAZAO_SOCIAL", "DIGITADA AQUI");
+
+  TdmConf_Sistema outraDm(host_.Funcoes());
+  TdmFast_Food outraFf(host_.Funcoes(), impressoras_);
+  EditorConfSistema outroEditor(outraDm, outraFf, host_.Banco().Folder());
+  outroEditor.Abrir(true);
+  NumeracaoNfe(outraDm).MostraAba(false);
+  const std::string empresa = std::to_string(host_.Funcoes().Emp_ID());
+  const std::string numero = "SELECT GEN_ID(GEN_NFE_" + empresa + ", 0) FROM RDB$DATABASE";
+  const std::string lote = "SELECT GEN_ID(GEN_NFE_LOTE_" + empresa + ", 0) FROM RDB$DATABASE";
+  ASSERT_EQ(Numero(numero), 1500);
+  Valor("SELECT GEN_ID(GEN_NFE_" + empresa + ", 3) FROM RDB$DATABASE");  // notes 1501 to 1503
+  Valor("SELECT GEN_ID(GEN_NFE_LOTE_" + empresa + ", 2) FROM RDB$DATABASE");
+  const size_t mensagens = Mensagens().size();
+
+  NumeracaoNfe(*dm_).MostraAba(false);
+  EXPECT_EQ(Numero(numero), 1503);
+  EXPECT_EQ(Numero(lote), 1502);
+  EXPECT_EQ(Mensagens().size(), mensagens);
+  EXPECT_EQ(Nfe("CNFE_NUMERO_NOTA") + "|" + Nfe("CNFE_NUMERO_LOTE"), "-1|-2");
+  EXPECT_EQ(Nfe("CNFE_RAZAO_SOCIAL"), "DIGITADA AQUI");
+  EXPECT_EQ(Valor("SELECT COALESCE(CNFE_RAZAO_SOCIAL, '') FROM CONF_NFE"), "");
+}
+
 }  // namespace
 }  // namespace packages::configuracoes

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <array>
+#include <map>
+
 #include "packages/common/ui/data_aware.h"
 #include "packages/configuracoes/ui/controles_conf.h"
 #include "packages/configuracoes/cadastro_impressoras.h"
@@ -39,6 +42,8 @@ AbaGeral::AbaGeral(EditorConfSistema& editor, TelaConf& tela, QWidget* parent)
       {IdCadastro::kVendedores, "&Vendedores", "chValid_CPF_Vend", "Valida CPF/CNPJ", "chDuplic_Vend",
        "btnValid_CPF_Vend", "Verificar CPF/CNPJ", "btnDuplic_Vend"},
   };
+  // Per register: its verify button, duplicates box and duplicates button.
+  std::map<IdCadastro, std::array<QWidget*, 3>> controles;
   int coluna = 0;
   for (const Nomes& n : nomes) {
     Cadastro& c = editor_.CadastroDe(n.id);
@@ -53,6 +58,7 @@ AbaGeral::AbaGeral(EditorConfSistema& editor, TelaConf& tela, QWidget* parent)
     btnValida->setEnabled(false);
     btnDup->setEnabled(false);
     const IdCadastro id = n.id;
+    controles[id] = {btnValida, dup, btnDup};
     // Also runs when the box takes its stored value, as the editor opens.
     connect(valida, &QCheckBox::toggled, this, [this, id, dup, btnValida, btnDup](bool marcado) {
       btnValida->setEnabled(marcado);
@@ -75,6 +81,13 @@ AbaGeral::AbaGeral(EditorConfSistema& editor, TelaConf& tela, QWidget* parent)
     grade->addWidget(grupo, 0, coluna++);
   }
   layout->addWidget(cadastros);
+  // A declined correction list switched the rule off: its controls follow.
+  editor_.OnRegraDesligada = [controles](IdCadastro id, bool tambemValidacao) {
+    const auto& [btnValida, dup, btnDup] = controles.at(id);
+    if (tambemValidacao) btnValida->setEnabled(false);
+    dup->setEnabled(false);
+    btnDup->setEnabled(false);
+  };
 
   editor_.OnMostraRelacao = [this](Cadastro& c, int modo, const std::vector<std::string>& chaves) {
     RelacaoDados relacao(editor_.Funcoes(), c, modo, chaves);
@@ -88,6 +101,8 @@ AbaGeral::AbaGeral(EditorConfSistema& editor, TelaConf& tela, QWidget* parent)
                        "chConciliaAgenda"));
   auto* nrLog = Nomeado(new pui::DbEdit("CSIS_NR_LOG", this), "DBEdit10");
   nrLog->setValidator(SoDigitos(nrLog));
+  // Nine digits always fit the INTEGER column; more would fail the editor's OK.
+  nrLog->setMaxLength(9);
   form->addRow(Q("Nrº Log. por Usuário:"), nrLog);
   layout->addLayout(form);
 

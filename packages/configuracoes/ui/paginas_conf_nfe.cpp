@@ -61,10 +61,10 @@ void MontaPaginasConfNfe(QTabWidget* paginas) {
     f->addRow(new pui::DbCheckBox("CNFE_VISUALIZA_WS", Q("Visualizar Mensagem WebService"), aba));
     QFormLayout* proxy = Formulario(paginas, "tabWebService", "&Proxy", "grpProxy");
     QWidget* grupo = proxy->parentWidget();
-    proxy->addRow(Q("Host"), Edit("CNFE_PROXY_HOST", "edtProxyHost", grupo, 255));
+    proxy->addRow(Q("Host"), Edit("CNFE_PROXY_HOST", "edtProxyHost", grupo, 100));
     proxy->addRow(Q("Porta"), Edit("CNFE_PROXY_PORTA", "edtProxyPorta", grupo, 8, "[0-9]*"));
     proxy->addRow(Q("Usuário"), Edit("CNFE_PROXY_USUARIO", "edtProxyUsuario", grupo, 50));
-    proxy->addRow(Q("Senha"), Segredo("CNFE_PROXY_SENHA", "edtProxySenha", grupo, 255));
+    proxy->addRow(Q("Senha"), Segredo("CNFE_PROXY_SENHA", "edtProxySenha", grupo, 60));
   }
   {
     QFormLayout* f = Formulario(paginas, "tabEmailNfe");
@@ -107,7 +107,7 @@ void MontaPaginasConfNfe(QTabWidget* paginas) {
   {
     QFormLayout* f = Formulario(paginas, "tabNfce");
     QWidget* aba = f->parentWidget();
-    f->addRow(Q("Id. Token"), Edit("CNFE_NFCE_IDTOKEN", "edtIdToken", aba, 50));
+    f->addRow(Q("Id. Token"), Edit("CNFE_NFCE_IDTOKEN", "edtIdToken", aba, 10));
     f->addRow(Q("Código de Segurança - CSC"), Segredo("CNFE_NFCE_TOKEN", "edtCsc", aba, 50));
     f->addRow(Q("Valor Máximo NFC-e"),
               Nomeado(new pui::DbCalcEdit("CNFE_NFCE_VALOR_MAX", 2, "R$ ,0.00", aba), "edtNfceValorMax"));

@@ -41,19 +41,21 @@ std::string Texto(const db::Value& v) { return v.IsNull() ? std::string() : db::
 
 const std::vector<CampoEmitente>& CamposEmitente() {
   using T = TipoCampoEmitente;
+  // Each text stops at what its CONF_NFE column holds: a longer one would
+  // only fail the editor's OK with the database's truncation message.
   static const std::vector<CampoEmitente> campos = {
-      {"Razão Social", "CNFE_RAZAO_SOCIAL", "edtRazaoSocial", T::kTexto},
-      {"Nome Fantasia", "CNFE_NOME_FANTASIA", "edtNomeFantasia", T::kTexto},
+      {"Razão Social", "CNFE_RAZAO_SOCIAL", "edtRazaoSocial", T::kTexto, 60},
+      {"Nome Fantasia", "CNFE_NOME_FANTASIA", "edtNomeFantasia", T::kTexto, 60},
       {"CPF/CNPJ", "CNFE_CNPJ", "edtCnpjEmitente", T::kCpfCnpj},
-      {"Inscrição Estadual", "CNFE_IE", "edtIeEmitente", T::kDigitos},
-      {"&Endereço", "CNFE_ENDERECO", "edtEndereco", T::kTexto},
-      {"&Nrº", "CNFE_ENDERECO_NRO", "edtNumero", T::kTexto},
-      {"Co&mplemento", "CNFE_ENDERECO_COMPL", "edtComplemento", T::kTexto},
-      {"&Bairro", "CNFE_BAIRRO", "edtBairro", T::kTexto},
+      {"Inscrição Estadual", "CNFE_IE", "edtIeEmitente", T::kDigitos, 20},
+      {"&Endereço", "CNFE_ENDERECO", "edtEndereco", T::kTexto, 60},
+      {"&Nrº", "CNFE_ENDERECO_NRO", "edtNumero", T::kTexto, 10},
+      {"Co&mplemento", "CNFE_ENDERECO_COMPL", "edtComplemento", T::kTexto, 60},
+      {"&Bairro", "CNFE_BAIRRO", "edtBairro", T::kTexto, 60},
       {"CE&P", "CNFE_CEP", "edtCep", T::kCep},
       {"&Telefone", "CNFE_TELEFONE", "edtTelefone", T::kTelefone},
       {"Fa&x", "CNFE_FAX", "edtFax", T::kTelefone},
-      {"e-mai&l", "CNFE_EMAIL", "edtEmailEmitente", T::kTexto}};
+      {"e-mai&l", "CNFE_EMAIL", "edtEmailEmitente", T::kTexto, 100}};
   return campos;
 }
 
@@ -75,6 +77,7 @@ pui::DbEdit* EditEmitente(const CampoEmitente& campo, const std::string& nome, Q
       edit = new DbEditDocumento(campo.coluna, TipoDocumento::kTelefone, dono);
       break;
   }
+  if (campo.tamanho > 0) edit->setMaxLength(campo.tamanho);
   return Nomeado(edit, nome.c_str());
 }
 
@@ -214,6 +217,7 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
   auto* fc = new QFormLayout(certificado);
   auto* serie = new QHBoxLayout;
   auto* edtSerie = Nomeado(new pui::DbEdit("CNFE_CERTIFICADO_SERIE", certificado), "edtCertificadoSerie");
+  edtSerie->setMaxLength(100);
   auto* btnCertificado = Nomeado(new QPushButton(Q("..."), certificado), "btnCertificado");
   auto* btnImportar = Nomeado(new QPushButton(Q("Importar certificado (.pfx)"), certificado), "btnImportarCertificado");
   serie->addWidget(edtSerie, 1);
@@ -225,6 +229,7 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
   fc->addRow(Q("Dta.Vencimento"), vencimento);
   auto* senha = Nomeado(new pui::DbEdit("CNFE_CERTIFICADO_SENHA", certificado), "edtCertificadoSenha");
   senha->setEchoMode(QLineEdit::Password);
+  senha->setMaxLength(100);
   fc->addRow(Q("Senha"), senha);
   v->insertWidget(topo++, certificado);
 
@@ -249,7 +254,7 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
   v->insertWidget(topo++, grupoLogo);
 
   const auto formas = [&](QVBoxLayout* sub, const char* titulo, const char* nomeCombo, const char* motivo,
-                          const char* inicio, QComboBox*& combo, QWidget*& contingencia) {
+                          const char* nomeMotivo, const char* inicio, QComboBox*& combo, QWidget*& contingencia) {
     auto* grupo = new QGroupBox(Q(titulo), sub->parentWidget());
     auto* f = new QFormLayout(grupo);
     combo = Nomeado(new QComboBox(grupo), nomeCombo);
@@ -257,7 +262,9 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
     f->addRow(Q("&Formas de Emissão"), combo);
     contingencia = new QGroupBox(Q("Contin&gência"), grupo);
     auto* fc2 = new QFormLayout(contingencia);
-    fc2->addRow(Q("Motivo"), new pui::DbEdit(motivo, contingencia));
+    auto* edtMotivo = Nomeado(new pui::DbEdit(motivo, contingencia), nomeMotivo);
+    edtMotivo->setMaxLength(255);
+    fc2->addRow(Q("Motivo"), edtMotivo);
     auto* data = new pui::DbEdit(inicio, contingencia);
     data->setReadOnly(true);
     fc2->addRow(Q("Data Início"), data);
@@ -266,7 +273,8 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
   };
   QVBoxLayout* nfe = PaginaNfe(subAbas_, "tabNfe");
   QVBoxLayout* nfce = PaginaNfe(subAbas_, "tabNfce");
-  formas(nfe, "NF-e", "cmbFormaEmissaoNfe", "CNFE_MOTIVO_CONTINGENCIA", "CNFE_DATA_INICIO_CONTINGENCIA", formaNfe_,
+  formas(nfe, "NF-e", "cmbFormaEmissaoNfe", "CNFE_MOTIVO_CONTINGENCIA", "edtMotivoContingenciaNfe",
+         "CNFE_DATA_INICIO_CONTINGENCIA", formaNfe_,
          contingenciaNfe_);
   // Changing it applies the NF-e form's contingency rule again.
   auto* mudarData = Nomeado(new pui::DbRadioGroup("CNFE_MUDAR_DATA_SAIDA_NFE", Q("&Mudar Data Saída Nota"),
@@ -289,7 +297,8 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
   for (QRadioButton* botao : mudarData->findChildren<QRadioButton*>()) {
     connect(botao, &QRadioButton::clicked, this, mudaData);
   }
-  formas(nfce, "NFC-e", "cmbFormaEmissaoNfce", "CNFE_NFCE_MOTIVO_CONTI", "CNFE_NFCE_DATA_INICIO_CONTI", formaNfce_,
+  formas(nfce, "NFC-e", "cmbFormaEmissaoNfce", "CNFE_NFCE_MOTIVO_CONTI", "edtMotivoContingenciaNfce",
+         "CNFE_NFCE_DATA_INICIO_CONTI", formaNfce_,
          contingenciaNfce_);
   // The transmission errors that switch NFC-e printing to contingency, one per line.
   auto* erros = Nomeado(new QPushButton(Q("Erros ativação contingência Offline"), nfce->parentWidget()),

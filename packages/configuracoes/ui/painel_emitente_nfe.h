@@ -42,6 +42,7 @@ struct CampoEmitente {
   const char* coluna;
   const char* nome;
   TipoCampoEmitente tipo;
+  int tamanho = 0;  // characters the column holds (0: the edit's mask limits it)
 };
 const std::vector<CampoEmitente>& CamposEmitente();
 // The edit of `campo` named `nome` on `dono`.

@@ -629,5 +629,54 @@ TEST_F(AbasTest, TheInterPickersKeepABareNameOnlyForAFileOfTheProgramFolder) {
   }
 }
 
+// Texts typed past what their columns hold, accented letters counted as
+// characters: each edit stops at its column's length and OK stores them all,
+// where it once failed with the database's truncation message.
+TEST_F(AbasTest, TextsStopAtWhatTheirColumnsHoldAndOkStoresThem) {
+  db::ExecuteAutoCommit(host_.Conexao(), "UPDATE CONF_NFE SET CNFE_TIPO_INTEGRACAO = 0 WHERE CNFE_EMPR_ID = 1");
+  auto form = Abre({});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  editor->pageCadastro()->setCurrentWidget(editor->Aba("&8.NF-e"));
+  QApplication::processEvents();
+  struct Caso {
+    const char* edit;
+    const char* coluna;
+    int tamanho;
+    const char* letra;
+  };
+  const Caso casos[] = {{"edtRazaoSocial", "CNFE_RAZAO_SOCIAL", 60, "Ã"},
+                        {"edtNomeFantasia", "CNFE_NOME_FANTASIA", 60, "Ç"},
+                        {"edtIeEmitente", "CNFE_IE", 20, "1"},
+                        {"edtEndereco", "CNFE_ENDERECO", 60, "É"},
+                        {"edtNumero", "CNFE_ENDERECO_NRO", 10, "Á"},
+                        {"edtComplemento", "CNFE_ENDERECO_COMPL", 60, "Ô"},
+                        {"edtBairro", "CNFE_BAIRRO", 60, "Í"},
+                        {"edtEmailEmitente", "CNFE_EMAIL", 100, "a"},
+                        {"edtIdToken", "CNFE_NFCE_IDTOKEN", 10, "7"},
+                        {"edtProxyHost", "CNFE_PROXY_HOST", 100, "h"},
+                        {"edtProxySenha", "CNFE_PROXY_SENHA", 60, "ç"},
+                        {"edtCertificadoSerie", "CNFE_CERTIFICADO_SERIE", 100, "A"},
+                        {"edtCertificadoSenha", "CNFE_CERTIFICADO_SENHA", 100, "ã"},
+                        {"edtMotivoContingenciaNfe", "CNFE_MOTIVO_CONTINGENCIA", 255, "Ú"},
+                        {"edtMotivoContingenciaNfce", "CNFE_NFCE_MOTIVO_CONTI", 255, "Ü"}};
+  // The PIX tab has edits of the same names: these are the NF-e tab's.
+  QWidget* abaNfe = editor->Aba("&8.NF-e");
+  for (const Caso& c : casos) {
+    auto* edit = abaNfe->findChild<QLineEdit*>(c.edit);
+    ASSERT_NE(edit, nullptr) << c.edit;
+    edit->setText(QString::fromUtf8(c.letra).repeated(c.tamanho + 1));
+  }
+  auto* nrLog = editor->Controle<QLineEdit>("DBEdit10");
+  nrLog->setText("99999999999");
+  editor->btnOK()->click();
+  ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
+  for (const Caso& c : casos) {
+    EXPECT_EQ(Valor(std::string("SELECT CHAR_LENGTH(") + c.coluna + ") FROM CONF_NFE WHERE CNFE_EMPR_ID = 1"),
+              std::to_string(c.tamanho))
+        << c.edit;
+  }
+  EXPECT_EQ(Valor("SELECT CSIS_NR_LOG FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1"), "999999999");
+}
+
 }  // namespace
 }  // namespace packages::configuracoes::ui

@@ -547,5 +547,64 @@ TEST_F(TFConfiguracoesTest, CorrectionListKeepsItsWidthsInTheUsersRunTimeFolder)
   }
 }
 
+// Declining a correction list switches the register's rule off on screen as
+// in the row: a declined duplicates list disables the duplicates box and its
+// button, declined numbers also the verify button; the other registers stay
+// as they were.
+TEST_F(TFConfiguracoesTest, DecliningACorrectionListSwitchesThatRegistersControlsOff) {
+  for (int id : {801, 802}) {
+    db::ExecuteAutoCommit(host_->Conexao(),
+                          "INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_CNPJ) VALUES (:ID, 3, 'C', "
+                          "'529.982.247-25')",
+                          {{"ID", id}});
+  }
+  db::ExecuteAutoCommit(host_->Conexao(),
+                        "INSERT INTO VENDEDOR (VEND_ID, VEND_EMPR_ID, VEND_NOME, VEND_CPF_CNPJ) VALUES (801, 3, 'V', '123')");
+  TFConfiguracoes form(host_->MainForm(), pasta_);
+  TfCad_Conf_Sistema* editor = form.Cadastro();
+  editor->SetModo(packages::ui::TfCadastro::Modo::kEdicao);
+  editor->SetLinha(0);
+  editor->show();
+  struct Registro {
+    QCheckBox *valida, *dup;
+    QPushButton *btnValida, *btnDup;
+  };
+  const auto registro = [&](const char* sufixo, const char* sufixoDup) {
+    const std::string s(sufixo), d(sufixoDup);
+    Registro r{editor->Controle<QCheckBox>(("chValid_CPF_" + s).c_str()),
+               editor->Controle<QCheckBox>(("chDuplic_" + d).c_str()),
+               editor->Controle<QPushButton>(("btnValid_CPF_" + d).c_str()),
+               editor->Controle<QPushButton>(("btnDuplic_" + d).c_str())};
+    r.valida->click();
+    r.dup->click();
+    return r;
+  };
+  const Registro clientes = registro("Clie", "Clie");
+  const Registro vendedores = registro("Vend", "Vend");
+  const auto estado = [](const Registro& r) {
+    return std::to_string(r.valida->isChecked()) + std::to_string(r.dup->isChecked()) + "|" +
+           std::to_string(r.btnValida->isEnabled()) + std::to_string(r.dup->isEnabled()) +
+           std::to_string(r.btnDup->isEnabled());
+  };
+  ASSERT_EQ(estado(clientes), "11|111");
+  host_->Dialogs().QueueAnswer(platform::kMrYes);  // check the duplicates
+  host_->Dialogs().QueueAnswer(platform::kMrNo);   // do not show them
+  clientes.btnDup->click();
+  EXPECT_EQ(estado(clientes), "10|100");
+  EXPECT_EQ(estado(vendedores), "11|111");
+  host_->Dialogs().QueueAnswer(platform::kMrYes);  // check the numbers
+  host_->Dialogs().QueueAnswer(platform::kMrNo);   // do not show them
+  vendedores.btnValida->click();
+  EXPECT_EQ(estado(vendedores), "00|000");
+  EXPECT_EQ(estado(clientes), "10|100");
+  std::string regras;
+  for (const char* c : {"CSIS_VALIDA_CPF_CNPJ_CLIE", "CSIS_PERMITE_DUP_CLIE", "CSIS_VALIDA_CPF_CNPJ_VEND",
+                        "CSIS_PERMITE_DUP_VEND"}) {
+    regras += form.Editor().Marcado(c) ? "1" : "0";
+  }
+  EXPECT_EQ(regras, "1000");
+  editor->btnCancelar()->click();
+}
+
 }  // namespace
 }  // namespace packages::configuracoes::ui
