@@ -139,13 +139,16 @@ bool OmieEtapas::AtualizaDoOmie(OmieConfiguracao& omie) {
 
 int64_t OmieEtapas::Conta(const std::string& condicao, const db::Params& params) {
   int64_t quantos = 0;
-  const std::string sql = "SELECT COUNT(*) FROM CONF_OMIE_ETAPAS WHERE COOD_COOM_ID = :COOM_ID AND "
-                          "COOD_COOM_EMPR_ID = :COOM_EMPR_ID AND " + condicao;
+  // Counted over every pair the list shows (the company's stages), not only
+  // this settings row's: the transmitter joins the pairs by local stage
+  // alone, so a pair left by an editor cancelled after "Etapas Vendas" would
+  // otherwise let a stage be paired twice and its sales reach Omie twice.
+  const std::string sql = "SELECT COUNT(*) FROM CONF_OMIE_ETAPAS WHERE COOD_GENE_EMPR_ID_OMIE_ETAPA = :EMPR_ID AND "
+                          "COOD_GENE_TGEN_ID_OMIE_ETAPA = 547 AND " + condicao;
   dm_.Registra(sql);
   dm_.Funcoes().EmTransacao([&](db::Transaction& t) {
     db::Statement s(t, sql);
-    s.Set("COOM_ID", coomId_);
-    s.Set("COOM_EMPR_ID", coomEmprId_);
+    s.Set("EMPR_ID", dm_.Funcoes().Emp_ID());
     for (const auto& [nome, valor] : params) s.Set(nome, valor);
     s.Execute();
     if (s.Fetch()) quantos = s.Get(0).IsNull() ? 0 : s.Get(0).AsInteger();

@@ -41,7 +41,8 @@ class OmieEtapas {
   // True when the stages were stored.
   bool AtualizaDoOmie(OmieConfiguracao& omie);
 
-  // Why the pair cannot be added, or nullopt when it can ("Selecione uma
+  // Why the pair cannot be added, or nullopt when it can: each stage, local
+  // or Omie, is paired at most once among the pairs cdsDepara lists ("Selecione uma
   // etapa em Etapas Varejon para continuar.", "Clique em Atualizar Etapas
   // Omie para continuar.", "A etapa … do Omie já foi relacionada com uma do
   // Varejon.", "A etapa … do Varejon já foi relacionada com uma do Omie.").

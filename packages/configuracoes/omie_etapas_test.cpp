@@ -48,6 +48,12 @@ TEST_F(OmieEtapasTest, RefreshKeepsOnlySalesAndReturnsAndKeepsIdsAcrossRefreshes
                   "AND GENE_PAR1 = '11'"),
             "PEDIDO NOVO");
   EXPECT_EQ(etapas_->cdsEtapasOmie.RowCount(), 3u);
+
+  // A stage the table cannot hold undoes the whole refresh, and the lists
+  // still show what is stored.
+  EXPECT_NE(etapas_->Atualiza({{"11", 30, "Nova"}, {"13", 40, std::string(101, 'A')}}), "");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM GENERICA WHERE GENE_EMPR_ID = 1 AND GENE_TGEN_ID = 547"), "3");
+  EXPECT_EQ(etapas_->cdsEtapasOmie.RowCount(), 3u);
 }
 
 TEST_F(OmieEtapasTest, PairsAreUniqueOnBothSidesAndRemovedAfterTheQuestion) {
@@ -83,7 +89,8 @@ TEST_F(OmieEtapasTest, AStoreTheDatabaseRefusesIsShownAndLeavesNothingPending) {
 }
 
 // A pair of another Omie settings row (left by an editor cancelled after
-// "Etapas Vendas") is listed, since the transmitter uses it too; a removal
+// "Etapas Vendas") is listed and blocks its stages, since the transmitter
+// uses it too; a removal
 // the database refuses is shown, keeps the pair listed and leaves no delete
 // behind for the next store.
 TEST_F(OmieEtapasTest, EveryPairOfTheStageIsListedAndARefusedRemovalKeepsIt) {
@@ -93,6 +100,13 @@ TEST_F(OmieEtapasTest, EveryPairOfTheStageIsListedAndARefusedRemovalKeepsIt) {
   Executa("INSERT INTO CONF_OMIE_ETAPAS (COOD_ID, COOD_EMPR_ID, COOD_COOM_ID, COOD_COOM_EMPR_ID, "
           "COOD_GENE_EMPR_ID_OMIE_ETAPA, COOD_GENE_TGEN_ID_OMIE_ETAPA, COOD_GENE_ID_OMIE_ETAPA, COOD_ETAPA_VAREJON) "
           "VALUES (900, 1, 99, 1, 1, 547, " + gene + ", 4)");
+  // The transmitter joins the pairs by local stage alone: neither side of a
+  // listed pair may be paired again, or a sale would reach Omie twice.
+  EXPECT_EQ(etapas_->Adiciona(4, LinhaOmie(10, "11")),
+            "A etapa CANCELADOS do Varejon já foi relacionada com uma do Omie.");
+  EXPECT_EQ(etapas_->Adiciona(1, LinhaOmie(20, "11")),
+            "A etapa FATURADO do Omie já foi relacionada com uma do Varejon.");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_OMIE_ETAPAS"), "1");
   ASSERT_EQ(etapas_->Adiciona(5, LinhaOmie(10, "11")), "");
   etapas_->AbreListas();
   ASSERT_EQ(etapas_->cdsDepara.RowCount(), 2u);

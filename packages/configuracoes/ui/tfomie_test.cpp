@@ -204,6 +204,19 @@ TEST_F(TFOmieTest, StageFormRefreshesFromOmieAndRefusesDuplicatePairs) {
   host_.Dialogs().QueueAnswer(platform::kMrYes);
   form.findChild<QPushButton*>("btnExcluir")->click();
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_OMIE_ETAPAS"), "0");
+
+  // A pair left for another Omie settings row (an editor cancelled after this
+  // form) still holds its local stage: the transmitter reads every pair.
+  const std::string gene = Valor("SELECT MIN(GENE_ID) FROM GENERICA WHERE GENE_EMPR_ID = 1 AND GENE_TGEN_ID = 547");
+  platform::db::ExecuteAutoCommit(
+      host_.Conexao(), "INSERT INTO CONF_OMIE_ETAPAS (COOD_ID, COOD_EMPR_ID, COOD_COOM_ID, COOD_COOM_EMPR_ID, "
+                       "COOD_GENE_EMPR_ID_OMIE_ETAPA, COOD_GENE_TGEN_ID_OMIE_ETAPA, COOD_GENE_ID_OMIE_ETAPA, "
+                       "COOD_ETAPA_VAREJON) VALUES (900, 1, 99, 1, 1, 547, " + gene + ", 5)");
+  form.cbEtapasVarejon()->setCurrentIndex(2);  // CAIXA
+  form.grdEtapasOmie()->selectRow(2);
+  form.findChild<QPushButton*>("btnEscolha")->click();
+  EXPECT_EQ(UltimaMensagem(), "A etapa CAIXA do Varejon já foi relacionada com uma do Omie.");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_OMIE_ETAPAS"), "1");
 }
 
 // A host object that serves the tills and the settings alike.
