@@ -48,6 +48,7 @@ std::string TDbObj::ServerDescriptionSQL() const {
         case dboGenerator: word = "SEQUENCE"; break;
         case dboRole: word = "ROLE"; break;
         case dboPackage: word = "PACKAGE"; break;
+        case dboEvent: word = "EVENT"; break;
         default: break;
       }
       if (word.empty()) return type == dbOracle ? "/* COMMENT ON... */" : std::string();

@@ -903,11 +903,30 @@ TEST_F(Compare, ExceptionDescriptionOnlyAndTrailingBlanks) {
   Add<TExcData>(T(), "E1")->MessageText = "falta";
   Add<TExcData>(M(), "E2")->MessageText = "sobra ";
   Add<TExcData>(T(), "E2")->MessageText = "sobra";
+  Add<TExcData>(M(), "E3")->MessageText = "Caixa";
+  Add<TExcData>(T(), "E3")->MessageText = "caixa";
   TargetIsFirebird3();
   PairObjects(M(), T());
   CompareExceptionsAlter(comparer_);
   std::vector<std::string> expected = {"COMMENT ON EXCEPTION E1 IS\r\n'nova'", "/* Alter Exception... */",
-                                       "ALTER EXCEPTION E2 'sobra '", ""};
+                                       "ALTER EXCEPTION E2 'sobra '", "ALTER EXCEPTION E3 'Caixa'", ""};
+  EXPECT_EQ(Texts(), expected);
+}
+
+// Firebird keeps an expression as typed: one that differs in letter case
+// alone is a change, and the index is made again.
+TEST_F(Compare, IndexExpressionDifferingInLetterCaseIsMadeAgain) {
+  for (TObjs* objs : {&M(), &T()}) {
+    TIdxData* index = Add<TIdxData>(*objs, "IX");
+    index->TableName = "T";
+    index->Source = objs == &M() ? "(UPPER(A))" : "(upper(A))";
+  }
+  PairObjects(M(), T());
+  CompareIndicesCreate(comparer_);
+  CompareIndicesAlter(comparer_);
+  std::vector<std::string> expected = {"/* Alter index (Drop, Create)... */", "RECONNECT",
+                                       "/* Drop: IX (TIdxData) */\r\nDROP INDEX IX",
+                                       "CREATE INDEX IX ON T COMPUTED BY(UPPER(A))", ""};
   EXPECT_EQ(Texts(), expected);
 }
 

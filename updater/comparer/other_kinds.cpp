@@ -218,15 +218,24 @@ void CompareEventsCreate(TCustomDBComparer& comparer) {
 void CompareEventsAlter(TCustomDBComparer& comparer) {
   TCustomObjs* m = comparer.MasterObjs();
   if (m == nullptr) return;
-  Walk(
-      comparer, m->Events, "Alter event...",
-      [](const ObjList::Entry& e) { return e.obj->Pair() != nullptr && e.obj->Pair()->GetCreateSQL() != e.obj->GetCreateSQL(); },
-      [&comparer](TDbObj* obj) {
-        obj->Pair()->DropDependDef();
-        obj->CreateDependDef();
-        if (Compares(comparer, coDescription) && obj->Description != obj->Pair()->Description)
-          StepDescription(comparer, *obj);
-      });
+  bool any = false;
+  for (const auto& entry : m->Events) {
+    TDbObj* master = entry.obj;
+    TDbObj* target = master->Pair();
+    if (target == nullptr) continue;
+    const bool describes = Compares(comparer, coDescription);
+    if (target->GetCreateSQL() != master->GetCreateSQL()) {
+      if (!any) StepComment(comparer, *master, "Alter event...");
+      any = true;
+      target->DropDependDef();
+      master->CreateDependDef();
+      // An event made again has no description: the master's goes back on.
+      if (describes && !master->Description.empty()) StepDescription(comparer, *master);
+    } else if (describes && master->Description != target->Description) {
+      StepDescription(comparer, *master);
+    }
+  }
+  if (any) StepLineBreak(comparer);
 }
 
 void CompareEventsDrop(TCustomDBComparer& comparer) {

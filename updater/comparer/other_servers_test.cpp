@@ -1384,6 +1384,34 @@ TEST(OtherServerEvents, AScheduleWritesTheFirstIntervalSetOnly) {
   }
 }
 
+// An event made again loses its description, and one whose texts match
+// may still differ in it: both get the master's description.
+TEST(OtherServerEvents, DescriptionsComeOverWithAndWithoutARecreation) {
+  ServerCompare compare(dbSybaseASA);
+  compare.Comparer().CompareObjects.Include(coDescription);
+  const struct {
+    const char* name;
+    bool recreated;
+    const char* master;
+    const char* target;
+  } cases[] = {{"E_REFEITO", true, "igual", "igual"}, {"E_NOTA", false, "nova", "velha"}, {"E_MESMO", false, "x", "x"}};
+  for (const auto& c : cases) {
+    TEvtData* m = compare.Add<TEvtData>(compare.M(), c.name);
+    TEvtData* t = compare.Add<TEvtData>(compare.T(), c.name);
+    Pair(*m, *t);
+    m->Description = c.master;
+    t->Description = c.target;
+    t->Enabled = !c.recreated;
+  }
+  CompareEventsAlter(compare.Comparer());
+  std::vector<std::string> described;
+  for (int i = 0; i < compare.Comparer().GetSQLExec()->GetStatementCount(); ++i) {
+    const TStatement* statement = compare.Comparer().GetSQLExec()->GetStatement(i);
+    if (statement->StatType == stDescription) described.push_back(statement->ObjName + "=" + statement->Description);
+  }
+  EXPECT_EQ(described, (Strings{"E_NOTA=nova", "E_REFEITO=igual"}));  // in key order
+}
+
 struct ConstraintCase {
   TDatabaseType type;
   std::string name;
