@@ -478,7 +478,8 @@ TEST_F(Script, DataTypesAndColumnOptionsAsWritten) {
         "CREATE DOMAIN D_ZERO AS INTEGER DEFAULT 0;\n"
         "CREATE TABLE T (C CHAR, N NUMERIC, D DOUBLE PRECISION, V NCHAR VARYING(10), B BLOB SUB_TYPE TEXT SEGMENT SIZE 100,\n"
         "  B2 BLOB SUB_TYPE -1, B3 BLOB, W VARCHAR(5) CHARACTER SET win1252, Z D_ZERO DEFAULT 0,\n"
-        "  A INTEGER [4, -1:2], ID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(3) DEFAULT 'a;b' NOT NULL);");
+        "  A INTEGER [4, -1:2], ID INTEGER NOT NULL PRIMARY KEY, CO COMPUTED BY (ID * 2),\n"
+        "  S VARCHAR(3) DEFAULT 'a;b' NOT NULL);");
   EXPECT_TRUE(errors_.empty()) << errors_.front();
   struct Case {
     const char* column;
@@ -503,6 +504,10 @@ TEST_F(Script, DataTypesAndColumnOptionsAsWritten) {
   EXPECT_EQ(Column("T", "Z")->DefaultValue, "");  // the domain's default
   EXPECT_EQ(Column("T", "A")->Dimensions, (std::vector<std::pair<int, int>>{{1, 4}, {-1, 2}}));
   EXPECT_FALSE(Column("T", "ID")->Nullable);
+  // A computed column written without a type, as isql extracts it.
+  ASSERT_NE(Column("T", "CO"), nullptr);
+  EXPECT_EQ(Column("T", "CO")->Source, "(ID * 2)");
+  ASSERT_NE(Column("T", "S"), nullptr);
   EXPECT_EQ(Column("T", "S")->DefaultValue, "'a;b'");
   EXPECT_FALSE(Column("T", "S")->Nullable);
   ASSERT_EQ(objs_->Constraints.Count(), 1);
