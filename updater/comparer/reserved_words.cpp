@@ -123,7 +123,9 @@ std::set<std::string_view> QuoteList(TIBSQLServerVersionType version) {
 
 const std::map<std::string_view, int>& CodeByWord() {
   static const std::map<std::string_view, int> codes = [] {
-    std::map<std::string_view, int> m;
+    // Two codes are fixed: 40 for ASC and ASCENDING, 44 for the character-set
+    // introducer; the other words are numbered in table order around them.
+    std::map<std::string_view, int> m = {{"ASC", 40}, {"_<charset>", 44}};
     int next = 30;
     for (auto word : kWords) {
       if (m.contains(word)) continue;  // a word standing twice keeps its first code
@@ -132,6 +134,7 @@ const std::map<std::string_view, int>& CodeByWord() {
         m[word] = m.at(shared->second);
         continue;
       }
+      while (next == 40 || next == 44) ++next;
       m[word] = next++;
     }
     return m;

@@ -172,6 +172,8 @@ TEST(SqlTokenizer, TokenNames) {
     EXPECT_EQ(parser.GetTokenName(comparer::ReservedWordToken(word, comparer::st_Firebird_30)),
               std::string(word) == "INT" ? "INTEGER" : std::string(word) == "CHAR" ? "CHARACTER"
                                          : std::string(word) == "DEC"  ? "DECIMAL" : "DESCENDING");
+  EXPECT_EQ(parser.GetTokenName(40), "ASCENDING");
+  EXPECT_EQ(comparer::ReservedWordToken("_<charset>", comparer::st_Firebird_30), 44);
   EXPECT_EQ(parser.GetTokenName(250), "<??" "?>");
 }
 

@@ -308,6 +308,9 @@ void TIbExParser::BuildDataType(TFldData& column) {
     Error("Data type expected.");
     return;
   }
+  // A computed column may name no type ("C COMPUTED BY (A * 2)", as isql
+  // extracts it): its expression is read with the column's options.
+  if (word == "COMPUTED") return;
   NextToken();
   if (word == "SMALLINT") column.DataType = kDtSmallInt;
   else if (word == "INTEGER" || word == "INT") column.DataType = kDtInteger;

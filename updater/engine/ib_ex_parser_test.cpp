@@ -493,7 +493,8 @@ TEST_F(Script, DataTypesAndColumnOptionsAsWritten) {
         "CREATE DOMAIN D_ZERO AS INTEGER DEFAULT 0;\n"
         "CREATE TABLE T (C CHAR, N NUMERIC, D DOUBLE PRECISION, V NCHAR VARYING(10), B BLOB SUB_TYPE TEXT SEGMENT SIZE 100,\n"
         "  B2 BLOB SUB_TYPE -1, B3 BLOB, W VARCHAR(5) CHARACTER SET win1252, Z D_ZERO DEFAULT 0,\n"
-        "  A INTEGER [4, -1:2], ID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(3) DEFAULT 'a;b' NOT NULL);");
+        "  A INTEGER [4, -1:2], ID INTEGER NOT NULL PRIMARY KEY, CO COMPUTED BY (ID * 2),\n"
+        "  S VARCHAR(3) DEFAULT 'a;b' NOT NULL);");
   EXPECT_TRUE(errors_.empty()) << errors_.front();
   struct Case {
     const char* column;
@@ -518,12 +519,66 @@ TEST_F(Script, DataTypesAndColumnOptionsAsWritten) {
   EXPECT_EQ(Column("T", "Z")->DefaultValue, "");  // the domain's default
   EXPECT_EQ(Column("T", "A")->Dimensions, (std::vector<std::pair<int, int>>{{1, 4}, {-1, 2}}));
   EXPECT_FALSE(Column("T", "ID")->Nullable);
+  // A computed column written without a type, as isql extracts it.
+  ASSERT_NE(Column("T", "CO"), nullptr);
+  EXPECT_EQ(Column("T", "CO")->Source, "(ID * 2)");
+  ASSERT_NE(Column("T", "S"), nullptr);
   EXPECT_EQ(Column("T", "S")->DefaultValue, "'a;b'");
   EXPECT_FALSE(Column("T", "S")->Nullable);
   ASSERT_EQ(objs_->Constraints.Count(), 1);
   auto* pk = dynamic_cast<TCtrData*>(objs_->Constraints[0]);
   EXPECT_EQ(pk->ConstraintType(), 0);
   EXPECT_EQ(pk->Fields, (std::vector<std::string>{"ID"}));
+}
+
+TEST_F(Script, KeysIndicesAndTemporaryTablesAsWritten) {
+  auto constraint = [this](const std::string& name) -> TCtrData* {
+    for (const auto& entry : objs_->Constraints)
+      if (entry.obj->GetName() == name) return dynamic_cast<TCtrData*>(entry.obj);
+    return nullptr;
+  };
+  Parse("CREATE TABLE P (ID INTEGER NOT NULL, CONSTRAINT PK_P PRIMARY KEY (ID));\n"
+        "CREATE TABLE C (ID INTEGER NOT NULL, PID INTEGER,\n"
+        "  CONSTRAINT FK_C FOREIGN KEY (PID) REFERENCES P (ID) ON DELETE CASCADE ON UPDATE SET NULL,\n"
+        "  UNIQUE (PID) USING DESC INDEX IX_U);\n"
+        "ALTER TABLE C ADD CONSTRAINT FK_C2 FOREIGN KEY (PID) REFERENCES P (ID) ON DELETE SET DEFAULT;\n"
+        "ALTER TABLE C ADD NOVA VARCHAR(4) DEFAULT 'x';\n"
+        "CREATE UNIQUE DESC INDEX IX_1 ON C (PID, ID);\n"
+        "CREATE INDEX IX_2 ON C COMPUTED BY (PID + 1);\n"
+        "ALTER INDEX IX_2 INACTIVE;\n"
+        "CREATE GLOBAL TEMPORARY TABLE GT (A INTEGER) ON COMMIT PRESERVE ROWS;\n");
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  auto* fk = constraint("FK_C");
+  ASSERT_NE(fk, nullptr);
+  EXPECT_EQ(fk->RefTableName, "P");
+  EXPECT_EQ(fk->DeleteRule, 2);  // cascade
+  EXPECT_EQ(fk->UpdateRule, 4);  // set null
+  auto* fk2 = constraint("FK_C2");
+  ASSERT_NE(fk2, nullptr);
+  EXPECT_EQ(fk2->DeleteRule, 3);  // set default
+  bool unique = false;
+  for (const auto& entry : objs_->Constraints)
+    if (auto* c = dynamic_cast<TCtrData*>(entry.obj); c->ConstraintType() == 1) {
+      unique = true;
+      EXPECT_EQ(c->IndexName, "IX_U");
+      EXPECT_TRUE(c->IndexDescending);
+    }
+  EXPECT_TRUE(unique);
+  ASSERT_NE(Column("C", "NOVA"), nullptr);
+  EXPECT_EQ(Column("C", "NOVA")->DefaultValue, "'x'");
+  auto* ix1 = dynamic_cast<TIdxData*>(FindIndex(objs_, "IX_1"));
+  ASSERT_NE(ix1, nullptr);
+  EXPECT_TRUE(ix1->Unique);
+  EXPECT_TRUE(ix1->Descending);
+  EXPECT_EQ(ix1->Fields().size(), 2u);
+  auto* ix2 = dynamic_cast<TIdxData*>(FindIndex(objs_, "IX_2"));
+  ASSERT_NE(ix2, nullptr);
+  EXPECT_EQ(ix2->Source, "(PID + 1)");
+  EXPECT_FALSE(ix2->Active);
+  auto* gt = dynamic_cast<TTblData*>(FindTable(objs_, "GT"));
+  ASSERT_NE(gt, nullptr);
+  EXPECT_TRUE(gt->Temporary);
+  EXPECT_EQ(gt->OnCommit, 2);
 }
 
 // What a script says of its database (CREATE DATABASE or CONNECT, SET SQL

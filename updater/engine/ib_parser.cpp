@@ -416,6 +416,17 @@ void TIbParser::ParseAlter() {
       kind = dboTable;
       operation = odbAlter;
       parent.clear();
+    } else if (!constraintWord.empty()) {
+      // One added constraint is reported as the constraint it creates, as
+      // one written inside a CREATE TABLE is.
+      static const std::map<std::string, TDbObject> kConstraintKinds = {
+          {"PRIMARY", dboPKey}, {"UNIQUE", dboUnique}, {"FOREIGN", dboFKey}, {"CHECK", dboCheck}};
+      if (auto found = kConstraintKinds.find(constraintWord); found != kConstraintKinds.end()) {
+        name = constraintName;
+        kind = found->second;
+        operation = odbCreate;
+        parent = table;
+      }
     }
     if (!moreClauses) {
       const std::string text = GetSourceFrom(statementStart_);

@@ -84,7 +84,11 @@ TEST(IbScriptParser, ReportsEachStatementWithItsKind) {
       {"ALTER TABLE T ALTER COLUMN B TYPE VARCHAR(9)", stStatement, "B", dboField, odbAlter, "T"},
       {"ALTER TABLE T DROP B", stStatement, "B", dboField, odbDrop, "T"},
       {"ALTER TABLE T DROP CONSTRAINT PK_T", stStatement, "PK_T", dboConstraint, odbDrop, "T"},
-      {"ALTER TABLE T ADD CONSTRAINT PK_T PRIMARY KEY (A)", stStatement, "T", dboTable, odbAlter, ""},
+      {"ALTER TABLE T ADD CONSTRAINT PK_T PRIMARY KEY (A)", stStatement, "PK_T", dboPKey, odbCreate, "T"},
+      {"ALTER TABLE T ADD UNIQUE (A)", stStatement, "", dboUnique, odbCreate, "T"},
+      {"ALTER TABLE T ADD CONSTRAINT FK_T FOREIGN KEY (A) REFERENCES U (B) ON DELETE CASCADE", stStatement, "FK_T",
+       dboFKey, odbCreate, "T"},
+      {"ALTER TABLE T ADD CHECK (A <> ')')", stStatement, "", dboCheck, odbCreate, "T"},
       {"ALTER TABLE T ADD X INTEGER, ADD Y INTEGER", stStatement, "T", dboTable, odbAlter, ""},
       {"ALTER INDEX IX INACTIVE", stStatement, "IX", dboIndex, odbAlter, ""},
       {"ALTER TRIGGER TG INACTIVE", stStatement, "TG", dboTrigger, odbCreate, ""},  // none known: made
