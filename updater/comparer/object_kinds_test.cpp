@@ -1698,28 +1698,49 @@ TEST_F(CompareOnDatabases, DroppedColumnEmptiesTheProcedureThatUsesItAndRestores
   ExpectTargetEqualsMaster();
 }
 
+// A header change (position, or the active state alone) is a drop and a
+// create; a body change, even a blank at the end of one line, is an ALTER.
 TEST_F(CompareOnDatabases, TriggerHeaderChangeDropsAndCreatesBodyChangeAlters) {
-  const std::string table = "CREATE TABLE ITEM (ID INTEGER, QTD INTEGER);\nSET TERM ^ ;\n";
-  Build(table +
-            "CREATE TRIGGER T_A FOR ITEM ACTIVE BEFORE INSERT POSITION 5 AS BEGIN NEW.QTD = 1; END^\n"
-            "CREATE TRIGGER T_B FOR ITEM ACTIVE BEFORE UPDATE POSITION 0 AS BEGIN NEW.QTD = 2; END^\nSET TERM ; ^\n",
-        table +
-            "CREATE TRIGGER T_A FOR ITEM ACTIVE BEFORE INSERT POSITION 0 AS BEGIN NEW.QTD = 1; END^\n"
-            "CREATE TRIGGER T_B FOR ITEM ACTIVE BEFORE UPDATE POSITION 0 AS BEGIN NEW.QTD = 3; END^\nSET TERM ; ^\n");
+  struct Side {
+    int position;
+    bool active;
+    std::string body;
+  };
+  struct Row {
+    std::string name;
+    int type;
+    Side master, target;
+  };
+  const std::vector<Row> rows = {
+      {"T_A", 1, {5, true, "AS BEGIN NEW.QTD = 1; END"}, {0, true, "AS BEGIN NEW.QTD = 1; END"}},
+      {"T_B", 3, {0, true, "AS BEGIN NEW.QTD = 2; END"}, {0, true, "AS BEGIN NEW.QTD = 3; END"}},
+      {"T_C", 3, {1, false, "AS BEGIN NEW.ID = 4; END"}, {1, true, "AS BEGIN NEW.ID = 4; END"}},
+      {"T_D", 1, {2, true, "AS\r\nBEGIN \r\n  NEW.ID = 5;\r\nEND"}, {2, true, "AS\r\nBEGIN\r\n  NEW.ID = 5;\r\nEND"}},
+  };
+  auto ddl = [&rows](bool master) {
+    std::string text = "CREATE TABLE ITEM (ID INTEGER, QTD INTEGER);\nSET TERM ^ ;\n";
+    for (const Row& r : rows) {
+      const Side& s = master ? r.master : r.target;
+      text += "CREATE TRIGGER " + r.name + " FOR ITEM " + (s.active ? "ACTIVE" : "INACTIVE") + " BEFORE " +
+              (r.type == 1 ? "INSERT" : "UPDATE") + " POSITION " + std::to_string(s.position) + " " + s.body + "^\n";
+    }
+    return text + "SET TERM ; ^\n";
+  };
+  Build(ddl(true), ddl(false));
   for (TObjs* objs : {&M(), &T()}) {
     bool master = objs == &M();
     TTblData* t = Add<TTblData>(*objs, "ITEM");
     Column(*t, "ID", kDtInteger);
     Column(*t, "QTD", kDtInteger);
-    TTrgData* a = Add<TTrgData>(*objs, "T_A");
-    a->SetTableName("ITEM");
-    a->TriggerType = 1;
-    a->Position = master ? 5 : 0;
-    a->Source = "AS BEGIN NEW.QTD = 1; END";
-    TTrgData* b = Add<TTrgData>(*objs, "T_B");
-    b->SetTableName("ITEM");
-    b->TriggerType = 3;
-    b->Source = master ? "AS BEGIN NEW.QTD = 2; END" : "AS BEGIN NEW.QTD = 3; END";
+    for (const Row& r : rows) {
+      const Side& s = master ? r.master : r.target;
+      TTrgData* trigger = Add<TTrgData>(*objs, r.name);
+      trigger->SetTableName("ITEM");
+      trigger->TriggerType = r.type;
+      trigger->Position = s.position;
+      trigger->Active = s.active;
+      trigger->Source = s.body;
+    }
   }
   PairObjects(M(), T());
   CompareTriggersAlter(comparer_);
@@ -1728,7 +1749,12 @@ TEST_F(CompareOnDatabases, TriggerHeaderChangeDropsAndCreatesBodyChangeAlters) {
       "DROP TRIGGER T_A",
       "CREATE TRIGGER T_A FOR ITEM\r\nACTIVE BEFORE INSERT POSITION 5 \r\nAS BEGIN NEW.QTD = 1; END",
       "/* Alter exist trigger... */",
-      "ALTER TRIGGER T_B\r\nAS BEGIN NEW.QTD = 2; END"};
+      "ALTER TRIGGER T_B\r\nAS BEGIN NEW.QTD = 2; END",
+      "/* Alter exist trigger... */",
+      "DROP TRIGGER T_C",
+      "CREATE TRIGGER T_C FOR ITEM\r\nINACTIVE BEFORE UPDATE POSITION 1 \r\nAS BEGIN NEW.ID = 4; END",
+      "/* Alter exist trigger... */",
+      "ALTER TRIGGER T_D\r\nAS\r\nBEGIN \r\n  NEW.ID = 5;\r\nEND"};
   EXPECT_EQ(Texts(), expected);
   EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
   ExpectTargetEqualsMaster();
