@@ -149,7 +149,7 @@ ResultadoDistribuicao DistribuicaoNfe::Consultar(const std::string& ultNSU) {
         Status(std::string("Error => ") + e.what());
         r.erro = e.what();
       }
-      fim = !r.temMais || !r.erro.empty() || ultimo == anterior || r.consultas >= kMaxConsultas;
+      fim = !r.temMais || !r.erro.empty() || ultimo == anterior;
     }
   } catch (const std::exception& e) {
     // Reading the settings or the stored NSU failed before any request.

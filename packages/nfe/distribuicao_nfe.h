@@ -1,10 +1,9 @@
 // DistribuicaoNfe: asks the national DF-e distribution service which
 // documents third parties issued for the company's CNPJ, from the last
 // distribution number (NSU) received, repeating while the service keeps
-// delivering (at most kMaxConsultas requests per run). The last NSU is kept
-// per company in the generator "GEN_LAST_NSU_<company>". Reports progress as
-// lines and lists the documents found. Works on the data module's component
-// and helper (not owned); UI thread.
+// delivering. The last NSU is kept per company in the generator
+// "GEN_LAST_NSU_<company>". Reports progress as lines and lists the documents
+// found. Works on the data module's component and helper (not owned); UI thread.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +39,6 @@ struct ResultadoDistribuicao {
 
 class DistribuicaoNfe {
  public:
-  static constexpr int kMaxConsultas = 100;
-
   explicit DistribuicaoNfe(TdmNfe& dm);
 
   // Called after the component is configured, before it talks to the service.

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -153,6 +154,21 @@ TEST_F(DistribuicaoNfeTest, FoundDocumentsRepeatWithTheAdvancingNsuAndAreListed)
   EXPECT_TRUE(lista->item(0)->text().contains("11222333000181"));
   EXPECT_TRUE(lista->item(1)->text().contains(QString::fromUtf8("Série 002")));
   EXPECT_NE(NsuNoBanco(1).find("12"), std::string::npos);
+}
+
+TEST_F(DistribuicaoNfeTest, KeepsAskingWhileTheServiceDelivers) {
+  // A company with a long backlog: the run goes on until the service says
+  // nothing is left, however many answers that takes.
+  constexpr int kRespostas = 120;
+  for (int n = 1; n <= kRespostas; ++n) {
+    char nsu[16];
+    std::snprintf(nsu, sizeof nsu, "%015d", n);
+    Responde(n < kRespostas ? 138 : 137, nsu);
+  }
+  Consultar();
+  EXPECT_EQ(Pedidos().size(), static_cast<size_t>(kRespostas));
+  EXPECT_EQ(Texto("Memo1").toStdString(), "120 Consultas Realizadas e não tem mais Documentos.");
+  EXPECT_EQ(painel_->Distribuicao().UltimoNSU(), kRespostas);
 }
 
 TEST_F(DistribuicaoNfeTest, StopsOnAnUnchangedNsuARefusalOrAFailure) {

@@ -499,8 +499,8 @@ bool TdmNfe::ValidaIntervaloNotas(std::string_view serie, std::string_view serie
   funcoes_.EmTransacao([&](Transaction& t) {
     // Notes without a type are NF-e, as GetIdNota reads them.
     const char* doModelo = !modelo          ? ""
-                           : *modelo == 65 ? " AND NTFI_TIPO_NFE = 1"
-                                           : " AND (NTFI_TIPO_NFE = 0 OR NTFI_TIPO_NFE IS NULL)";
+                           : *modelo == 65 ? " AND NTFI_TIPO_NFE = 1 AND NTFI_EMPR_ID = :EMPR"
+                                           : " AND (NTFI_TIPO_NFE = 0 OR NTFI_TIPO_NFE IS NULL) AND NTFI_EMPR_ID = :EMPR";
     Statement s(t, std::string("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_NUMERO_NOTA BETWEEN :PRIMEIRO AND :ULTIMO"
                                " AND NTFI_SITUACAO_NFE IN (3, 4) AND (NTFI_SERIE_NOTA = :SERIE OR NTFI_SERIE_NOTA = :SERIE2)") +
                        doModelo);
@@ -508,6 +508,7 @@ bool TdmNfe::ValidaIntervaloNotas(std::string_view serie, std::string_view serie
     s.Set("ULTIMO", ultimo);
     s.Set("SERIE", s1);
     s.Set("SERIE2", s2);
+    if (modelo) s.Set("EMPR", funcoes_.Emp_ID());
     s.Execute();
     if (s.Fetch()) quantos = s.GetInt(0).value_or(0);
   });

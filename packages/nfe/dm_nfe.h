@@ -177,8 +177,9 @@ class TdmNfe {
   void ExcluirNotaFiscal(int32_t id);
   static std::string RetornaSequencia(int64_t primeiro, int64_t ultimo);
   // True when no authorised or cancelled note (any company) of either series
-  // uses a number of the range. With a model (55 NF-e, 65 NFC-e) only notes of
-  // that model count: the two models are numbered apart at the authority.
+  // uses a number of the range. With a model (55 NF-e, 65 NFC-e) only the
+  // company's notes of that model count: the authority numbers each issuer
+  // and model apart.
   bool ValidaIntervaloNotas(std::string_view serie, std::string_view serie2, int64_t primeiro, int64_t ultimo,
                             std::optional<int> modelo = std::nullopt);
   // True when no number of the range lies in a range the company voided (of

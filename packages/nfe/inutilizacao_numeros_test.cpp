@@ -174,6 +174,9 @@ TEST_F(InutilizacaoNumerosTest, ChecksRunInOrderAndTheFirstFailureNamesItsContro
                    "NTFI_SITUACAO_NFE, NTFI_TIPO_NFE) VALUES (991, 1, 1, 455, 3, 1)");
   exemplo_.Executa("INSERT INTO INUTILIZACAO_NFE (INUT_ID, INUT_EMPR_ID, INUT_SERIE, INUT_MODELO, INUT_NUMERO_INICIAL, "
                    "INUT_NUMERO_FINAL) VALUES (2, 1, 1, 65, 470, 475)");
+  // Another company numbers its own notes: its authorised NF-e 620 of series 1.
+  exemplo_.Executa("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SERIE_NOTA, NTFI_NUMERO_NOTA, "
+                   "NTFI_SITUACAO_NFE) VALUES (992, 2, 1, 620, 3)");
   const DadosInutilizacao base = Dados(600, 610);
   using C = CampoInutilizacao;
   struct Caso {
@@ -206,6 +209,8 @@ TEST_F(InutilizacaoNumerosTest, ChecksRunInOrderAndTheFirstFailureNamesItsContro
        [](auto& d) { d.semValidacao = false; d.numeroInicial = 670; d.numeroFinal = 680; },
        "Existem Números já inutilizados entre o intervalo informado!", C::kNumeroInicial},
       {"abaixo do gerador, livre", [](auto& d) { d.semValidacao = false; }, "", C::kNenhum},
+      {"nota de outra empresa no intervalo",
+       [](auto& d) { d.semValidacao = false; d.numeroInicial = 615; d.numeroFinal = 625; }, "", C::kNenhum},
       {"final menor que o inicial", [](auto& d) { d.semValidacao = false; d.numeroFinal = 590; }, "", C::kNenhum},
       // NFC-e is checked against its own numbering (500), not the NF-e one.
       {"NFC-e acima da sua numeração",
