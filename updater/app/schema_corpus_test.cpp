@@ -284,6 +284,9 @@ TEST_F(SchemaCorpusChanges, ANarrowingWhoseValuesDoNotFitIsRefusedNamingTheColum
 TEST_F(SchemaCorpusChanges, AnExternalFunctionAndTheCompanyGeneratorOfTheTargetStillEndInSuccess) {
   ExpectBroughtOver("target_only");
 }
+TEST_F(SchemaCorpusChanges, IBExpertsOwnObjectsOfTheTargetAreLeftAsTheyAreAndEndInSuccess) {
+  ExpectBroughtOver("ibexpert_objects");
+}
 TEST_F(SchemaCorpusChanges, AProcedureAndColumnsGoneFromTheUpdateTakeWhatStandsOnThemFirst) {
   ExpectBroughtOver("dropped_users");
 }
