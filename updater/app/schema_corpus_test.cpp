@@ -247,6 +247,7 @@ TEST_F(SchemaCorpusObjects, APackageAloneIsNamedByTheCheckAfterTheRun) { ExpectN
 // among them.
 using SchemaCorpusSecurity = SchemaCorpus;
 TEST_F(SchemaCorpusSecurity, KeysTriggersRolesAndGrantsComeOverWithTheirOptions) { ExpectBroughtOver("grants_keys"); }
+TEST_F(SchemaCorpusSecurity, GrantsOnAViewTheUpdateDropsGoWithTheView) { ExpectBroughtOver("grants_dropped_view"); }
 
 // Types as declared: character sets, collations, defaults, TYPE OF,
 // identity, BOOLEAN, computed columns, database triggers, quoted names.
