@@ -271,9 +271,18 @@ TEST_F(Psql, LinkingAddsIndexConstraintGrantAndDomainUses) {
   grant->ObjectKind = dboTable;
   grant->Add(gpSelect);
   TGntData* g = AddGrant(*objs_, std::move(grant));
+  // The server records a privilege on a view as one on a relation.
+  auto onView = std::make_unique<TGntData>(objs_);
+  onView->Grantee = "CAIXA";
+  onView->GranteeKind = dboUser;
+  onView->ObjectName = "V_NAMES";
+  onView->ObjectKind = dboTable;
+  onView->Add(gpSelect);
+  TGntData* gv = AddGrant(*objs_, std::move(onView));
   TIbExParser parser(objs_);
   parser.ParseObjectSource(v);
   parser.LinkDependencies();
+  EXPECT_EQ(ParsedUsesOf(gv), (V{"V_NAMES"}));
   EXPECT_EQ(ParsedUsesOf(fkObj), (V{"CLIENTS", "CLIENTS.CITY_ID", "CITIES", "CITIES.ID", "PK_CITIES"}));
   EXPECT_EQ(ParsedUsesOf(g), (V{"CLIENTS", "P1"}));
   EXPECT_EQ(g->GrantCategory, coObjGrant);
