@@ -247,6 +247,7 @@ TEST_F(SchemaCorpusObjects, APackageAloneIsNamedByTheCheckAfterTheRun) { ExpectN
 // among them.
 using SchemaCorpusSecurity = SchemaCorpus;
 TEST_F(SchemaCorpusSecurity, KeysTriggersRolesAndGrantsComeOverWithTheirOptions) { ExpectBroughtOver("grants_keys"); }
+TEST_F(SchemaCorpusSecurity, GrantsOnAViewTheUpdateDropsGoWithTheView) { ExpectBroughtOver("grants_dropped_view"); }
 
 // Types as declared: character sets, collations, defaults, TYPE OF,
 // identity, BOOLEAN, computed columns, database triggers, quoted names.
@@ -283,6 +284,9 @@ TEST_F(SchemaCorpusChanges, ANarrowingWhoseValuesDoNotFitIsRefusedNamingTheColum
 }
 TEST_F(SchemaCorpusChanges, AnExternalFunctionAndTheCompanyGeneratorOfTheTargetStillEndInSuccess) {
   ExpectBroughtOver("target_only");
+}
+TEST_F(SchemaCorpusChanges, IBExpertsOwnObjectsOfTheTargetAreLeftAsTheyAreAndEndInSuccess) {
+  ExpectBroughtOver("ibexpert_objects");
 }
 TEST_F(SchemaCorpusChanges, AProcedureAndColumnsGoneFromTheUpdateTakeWhatStandsOnThemFirst) {
   ExpectBroughtOver("dropped_users");

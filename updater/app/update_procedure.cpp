@@ -310,6 +310,11 @@ bool UpdateProcedure::ExtractStructure(bool master) {
   TCustomExtract* extractor = master ? extractMaster_.get() : extractLocal_.get();
   structure.Clear();
   structure.SetDatabaseType(dbInterBase);
+  // IBExpert's own objects ("IBE$" names) are the tool's, not the shop's
+  // structure: every read leaves them out. The compare copies its own
+  // switches into the containers, so the check after it would otherwise
+  // read them and find a difference no run can remove.
+  structure.Container().IBServerOptions().IBCompareOptions().IgnoreIBEObjects = true;
   bool ok = extractor != nullptr;
   if (ok) {
     extractor->ExtractDatabase();

@@ -221,7 +221,12 @@ void TIbExParser::LinkDependencies() {
         default: return nullptr;
       }
     };
-    AddDepend(grant, find(grant->ObjectKind, grant->ObjectName), "");
+    // The server records a privilege on a view as one on a relation, the
+    // kind of tables: without the view as what the grant stands on, the
+    // grant outlives the view's drop and is revoked from a view gone.
+    TDbObj* on = find(grant->ObjectKind, grant->ObjectName);
+    if (on == nullptr && grant->ObjectKind == dboTable) on = FindView(&objs, grant->ObjectName);
+    AddDepend(grant, on, "");
     if (grant->GranteeKind != dboTable) AddDepend(grant, find(grant->GranteeKind, grant->Grantee), "");
   }
   // A user of MS SQL or Sybase ASE uses the login it is mapped to.

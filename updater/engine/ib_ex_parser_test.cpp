@@ -282,6 +282,14 @@ TEST_F(Psql, LinkingAddsIndexConstraintGrantAndDomainUses) {
   starView->SetName("V_ALL");
   starView->Source = "SELECT * FROM CLIENTS";
   TDbObj* all = objs_->AddObject(std::move(starView));
+  // The server records a privilege on a view as one on a relation.
+  auto onView = std::make_unique<TGntData>(objs_);
+  onView->Grantee = "CAIXA";
+  onView->GranteeKind = dboUser;
+  onView->ObjectName = "V_NAMES";
+  onView->ObjectKind = dboTable;
+  onView->Add(gpSelect);
+  TGntData* gv = AddGrant(*objs_, std::move(onView));
   TIbExParser parser(objs_);
   parser.ParseObjectSource(v);
   parser.ParseObjectSource(cityIds);
@@ -289,6 +297,7 @@ TEST_F(Psql, LinkingAddsIndexConstraintGrantAndDomainUses) {
   parser.LinkDependencies();
   EXPECT_EQ(ParsedUsesOf(cityIds), (V{"CLIENTS", "CLIENTS.CITY_ID"}));
   EXPECT_EQ(ParsedUsesOf(all), (V{"CLIENTS"}));
+  EXPECT_EQ(ParsedUsesOf(gv), (V{"V_NAMES"}));
   EXPECT_EQ(ParsedUsesOf(fkObj), (V{"CLIENTS", "CLIENTS.CITY_ID", "CITIES", "CITIES.ID", "PK_CITIES"}));
   EXPECT_EQ(ParsedUsesOf(g), (V{"CLIENTS", "P1"}));
   EXPECT_EQ(g->GrantCategory, coObjGrant);
