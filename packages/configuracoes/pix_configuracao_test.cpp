@@ -255,5 +255,19 @@ TEST_F(PixTest, PixAndDashboardAccessKeepTheirOwnRows) {
   EXPECT_NE(isql.find("TIPO43=1"), std::string::npos) << isql;
 }
 
+// Matera's fee as typed comes back as plain digits with "."; what is no number is 0.
+TEST_F(PixTest, TheMediatorFeeIsStoredAsAPlainNumber) {
+  for (const auto& [digitado, esperado] : std::vector<std::pair<std::string, std::string>>{
+           {"100000", "100000"}, {"2,5", "2.5"}, {"inf", "0"}, {"nan", "0"}, {"abc", "0"}, {"0.000001", "0.000001"}}) {
+    NovoEditor();
+    editor_->Abrir(true);
+    editor_->Pix()["edMateraMediatorFee"] = digitado;
+    editor_->GravarConfiguracaoPix();
+    NovoEditor();
+    editor_->Abrir(true);
+    EXPECT_EQ(editor_->Pix()["edMateraMediatorFee"], esperado) << digitado;
+  }
+}
+
 }  // namespace
 }  // namespace packages::configuracoes::teste

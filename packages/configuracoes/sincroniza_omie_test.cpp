@@ -192,5 +192,34 @@ TEST_F(SincronizaOmieTest, TheScriptAndTheErrorFileGoToTheRunTimeFolder) {
   }
 }
 
+// A second run in a row takes a batch of its own, replaces the script and
+// leaves one row per Omie record.
+TEST_F(SincronizaOmieTest, ASecondRunReplacesTheScriptAndDoublesNothing) {
+  SincronizarOmie(host_.Funcoes(), &cliente_, pasta_);
+  const std::string primeiro = platform::ReadWholeFile(pasta_ / "omie_sync.sql");
+  SincronizarOmie(host_.Funcoes(), &cliente_, pasta_);
+  EXPECT_EQ(Alertas().back().mensagem, "#Sucesso! Sincronismo completo");
+  const std::string segundo = platform::ReadWholeFile(pasta_ / "omie_sync.sql");
+  EXPECT_NE(segundo, primeiro);
+  EXPECT_EQ(Contagens(), "2/3");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_EMPR_ID = 0 AND VEND_OMIE_ID = '801'"), "1");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM OMIE_SYNC WHERE OMSY_EMPR_ID = 0"), "2");
+}
+
+// The sequences are made sure of in the menu's order; one already there keeps its value.
+TEST_F(SincronizaOmieTest, SequencesAreMadeSureOfInOrderAndKeepTheirValues) {
+  Executa("CREATE SEQUENCE GEN_TAB_PRECO_0");
+  Executa("ALTER SEQUENCE GEN_TAB_PRECO_0 RESTART WITH 77");
+  SincronizarOmie(host_.Funcoes(), &cliente_, pasta_);
+  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_TAB_PRECO_0, 0) FROM RDB$DATABASE"), "77");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_KARDEX_0'"), "1");
+  std::vector<std::string> marcas;
+  for (const auto& a : host_.Dialogs().Aguardes()) {
+    if (a.texto.rfind("#Gen", 0) == 0 && marcas.size() < 6) marcas.push_back(a.texto);
+  }
+  EXPECT_EQ(marcas, (std::vector<std::string>{"#GenTabPreco", "#GenProdutoBar", "#GenProdutoPesquisa", "#GenKardex",
+                                               "#GenOmieSync", "#GenTabPrecoCabecalho"}));
+}
+
 }  // namespace
 }  // namespace packages::configuracoes
