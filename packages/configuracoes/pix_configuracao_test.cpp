@@ -208,6 +208,12 @@ TEST_F(PixTest, NamesKindsAndTheReadersLimit) {
   const std::pair<int, const char*> nomes[] = {{0, "Shippay"},      {1, "Banco do Brasil"}, {10, "Inter"},
                                                {18, "App Less"},    {19, ""},               {-1, ""}};
   for (const auto& [psp, nome] : nomes) EXPECT_EQ(TPixConfiguracao::InttoPSPString(psp), nome) << psp;
+  try {
+    TPixConfiguracao semBanco(nullptr, Pasta());
+    ADD_FAILURE() << "criado sem conexão";
+  } catch (const EPixConfiguracao& e) {
+    EXPECT_STREQ(e.what(), "Para acessar os dados de acesso à Dashboard é necessário estar conectado ao banco de dados.");
+  }
   ASSERT_EQ(PaginasPsp().size(), 19u);
 
   const std::string bradesco =

@@ -148,19 +148,32 @@ TEST_F(SincronizaOmieTest, AFailingMiddleStatementLeavesTheDatabaseAsItWasAndNam
   EXPECT_FALSE(host_.Dialogs().Aguardes().back().mostrar);
 }
 
+// Whichever step Omie refuses after others produced statements, nothing is
+// stored, the step's text is in the error file and no later step asks Omie.
 TEST_F(SincronizaOmieTest, AStepFailingAfterProducedStatementsStoresNothingAndIsNotSuccess) {
   const std::string antes = Contagens();
   const std::string produtosAtivos = Valor("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_FLG_ATIVO = 1");
-  fake_.faltas["ListarVendedores"] = "Vendedores fora do ar";
+  const std::pair<const char*, const char*> casos[] = {{"ListarVendedores", "ListarProdutos"},
+                                                       {"ListarTabelasPreco", "ListarPosEstoque"},
+                                                       {"ListarPosEstoque", nullptr}};
+  for (const auto& [falha, seguinte] : casos) {
+    fake_.faltas.clear();
+    fake_.faltas[falha] = std::string(falha) + " fora do ar";
+    Roda();
+    EXPECT_EQ(Contagens(), antes) << falha;
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_FLG_ATIVO = 1"), produtosAtivos) << falha;
+    EXPECT_FALSE(Sucesso()) << falha;
+    const fs::path erro = ArquivoErro();
+    ASSERT_FALSE(erro.empty()) << Alertas().back().mensagem;
+    EXPECT_NE(platform::ReadWholeFile(erro).find(std::string(falha) + " fora do ar"), std::string::npos) << falha;
+    if (seguinte != nullptr) EXPECT_EQ(fake_.Chamadas(seguinte), 0u) << falha;
+    EXPECT_EQ(host_.Funcoes().Transact(), nullptr) << falha;
+  }
+  // Omie answers again: the same menu run now stores everything.
+  fake_.faltas.clear();
   Roda();
-  EXPECT_EQ(Contagens(), antes);
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_FLG_ATIVO = 1"), produtosAtivos);
-  EXPECT_FALSE(Sucesso());
-  const fs::path erro = ArquivoErro();
-  ASSERT_FALSE(erro.empty()) << Alertas().back().mensagem;
-  EXPECT_NE(platform::ReadWholeFile(erro).find("Vendedores fora do ar"), std::string::npos);
-  // The steps after the failed one never asked Omie.
-  EXPECT_EQ(fake_.Chamadas("ListarProdutos"), 0u);
+  EXPECT_TRUE(Sucesso());
+  EXPECT_EQ(Contagens(), "2/3");
 }
 
 TEST_F(SincronizaOmieTest, AnUnwritableFolderIsShownAndNothingIsStored) {
