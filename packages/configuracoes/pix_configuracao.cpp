@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <system_error>
 
@@ -84,9 +85,11 @@ std::string Decimal(const std::string& texto) {
   }
   double valor = 0;
   const auto [fim, falha] = std::from_chars(t.data(), t.data() + t.size(), valor);
-  if (t.empty() || falha != std::errc() || fim != t.data() + t.size()) return "0";
-  char buffer[64];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, valor);
+  if (t.empty() || falha != std::errc() || fim != t.data() + t.size() || !std::isfinite(valor)) return "0";
+  // Plain digits, never an exponent: the point of sale and the user read it as typed.
+  char buffer[400];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, valor, std::chars_format::fixed);
+  if (r.ec != std::errc()) return "0";
   return std::string(buffer, r.ptr);
 }
 

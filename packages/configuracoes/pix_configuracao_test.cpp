@@ -208,6 +208,12 @@ TEST_F(PixTest, NamesKindsAndTheReadersLimit) {
   const std::pair<int, const char*> nomes[] = {{0, "Shippay"},      {1, "Banco do Brasil"}, {10, "Inter"},
                                                {18, "App Less"},    {19, ""},               {-1, ""}};
   for (const auto& [psp, nome] : nomes) EXPECT_EQ(TPixConfiguracao::InttoPSPString(psp), nome) << psp;
+  try {
+    TPixConfiguracao semBanco(nullptr, Pasta());
+    ADD_FAILURE() << "criado sem conexão";
+  } catch (const EPixConfiguracao& e) {
+    EXPECT_STREQ(e.what(), "Para acessar os dados de acesso à Dashboard é necessário estar conectado ao banco de dados.");
+  }
   ASSERT_EQ(PaginasPsp().size(), 19u);
 
   const std::string bradesco =
@@ -253,6 +259,20 @@ TEST_F(PixTest, PixAndDashboardAccessKeepTheirOwnRows) {
       "SELECT 'TIPO' || GEBL_GENE_TGEN_ID || '=' || COUNT(*) FROM GENERICA_BLOB GROUP BY GEBL_GENE_TGEN_ID;\n");
   EXPECT_NE(isql.find("TIPO40=1"), std::string::npos) << isql;
   EXPECT_NE(isql.find("TIPO43=1"), std::string::npos) << isql;
+}
+
+// Matera's fee as typed comes back as plain digits with "."; what is no number is 0.
+TEST_F(PixTest, TheMediatorFeeIsStoredAsAPlainNumber) {
+  for (const auto& [digitado, esperado] : std::vector<std::pair<std::string, std::string>>{
+           {"100000", "100000"}, {"2,5", "2.5"}, {"inf", "0"}, {"nan", "0"}, {"abc", "0"}, {"0.000001", "0.000001"}}) {
+    NovoEditor();
+    editor_->Abrir(true);
+    editor_->Pix()["edMateraMediatorFee"] = digitado;
+    editor_->GravarConfiguracaoPix();
+    NovoEditor();
+    editor_->Abrir(true);
+    EXPECT_EQ(editor_->Pix()["edMateraMediatorFee"], esperado) << digitado;
+  }
 }
 
 }  // namespace

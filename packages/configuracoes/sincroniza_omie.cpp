@@ -39,6 +39,7 @@ void OmieFullSincronize(TFuncoes& funcoes, OmieConfiguracao& omie, const std::fi
     // shop user who did not install the programs cannot write beside them.
     opcoes.pasta = platform::PastaExecucao(pastaPrograma);
     opcoes.erroDePassoFalha = true;
+    opcoes.kardexPrimeiro = false;
     // Each stage's marker is the wait message; the outcome is told below.
     opcoes.marcador = [&funcoes](const std::string& texto) {
       if (Comeca(texto, shared::omie::kSincronismoSucesso) || Comeca(texto, shared::omie::kSincronismoFalhou)) return;

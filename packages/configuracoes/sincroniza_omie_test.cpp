@@ -148,19 +148,32 @@ TEST_F(SincronizaOmieTest, AFailingMiddleStatementLeavesTheDatabaseAsItWasAndNam
   EXPECT_FALSE(host_.Dialogs().Aguardes().back().mostrar);
 }
 
+// Whichever step Omie refuses after others produced statements, nothing is
+// stored, the step's text is in the error file and no later step asks Omie.
 TEST_F(SincronizaOmieTest, AStepFailingAfterProducedStatementsStoresNothingAndIsNotSuccess) {
   const std::string antes = Contagens();
   const std::string produtosAtivos = Valor("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_FLG_ATIVO = 1");
-  fake_.faltas["ListarVendedores"] = "Vendedores fora do ar";
+  const std::pair<const char*, const char*> casos[] = {{"ListarVendedores", "ListarProdutos"},
+                                                       {"ListarTabelasPreco", "ListarPosEstoque"},
+                                                       {"ListarPosEstoque", nullptr}};
+  for (const auto& [falha, seguinte] : casos) {
+    fake_.faltas.clear();
+    fake_.faltas[falha] = std::string(falha) + " fora do ar";
+    Roda();
+    EXPECT_EQ(Contagens(), antes) << falha;
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_FLG_ATIVO = 1"), produtosAtivos) << falha;
+    EXPECT_FALSE(Sucesso()) << falha;
+    const fs::path erro = ArquivoErro();
+    ASSERT_FALSE(erro.empty()) << Alertas().back().mensagem;
+    EXPECT_NE(platform::ReadWholeFile(erro).find(std::string(falha) + " fora do ar"), std::string::npos) << falha;
+    if (seguinte != nullptr) EXPECT_EQ(fake_.Chamadas(seguinte), 0u) << falha;
+    EXPECT_EQ(host_.Funcoes().Transact(), nullptr) << falha;
+  }
+  // Omie answers again: the same menu run now stores everything.
+  fake_.faltas.clear();
   Roda();
-  EXPECT_EQ(Contagens(), antes);
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_FLG_ATIVO = 1"), produtosAtivos);
-  EXPECT_FALSE(Sucesso());
-  const fs::path erro = ArquivoErro();
-  ASSERT_FALSE(erro.empty()) << Alertas().back().mensagem;
-  EXPECT_NE(platform::ReadWholeFile(erro).find("Vendedores fora do ar"), std::string::npos);
-  // The steps after the failed one never asked Omie.
-  EXPECT_EQ(fake_.Chamadas("ListarProdutos"), 0u);
+  EXPECT_TRUE(Sucesso());
+  EXPECT_EQ(Contagens(), "2/3");
 }
 
 TEST_F(SincronizaOmieTest, AnUnwritableFolderIsShownAndNothingIsStored) {
@@ -190,6 +203,35 @@ TEST_F(SincronizaOmieTest, TheScriptAndTheErrorFileGoToTheRunTimeFolder) {
   for (const auto& arquivo : fs::directory_iterator(pasta_)) {
     EXPECT_TRUE(arquivo.is_directory() || arquivo.path().filename() == "varejon.ini") << arquivo.path();
   }
+}
+
+// A second run in a row takes a batch of its own, replaces the script and
+// leaves one row per Omie record.
+TEST_F(SincronizaOmieTest, ASecondRunReplacesTheScriptAndDoublesNothing) {
+  SincronizarOmie(host_.Funcoes(), &cliente_, pasta_);
+  const std::string primeiro = platform::ReadWholeFile(pasta_ / "omie_sync.sql");
+  SincronizarOmie(host_.Funcoes(), &cliente_, pasta_);
+  EXPECT_EQ(Alertas().back().mensagem, "#Sucesso! Sincronismo completo");
+  const std::string segundo = platform::ReadWholeFile(pasta_ / "omie_sync.sql");
+  EXPECT_NE(segundo, primeiro);
+  EXPECT_EQ(Contagens(), "2/3");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_EMPR_ID = 0 AND VEND_OMIE_ID = '801'"), "1");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM OMIE_SYNC WHERE OMSY_EMPR_ID = 0"), "2");
+}
+
+// The sequences are made sure of in the menu's order; one already there keeps its value.
+TEST_F(SincronizaOmieTest, SequencesAreMadeSureOfInOrderAndKeepTheirValues) {
+  Executa("CREATE SEQUENCE GEN_TAB_PRECO_0");
+  Executa("ALTER SEQUENCE GEN_TAB_PRECO_0 RESTART WITH 77");
+  SincronizarOmie(host_.Funcoes(), &cliente_, pasta_);
+  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_TAB_PRECO_0, 0) FROM RDB$DATABASE"), "77");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_KARDEX_0'"), "1");
+  std::vector<std::string> marcas;
+  for (const auto& a : host_.Dialogs().Aguardes()) {
+    if (a.texto.rfind("#Gen", 0) == 0 && marcas.size() < 6) marcas.push_back(a.texto);
+  }
+  EXPECT_EQ(marcas, (std::vector<std::string>{"#GenTabPreco", "#GenProdutoBar", "#GenProdutoPesquisa", "#GenKardex",
+                                               "#GenOmieSync", "#GenTabPrecoCabecalho"}));
 }
 
 }  // namespace

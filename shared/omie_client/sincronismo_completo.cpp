@@ -3,6 +3,7 @@
 #include <exception>
 #include <initializer_list>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/core/date_time.h"
 #include "platform/core/error.h"
@@ -174,9 +175,16 @@ ResultadoSincronismo SincronizarCadastrosOmie(TFuncoes& funcoes, TOmieInterface&
   try {
     do {
       if (parar()) break;
-      for (const Sequencia& s : kSequencias) {
+      const auto garantir = [&](const Sequencia& s) {
         marca(s.marcador);
         if (!funcoes.GeneratorExiste(s.nome)) GarantirSequenciaOmie(funcoes, s.nome, s.tabela, s.colunaId, s.colunaEmpresa);
+      };
+      const Sequencia& kardex = kSequencias[0];
+      if (opcoes.kardexPrimeiro) garantir(kardex);
+      for (const Sequencia& s : kSequencias) {
+        if (&s == &kardex) continue;
+        garantir(s);
+        if (!opcoes.kardexPrimeiro && std::string_view(s.nome) == "PRODUTO_PESQUISA") garantir(kardex);
       }
       if (parar()) break;
       funcoes.StartCommit();

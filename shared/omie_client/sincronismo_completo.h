@@ -38,6 +38,10 @@ struct OpcoesSincronismo {
   // script's own result decides, but the run is not said complete (an
   // exception of a step then escapes after the transaction was decided).
   bool erroDePassoFalha = false;
+  // The stock ledger's sequence is made sure of first (the transmitter's
+  // worker) or after the price tables' and the product codes' (the settings'
+  // menu); each run tells its steps in its own order.
+  bool kardexPrimeiro = true;
   // Hears each stage's marker ("#GenKardex", "#OmieFullSincronize#SyncClientes", …).
   std::function<void(const std::string&)> marcador;
   // Asked before each step: true cuts the run short, leaving the transaction
