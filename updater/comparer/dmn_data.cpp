@@ -286,10 +286,11 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
     }
   }
 
-  // 6. Nullability: Firebird 3 checks the stored values itself.
+  // 6. Nullability: Firebird 3 checks the stored values itself (a domain
+  // gaining NOT NULL was made so before every domain's alteration).
   if (mc.Nullable != tc.Nullable) {
     if (fb3) {
-      statement("ALTER DOMAIN " + q + (mc.Nullable ? " DROP NOT NULL" : " SET NOT NULL"));
+      if (mc.Nullable) statement("ALTER DOMAIN " + q + " DROP NOT NULL");
     } else {
       TStatement* st = statement(std::string("Update Rdb$Fields set Rdb$Null_Flag = ") + (mc.Nullable ? "NULL" : "1") +
                                  kCrLf + "where Rdb$Field_Name=" + QuotedStr(name));
@@ -360,6 +361,18 @@ void CompareDomainsCreate(TCustomDBComparer& comparer) {
 void CompareDomainsAlter(TCustomDBComparer& comparer) {
   TCustomObjs* master = comparer.MasterObjs();
   if (master == nullptr) return;
+  // Firebird 3 refuses NOT NULL over a stored NULL. Asked first, before any
+  // domain's alteration drops the views and routines that stand on it, such
+  // a refusal ends the run with them still in place.
+  if (comparer.DatabaseType == dbInterBase && Firebird3Road(comparer)) {
+    for (const auto& entry : master->Domains) {
+      auto* m = static_cast<TDmnData*>(entry.obj);
+      auto* t = dynamic_cast<TDmnData*>(m->Pair());
+      if (t == nullptr || m->TypeField().Nullable || !t->TypeField().Nullable) continue;
+      StepStatement(comparer, "ALTER DOMAIN " + comparer.QuoteName(m->GetName()) + " SET NOT NULL", stStatement,
+                    m->GetName(), dboDomain, odbAlter);
+    }
+  }
   for (const auto& entry : master->Domains) {
     auto* m = static_cast<TDmnData*>(entry.obj);
     auto* t = dynamic_cast<TDmnData*>(m->Pair());
