@@ -525,6 +525,26 @@ TEST_F(UpdateRun, ADomainGainingNotNullOverAStoredNullFailsBeforeAnyViewIsDroppe
   EXPECT_NE(Rows(local_, "V_CLI").find("Ana"), std::string::npos);
 }
 
+// A domain the update no longer has, still the type of a procedure's
+// parameters and of another's variable in the shop's database: the
+// procedures take the update's parameters and bodies, the domain goes, and
+// a second run writes nothing.
+TEST_F(UpdateRun, ADomainGoneFromTheUpdateLeavesTheProceduresThatTookItFirst) {
+  Install("SET TERM ^ ;\nCREATE PROCEDURE P3 (N VARCHAR(40)) RETURNS (R VARCHAR(40)) AS BEGIN R = N; SUSPEND; END^\n"
+          "CREATE PROCEDURE P4 RETURNS (R INTEGER) AS DECLARE VARIABLE X INTEGER; BEGIN X = 1; R = X; SUSPEND; END^\n"
+          "SET TERM ; ^\n",
+          "CREATE DOMAIN D_VELHO AS VARCHAR(40);\nCREATE DOMAIN D_VAR AS INTEGER;\nSET TERM ^ ;\n"
+          "CREATE PROCEDURE P3 (N D_VELHO) RETURNS (R D_VELHO) AS BEGIN R = N; SUSPEND; END^\n"
+          "CREATE PROCEDURE P4 RETURNS (R INTEGER) AS DECLARE VARIABLE X D_VAR; BEGIN X = 1; R = X; SUSPEND; END^\n"
+          "SET TERM ; ^\n",
+          "[VAREJON_TABLES]\r\n");
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  EXPECT_EQ(Structure(local_), Structure(dir_ / "dbupdate" / "varejon.gdb"));
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_;
+  EXPECT_EQ(updater::testing::StructureStatements(Log()), "") << Log();
+}
+
 // A reference table whose compare fails fails the run, after the tables
 // after it were still brought over; the final box names the log to send.
 TEST_F(UpdateRun, AReferenceTableWhoseCompareFailsFailsTheRunAfterTheOthers) {

@@ -1,5 +1,7 @@
 #include "updater/comparer/dmn_data.h"
 
+#include <algorithm>
+
 #include "updater/comparer/compare_step.h"
 #include "updater/comparer/db_structure.h"
 #include "updater/comparer/server_family.h"
@@ -299,6 +301,12 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
   }
 }
 
+bool TakesDomain(const std::vector<std::unique_ptr<TFldData>>& params, const std::string& domain) {
+  return std::any_of(params.begin(), params.end(), [&](const auto& param) {
+    return param->DataType == kDtDomain && param->DomainName == domain;
+  });
+}
+
 }  // namespace
 
 TDmnData::TDmnData(TCustomObjs* objs) : TDbObj(objs), typeField_(std::make_unique<TFldData>(objs)) {
@@ -397,6 +405,20 @@ void CompareDomainsDrop(TCustomDBComparer& comparer) {
         view->SetRecreate(true);
         recreate.push_back(view);
       }
+    }
+  }
+  // A routine parameter typed by the domain holds it: the routine takes the
+  // master's parameters now, with an empty body the procedure steps fill.
+  for (const auto& entry : target->Domains) {
+    TDbObj* domain = entry.obj;
+    if (domain->Pair() != nullptr || !domain->GetExists()) continue;
+    for (const auto& p : target->Procedures) {
+      auto* routine = dynamic_cast<TPrcData*>(p.obj);
+      if (routine == nullptr || !routine->GetExists()) continue;
+      if (!TakesDomain(routine->InputParams(), domain->GetName()) &&
+          !TakesDomain(routine->OutputParams(), domain->GetName()))
+        continue;
+      if (auto* masterRoutine = dynamic_cast<TPrcData*>(routine->Pair())) masterRoutine->TakeParamsEarly();
     }
   }
   bool any = false;
