@@ -502,6 +502,49 @@ TEST_F(UpdateRun, RolesAndGrantsComeOverWholeAndASecondRunChangesNothing) {
     EXPECT_EQ(structure.find(word), std::string::npos) << structure;
 }
 
+// A domain the update makes NOT NULL over a NULL the shop stored: the engine
+// refuses it before another domain's change drops the view standing on it,
+// so the failed run leaves the view and the rows; once the shop fills the
+// value, the next run brings the structure over.
+TEST_F(UpdateRun, ADomainGainingNotNullOverAStoredNullFailsBeforeAnyViewIsDropped) {
+  const std::string view = "CREATE VIEW V_CLI (ID, NOME) AS SELECT ID, NOME FROM CLI;\n";
+  Install("CREATE DOMAIN D_NOME AS VARCHAR(60);\nCREATE DOMAIN D_OPC AS INTEGER NOT NULL;\n"
+          "CREATE TABLE CLI (ID INTEGER NOT NULL PRIMARY KEY, NOME D_NOME, OPC D_OPC);\n" + view,
+          "CREATE DOMAIN D_NOME AS VARCHAR(40);\nCREATE DOMAIN D_OPC AS INTEGER;\n"
+          "CREATE TABLE CLI (ID INTEGER NOT NULL PRIMARY KEY, NOME D_NOME, OPC D_OPC);\n" + view +
+              "INSERT INTO CLI VALUES (1, 'Ana', NULL);\n",
+          "[VAREJON_TABLES]\r\n");
+  EXPECT_FALSE(Run(true));
+  EXPECT_NE(Log().find("NULLs present"), std::string::npos) << Log();
+  EXPECT_NE(Rows(local_, "V_CLI").find("Ana"), std::string::npos);
+
+  ASSERT_EQ(updater::testing::RunIsql(local_, "UPDATE CLI SET OPC = 0;\nCOMMIT;\n").exitCode, 0);
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  EXPECT_EQ(Structure(local_), Structure(dir_ / "dbupdate" / "varejon.gdb"));
+  EXPECT_NE(Rows(local_, "V_CLI").find("Ana"), std::string::npos);
+}
+
+// A domain the update no longer has, still the type of a procedure's
+// parameters and of another's variable in the shop's database: the
+// procedures take the update's parameters and bodies, the domain goes, and
+// a second run writes nothing.
+TEST_F(UpdateRun, ADomainGoneFromTheUpdateLeavesTheProceduresThatTookItFirst) {
+  Install("SET TERM ^ ;\nCREATE PROCEDURE P3 (N VARCHAR(40)) RETURNS (R VARCHAR(40)) AS BEGIN R = N; SUSPEND; END^\n"
+          "CREATE PROCEDURE P4 RETURNS (R INTEGER) AS DECLARE VARIABLE X INTEGER; BEGIN X = 1; R = X; SUSPEND; END^\n"
+          "SET TERM ; ^\n",
+          "CREATE DOMAIN D_VELHO AS VARCHAR(40);\nCREATE DOMAIN D_VAR AS INTEGER;\nSET TERM ^ ;\n"
+          "CREATE PROCEDURE P3 (N D_VELHO) RETURNS (R D_VELHO) AS BEGIN R = N; SUSPEND; END^\n"
+          "CREATE PROCEDURE P4 RETURNS (R INTEGER) AS DECLARE VARIABLE X D_VAR; BEGIN X = 1; R = X; SUSPEND; END^\n"
+          "SET TERM ; ^\n",
+          "[VAREJON_TABLES]\r\n");
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  EXPECT_EQ(Structure(local_), Structure(dir_ / "dbupdate" / "varejon.gdb"));
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_;
+  EXPECT_EQ(updater::testing::StructureStatements(Log()), "") << Log();
+}
+
 // A reference table whose compare fails fails the run, after the tables
 // after it were still brought over; the final box names the log to send.
 TEST_F(UpdateRun, AReferenceTableWhoseCompareFailsFailsTheRunAfterTheOthers) {

@@ -1,5 +1,7 @@
 #include "updater/comparer/dmn_data.h"
 
+#include <algorithm>
+
 #include "updater/comparer/compare_step.h"
 #include "updater/comparer/db_structure.h"
 #include "updater/comparer/server_family.h"
@@ -286,16 +288,23 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
     }
   }
 
-  // 6. Nullability: Firebird 3 checks the stored values itself.
+  // 6. Nullability: Firebird 3 checks the stored values itself (a domain
+  // gaining NOT NULL was made so before every domain's alteration).
   if (mc.Nullable != tc.Nullable) {
     if (fb3) {
-      statement("ALTER DOMAIN " + q + (mc.Nullable ? " DROP NOT NULL" : " SET NOT NULL"));
+      if (mc.Nullable) statement("ALTER DOMAIN " + q + " DROP NOT NULL");
     } else {
       TStatement* st = statement(std::string("Update Rdb$Fields set Rdb$Null_Flag = ") + (mc.Nullable ? "NULL" : "1") +
                                  kCrLf + "where Rdb$Field_Name=" + QuotedStr(name));
       StepNote(comparer, "Domain " + q + ": Nullable difference", st);
     }
   }
+}
+
+bool TakesDomain(const std::vector<std::unique_ptr<TFldData>>& params, const std::string& domain) {
+  return std::any_of(params.begin(), params.end(), [&](const auto& param) {
+    return param->DataType == kDtDomain && param->DomainName == domain;
+  });
 }
 
 }  // namespace
@@ -360,6 +369,18 @@ void CompareDomainsCreate(TCustomDBComparer& comparer) {
 void CompareDomainsAlter(TCustomDBComparer& comparer) {
   TCustomObjs* master = comparer.MasterObjs();
   if (master == nullptr) return;
+  // Firebird 3 refuses NOT NULL over a stored NULL. Asked first, before any
+  // domain's alteration drops the views and routines that stand on it, such
+  // a refusal ends the run with them still in place.
+  if (comparer.DatabaseType == dbInterBase && Firebird3Road(comparer)) {
+    for (const auto& entry : master->Domains) {
+      auto* m = static_cast<TDmnData*>(entry.obj);
+      auto* t = dynamic_cast<TDmnData*>(m->Pair());
+      if (t == nullptr || m->TypeField().Nullable || !t->TypeField().Nullable) continue;
+      StepStatement(comparer, "ALTER DOMAIN " + comparer.QuoteName(m->GetName()) + " SET NOT NULL", stStatement,
+                    m->GetName(), dboDomain, odbAlter);
+    }
+  }
   for (const auto& entry : master->Domains) {
     auto* m = static_cast<TDmnData*>(entry.obj);
     auto* t = dynamic_cast<TDmnData*>(m->Pair());
@@ -384,6 +405,20 @@ void CompareDomainsDrop(TCustomDBComparer& comparer) {
         view->SetRecreate(true);
         recreate.push_back(view);
       }
+    }
+  }
+  // A routine parameter typed by the domain holds it: the routine takes the
+  // master's parameters now, with an empty body the procedure steps fill.
+  for (const auto& entry : target->Domains) {
+    TDbObj* domain = entry.obj;
+    if (domain->Pair() != nullptr || !domain->GetExists()) continue;
+    for (const auto& p : target->Procedures) {
+      auto* routine = dynamic_cast<TPrcData*>(p.obj);
+      if (routine == nullptr || !routine->GetExists()) continue;
+      if (!TakesDomain(routine->InputParams(), domain->GetName()) &&
+          !TakesDomain(routine->OutputParams(), domain->GetName()))
+        continue;
+      if (auto* masterRoutine = dynamic_cast<TPrcData*>(routine->Pair())) masterRoutine->TakeParamsEarly();
     }
   }
   bool any = false;

@@ -2560,9 +2560,9 @@ TEST_F(CompareOnDatabases, Firebird3DomainChanges) {
   comparer_.IBServerOptions().IBCompareOptions().FldCharsetCompare = true;
   CompareDomainsAlter(comparer_);
   std::vector<std::string> expected = {"ALTER DOMAIN D_COD DROP NOT NULL",
+                                       "ALTER DOMAIN D_NOME SET NOT NULL",
                                        "ALTER DOMAIN D_NOME TYPE VARCHAR(60)",
-                                       "ALTER DOMAIN D_NOME SET DEFAULT 'novo'",
-                                       "ALTER DOMAIN D_NOME SET NOT NULL"};
+                                       "ALTER DOMAIN D_NOME SET DEFAULT 'novo'"};
   std::vector<std::string> statements;
   for (const auto& text : Texts())
     if (!text.starts_with("/*")) statements.push_back(text);

@@ -10,6 +10,7 @@
 #include "updater/comparer/db_structure.h"
 #include "updater/comparer/gnr_data.h"
 #include "updater/comparer/prc_data.h"
+#include "updater/comparer/rol_data.h"
 #include "updater/comparer/tbl_data.h"
 #include "updater/comparer/trg_data.h"
 #include "updater/comparer/viw_data.h"
@@ -216,6 +217,27 @@ TEST_F(SchemaCompare, StepGroupsFollowTheFixedOrderAndTheCompareSet) {
   EXPECT_EQ(AllText().find("CREATE TRIGGER"), std::string::npos) << AllText();
   EXPECT_EQ(AllText().find("ALTER TRIGGER"), std::string::npos) << AllText();
   EXPECT_GE(IndexOf("CREATE TABLE NOVA"), 0);
+}
+
+// The grant steps run for grants in general, to roles or to users; grants
+// to objects alone do not call them.
+TEST_F(SchemaCompare, GrantStepsRunOnlyWithGrantsRoleGrantsOrUserGrantsCompared) {
+  Both([this](TObjs& o) { Column(*Add<TTblData>(o, "ITEM"), "ID", kDtInteger); });
+  auto grant = std::make_unique<TGntData>(&M());
+  grant->ObjectName = "ITEM";
+  grant->ObjectKind = dboTable;
+  grant->Grantee = "V_ITEM";
+  grant->GranteeKind = dboView;
+  grant->Add(gpSelect);
+  grant->GrantCategory = coObjGrant;
+  ASSERT_NE(AddGrant(M(), std::move(grant)), nullptr);
+  for (TCmpObjType kind : {coGrant, coRoleGrant, coUserGrant}) comparer_.CompareObjects.Exclude(kind);
+  comparer_.CompareObjects.Include(coObjGrant);
+  comparer_.Compare();
+  EXPECT_EQ(IndexOf("GRANT"), -1) << AllText();
+  comparer_.CompareObjects.Include(coGrant);
+  comparer_.Compare();
+  EXPECT_GE(IndexOf("GRANT SELECT ON ITEM TO VIEW V_ITEM"), 0) << AllText();
 }
 
 TEST_F(SchemaCompare, EffectiveOptionsFollowTheTargetContainer) {
