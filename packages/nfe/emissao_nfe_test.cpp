@@ -301,6 +301,8 @@ TEST_F(EmissaoNfeTest, QueryRepairsALostAnswerAndTellsOtherOutcomesWithoutChangi
       {217, false, 1, "Consulta NF-e Realizada\r\n-----------------------------------------------------\r\nStatus:    217"},
       {104, false, 1, "Consulta NF-e Realizada\r\n-----------------------------------------------------\r\nStatus:    104"},
       {std::nullopt, true, 1, "Consulta não Realizada"},
+      // An answer without a status: nothing was learnt.
+      {0, false, 1, "Consulta não Realizada! Sistema sem retorno de comunicação.\r\n"},
       // Without a key in its column the note is queried by its file name.
       {std::nullopt, false, 3, "Consulta NF-e Realizada com Sucesso\r\n-----------------------------------------------------"
                                "\r\nStatus:    100\r\nMotivo:    Autorizado o uso da NF-e\r\nChave:     "},
