@@ -167,7 +167,10 @@ void CancelamentoNfe::ConfiguraParaNota() {
   }
   // The event goes where the note went: a note sent in SVC contingency is
   // cancelled at the same service.
-  const int64_t forma = Inteiro("NTFI_FORMA_EMISSAO", 0);
+  // A note whose form reads 0 or is empty was issued normally: during a
+  // later contingency its event still goes to its own authority.
+  int64_t forma = Inteiro("NTFI_FORMA_EMISSAO", 0);
+  if (forma == 0) forma = 1;
   if (forma >= 1 && forma <= 9) {
     componente.Configuracoes().Geral().SetFormaEmissao(static_cast<::nfe::TpcnTipoEmissao>(forma - 1));
   }

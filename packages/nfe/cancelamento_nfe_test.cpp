@@ -226,6 +226,22 @@ TEST_F(CancelamentoNfeTest, NoteSentInSvcRsContingencyIsCancelledAtSvcRs) {
   EXPECT_EQ(eventos[1].caminho, "/ws/NFeRecepcaoEvento4");
   EXPECT_EQ(Inteiro(950, "NTFI_SITUACAO_NFE"), 4) << Log(950);
   EXPECT_EQ(Inteiro(951, "NTFI_SITUACAO_NFE"), 4) << Log(951);
+
+  // The shop now in SVC-RS contingency: a note whose form reads 0 or is
+  // empty was issued normally and is cancelled at its own authority.
+  Autorizada(952);
+  Autorizada(953);
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_FORMA_EMISSAO = 0 WHERE NTFI_ID = 952");
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_FORMA_EMISSAO = NULL WHERE NTFI_ID = 953");
+  exemplo_.Executa("UPDATE CONF_NFE SET CNFE_FORMA_EMISSAO = 7 WHERE CNFE_EMPR_ID = 1");
+  Lista({952, 953});
+  EXPECT_TRUE(cancelamento_->Confirmar(kMotivo, {0, 1}));
+  const auto depois = Pedidos("NFeRecepcaoEvento4");
+  ASSERT_EQ(depois.size(), 4u);
+  EXPECT_EQ(depois[2].caminho, "/ws/NFeRecepcaoEvento4");
+  EXPECT_EQ(depois[3].caminho, "/ws/NFeRecepcaoEvento4");
+  EXPECT_EQ(Inteiro(952, "NTFI_SITUACAO_NFE"), 4) << Log(952);
+  EXPECT_EQ(Inteiro(953, "NTFI_SITUACAO_NFE"), 4) << Log(953);
 }
 
 TEST_F(CancelamentoNfeTest, FileNamedWithAnotherKeyGetsOneSecondPassWithThatKey) {

@@ -301,6 +301,8 @@ TEST_F(EmissaoNfeTest, QueryRepairsALostAnswerAndTellsOtherOutcomesWithoutChangi
       {217, false, 1, "Consulta NF-e Realizada\r\n-----------------------------------------------------\r\nStatus:    217"},
       {104, false, 1, "Consulta NF-e Realizada\r\n-----------------------------------------------------\r\nStatus:    104"},
       {std::nullopt, true, 1, "Consulta não Realizada"},
+      // An answer without a status: nothing was learnt.
+      {0, false, 1, "Consulta não Realizada! Sistema sem retorno de comunicação.\r\n"},
       // Without a key in its column the note is queried by its file name.
       {std::nullopt, false, 3, "Consulta NF-e Realizada com Sucesso\r\n-----------------------------------------------------"
                                "\r\nStatus:    100\r\nMotivo:    Autorizado o uso da NF-e\r\nChave:     "},
@@ -714,6 +716,18 @@ TEST_F(EmissaoNfeTest, EmailSendsTheChosenAttachmentsAsZipsAndExportWritesTheSto
   EXPECT_EQ(perguntas.back().texto, "Dados da nota\r\n\rNÚMERO NOTA:" + std::to_string(nota.numero) +
                                         "\r\nSÉRIE:1\r\nCLIENTE:Cliente Exportador Ltda\r\n\r\n"
                                         "Para quem você enviará essa nota fiscal?\r");
+
+  // The record holds at most 150 characters of subject: accented letters
+  // count as one each and are never cut in half.
+  std::string longo = "Nota ";
+  for (int i = 0; i < 150; ++i) longo += "é";
+  exemplo_.Executa("UPDATE CONF_NFE SET CNFE_EMAIL_ASSUNTO = :A WHERE CNFE_EMPR_ID = 1", {{"A", longo}});
+  host_.Perguntas().QueueAnswer("cliente@exemplo.com.br");
+  Lista();
+  email.EnviarSelecionadas({0});
+  ASSERT_EQ(correio.Messages().size(), ++enviados) << Alertas();
+  EXPECT_EQ(pedidos.back().assunto, longo.substr(0, 5 + 145 * 2));
+  exemplo_.Executa("UPDATE CONF_NFE SET CNFE_EMAIL_ASSUNTO = NULL WHERE CNFE_EMPR_ID = 1");
 
   // Production settings give the production portal; a refusal is told.
   exemplo_.Executa("UPDATE CONF_NFE SET CNFE_AMBIENTE = 1, CNFE_EMAIL_SENHA = 'errada' WHERE CNFE_EMPR_ID = 1");

@@ -73,7 +73,10 @@ void ProcessadorComandosNfe::AtualizaNotasPelaOrigem(int origem, int32_t pedido,
   std::string sql = ColunasNota();
   platform::db::Params params{{"ORIGEM", origem}};
   if (pedido != kSemId) {
-    sql += "WHERE N.NTFI_PEDIDO_EMPRESA = :EMPR AND N.NTFI_PEDIDO = :PEDIDO AND N.NTFI_ORIGEM_NOTA = :ORIGEM\n";
+    // The order is this company's and so are the notes: another company's
+    // note billing it is signed with that company's certificate, never here.
+    sql += "WHERE N.NTFI_EMPR_ID = :EMPR AND N.NTFI_PEDIDO_EMPRESA = :EMPR AND N.NTFI_PEDIDO = :PEDIDO "
+           "AND N.NTFI_ORIGEM_NOTA = :ORIGEM\n";
     params.emplace_back("PEDIDO", pedido);
   } else if (nota != kSemId) {
     sql += "WHERE N.NTFI_EMPR_ID = :EMPR AND N.NTFI_ID = :ID AND N.NTFI_ORIGEM_NOTA = :ORIGEM\n";

@@ -174,6 +174,18 @@ TEST_F(ComandosNfeMailboxTest, OrderIdWinsOverNoteIdAndInvoiceGeneratorSendsTheO
   EXPECT_EQ(Envia("SERVICEORDERS;-999;57;ENVIAR").resposta, "OK");
   EXPECT_EQ(Situacao(975), 3);
   EXPECT_EQ(Pedidos("NFeAutorizacao4"), 6u);
+
+  // Another company's note bearing this company's order: never loaded,
+  // signed or sent with this company's certificate.
+  Nota(978, 1, 58);
+  exemplo_.Executa(
+      "INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SITUACAO_NFE, NTFI_TIPO_NFE, NTFI_ORIGEM_NOTA, "
+      "NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA) VALUES (979, 2, 0, 0, 1, 58, 1)");
+  EXPECT_EQ(Envia("SERVICEORDERS;-999;58;ENVIAR").resposta, "OK");
+  EXPECT_EQ(Situacao(978), 3);
+  EXPECT_EQ(Situacao(979), 0);
+  EXPECT_EQ(Log(979), "");
+  EXPECT_EQ(Pedidos("NFeAutorizacao4"), 7u);
 }
 
 TEST_F(ComandosNfeMailboxTest, NoteThatIsNotAuthorisedAnswersErrorWithTheReasonAlsoInItsLog) {
