@@ -65,6 +65,17 @@ int64_t GerarcNF(int origem, int64_t numero) {
   }
 }
 
+bool PartilhaIcms(int ano, double& origem, double& destino) {
+  if (ano < 2016) return false;
+  switch (ano) {
+    case 2016: origem = 60; destino = 40; break;
+    case 2017: origem = 40; destino = 60; break;
+    case 2018: origem = 20; destino = 80; break;
+    default: origem = 0; destino = 100; break;
+  }
+  return true;
+}
+
 bool CNFPermitido(int64_t cNF, int64_t nNF) {
   if (cNF < 0 || cNF > 99999999) return false;
   if (cNF == nNF) return false;

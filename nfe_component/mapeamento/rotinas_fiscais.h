@@ -26,6 +26,11 @@ Currency Multiplicar(Currency a, Currency b);
 // read as an integer: (0, 1234) gives 12340, (2, 56) gives 562.
 int64_t GerarcNF(int origem, int64_t numero);
 
+// Shares of the interstate ICMS rate difference for the year of the note:
+// origin and destination percentages (2016 60/40 up to 0/100 from 2019 on).
+// Before 2016 there were no shares: false, and both are left as they are.
+bool PartilhaIcms(int ano, double& origem, double& destino);
+
 // False for a cNF the published rules forbid: equal to the note number, all
 // digits the same, or the ascending/descending runs ("12345678", "87654321", ...).
 bool CNFPermitido(int64_t cNF, int64_t nNF);

@@ -767,10 +767,7 @@ bool TdmNfe::GetIcmsUf(bool, const std::string& origem, const std::string& desti
   });
   if (!achou) return false;
   const int ano = platform::DecodeDateTime(TFuncoes::DataServidor(*funcoes_.Conexao(), false)).year;
-  if (ano == 2016) { partOrigem = 60; partDestino = 40; }
-  if (ano == 2017) { partOrigem = 40; partDestino = 60; }
-  if (ano == 2018) { partOrigem = 20; partDestino = 80; }
-  if (ano >= 2019) { partOrigem = 0; partDestino = 100; }
+  ::nfe::mapeamento::PartilhaIcms(ano, partOrigem, partDestino);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "nfe_component/testing/certificados_teste.h"
 #include "nfe_component/testing/componente_teste.h"
@@ -327,6 +328,37 @@ TEST_F(MapeamentoTest, PreparationFailuresAreShownWithTheirTexts) {
   EXPECT_FALSE(dm_->CodigoBarrasInterno("78' OR '1'='1"));
   EXPECT_TRUE(dm_->CodigoBarrasInterno("7895550005550"));
   EXPECT_EQ(dm_->GetReducaoBaseCalculo(555, 1), *::nfe::Currency::Parse("33.33"));
+}
+
+// The lookups the mapping makes per item and per note, on rows that are not
+// the sample's: NCM rates of any company, written with a point or a comma, a
+// product without a base reduction, a state pair with no row at all.
+TEST_F(MapeamentoTest, TaxLookupsOnUnusualRows) {
+  const auto C = [](const char* texto) { return *::nfe::Currency::Parse(texto); };
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_PAR1, GENE_PAR3) "
+          "VALUES (2, 534, 2, '87654321', '13.45')");
+  Executa("INSERT INTO PRODUTOS (PROD_ID, PROD_EMPR_ID, PROD_DESCRICAO) VALUES (556, 1, 'Sem reducao')");
+  const struct {
+    const char* ncm;
+    const char* aliquota;
+    const char* tributos;
+  } ncms[] = {{"\t12345678\r\n", "13,45", "13.45"},
+              {"1234.56.78", "", "0"},
+              // Another company's rate is read too; a point on a comma machine is no rate.
+              {"87654321", "13.45", "0"},
+              {"99999999", "", "0"}};
+  for (const auto& n : ncms) {
+    EXPECT_EQ(dm_->RetornaAliqTributos(n.ncm), n.aliquota) << n.ncm;
+    EXPECT_EQ(dm_->CalculaTransparenciaDosImpostos(n.ncm, C("100")), C(n.tributos)) << n.ncm;
+  }
+  EXPECT_EQ(dm_->GetReducaoBaseCalculo(556, 1), ::nfe::Currency());
+  EXPECT_EQ(dm_->GetReducaoBaseCalculo(555, 2), ::nfe::Currency());
+
+  double inter = -1, interna = -1, origem = -1, destino = -1;
+  std::string fcp = "antes";
+  EXPECT_FALSE(dm_->GetIcmsUf(false, "SP", "ZZ", inter, interna, fcp, origem, destino));
+  EXPECT_FALSE(dm_->GetIcmsUf(false, "SP", "MG' OR '1'='1", inter, interna, fcp, origem, destino));
+  EXPECT_EQ(std::make_tuple(inter, interna, fcp, origem, destino), std::make_tuple(-1.0, -1.0, std::string("antes"), -1.0, -1.0));
 }
 
 // A code the company made up is internal whichever of a product's codes it is;

@@ -71,6 +71,24 @@ TEST(GerarcNFTest, AForbiddenCodeGetsTheSameSubstituteEveryTime) {
   EXPECT_NE(CNFSubstituto(0, 5, 1), CNFSubstituto(0, 6, 1));
 }
 
+TEST(PartilhaIcmsTest, SharesOfTheRateDifferenceFollowTheYear) {
+  struct Caso {
+    int ano;
+    bool partilha;
+    double origem;
+    double destino;
+  };
+  // Before 2016 the outputs keep what the caller had in them (-1).
+  const Caso casos[] = {{2015, false, -1, -1}, {2016, true, 60, 40}, {2017, true, 40, 60},
+                        {2018, true, 20, 80},  {2019, true, 0, 100},  {2031, true, 0, 100}};
+  for (const Caso& c : casos) {
+    double origem = -1, destino = -1;
+    EXPECT_EQ(PartilhaIcms(c.ano, origem, destino), c.partilha) << c.ano;
+    EXPECT_EQ(origem, c.origem) << c.ano;
+    EXPECT_EQ(destino, c.destino) << c.ano;
+  }
+}
+
 TEST(RemoveMascarasTest, RemovesTheFirstOccurrenceOfEachMark) {
   EXPECT_EQ(RemoveMascaras("(11) 4567-8901"), "1145678901");
   EXPECT_EQ(RemoveMascaras("A-B-C/D/E"), "ABCD/E");
