@@ -1010,12 +1010,15 @@ TEST_F(UpdateRun, IndicesKeysAndExceptionsComeOverOnce) {
   EXPECT_EQ(updater::testing::StructureStatements(Log()), "") << "the second run still changed the structure";
 }
 
-// A view whose plan names the index of a key: a new key stands before the
-// view, a changed one goes after the view is dropped and the view comes back.
+// A view or procedure whose plan names the index of a key: a new key stands
+// before the view, a changed one goes once the view is dropped and the
+// procedure emptied, and both come back.
 TEST_F(UpdateRun, AViewWhosePlanNamesTheIndexOfAKeyComesOverWithTheKey) {
   const std::string views =
       "CREATE VIEW V_KP_B AS SELECT A FROM KP WHERE B > 0 PLAN (KP INDEX (IX_UQ_KP));\n"
-      "CREATE VIEW V_KP_A AS SELECT B FROM KP WHERE A > 0 PLAN (KP INDEX (PK_KP));\n";
+      "CREATE VIEW V_KP_A AS SELECT B FROM KP WHERE A > 0 PLAN (KP INDEX (PK_KP));\n"
+      "SET TERM ^ ;\nCREATE PROCEDURE P_KP RETURNS (N INTEGER) AS BEGIN\n"
+      "  FOR SELECT A FROM KP WHERE B > 0 PLAN (KP INDEX (IX_UQ_KP)) INTO :N DO SUSPEND; END^\nSET TERM ; ^\n";
   Install(std::string(kMasterDdl) +
               "CREATE TABLE KP (A INTEGER NOT NULL, B INTEGER, C INTEGER, CONSTRAINT PK_KP PRIMARY KEY (A),\n"
               "  CONSTRAINT UQ_KP UNIQUE (B, C) USING INDEX IX_UQ_KP);\n"

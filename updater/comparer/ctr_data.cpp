@@ -121,14 +121,10 @@ std::string TCtrData::GetDropSQL() const {
 }
 
 void TCtrData::DropDependents() {
-  // A view whose plan names the key's index holds the index: it goes first
-  // and the view step makes it again.
-  for (const auto& entry : UsedBy()) {
-    TDbObj* user = entry->RefObj;
-    if (user == nullptr || user->GetObjType() != dboView || !user->GetExists()) continue;
-    user->DropDependDef();
-    user->SetExists(false);
-  }
+  // A view, procedure or trigger whose plan names the key's index holds the
+  // index: the view goes first and the others are emptied, as for any object
+  // they stand on; the compare makes them again.
+  TDbObj::DropDependents();
   if (constraintType_ != 0 && constraintType_ != 1) return;
   if (GetDatabaseType() == dbInterBase)
     if (TCustomSQLExec* exec = GetSQLExec()) exec->AddReconnect();
