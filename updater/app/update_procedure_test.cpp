@@ -1053,6 +1053,42 @@ TEST_F(UpdateRun, IndicesKeysAndExceptionsComeOverOnce) {
   EXPECT_EQ(updater::testing::StructureStatements(Log()), "") << "the second run still changed the structure";
 }
 
+// A view or procedure whose plan names the index of a key: a new key stands
+// before the view, a changed one goes once the view is dropped and the
+// procedure emptied, and both come back.
+TEST_F(UpdateRun, AViewWhosePlanNamesTheIndexOfAKeyComesOverWithTheKey) {
+  const std::string views =
+      "CREATE VIEW V_KP_B AS SELECT A FROM KP WHERE B > 0 PLAN (KP INDEX (IX_UQ_KP));\n"
+      "CREATE VIEW V_KP_A AS SELECT B FROM KP WHERE A > 0 PLAN (KP INDEX (PK_KP));\n"
+      "SET TERM ^ ;\nCREATE PROCEDURE P_KP RETURNS (N INTEGER) AS BEGIN\n"
+      "  FOR SELECT A FROM KP WHERE B > 0 PLAN (KP INDEX (IX_UQ_KP)) INTO :N DO SUSPEND; END^\nSET TERM ; ^\n";
+  Install(std::string(kMasterDdl) +
+              "CREATE TABLE KP (A INTEGER NOT NULL, B INTEGER, C INTEGER, CONSTRAINT PK_KP PRIMARY KEY (A),\n"
+              "  CONSTRAINT UQ_KP UNIQUE (B, C) USING INDEX IX_UQ_KP);\n"
+              "CREATE TABLE KN (A INTEGER NOT NULL, B INTEGER, CONSTRAINT UQ_KN UNIQUE (B) USING INDEX IX_UQ_KN);\n" +
+              views + "CREATE VIEW V_KN AS SELECT A FROM KN WHERE B > 0 PLAN (KN INDEX (IX_UQ_KN));\n",
+          std::string(kLocalDdl) +
+              "CREATE TABLE KP (A INTEGER NOT NULL, B INTEGER, C INTEGER, CONSTRAINT PK_KP PRIMARY KEY (A),\n"
+              "  CONSTRAINT UQ_KP UNIQUE (B) USING INDEX IX_UQ_KP);\n" +
+              views + "INSERT INTO KP VALUES (1, 2, 3);\n",
+          kClientesIni);
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  // A view made again comes later in the listing: the same lines, in another order.
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> all;
+    std::istringstream in(std::regex_replace(text, std::regex("\r\n"), "\n"));
+    for (std::string line; std::getline(in, line);) all.push_back(line);
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  EXPECT_EQ(lines(Structure(local_)), lines(Structure(dir_ / "dbupdate" / "varejon.gdb")));
+  auto rows = updater::testing::RunIsql(local_, "SET LIST ON;\nSELECT A * 100 + B * 10 + C KEPT FROM KP;\n");
+  EXPECT_TRUE(std::regex_search(rows.output, std::regex("KEPT +123\\b"))) << rows.output;
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  EXPECT_EQ(updater::testing::StructureStatements(Log()), "") << "the second run still changed the structure";
+}
+
 TEST_F(UpdateRun, AStructureChangeThatCannotApplyWritesTheScript) {
   // The target holds a view where the master has the new table NOVA.
   Install(kMasterDdl, std::string(kLocalDdl) + "CREATE VIEW NOVA (ID) AS SELECT ID FROM CLIENTES;\n", kClientesIni);

@@ -121,6 +121,10 @@ std::string TCtrData::GetDropSQL() const {
 }
 
 void TCtrData::DropDependents() {
+  // A view, procedure or trigger whose plan names the key's index holds the
+  // index: the view goes first and the others are emptied, as for any object
+  // they stand on; the compare makes them again.
+  TDbObj::DropDependents();
   if (constraintType_ != 0 && constraintType_ != 1) return;
   if (GetDatabaseType() == dbInterBase)
     if (TCustomSQLExec* exec = GetSQLExec()) exec->AddReconnect();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "updater/comparer/compare_step.h"
+#include "updater/comparer/ctr_data.h"
 #include "updater/comparer/custom_sql_exec.h"
 #include "updater/comparer/db_structure.h"
 #include "updater/comparer/dmn_data.h"
@@ -126,8 +127,25 @@ void TViwData::CreatePrerequisites() {
       // A plan that names an index compiles only once the index is there,
       // and in its new form: the index step would find the view in its way.
       CreateIndexFirst(*index);
+    } else if (auto* key = dynamic_cast<TCtrData*>(used)) {
+      // The same for the index of a key, which stands with its key.
+      CreateKeyFirst(*key);
     }
   }
+}
+
+void TViwData::CreateKeyFirst(TCtrData& key) {
+  if (key.GetExists() || key.ConstraintType() > 2) return;
+  if (key.ConstraintType() == 2 && Objs() != nullptr) {
+    // A foreign key stands only on the key it references.
+    for (const auto& entry : Objs()->Constraints) {
+      auto* referenced = dynamic_cast<TCtrData*>(entry.obj);
+      if (referenced != nullptr && referenced->ConstraintType() <= 1 && !referenced->GetExists() &&
+          referenced->TableName == key.RefTableName)
+        referenced->CreateDependDef();
+    }
+  }
+  key.CreateDependDef();
 }
 
 void TViwData::CreateIndexFirst(TIdxData& index) {

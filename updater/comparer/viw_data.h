@@ -14,6 +14,7 @@
 namespace updater::comparer {
 
 class TIdxData;
+class TCtrData;
 
 class TViwData : public TDbObj {
  public:
@@ -56,6 +57,7 @@ class TViwData : public TDbObj {
   void AddDescriptions();
   // An index the view's plan names, made before the view.
   void CreateIndexFirst(TIdxData& index);
+  void CreateKeyFirst(TCtrData& key);
   // DB2: a view of another schema than the current one switches to it first.
   void SetCurrentSchema();
   // A domain's check that reads the view holds it: it goes before the drop.

@@ -687,7 +687,7 @@ TEST_F(EmptyDatabase, StagesLeftOutStillReachTheLastStepAndDomainColumnsStayDoma
 // Shapes the classic fixture has not: sequences with an increment, a
 // temporary table deleting its rows, an identity column, a function
 // returning one of its arguments, descriptions and defaults typed over
-// several lines.
+// several lines, a parameter with its own collation.
 const char* const kNewerShapesDdl =
     "DECLARE EXTERNAL FUNCTION F_TWO INTEGER, INTEGER RETURNS PARAMETER 2 ENTRY_POINT 'two' MODULE_NAME 'm';\n"
     "CREATE SEQUENCE S_FIVE START WITH 10 INCREMENT BY 5;\n"
@@ -701,7 +701,9 @@ const char* const kNewerShapesDdl =
     "COMMENT ON DOMAIN D_SEVEN IS 'sete';\n"
     "COMMENT ON TABLE T IS 'linha um\nlinha dois';\n"
     "COMMENT ON COLUMN T.A IS 'a\nb';\n"
-    "COMMENT ON VIEW V IS 'vista\r\nde T';\n";
+    "COMMENT ON VIEW V IS 'vista\r\nde T';\n"
+    "SET TERM ^ ;\nCREATE PROCEDURE P_COLL (A VARCHAR(10) CHARACTER SET WIN1252 COLLATE WIN_PTBR)\n"
+    "  RETURNS (B VARCHAR(10) CHARACTER SET WIN1252) AS BEGIN B = A; SUSPEND; END^\nSET TERM ; ^\n";
 
 class NewerShapes : public ::testing::Test {
  protected:
@@ -762,6 +764,13 @@ TEST_F(NewerShapes, AreReadWithTheirStagesObjectsAndLogLines) {
   EXPECT_EQ(t->FindField("B")->DefaultValue, "'x'");
   EXPECT_EQ(t->FindField("C")->DefaultValue, "1");
   EXPECT_EQ(t->FindField("A")->DefaultValue, "");  // the domain's
+  // A parameter's collation is part of its declaration: kept in the model,
+  // so a procedure made again keeps it.
+  auto* coll = dynamic_cast<TPrcData*>(FindProcedure(&x.Objs(), "P_COLL"));
+  ASSERT_NE(coll, nullptr);
+  ASSERT_EQ(coll->InputParams().size(), 1u);
+  EXPECT_EQ(coll->InputParams()[0]->Collation, "WIN_PTBR");
+  EXPECT_EQ(coll->InputParams()[0]->CharSet, "WIN1252");
 }
 
 TEST_F(NewerShapes, ASecondCallAfterAFailureAndAfterChangesReadsTheDatabaseAsItIsNow) {

@@ -294,7 +294,7 @@ void TIbExParser::PlanExpr() {
       if (AtWord("ORDER")) {
         NextToken();
         if (IsName()) {
-          LinkDepend(current_, Name(), {dboIndex});
+          LinkPlanIndex(Name());
           NextToken();
         }
       }
@@ -303,7 +303,7 @@ void TIbExParser::PlanExpr() {
         NextToken();
         Accept(tkLParen);
         while (IsName()) {
-          LinkDepend(current_, Name(), {dboIndex});
+          LinkPlanIndex(Name());
           NextToken();
           if (!At(tkComma)) break;
           NextToken();

@@ -80,6 +80,28 @@ void TIbExParser::LinkDepend(TDbObj* obj, const std::string& name, std::set<TDbO
   if (found != nullptr) AddDepend(obj, found, "");
 }
 
+// An index named in a plan: a standalone index, or the index that backs a
+// primary, unique or foreign key (named by the key's USING INDEX, or after
+// the key itself), which the structure keeps with its constraint. The plan
+// compiles only once that key stands.
+void TIbExParser::LinkPlanIndex(const std::string& name) {
+  if (objs_ == nullptr || current_ == nullptr || name.empty()) return;
+  if (FindIndex(objs_, name) != nullptr) {
+    LinkDepend(current_, name, {dboIndex});
+    return;
+  }
+  if (platform::StartsWithIgnoreCase(name, "RDB$")) return;
+  for (const auto& entry : objs_->Constraints) {
+    auto* key = dynamic_cast<TCtrData*>(entry.obj);
+    if (key == nullptr || key->ConstraintType() > 2) continue;
+    const std::string& index = key->IndexName.empty() ? key->GetName() : key->IndexName;
+    if (index == name) {
+      AddDepend(current_, key, "");
+      return;
+    }
+  }
+}
+
 namespace {
 
 // The key of the table an index or constraint names: Oracle, MS SQL and

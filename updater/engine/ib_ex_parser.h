@@ -110,6 +110,7 @@ class TIbExParser : public TIbParser {
   void TablePrimary();
   void Plan();
   void PlanExpr();
+  void LinkPlanIndex(const std::string& name);
   void RowsClause();
   void Insert();
   void InsertBody();

@@ -137,7 +137,24 @@ TEST_F(Psql, BodiesUseExactlyWhatTheyName) {
       {"a selectable procedure as a source", "BEGIN FOR SELECT A FROM P1(2) INTO :X DO EXIT; END", {"P1"}},
       {"system objects, named in any case", "BEGIN X = GEN_ID(rdb$seq, 1); SELECT 1 FROM Rdb$Database INTO :Y; END",
        {}},
+      // The index of a key stands with its key: named by USING INDEX, or after the key.
+      {"a plan naming the index of a unique key",
+       "BEGIN FOR SELECT T.ID FROM CITIES T PLAN (T INDEX (IX_UQ_CITIES)) INTO :X DO EXIT; END",
+       {"CITIES", "CITIES.ID", "UQ_CITIES"}},
+      {"a plan naming a primary key's own index",
+       "BEGIN FOR SELECT P.ID FROM PRODUCTS P PLAN (P ORDER PK_PRODUCTS) INTO :X DO EXIT; END",
+       {"PRODUCTS", "PRODUCTS.ID", "PK_PRODUCTS"}},
   };
+  auto key = [this](const char* name, int type, const char* table, const char* index) {
+    auto constraint = std::make_unique<TCtrData>(objs_);
+    constraint->SetName(name);
+    constraint->SetConstraintType(type);
+    constraint->TableName = table;
+    constraint->IndexName = index;
+    objs_->AddObject(std::move(constraint));
+  };
+  key("UQ_CITIES", 1, "CITIES", "IX_UQ_CITIES");
+  key("PK_PRODUCTS", 0, "PRODUCTS", "");
   // System objects a structure may hold are never what a body uses.
   Add<TGnrData>("RDB$SEQ");
   Table("RDB$DATABASE", {"RDB$DESCRIPTION"});
