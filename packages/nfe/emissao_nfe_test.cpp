@@ -246,6 +246,37 @@ TEST_F(EmissaoNfeTest, FailuresAreLoggedAndLeaveTheNoteWhereItStopped) {
   EXPECT_NE(Le(957).log.find("Série da Nota Fiscal Inválida para a Forma de Emissão NORMAL"), std::string::npos);
 }
 
+TEST_F(EmissaoNfeTest, ANoteRefusedOnceIsSentAgainUnderItsNumberAndANumberZeroIsKept) {
+  NotaNFe(950);
+  NotaNFe(951);
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_NUMERO_NOTA = 0 WHERE NTFI_ID = 951");
+  host_.Funcoes().SetGenerator("GEN_NFE_1", 700);
+  ::nfe::teste::Roteiro recusa;
+  recusa.cStat = 539;
+  recusa.xMotivo = "Rejeição: Teste";
+  fake_.ProximaResposta("NFeAutorizacao4", recusa);
+  Lista();
+  emissao_->EnviarSelecionadas({0, 1});
+  const LinhaNota recusada = Le(950);
+  EXPECT_EQ(recusada.situacao, 1);
+  EXPECT_EQ(recusada.numero, 701);
+  // 0 is a number of its own: nothing is drawn for it.
+  EXPECT_EQ(Le(951).numero, 0);
+  EXPECT_EQ(host_.Funcoes().GetGenerator("GEN_NFE_1"), 701);
+
+  Lista();
+  emissao_->EnviarSelecionadas({0});
+  const LinhaNota autorizada = Le(950);
+  EXPECT_EQ(autorizada.situacao, 3) << autorizada.log;
+  EXPECT_EQ(autorizada.numero, 701);
+  EXPECT_EQ(autorizada.chave, recusada.chave);
+  EXPECT_EQ(host_.Funcoes().GetGenerator("GEN_NFE_1"), 701);
+  EXPECT_EQ(Pedidos("NFeAutorizacao4"), 2u);
+  // The refusal stays in the log under the print of the authorised note.
+  EXPECT_NE(autorizada.log.find("539-Rejeição: Teste"), std::string::npos) << autorizada.log;
+  EXPECT_EQ(pdf_.Impressos().size(), 1u);
+}
+
 TEST_F(EmissaoNfeTest, AStoreRefusedAfterAuthorisationKeepsNumberKeyAndXmlAndTheQueryRepairsIt) {
   // The database refuses any row reaching status 3 while the switch is on.
   RecusaGravacaoAutorizada();

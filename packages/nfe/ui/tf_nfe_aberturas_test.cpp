@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
@@ -238,6 +240,48 @@ TEST_F(EnvioPeloMenuTest, AfterThePassTheListHoldsExactlyTheProcessedNotesAndThe
   ASSERT_TRUE(abertura.aberto) << abertura.erro;
   for (int id : {951, 952}) EXPECT_EQ(Campo(id, "NTFI_SITUACAO_NFE"), "0") << id;
   EXPECT_NE(Campo(950, "NTFI_VALIDACAO").find("Série da Nota Fiscal Inválida"), std::string::npos);
+}
+
+TEST_F(EnvioPeloMenuTest, AFailureOutsideTheNotesEndsThePassKeepingTheDrawnNumberAndGivesTheWindowBack) {
+  Nota(950, -1);
+  Nota(951, -1);
+  host_.Funcoes().SetGenerator("GEN_NFE_1", 700);
+  std::string erro, nenhuma;
+  bool habilitada = false;
+  const auto abertura = host_.Abre("TfNfe", "", [&](QWidget* janela) {
+    auto* form = dynamic_cast<TfNfe*>(janela);
+    form->LimparFiltro();
+    form->findChild<QPushButton*>("btnFiltrar")->click();
+    // Nothing marked: only that is said.
+    MarcaSomente(*form, {});
+    form->findChild<QPushButton*>("btnEnviarNfe")->click();
+    nenhuma = host_.Dialogs().Alertas().back().mensagem;
+    MarcaSomente(*form, {950, 951});
+    // The XML of the first note cannot be written: its folder is a file now.
+    std::string pasta = form->Dm().GetTempDir();
+    pasta.pop_back();
+    std::filesystem::remove_all(pasta);
+    { std::ofstream(pasta) << "x"; }
+    const size_t antes = host_.Dialogs().Alertas().size();
+    form->findChild<QPushButton*>("btnEnviarNfe")->click();
+    const auto alertas = host_.Dialogs().Alertas();
+    if (alertas.size() > antes) erro = alertas[antes].mensagem;
+    habilitada = form->PainelHabilitado() && form->findChild<QPushButton*>("btnEnviarNfe")->isEnabled() &&
+                 form->grdBasico()->isEnabled();
+    std::filesystem::remove(pasta);
+    std::filesystem::create_directories(pasta);
+    form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_EQ(nenhuma, "Nenhuma Nota Fiscal foi selecionada");
+  EXPECT_NE(erro.find("Erro ao salvar."), std::string::npos) << erro;
+  EXPECT_TRUE(habilitada);
+  // The note in hand keeps the number it drew; the next one was not reached.
+  EXPECT_EQ(Campo(950, "NTFI_NUMERO_NOTA"), "701");
+  EXPECT_EQ(Campo(950, "NTFI_SITUACAO_NFE"), "0");
+  EXPECT_EQ(Campo(951, "NTFI_NUMERO_NOTA"), "-1");
+  EXPECT_EQ(Campo(951, "NTFI_SITUACAO_NFE"), "0");
+  EXPECT_TRUE(pdf_.Impressos().empty());
 }
 
 TEST_F(EnvioPeloMenuTest, AnOpeningListSendsOnlyTheNotesItNames) {
