@@ -535,7 +535,12 @@ bool TdmNfe::ValidaIntervaloInutilizados(int32_t serie, int64_t primeiro, int64_
 }
 
 std::string TdmNfe::RetornaEmailCliente(std::string_view documento) {
-  const std::string digitos(documento);
+  // The note's document may come with blanks, a line break or its
+  // punctuation: only its digits are punctuated as the customer register stores them.
+  std::string digitos;
+  for (const char c : documento) {
+    if (c >= '0' && c <= '9') digitos.push_back(c);
+  }
   const std::string formatado =
       digitos.size() == 14 ? Mascara(digitos, "##.###.###/####-##") : Mascara(digitos, "###.###.###-##");
   std::string email;

@@ -297,6 +297,12 @@ TEST_F(DmNfeTest, NotesAreFoundByNumberSeriesAndModelWithNullCountingAsNfe) {
   Executa("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_CNPJ, CLIE_EMAIL) VALUES (77, 1, '123.456.789-09', "
           "'cliente@exemplo')");
   EXPECT_EQ(dm_->RetornaEmailCliente("12345678909"), "cliente@exemplo");
+  // The note's document as stored by hand: blanks, a line break, its punctuation.
+  Executa("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_CNPJ, CLIE_EMAIL) VALUES (78, 2, '11.222.333/0001-81', "
+          "'empresa@exemplo')");
+  for (const char* documento : {"11222333000181", " 11222333000181\r\n", "11.222.333/0001-81"}) {
+    EXPECT_EQ(dm_->RetornaEmailCliente(documento), "empresa@exemplo") << documento;
+  }
   EXPECT_EQ(dm_->RetornaEmailCliente("1' OR '1'='1"), "");
   EXPECT_EQ(dm_->NomeUsuario(), "João Operador");
 }
