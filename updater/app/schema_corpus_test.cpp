@@ -277,6 +277,9 @@ TEST_F(SchemaCorpusChanges, BlobSubTypesAndSegmentSizesAreRebuiltWithTheirTexts)
 TEST_F(SchemaCorpusChanges, ARebuiltColumnKeepsItsTypeOfParameterAndLogsNoUpdate) {
   ExpectBroughtOver("rebuild_type_of_column");
 }
+TEST_F(SchemaCorpusChanges, ComputedColumnsOverARebuiltColumnComeBackAfterIt) {
+  ExpectBroughtOver("rebuild_computed_columns", true);
+}
 TEST_F(SchemaCorpusChanges, AnArrayColumnsNewBoundsEndTheRunNamingItsTable) { ExpectNamedFailure("array_bounds"); }
 TEST_F(SchemaCorpusChanges, ANarrowingWhoseValuesDoNotFitIsRefusedNamingTheColumn) {
   ExpectNamedFailure("narrowing_refused");
