@@ -33,7 +33,8 @@ struct SchemaCase {
   std::vector<std::string> expectErro;        // names the "#ERRO:" line must carry
   std::vector<std::string> expectRefused;     // TABLE.COLUMN a narrowing refuses
   std::vector<std::string> targetOnly;        // objects the target alone keeps
-  std::vector<std::string> rowsKept;          // tables whose target rows must survive
+  std::vector<std::string> rowsKept;          // tables whose target rows must survive, each as
+                                              // TABLE or TABLE(COLUMN,...) for the stored columns alone
   std::vector<std::string> logLines;          // texts the run's log must hold
   int dialect = 3;
   std::string names;                          // isql's client character set
@@ -114,9 +115,14 @@ std::vector<std::string> LinesWithout(const std::string& ddl, const std::vector<
 
 // Rows of a table as isql lists them, trailing blanks of each line dropped
 // (a CHAR narrowed keeps its value, not its padding) and a blob's id left
-// out (a rebuilt column holds its texts in new blobs).
-std::string Rows(const fs::path& database, const std::string& table) {
-  auto result = updater::testing::RunIsql(database, "SET LIST ON;\nSELECT * FROM " + table + " ORDER BY 1;\n");
+// out (a rebuilt column holds its texts in new blobs). `rows` names a table,
+// or a table and the columns to list, as "TABLE(A,B)".
+std::string Rows(const fs::path& database, const std::string& rows) {
+  const size_t open = rows.find('(');
+  const std::string select = open == std::string::npos
+                                 ? "SELECT * FROM " + rows
+                                 : "SELECT " + rows.substr(open + 1, rows.size() - open - 2) + " FROM " + rows.substr(0, open);
+  auto result = updater::testing::RunIsql(database, "SET LIST ON;\n" + select + " ORDER BY 1;\n");
   EXPECT_EQ(result.exitCode, 0) << result.output;
   std::string out;
   std::istringstream in(result.output);
@@ -277,6 +283,9 @@ TEST_F(SchemaCorpusChanges, NarrowedColumnsAreRebuiltWithTheirValues) { ExpectBr
 TEST_F(SchemaCorpusChanges, BlobSubTypesAndSegmentSizesAreRebuiltWithTheirTexts) { ExpectBroughtOver("blob_changes"); }
 TEST_F(SchemaCorpusChanges, ARebuiltColumnKeepsItsTypeOfParameterAndLogsNoUpdate) {
   ExpectBroughtOver("rebuild_type_of_column");
+}
+TEST_F(SchemaCorpusChanges, ComputedColumnsOverARebuiltColumnComeBackAfterIt) {
+  ExpectBroughtOver("rebuild_computed_columns", true);
 }
 TEST_F(SchemaCorpusChanges, AnArrayColumnsNewBoundsEndTheRunNamingItsTable) { ExpectNamedFailure("array_bounds"); }
 TEST_F(SchemaCorpusChanges, ANarrowingWhoseValuesDoNotFitIsRefusedNamingTheColumn) {

@@ -1,6 +1,7 @@
 #include "updater/comparer/column_alteration.h"
 
 #include <memory>
+#include <vector>
 
 #include "updater/comparer/compare_step.h"
 #include "updater/comparer/prc_data.h"
@@ -146,6 +147,48 @@ void LoosenTypeOfParameters(TCustomDBComparer& comparer, TTblData& table, TFldDa
   }
 }
 
+// The computed columns that read a column about to be rebuilt, as the
+// update has them: the rebuild's drop of the old column is refused under
+// any of them, so they go before it and come back after it.
+struct ComputedReaders {
+  // The target's own, which the drop of its dependants takes.
+  std::vector<TDbObj*> standing;
+  // The update's, which this run has already added over the old column.
+  std::vector<TDbObj*> added;
+};
+
+ComputedReaders FindComputedReaders(TFldData& m, TFldData& t) {
+  ComputedReaders readers;
+  for (const auto& entry : t.UsedBy()) {
+    TDbObj* user = entry->RefObj;
+    if (user != nullptr && user != &t && user->IsComputedColumn() && user->GetExists() && user->Pair() != nullptr)
+      readers.standing.push_back(user);
+  }
+  for (const auto& entry : m.UsedBy()) {
+    TDbObj* user = entry->RefObj;
+    if (user == nullptr || user == &m || !user->IsComputedColumn() || !user->GetExists()) continue;
+    if (user->Pair() == nullptr || !user->Pair()->GetExists()) readers.added.push_back(user);
+  }
+  return readers;
+}
+
+// Adds the update's computed column again over the rebuilt column, with its
+// description; its table takes its positions again. The target's column,
+// when there is one, now stands as the update's, so the later comparison of
+// the columns finds nothing left to do on it.
+void AddComputedAgain(TDbObj& wanted, TDbObj* targetColumn) {
+  auto* table = dynamic_cast<TTblData*>(wanted.ParentObj());
+  if (table == nullptr || !table->GetExists() || wanted.HasMissingPrerequisites()) return;
+  wanted.SetExists(false);
+  wanted.CreateDependDef();
+  table->SetChanged(true);
+  if (targetColumn != nullptr) {
+    targetColumn->Source = wanted.Source;
+    targetColumn->Description = wanted.Description;
+    targetColumn->SetExists(true);
+  }
+}
+
 // Firebird 3 refuses both a narrowing ALTER COLUMN TYPE and writes to its
 // system tables. The column is rebuilt instead: a check that reads every
 // stored value into a variable of the new type (the engine refuses, naming
@@ -179,6 +222,8 @@ void SwapColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldD
                                 "DECLARE VARIABLE V " + variable + ";" + kCrLf + "BEGIN" + kCrLf + "  FOR SELECT " + qc +
                                 " FROM " + qt + " INTO :V DO BEGIN END" + kCrLf + "END");
   check->Terminator = "^";
+  ComputedReaders readers = FindComputedReaders(m, t);
+  for (TDbObj* column : readers.added) column->DropDependDef();
   t.DropDependents();
   LoosenTypeOfParameters(comparer, table, t);
   TStatement* rebuild = Alter(comparer, table, m, RebuildBlock(comparer, table, m, "ALTER TABLE " + qt + " ADD " + shape.GetCreateSQL()));
@@ -199,6 +244,9 @@ void SwapColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldD
   const std::string name = t.GetName();
   t.Assign(shape);
   t.SetName(name);
+  for (TDbObj* column : readers.standing)
+    if (!column->GetExists()) AddComputedAgain(*column->Pair(), column);
+  for (TDbObj* column : readers.added) AddComputedAgain(*column, column->Pair());
 }
 
 }  // namespace
