@@ -50,6 +50,20 @@ TpcnFormaPagamento FormaPagamento(const std::string& codigo) { return Codigo(Str
 
 TpcnTipoEmissao FormaEmissaoNormal() { return teNormal; }
 
+// Takes out the approximate-tax sentence this mapping wrote ("Valor aproximado
+// tributos R$... Fonte: IBPT" with the line break before it); a text the user
+// typed with other words stays.
+void RetiraFraseTributos(std::string& texto) {
+  static const std::string kInicio = "Valor aproximado tributos R$";
+  static const std::string kFim = "Fonte: IBPT";
+  const size_t inicio = texto.find(kInicio);
+  if (inicio == std::string::npos) return;
+  const size_t fim = texto.find(kFim, inicio);
+  if (fim == std::string::npos) return;
+  const size_t de = inicio > 0 && texto[inicio - 1] == '\r' ? inicio - 1 : inicio;
+  texto.erase(de, fim + kFim.size() - de);
+}
+
 }  // namespace
 
 std::string Texto(const Registro& r, const std::string& coluna) {
@@ -323,8 +337,11 @@ class Preenchimento {
       ide.dhCont = Data(d_.conf, v_.contingenciaNfce ? "CNFE_NFCE_DATA_INICIO_CONTI" : "CNFE_DATA_INICIO_CONTINGENCIA");
       ide.xJust = Aparar(Texto(d_.conf, v_.contingenciaNfce ? "CNFE_NFCE_MOTIVO_CONTI" : "CNFE_MOTIVO_CONTINGENCIA"));
     }
-    const std::string pessoa = Texto(d_.destinatario, "CLIE_TIPO_PESSOA");
-    ide.indFinal = pessoa != "J" || Texto(d_.destinatario, "CLIE_TP_IE") == "9" ? cfConsumidorFinal : cfNao;
+    // A company is known by the 14 digits of its CNPJ, however the note stores
+    // them (with punctuation or blanks the stored text is longer).
+    const bool juridica = Texto(d_.destinatario, "CLIE_TIPO_PESSOA") == "J" ||
+                          Digitos(Texto(nota_, "NTFI_DEST_CNPJ")).size() == 14;
+    ide.indFinal = !juridica || Texto(d_.destinatario, "CLIE_TP_IE") == "9" ? cfConsumidorFinal : cfNao;
     ide.indPres = pcPresencial;
     ide.procEmi = peAplicativoContribuinte;
     ide.verProc = v_.verProc;
@@ -612,6 +629,9 @@ class Preenchimento {
       if (!falta.empty()) informacao = informacao.empty() ? falta : informacao + "\r" + falta;
     }
     const Currency total = nfe_.total.ICMSTot.vTotTrib;
+    // A note prepared again after its items changed states the tax of its
+    // current items: the sentence a former preparation wrote gives way.
+    if (v_.alteraNota) RetiraFraseTributos(informacao);
     if (total.IsPositive() && informacao.find("Valor aproximado tributos") == std::string::npos) {
       informacao += "\rValor aproximado tributos R$" + FormatarValor(total, 2, v_.separadorDecimal) + " (" +
                     textoAliquota_ + "%) Fonte: IBPT";

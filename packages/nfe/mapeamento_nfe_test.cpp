@@ -159,6 +159,15 @@ TEST_F(MapeamentoTest, RegimeNormalNoteBecomesASignedValidNfe) {
   dm_->StatusNota("Editar");
   ASSERT_TRUE(dm_->PreencheDadosNFe()) << Alertas();
   EXPECT_EQ(dm_->cdsNotaFiscal.Get(0, "NTFI_INFORMACAO_COMPL").AsText(), infCpl);
+  dm_->StatusNota("Gravar");
+
+  // The user then doubles the third item: sent again, the note states the
+  // approximate tax of its items as they are now, once.
+  Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_VALOR_TOTAL = 200 WHERE NTIT_ID = 9503");
+  const std::string corrigida = EmiteNFe(950);
+  EXPECT_EQ(XPath(corrigida, "infNFe/total/ICMSTot/vTotTrib"), "27.00");
+  EXPECT_EQ(XPath(corrigida, "infNFe/infAdic/infCpl"),
+            "Texto do usuario|Beneficio RJ,|Valor aproximado tributos R$27,00 (13,45%) Fonte: IBPT");
 }
 
 // The purpose, payments and transport of the other kinds of note, each a
@@ -176,6 +185,7 @@ TEST_F(MapeamentoTest, ReturnsSalesWithoutInstallmentsAndVehiclesMapTheirGroups)
     int id;
     std::string mudanca;
     std::vector<std::pair<std::string, std::string>> esperado;
+    std::string itens = {};  // a change to the note's items
   };
   const Caso casos[] = {
       {"devolução", 952,
@@ -205,12 +215,28 @@ TEST_F(MapeamentoTest, ReturnsSalesWithoutInstallmentsAndVehiclesMapTheirGroups)
        {{"infNFe/dest/enderDest/xLgr", "Rua Professora Conceicao Antonia de Sao Joao, Vila Itajuba 1"}}},
       {"UF do produtor em branco", 961, "NTFI_PRODUTOR_UF = '', NTFI_PRODUTOR_UF_CODIGO = NULL",
        {{"infNFe/ide/finNFe", "1"}, {"infNFe/ide/NFref/refNFP/AAMM", ""}}},
+      // A company stays a company (not a final consumer) however its CNPJ is stored.
+      {"CNPJ com pontuação", 980, "NTFI_DEST_CNPJ = '11.222.333/0001-81'",
+       {{"infNFe/ide/indFinal", "0"}, {"infNFe/dest/CNPJ", "11222333000181"}}},
+      {"CNPJ entre brancos", 981, "NTFI_DEST_CNPJ = ' 11222333000181 '",
+       {{"infNFe/ide/indFinal", "0"}, {"infNFe/dest/CNPJ", "11222333000181"}}},
+      // The sharing of ICMS with the recipient's state goes with the item that has a base for it.
+      {"partilha do ICMS", 982, "NTFI_VFCPUFDEST = 1, NTFI_VICMSUFDEST = 6, NTFI_VICMSUFREMET = 0",
+       {{"infNFe/det/imposto/ICMSUFDest/vBCUFDest", "100.00"},
+        {"infNFe/det/imposto/ICMSUFDest/pICMSUFDest", "18.0000"},
+        {"infNFe/det/imposto/ICMSUFDest/pICMSInter", "12.00"},
+        {"infNFe/det/imposto/ICMSUFDest/vICMSUFDest", "6.00"},
+        {"infNFe/total/ICMSTot/vICMSUFDest", "6.00"}},
+       "NTIT_VBCUFDEST = 100, NTIT_VBCFCPUFDEST = 100, NTIT_PFCPUFDEST = 1, NTIT_PICMSUFDEST = 18, "
+       "NTIT_PICMSINTER = 12, NTIT_PICMSINTERPART = 100, NTIT_VFCPUFDEST = 1, NTIT_VICMSUFDEST = 6, "
+       "NTIT_VICMSUFREMET = 0 WHERE NTIT_ID = 9823"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     NotaRegimeNormal(c.id);
     Executa("UPDATE NOTAS_FISCAIS SET " + c.mudanca + " WHERE NTFI_ID = " + std::to_string(c.id));
     if (c.id == 953) Executa("DELETE FROM NOTAS_FISCAIS_ACERTOS WHERE NFAC_NTFI_ID = 953");
+    if (!c.itens.empty()) Executa("UPDATE NOTAS_FISCAIS_ITENS SET " + c.itens);
     const std::string xml = EmiteNFe(c.id);
     ConfereAssinaturaESchema(xml, "nfe_v4.00.xsd");
     for (const auto& [caminho, valor] : c.esperado) EXPECT_EQ(XPath(xml, caminho), valor) << caminho;
