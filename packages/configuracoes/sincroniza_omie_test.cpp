@@ -166,7 +166,9 @@ TEST_F(SincronizaOmieTest, AStepFailingAfterProducedStatementsStoresNothingAndIs
     const fs::path erro = ArquivoErro();
     ASSERT_FALSE(erro.empty()) << Alertas().back().mensagem;
     EXPECT_NE(platform::ReadWholeFile(erro).find(std::string(falha) + " fora do ar"), std::string::npos) << falha;
-    if (seguinte != nullptr) EXPECT_EQ(fake_.Chamadas(seguinte), 0u) << falha;
+    if (seguinte != nullptr) {
+      EXPECT_EQ(fake_.Chamadas(seguinte), 0u) << falha;
+    }
     EXPECT_EQ(host_.Funcoes().Transact(), nullptr) << falha;
   }
   // Omie answers again: the same menu run now stores everything.
