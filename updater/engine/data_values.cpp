@@ -23,21 +23,6 @@ int Sign(double v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 bool IsStringType(TFieldType t) { return t == ftString || t == ftFixedChar || t == ftWideString; }
 
-// The category group two fields must share to be compared at all.
-int Category(TFieldType t) {
-  switch (t) {
-    case ftString:
-    case ftFixedChar:
-    case ftWideString: return 1;
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint: return 2;
-    default: return 100 + static_cast<int>(t);
-  }
-}
-
 std::string TwoDigits(int v) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "%02d", v);
@@ -217,6 +202,21 @@ std::string FormatDateLiteral(platform::TDateTime value, DateLiteralKind kind, b
   }
 }
 
+std::string FormatDatePattern(std::string_view pattern, platform::TDateTime value) {
+  std::string merged(pattern);
+  char quote = 0;
+  for (char& c : merged) {
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '/') {
+      c = '.';
+    }
+  }
+  return platform::FormatDateTime(merged, value);
+}
+
 std::string BlobReference(uint64_t offset, uint64_t length) {
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, ":h%08llX_%08llX", static_cast<unsigned long long>(offset),
@@ -291,7 +291,7 @@ int CompareFieldValues(const DataField& m, const DataField& t, const CompareRule
   if (mNull && tNull) return 0;
   if (mNull) return 1;
   if (tNull) return -1;
-  if (Category(m.Type) != Category(t.Type)) return 0;
+  if (m.Type != t.Type) return 0;
   const Value& a = *m.Value;
   const Value& b = *t.Value;
   if (IsStringType(m.Type)) {
@@ -313,7 +313,6 @@ int CompareFieldValues(const DataField& m, const DataField& t, const CompareRule
     case ftSmallint:
     case ftInteger:
     case ftWord:
-    case ftAutoInc:
     case ftLargeint:
     case ftBoolean:
       if (a.GetKind() == Value::Kind::kInteger && b.GetKind() == Value::Kind::kInteger) {

@@ -53,6 +53,11 @@ std::string FloatLiteral(double value, const std::string& floatFormat = {}, bool
 enum class DateLiteralKind { kDate, kTime, kDateTime };
 std::string FormatDateLiteral(platform::TDateTime value, DateLiteralKind kind, bool isoDates = false);
 
+// `value` by a date or time pattern of the script options, every "/" outside
+// quoted text written as ".": the date separator of the merge, which the
+// engine reads day first (a "/" date is read month first, or refused).
+std::string FormatDatePattern(std::string_view pattern, platform::TDateTime value);
+
 // A TDateTime in the engine's ticks (ten-thousandths of a second), so that
 // two values read from the same stored value compare equal.
 int64_t DateTimeTicks(platform::TDateTime value);

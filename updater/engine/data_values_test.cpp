@@ -98,6 +98,9 @@ TEST(DataValues, ComparisonRules) {
   CompareRules msSql{false, false, dbMSSQL};
   CompareRules paradox{false, false, dbParadox};
   Value empty(platform::db::Binary{""});
+  Value d1(platform::db::Decimal(1000001, 6)), d2(platform::db::Decimal(1000002, 6));
+  CompareRules asa{false, false, dbSybaseASA};
+  CompareRules ase{false, false, dbSybaseASE};
   struct Case {
     DataField m, t;
     CompareRules rules;
@@ -126,6 +129,11 @@ TEST(DataValues, ComparisonRules) {
       {F(ftBlob, null), F(ftBlob, empty), msSql, 0, "MS SQL: null and empty BLOBs are equal"},
       {F(ftMemo, empty), F(ftMemo, null), paradox, 0, "Paradox: empty and null memos are equal"},
       {F(ftBlob, null), F(ftBlob, blobA), msSql, -1, "MS SQL: a null BLOB is shorter"},
+      {F(ftBlob, null), F(ftBlob, empty), asa, 0, "Sybase ASA: null and empty BLOBs are equal"},
+      {F(ftBlob, empty), F(ftBlob, null), ase, 0, "Sybase ASE: empty and null BLOBs are equal"},
+      {F(ftBCD, d1), F(ftBCD, d2), plain, -1, "decimals differ beyond four places"},
+      {F(ftLargeint, one), F(ftSmallint, two), plain, 0, "other integer category: never differ"},
+      {F(ftAutoInc, one), F(ftAutoInc, two), plain, 0, "auto-increment values are not compared"},
   };
   for (const Case& c : cases) EXPECT_EQ(CompareFieldValues(c.m, c.t, c.rules), c.expected) << c.what;
 }

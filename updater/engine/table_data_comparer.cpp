@@ -713,18 +713,18 @@ std::string TTableDataComparer::GetFieldValueSQL(const DataField& field, bool ma
       }
       case ftDate:
         literal = QuotedStr(!ScriptOptions.DateFormat.empty()
-                                ? platform::FormatDateTime(ScriptOptions.DateFormat, v.AsTimestamp().value)
+                                ? FormatDatePattern(ScriptOptions.DateFormat, v.AsTimestamp().value)
                                 : FormatDateLiteral(v.AsTimestamp().value, DateLiteralKind::kDate, iso));
         break;
       case ftTime:
         literal = QuotedStr(!ScriptOptions.TimeFormat.empty()
-                                ? platform::FormatDateTime(ScriptOptions.TimeFormat, v.AsTimestamp().value)
+                                ? FormatDatePattern(ScriptOptions.TimeFormat, v.AsTimestamp().value)
                                 : FormatDateLiteral(v.AsTimestamp().value, DateLiteralKind::kTime, iso));
         break;
       case ftDateTime:
       case ftTimeStamp:
         literal = QuotedStr(!ScriptOptions.DateTimeFormat.empty()
-                                ? platform::FormatDateTime(ScriptOptions.DateTimeFormat, v.AsTimestamp().value)
+                                ? FormatDatePattern(ScriptOptions.DateTimeFormat, v.AsTimestamp().value)
                                 : FormatDateLiteral(v.AsTimestamp().value, DateLiteralKind::kDateTime, iso));
         break;
       case ftBytes: {
@@ -794,14 +794,19 @@ void TTableDataComparer::WriteScriptHeader() {
   }
 }
 
-void TTableDataComparer::AddInsert(const std::vector<DataField>& m) {
-  if (!AllowedOperations.Insert) return;
+std::string TTableDataComparer::GetValuesSQL(const std::vector<DataField>& row) {
   std::string values;
-  for (size_t i = 0; i < m.size(); ++i) {
+  for (size_t i = 0; i < row.size(); ++i) {
     if (i > 0) values += ", ";
     // A key goes in whole, or the row would never pair with the master's.
-    values += GetFieldValueSQL(m[i], true, IsKeyField(m[i].Name, TableOptionsMaster.EffKeyFields));
+    values += GetFieldValueSQL(row[i], true, IsKeyField(row[i].Name, TableOptionsMaster.EffKeyFields));
   }
+  return values;
+}
+
+void TTableDataComparer::AddInsert(const std::vector<DataField>& m) {
+  if (!AllowedOperations.Insert) return;
+  const std::string values = GetValuesSQL(m);
   std::string sql = "INSERT INTO " + QuoteName(TableOptionsTarget.TableName, TableOptionsTarget) + " (" +
                     JoinFieldNames(TableOptionsTarget.EffDataFields, TableOptionsTarget) + ")\r\nVALUES(" + values +
                     ")";

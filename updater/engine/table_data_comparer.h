@@ -150,6 +150,8 @@ class TTableDataComparer : public platform::Component {
   int CompareRecords(const std::vector<DataField>& m, const std::vector<DataField>& t);
   int CompareAllFields(const std::vector<DataField>& m, const std::vector<DataField>& t);
   std::string GetBlobValue(const DataField& field);
+  // The master row's literals in field order, joined by ", ".
+  std::string GetValuesSQL(const std::vector<DataField>& row);
   std::string GetWhereClause(const std::vector<DataField>& row, const std::vector<std::string>& keys);
   bool IsKeyField(const std::string& name, const std::vector<std::string>& keys) const;
   void WriteScriptHeader();

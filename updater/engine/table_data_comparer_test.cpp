@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/date_time.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -22,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace updater::comparer;
+using platform::db::Value;
 
 const char* kTable =
     "CREATE TABLE ITEM (ID INTEGER NOT NULL, EMPR INTEGER, NOME CHAR(20), PRECO DOUBLE PRECISION,\n"
@@ -267,6 +269,56 @@ TEST_F(TableDataCompare, MasterBlobsGoToTheBlobFileNamedInTheHeader) {
   EXPECT_EQ(Rows("master.fdb"), Rows("target.fdb"));
 }
 
+// Doubles and floats that fifteen digits do not carry, octets and decimals
+// beyond four places: written so that the engine stores the master's exact
+// value, and a second compare finds nothing.
+TEST_F(TableDataCompare, ExactNumbersAndOctetsSurviveTheEngine) {
+  const std::string table =
+      "CREATE TABLE NUMS (ID INTEGER NOT NULL, D DOUBLE PRECISION, F FLOAT, N NUMERIC(18,6), OCT CHAR(4) CHARACTER SET "
+      "OCTETS, PRIMARY KEY (ID));\n";
+  Build(table + "INSERT INTO NUMS VALUES (1, 0.30000000000000004, 0.1, 1.000001, x'41420043');\n"
+                "INSERT INTO NUMS VALUES (2, 1.0E300, 3.4E38, -0.000001, x'00000000');\n",
+        table + "INSERT INTO NUMS VALUES (1, 0.3, 0.2, 1.000002, x'41420044');\n");
+  comparer_.CustomKeyFields = {"ID"};
+  // A compare handler alone decides whether two values differ.
+  comparer_.OnCompareFields = [](const void*, const DataField&, const DataField&) { return 0; };
+  ASSERT_TRUE(CompareTable("NUMS"));
+  EXPECT_EQ(comparer_.Equal(), 1);
+  EXPECT_EQ(comparer_.Updated(), 0);
+  comparer_.OnCompareFields = nullptr;
+  ASSERT_TRUE(CompareTable("NUMS"));
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  const std::vector<std::string> statements = DataStatements();
+  ASSERT_EQ(statements.size(), 2u);
+  EXPECT_EQ(statements[0],
+            "UPDATE NUMS SET \r\nD=( 3.E-1 + 5.55111512312578E-17),\r\nF=( 1.00000001490116E-1 + 1.2490009027033E-16),"
+            "\r\nN= 1.000001,\r\nOCT=x'41420043'\r\nWHERE ID = 1");
+  EXPECT_NE(statements[1].find("x'00000000'"), std::string::npos) << statements[1];
+  ASSERT_TRUE(exec_.Execute()) << (errors_.empty() ? "" : errors_.front());
+  ASSERT_TRUE(CompareTable("NUMS"));
+  EXPECT_TRUE(DataStatements().empty()) << DataStatements().front();
+  EXPECT_EQ(comparer_.Equal(), 2);
+}
+
+// A BLOB file that cannot be written: said once, the BLOB values become
+// Null and the statements are still made; the next compare starts afresh.
+TEST_F(TableDataCompare, BlobFileFailuresAreReportedAndWriteNull) {
+  Build(std::string(kTable) + kMasterRows, std::string(kTable));
+  comparer_.CustomKeyFields = {"ID", "EMPR"};
+  for (const std::string& blobFile : {std::string(), (dir_ / "sem-pasta" / "result.LOB").string()}) {
+    errors_.clear();
+    comparer_.BlobFileName = blobFile;
+    ASSERT_TRUE(CompareTable("ITEM"));
+    ASSERT_EQ(errors_.size(), 1u) << blobFile;
+    EXPECT_EQ(errors_.front(), blobFile.empty() ? "Error: BlobFileName is not specified. Cann't save BLOBs."
+                                                : "Error: Cannot create the BLOB file: " + blobFile);
+    const std::vector<std::string> statements = DataStatements();
+    ASSERT_EQ(statements.size(), 5u);
+    for (const auto& s : statements) EXPECT_EQ(s.find(":h"), std::string::npos) << s;
+    EXPECT_TRUE(statements[0].ends_with("'25.12.2023 14:30:00.1234', Null, Null, TRUE)")) << statements[0];
+  }
+}
+
 TEST_F(TableDataCompare, SettingsAndRoadsOfOneCompare) {
   const std::string other = "CREATE TABLE OUTRA (ID INTEGER, NOME VARCHAR(10));\n";
   Build(std::string(kTable) + kMasterRows + other,
@@ -367,6 +419,44 @@ TEST_F(TableDataCompare, SettingsAndRoadsOfOneCompare) {
   EXPECT_FALSE(target_.GetConnected());
   EXPECT_EQ(Rows("master.fdb"), Rows("target.fdb"));
   comparer_.SetUpdateImmediately(false);
+}
+
+// Literals of one value for each server's default patterns, the script
+// options' patterns (the merge's "." as date separator) and the value
+// handler, which sees the master's values only.
+TEST_F(TableDataCompare, LiteralsPerServerPatternAndHandler) {
+  const Value when(platform::db::Timestamp{platform::EncodeDateTime(2023, 12, 5, 14, 30, 0)});
+  const Value yes(int64_t{1});
+  const DataField stamp{"QUANDO", ftTimeStamp, &when};
+  const DataField flag{"ATIVO", ftBoolean, &yes};
+  struct Case {
+    TDatabaseType type;
+    const char* stamp;
+    const char* flag;
+  };
+  const Case cases[] = {
+      {dbInterBase, "'05.12.2023 14:30:00'", "TRUE"},      {dbMySQL, "'05.12.2023 14:30:00'", "-1"},
+      {dbParadox, "'05.12.2023 14:30:00'", "-1"},          {dbSybaseASA, "'2023-12-05 14:30:00'", "-1"},
+      {dbOracle, "'2023-12-05 14:30:00'", "-1"},           {dbMSSQL, "'2023-12-05 14:30:00'", "-1"},
+      {dbPostgreSQL, "'2023-12-05 14:30:00'", "-1"},       {dbSybaseASE, "'2023-12-05 14:30:00'", "-1"},
+  };
+  for (const Case& c : cases) {
+    target_.SetDatabaseType(c.type);
+    EXPECT_EQ(comparer_.GetFieldValueSQL(stamp, true), c.stamp) << c.type;
+    EXPECT_EQ(comparer_.GetFieldValueSQL(flag, true), c.flag) << c.type;
+  }
+  target_.SetDatabaseType(dbInterBase);
+  comparer_.ScriptOptions.DateTimeFormat = "dd/mm/yyyy hh:mm:ss";
+  comparer_.ScriptOptions.DateFormat = "dd/mm/yyyy";
+  EXPECT_EQ(comparer_.GetFieldValueSQL(stamp, true), "'05.12.2023 14:30:00'");
+  EXPECT_EQ(comparer_.GetFieldValueSQL(DataField{"DIA", ftDate, &when}, true), "'05.12.2023'");
+  comparer_.ScriptOptions.DateTimeFormat.clear();
+  comparer_.ScriptOptions.DateFormat.clear();
+  comparer_.OnGetDataValue = [](const void*, const DataField& field, std::string& value) {
+    if (field.Name == "ATIVO") value = "1";
+  };
+  EXPECT_EQ(comparer_.GetFieldValueSQL(flag, true), "1");
+  EXPECT_EQ(comparer_.GetFieldValueSQL(flag, false), "TRUE");
 }
 
 }  // namespace
