@@ -1,7 +1,9 @@
 // The Omie SOAP reply reader over any bytes a peer may send, for a listing
-// with nested records and lists, for the coupon include and for the
-// current-account entry include and look-up (a till's deposit): it returns a reply
-// or throws EOmieSoap (a fault included); nothing else may escape or crash.
+// with nested records and lists, for the coupon include, for the
+// current-account entry include and look-up (a till's deposit) and for the
+// listings the settings read (billing stages, categories, current accounts):
+// it returns a reply or throws EOmieSoap (a fault included); nothing else may
+// escape or crash.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       {shared::omie::PedidoVendaProdutoPort(), "ListarPedidos"},
       {shared::omie::ContaCorrenteLancamentosPort(), "IncluirLancCC"},
       {shared::omie::ContaCorrenteLancamentosPort(), "ConsultaLancCC"},
+      {shared::omie::EtapasFaturamentoPort(), "ListarEtapasFaturamento"},
+      {shared::omie::CategoriasCadastroPort(), "ListarCategorias"},
+      {shared::omie::ContaCorrenteCadastroPort(), "ListarContasCorrentes"},
   };
   for (const Chamada& c : chamadas) {
     try {

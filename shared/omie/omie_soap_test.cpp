@@ -403,6 +403,84 @@ TEST(OmieSoapTest, CatalogueRequestsWriteWhatTheServicesExpect) {
   EXPECT_EQ(itens.fields[static_cast<size_t>(itens.FieldIndex("listaTabelaPreco"))].kind, FieldKind::kObject);
 }
 
+// Replies of the catalogue ports as the services answer them: deep trees are
+// read whole (and freed whole, under the leak checker), empty lists read as
+// empty and absent elements stay unset.
+TEST(OmieSoapTest, CatalogueRepliesReadWhatTheServicesAnswer) {
+  struct Caso {
+    const char* nome;
+    const PortSchema& porta;
+    const char* operacao;
+    std::string objeto;
+    std::function<void(const SoapMessage&)> conferir;
+  };
+  const auto pagina = [](const std::string& classe, const std::string& lista) {
+    return "<" + classe + "><pagina>1</pagina><total_de_paginas>1</total_de_paginas><registros>0</registros>"
+           "<total_de_registros>0</total_de_registros>" + lista + "</" + classe + ">";
+  };
+  const std::vector<Caso> casos = {
+      {"receivable page with stamps, bank slip, coupon details and department shares",
+       LancamentoContaReceberPort(), "ListarContasReceber",
+       pagina("lcrListarResponse",
+              "<conta_receber_cadastro><conta_receber_cadastro><codigo_lancamento_omie>77</codigo_lancamento_omie>"
+              "<valor_documento>150.25</valor_documento><valor_pis>1.50</valor_pis><acao>I</acao>"
+              "<lancamento_detalhe><lancamento_detalhe><COO>1</COO></lancamento_detalhe><lancamento_detalhe>"
+              "<CCF>2</CCF></lancamento_detalhe></lancamento_detalhe><distribuicao><distribuicao><cCodDep>D1"
+              "</cCodDep><nValDep>10.00</nValDep><nPerDep>50</nPerDep></distribuicao></distribuicao>"
+              "<info><uAlt>Conceição</uAlt></info><boleto><cGerado>S</cGerado><nPerJuros>1.00</nPerJuros></boleto>"
+              "</conta_receber_cadastro><conta_receber_cadastro><valor_documento>5</valor_documento><acao/>"
+              "</conta_receber_cadastro></conta_receber_cadastro>"),
+       [](const SoapMessage& r) {
+         ASSERT_EQ(r.List("conta_receber_cadastro").size(), 2u);
+         const SoapMessage& e = *r.List("conta_receber_cadastro")[0];
+         EXPECT_EQ(e.Int64("codigo_lancamento_omie"), 77);
+         EXPECT_EQ(e.Decimal("valor_documento"), "150.25");
+         EXPECT_EQ(e.Decimal("valor_pis"), "1.50");
+         ASSERT_EQ(e.List("lancamento_detalhe").size(), 2u);
+         EXPECT_FALSE(e.List("lancamento_detalhe")[1]->IsStored("COO"));
+         EXPECT_EQ(e.List("distribuicao")[0]->Decimal("nValDep"), "10.00");
+         EXPECT_EQ(e.Object("info")->Text("uAlt"), "Conceição");
+         EXPECT_EQ(e.Object("boleto")->Decimal("nPerJuros"), "1.00");
+         EXPECT_FALSE(e.Object("boleto")->Decimal("nPerMulta").has_value());
+         const SoapMessage& curto = *r.List("conta_receber_cadastro")[1];
+         EXPECT_EQ(curto.Object("info"), nullptr);
+         EXPECT_FALSE(curto.IsStored("distribuicao"));
+         EXPECT_FALSE(curto.Decimal("valor_pis").has_value());
+       }},
+      {"category page without categories", CategoriasCadastroPort(), "ListarCategorias",
+       pagina("categoria_listfull_response", "<categoria_cadastro/>"),
+       [](const SoapMessage& r) { EXPECT_TRUE(r.List("categoria_cadastro").empty()); }},
+      {"category page without its list element", CategoriasCadastroPort(), "ListarCategorias",
+       pagina("categoria_listfull_response", ""),
+       [](const SoapMessage& r) { EXPECT_TRUE(r.List("categoria_cadastro").empty()); }},
+      {"billing stages without operations", EtapasFaturamentoPort(), "ListarEtapasFaturamento",
+       pagina("etaproListarResponse", "<cadastros></cadastros>"),
+       [](const SoapMessage& r) { EXPECT_TRUE(r.List("cadastros").empty()); }},
+      {"operation without stages, stage without code or name", EtapasFaturamentoPort(), "ListarEtapasFaturamento",
+       pagina("etaproListarResponse",
+              "<cadastros><cadastros><cCodOperacao>11</cCodOperacao></cadastros><cadastros><cCodOperacao>13"
+              "</cCodOperacao><etapas><etapas><cDescrPadrao>Faturar</cDescrPadrao></etapas></etapas></cadastros>"
+              "</cadastros>"),
+       [](const SoapMessage& r) {
+         ASSERT_EQ(r.List("cadastros").size(), 2u);
+         EXPECT_TRUE(r.List("cadastros")[0]->List("etapas").empty());
+         ASSERT_EQ(r.List("cadastros")[1]->List("etapas").size(), 1u);
+         const SoapMessage& etapa = *r.List("cadastros")[1]->List("etapas")[0];
+         for (const char* campo : {"cCodigo", "cDescricao"}) {
+           EXPECT_EQ(etapa.Text(campo), "") << campo;
+           EXPECT_FALSE(etapa.IsStored(campo)) << campo;
+         }
+       }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    auto resposta = ReadReplyEnvelope(caso.porta, caso.operacao,
+                                      Resposta(std::string(caso.operacao) + "Response", caso.porta.TypeNamespace(),
+                                               caso.objeto));
+    caso.conferir(*resposta);
+  }
+}
+
 TEST(OmieSoapTest, RecordReadFromAReplyIsWrittenBackWithItsPresence) {
   const PortSchema& porta = ContaCorrenteCadastroPort();
   const std::string ns = porta.TypeNamespace();

@@ -178,9 +178,17 @@ TEST_F(TFOmieTest, StageFormRefreshesFromOmieAndRefusesDuplicatePairs) {
 
   fake_.faltas.clear();
   fake_.respostas["ListarEtapasFaturamento"] =
-      Etapas(Operacao("11", Etapa("10", "Pedido") + Etapa("20", "Faturar 'já'") + Etapa("x1", "Sem número")) +
-             Operacao("13", Etapa("10", "Devolução")) + Operacao("14", Etapa("10", "Remessa")));
+      Etapas(Operacao("11", Etapa("10", "Pedido") + Etapa("20", "Faturar 'já'") + Etapa("x1", "Sem número") +
+                             "<i><cDescricao>Sem código</cDescricao></i>") +
+             Operacao("13", Etapa("10", "Devolução")) + Operacao("14", Etapa("10", "Remessa")) +
+             "<i><cCodOperacao>13</cCodOperacao></i>");
   form.findChild<QPushButton*>("BitBtn1")->click();
+  // One page of 100, unsorted: nothing else goes in the request.
+  const std::string pedido = fake_.UltimoPedido("ListarEtapasFaturamento");
+  EXPECT_NE(pedido.find("<etaproListarRequest><pagina>1</pagina><registros_por_pagina>100</registros_por_pagina>"
+                        "</etaproListarRequest>"),
+            std::string::npos)
+      << pedido;
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM GENERICA WHERE GENE_EMPR_ID = 1 AND GENE_TGEN_ID = 547"), "3");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM GENERICA WHERE GENE_TGEN_ID = 547 AND GENE_PAR1 = '14'"), "0");
   ASSERT_EQ(form.grdEtapasOmie()->model()->rowCount(), 3);
@@ -190,6 +198,11 @@ TEST_F(TFOmieTest, StageFormRefreshesFromOmieAndRefusesDuplicatePairs) {
   EXPECT_EQ(Valor("SELECT LIST(GENE_ID) FROM (SELECT GENE_ID FROM GENERICA WHERE GENE_TGEN_ID = 547 "
                   "AND GENE_EMPR_ID = 1 ORDER BY GENE_ID)"),
             ids);
+  // A reply without operations removes nothing: stages gone from Omie keep their rows.
+  fake_.respostas["ListarEtapasFaturamento"] = Etapas("");
+  form.findChild<QPushButton*>("BitBtn1")->click();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM GENERICA WHERE GENE_EMPR_ID = 1 AND GENE_TGEN_ID = 547"), "3");
+  EXPECT_EQ(form.grdEtapasOmie()->model()->rowCount(), 3);
 
   form.cbEtapasVarejon()->setCurrentIndex(2);  // CAIXA
   form.grdEtapasOmie()->selectRow(0);
