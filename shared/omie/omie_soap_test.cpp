@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/testing/fake_server.h"
 #include "platform/testing/test_certificates.h"
@@ -128,6 +130,25 @@ TEST(OmieSoapTest, EveryPortDeclarationReads) {
       SoapMessage pedido(porta, op.requestClass);
       EXPECT_NO_THROW(WriteRequestEnvelope(porta, op.name, pedido, kCredenciais)) << op.name;
     }
+  }
+  // Types are registered in the service's own order, list types among the classes.
+  const std::vector<std::pair<const PortSchema*, std::string>> ordens = {
+      {&ClientesCadastroPort(),
+       "tagsArray info clientes_cadastro recomendacoes clientes_cadastroArray tags clientes_cadastro_chave "
+       "clientes_cadastro_resumido clientes_cadastro_resumidoArray clientesFiltro clientesPorCodigoArray "
+       "clientes_list_request clientesPorCodigo clientes_list_response clientes_listfull_response "
+       "clientes_lote_request clientes_lote_response clientes_status"},
+      {&ProdutosCadastroPort(),
+       "dadosIbpt imagens imagensArray recomendacoes_fiscais videosArray produto_servico_cadastro "
+       "produto_servico_cadastroArray videos produto_servico_cadastro_chave produto_servico_list_request "
+       "produto_servico_resumidoArray produto_servico_list_response produto_servico_resumido "
+       "produto_servico_listfull_response produto_servico_lote_request produto_servico_lote_response "
+       "produto_servico_status"},
+  };
+  for (const auto& [porta, ordem] : ordens) {
+    std::string lida;
+    for (const std::string& nome : porta->RegistrationOrder()) lida += (lida.empty() ? "" : " ") + nome;
+    EXPECT_EQ(lida, ordem) << porta->Unit();
   }
 }
 
@@ -522,6 +543,37 @@ TEST(OmieSoapTest, ListingReplyTellsPresentFromAbsent) {
   EXPECT_TRUE(curto.List("tags").empty());
   EXPECT_EQ(curto.Object("info"), nullptr);
   EXPECT_FALSE(curto.Decimal("valor_limite_credito").has_value());
+
+  // A product record: nested objects only for the elements present; its
+  // decimals, nested objects, pictures and videos die with the reply.
+  const PortSchema& produtos = ProdutosCadastroPort();
+  auto lista = ReadReplyEnvelope(
+      produtos, "ListarProdutos",
+      Resposta("ListarProdutosResponse", produtos.TypeNamespace(),
+               "<produto_servico_listfull_response><pagina>1</pagina><total_de_paginas>1</total_de_paginas>"
+               "<registros>2</registros><total_de_registros>2</total_de_registros><produto_servico_cadastro>"
+               "<produto_servico_cadastro><codigo_produto>5</codigo_produto><valor_unitario>10.50</valor_unitario>"
+               "<aliquota_icms></aliquota_icms><dadosIbpt><aliqFederal>4.20</aliqFederal></dadosIbpt>"
+               "<recomendacoes_fiscais><origem_mercadoria>1</origem_mercadoria></recomendacoes_fiscais>"
+               "<imagens><imagens><url_imagem>a.png</url_imagem></imagens></imagens>"
+               "<videos><videos><url_video>v</url_video></videos></videos></produto_servico_cadastro>"
+               "<produto_servico_cadastro><codigo_produto>6</codigo_produto><imagens/>"
+               "<dadosIbpt xsi:nil=\"true\"/></produto_servico_cadastro>"
+               "</produto_servico_cadastro></produto_servico_listfull_response>"));
+  const auto& itens = lista->List("produto_servico_cadastro");
+  ASSERT_EQ(itens.size(), 2u);
+  EXPECT_EQ(itens[0]->Object("recomendacoes_fiscais")->Text("origem_mercadoria"), "1");
+  EXPECT_EQ(itens[0]->Object("dadosIbpt")->Decimal("aliqFederal"), "4.20");
+  EXPECT_EQ(itens[0]->Decimal("valor_unitario"), "10.50");
+  EXPECT_EQ(itens[0]->Decimal("aliquota_icms"), "");  // present, empty
+  EXPECT_EQ(itens[0]->List("imagens")[0]->Text("url_imagem"), "a.png");
+  EXPECT_EQ(itens[0]->List("videos").size(), 1u);
+  EXPECT_EQ(itens[1]->Object("recomendacoes_fiscais"), nullptr);
+  EXPECT_FALSE(itens[1]->IsStored("recomendacoes_fiscais"));
+  EXPECT_EQ(itens[1]->Object("dadosIbpt"), nullptr);
+  EXPECT_TRUE(itens[1]->IsStored("imagens"));
+  EXPECT_TRUE(itens[1]->List("imagens").empty());
+  EXPECT_FALSE(itens[1]->Decimal("valor_unitario").has_value());
 }
 
 TEST(OmieSoapTest, LargeListingIsReadAndFreed) {

@@ -6,13 +6,21 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "platform/core/file_gate.h"
+#include "platform/core/ini_file.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/fake_server.h"
 #include "platform/testing/refused_address.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/testing/test_certificates.h"
+#include "shared/omie/ports.h"
 #include "shared/omie_client/omie_texto.h"
 #include "shared/omie_client/testing/fake_omie.h"
+#include "shared/omie_client/transporte_ini.h"
 
 namespace shared::omie {
 namespace {
@@ -253,6 +261,57 @@ TEST_F(OmieInterfaceTest, ListingsReadEveryPageWithTheCompanyCredentials) {
   lista = omie_.SyncVendedores(11, 1, erro);
   EXPECT_NE(erro.find("Erro ao sincronizar o(s) Vendedore(s). =>"), std::string::npos);
   EXPECT_NE(erro.find("Falha simulada"), std::string::npos);
+}
+
+// The client and product pulls ask for their page and their filters and for
+// nothing else: an optional element left unset is not sent at all.
+TEST_F(OmieInterfaceTest, PullRequestsCarryOnlyTheirOwnElements) {
+  omie_.Inicializar(funcoes_, false, "");
+  std::string erro;
+  (void)omie_.SyncClientes(1, 1, erro);
+  MapaProdutos mapa;
+  ListaSql precos, barras, pesquisas;
+  (void)omie_.SyncProdutos(1, 1, mapa, precos, barras, pesquisas, erro);
+  const std::pair<const char*, const char*> casos[] = {
+      {"ListarClientes",
+       "<clientes_list_request><pagina>1</pagina><registros_por_pagina>50</registros_por_pagina>"
+       "<apenas_importado_api>N</apenas_importado_api><clientesFiltro xsi:nil=\"true\"/>"
+       "<clientesPorCodigo></clientesPorCodigo></clientes_list_request>"},
+      {"ListarProdutos",
+       "<produto_servico_list_request><pagina>1</pagina><registros_por_pagina>50</registros_por_pagina>"
+       "<apenas_importado_api>N</apenas_importado_api><filtrar_apenas_omiepdv>S</filtrar_apenas_omiepdv>"
+       "</produto_servico_list_request>"},
+  };
+  for (const auto& [operacao, objeto] : casos) {
+    SCOPED_TRACE(operacao);
+    const std::string pedido = fake_.UltimoPedido(operacao);
+    EXPECT_NE(pedido.find(objeto), std::string::npos) << pedido;
+  }
+}
+
+// The installation's Omie address and trusted roots: a relative roots file is
+// the program folder's, whatever folder the program was started from.
+TEST_F(OmieInterfaceTest, TransportReadFromTheProgramsIni) {
+  const auto& certs = platform::testing::SharedTestCertificates();
+  platform::testing::FakeServer servidor(platform::testing::FakeServerOptions::Https(certs));
+  platform::testing::ScriptedReply resposta;
+  resposta.body = "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+                  "<clientes_listfull_response><registros>0</registros></clientes_listfull_response>"
+                  "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  servidor.SetDefaultReply(resposta);
+  platform::testing::TempDir pasta("omie-ini");
+  std::filesystem::create_directories(pasta.Path() / "certs");
+  std::filesystem::copy_file(certs.caCert, pasta.Path() / "certs" / "ca.pem");
+  platform::IniFile ini;
+  ini.WriteString("OMIE", "URL", servidor.BaseUrl() + "/");
+  ini.WriteString("OMIE", "ArquivoCA", "certs\\ca.pem");
+  ini.Save(pasta.Path() / "varejon.ini");
+
+  shared::omie::OmieSoapClient cliente(LerTransporteOmie(pasta.Path()));
+  shared::omie::SoapMessage pedido(shared::omie::ClientesCadastroPort(), "clientes_list_request");
+  EXPECT_NO_THROW(cliente.Call(shared::omie::ClientesCadastroPort(), "ListarClientes", pedido, {"chave-ini", "segredo-ini"}));
+  ASSERT_EQ(servidor.Requests().size(), 1u);
+  EXPECT_EQ(servidor.Requests()[0].target, "/api/v1/geral/clientes/");
 }
 
 TEST_F(OmieInterfaceTest, StockOnlyForMappedProducts) {

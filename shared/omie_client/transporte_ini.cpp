@@ -1,6 +1,7 @@
 #include "shared/omie_client/transporte_ini.h"
 
 #include "platform/core/ini_file.h"
+#include "platform/core/paths.h"
 
 namespace shared::omie {
 
@@ -10,7 +11,8 @@ OmieTransportSettings LerTransporteOmie(const std::filesystem::path& pastaProgra
   if (!std::filesystem::exists(ini)) return transporte;
   const platform::IniFile arquivo = platform::IniFile::Load(ini, platform::IniEncoding::kWin1252);
   transporte.baseUrl = arquivo.ReadString("OMIE", "URL", transporte.baseUrl);
-  transporte.caFile = arquivo.ReadString("OMIE", "ArquivoCA", transporte.caFile);
+  // A relative roots file is the installation's, not the working folder's.
+  transporte.caFile = platform::CaminhoDoPrograma(arquivo.ReadString("OMIE", "ArquivoCA", ""), pastaPrograma);
   return transporte;
 }
 

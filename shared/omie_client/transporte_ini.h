@@ -10,7 +10,8 @@ namespace shared::omie {
 
 // From "varejon.ini" in `pastaPrograma`: section OMIE, key URL (the public
 // HTTPS address when absent) and key ArquivoCA (roots trusted besides the
-// system store). No file: the defaults.
+// system store; a relative name is taken from `pastaPrograma`). No file: the
+// defaults.
 OmieTransportSettings LerTransporteOmie(const std::filesystem::path& pastaPrograma);
 
 }  // namespace shared::omie

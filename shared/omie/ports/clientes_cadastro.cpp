@@ -8,9 +8,6 @@ const PortSchema& ClientesCadastroPort() {
   static const PortSchema port = PortSchema::Parse(R"(
 port ClientesCadastro ClientesCadastroSoap /api/v1/geral/clientes/
 list tagsArray tags
-list clientes_cadastroArray clientes_cadastro
-list clientes_cadastro_resumidoArray clientes_cadastro_resumido
-list clientesPorCodigoArray clientesPorCodigo
 class info
   dInc text
   hInc text
@@ -68,6 +65,7 @@ class recomendacoes
   codigo_vendedor int64
   email_fatura text
   gerar_boletos text
+list clientes_cadastroArray clientes_cadastro
 class tags
   tag text req
 class clientes_cadastro_chave
@@ -79,6 +77,7 @@ class clientes_cadastro_resumido
   razao_social text
   nome_fantasia text
   cnpj_cpf text
+list clientes_cadastro_resumidoArray clientes_cadastro_resumido
 class clientesFiltro
   codigo_cliente_omie int64
   codigo_cliente_integracao text
@@ -98,6 +97,7 @@ class clientesFiltro
   inscricao_suframa text
   pessoa_fisica text
   optante_simples_nacional text
+list clientesPorCodigoArray clientesPorCodigo
 class clientes_list_request
   pagina int64 req
   registros_por_pagina int64 req

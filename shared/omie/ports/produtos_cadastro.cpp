@@ -7,10 +7,6 @@ namespace shared::omie {
 const PortSchema& ProdutosCadastroPort() {
   static const PortSchema port = PortSchema::Parse(R"(
 port ProdutosCadastro ProdutosCadastroSoap /api/v1/geral/produtos/
-list imagensArray imagens
-list videosArray videos
-list produto_servico_cadastroArray produto_servico_cadastro
-list produto_servico_resumidoArray produto_servico_resumido
 class dadosIbpt
   aliqFederal decimal
   aliqEstadual decimal
@@ -22,6 +18,7 @@ class dadosIbpt
   valido_ate text
 class imagens
   url_imagem text
+list imagensArray imagens
 class recomendacoes_fiscais
   origem_mercadoria text
   id_preco_tabelado int64
@@ -30,6 +27,7 @@ class recomendacoes_fiscais
   market_place text
   indicador_escala text
   cnpj_fabricante text
+list videosArray videos
 class produto_servico_cadastro
   codigo_produto int64
   codigo_produto_integracao text
@@ -73,6 +71,7 @@ class produto_servico_cadastro
   dias_crossdocking int64
   imagens list:imagens
   videos list:videos
+list produto_servico_cadastroArray produto_servico_cadastro
 class videos
   url_video text
 class produto_servico_cadastro_chave
@@ -100,6 +99,7 @@ class produto_servico_list_request
   filtrar_apenas_descricao text
   filtrar_apenas_marketplace text
   ordem_descrescente text
+list produto_servico_resumidoArray produto_servico_resumido
 class produto_servico_list_response
   pagina int64 req
   total_de_paginas int64 req
