@@ -219,6 +219,58 @@ TEST_F(EnviaAppTest, SendsTheCompanysOrdersAndMarksWhatTheServiceKnows) {
   EXPECT_EQ(Log().find("token-secreto"), std::string::npos);
 }
 
+// A refused sale (not a duplicate) stays pending and uncounted while the pass
+// goes on; the next round sends it again, and a round after that nothing.
+TEST_F(EnviaAppTest, RefusedOrderStaysPendingAndGoesAgainNextRound) {
+  Pedido(1, 3, 0, 3);
+  Pedido(2, 3, 0, 3);
+  respostasVendas_ = {R"({"sucesso":false,"mensagem":"recusada","erro":{"code":"22001"}})", kAceito};
+  auto worker = Worker();
+  platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
+  worker->RunOnePass();
+  ASSERT_EQ(Corpos(kVendas).size(), 2u);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 2 AND PDFT_DASH_STATUS_ID = 2"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND COALESCE(PDFT_DASH_STATUS_ID, 0) = 0"), 1);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardSucesso), 1);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardAguardando), 1);
+  EXPECT_NE(Log().find("recusada =>{\"code\":\"22001\"}"), std::string::npos);
+
+  worker->RunOnePass();
+  const auto vendas = Corpos(kVendas);
+  ASSERT_EQ(vendas.size(), 3u);
+  EXPECT_EQ(vendas[2]["venda_codigo_integracao"], "1");
+  EXPECT_EQ(vendas[2]["vendedor_nome"], "") << "the seller went with order 2";
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_DASH_STATUS_ID = 2"), 2);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardSucesso), 2);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardAguardando), 0);
+
+  worker->RunOnePass();
+  EXPECT_EQ(Corpos(kVendas).size(), 3u);
+}
+
+// Customer data that the orders query must neither choke on nor multiply: a
+// second address of the order's kind, observations beyond 1000 characters.
+TEST_F(EnviaAppTest, OddCustomerDataSendsEachOrderOnce) {
+  Executar("INSERT INTO CLIENTE_END (CLEN_ID, CLEN_CLIE_ID, CLEN_CLIE_EMPR_ID, CLEN_GENE_EMPR_ID_TP_END, "
+           "CLEN_GENE_TGEN_ID_TP_END, CLEN_GENE_ID_TP_END, CLEN_ENDERECO) VALUES (2, 8, 1, 0, 2, 4, 'OUTRA RUA')");
+  Executar("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_OBS) VALUES (9, 1, 'LIA', :OBS)",
+           {{"OBS", std::string(999, 'x') + "É" + std::string(500, 'y')}});
+  Pedido(1, 3, 0, 3);
+  Pedido(2, 3, 0, 3);
+  Executar("UPDATE PEDIDO_FAT SET PDFT_CLIE_ID = 9 WHERE PDFT_ID = 2");
+  auto worker = Worker();
+  worker->RunOnePass();
+  const auto vendas = Corpos(kVendas);
+  ASSERT_EQ(vendas.size(), 2u) << Log();
+  EXPECT_EQ(vendas[0]["venda_codigo_integracao"], "1");
+  EXPECT_EQ(vendas[0]["cliente_endereco"], "RUA DA ENTREGA");
+  EXPECT_EQ(vendas[1]["venda_codigo_integracao"], "2");
+  EXPECT_EQ(vendas[1]["cliente_observacoes"], std::string(999, 'x') + "É");
+  platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardSucesso), 2);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardAguardando), 0);
+}
+
 TEST_F(EnviaAppTest, CatalogueGoesInBatchesOfThreeHundredOncePerReferenceDate) {
   Produtos(1, 650);
   // Prices of the default table (GENERICA 514 with NUMBER1 1), not another's;
@@ -295,6 +347,15 @@ TEST_F(EnviaAppTest, WithSharedRegistersTheMarksAndTheCatalogueAreCompanyZeros) 
              {{"ID", id}, {"D", "COMUM " + std::to_string(id)}});
   }
   Produtos(9, 9);  // an own product of company 1, outside the shared register
+  // Every company keeps its own stock row of a shared product: the sale and
+  // the catalogue carry company 1's.
+  for (int empresa : {2, 1}) {
+    for (int produto : {1, 2}) {
+      Executar("INSERT INTO KARDEX (KARD_ID, KARD_EMPR_ID, KARD_PROD_ID, KARD_PROD_EMPR_ID, KARD_ESTOQUE_ATUAL) "
+               "VALUES (:ID, :EMPR, :PROD, 0, :QTDE)",
+               {{"ID", produto}, {"EMPR", empresa}, {"PROD", produto}, {"QTDE", empresa == 1 ? 7 : 100}});
+    }
+  }
   Executar("INSERT INTO VENDEDOR (VEND_ID, VEND_EMPR_ID, VEND_NOME) VALUES (5, 0, 'CAIO')");
   Executar("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL) VALUES (6, 0, 'RITA')");
   Executar("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_STATUS_ID, PDFT_CLIE_ID, PDFT_CLIE_EMPR_ID, "
@@ -309,7 +370,9 @@ TEST_F(EnviaAppTest, WithSharedRegistersTheMarksAndTheCatalogueAreCompanyZeros) 
   const auto vendas = Corpos(kVendas);
   ASSERT_EQ(vendas.size(), 1u);
   EXPECT_EQ(vendas[0]["cliente_nome"], "RITA");
+  ASSERT_EQ(vendas[0]["venda_itens_vendidos"].size(), 1u);
   EXPECT_EQ(vendas[0]["venda_itens_vendidos"][0]["produto_descricao"], "COMUM 1");
+  EXPECT_EQ(vendas[0]["venda_itens_vendidos"][0]["produto_est_atual"], 7);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_ID = 5 AND VEND_EMPR_ID = 0 AND VEND_DASH_STATUS_ID = 1"),
             1);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_ID = 6 AND CLIE_EMPR_ID = 0 AND CLIE_DASH_STATUS_ID = 1"),
@@ -320,6 +383,7 @@ TEST_F(EnviaAppTest, WithSharedRegistersTheMarksAndTheCatalogueAreCompanyZeros) 
   ASSERT_EQ(lotes.size(), 1u);
   ASSERT_EQ(lotes[0].size(), 2u);
   EXPECT_EQ(lotes[0][0]["produto_codigo_integracao"], "2");
+  EXPECT_EQ(lotes[0][0]["produto_est_atual"], 7);
   EXPECT_EQ(lotes[0][1]["produto_codigo_integracao"], "3");
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_EMPR_ID = 0 AND PROD_DASH_STATUS_ID = 1"), 3);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_EMPR_ID = 1 AND PROD_DASH_STATUS_ID = 1"), 0);
