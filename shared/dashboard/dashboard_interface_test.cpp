@@ -148,6 +148,38 @@ TEST(TDashboardInterfaceTest, RetriesFollowTheTable) {
   }
 }
 
+// The token is the whole Authorization value: blanks and line breaks around
+// it are dropped, and one with a line break inside is never sent, so it
+// cannot write request headers of its own.
+TEST(TDashboardInterfaceTest, TokenIsOneHeaderValue) {
+  struct Caso {
+    const char* token;
+    size_t pedidos;
+    bool sucesso;
+  };
+  const Caso casos[] = {
+      {"\r\n dash-SEGREDO-987 \r\n", 1, true},
+      {"dash-SEGREDO-987\r\nX-Injetado: 1", 0, false},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.token);
+    FakeServer server;
+    server.SetDefaultReply(Json(R"({"sucesso":true})"));
+    TDashboardConfig config = Configuracao(server.BaseUrl());
+    config.token = caso.token;
+    TDashboardInterface cliente;
+    cliente.SetConfig(config);
+    const auto resposta = cliente.Online();
+    ASSERT_NE(resposta, nullptr);
+    EXPECT_EQ(resposta->sucesso, caso.sucesso);
+    ASSERT_EQ(server.Requests().size(), caso.pedidos);
+    for (const auto& pedido : server.Requests()) {
+      EXPECT_EQ(pedido.Header("Authorization"), kToken);
+      EXPECT_FALSE(pedido.Header("X-Injetado").has_value());
+    }
+  }
+}
+
 TEST(TDashboardInterfaceTest, ZeroTimeOutStillAnswers) {
   FakeServer server;
   server.SetDefaultReply(Json(R"({"sucesso":true,"mensagem":"ok"})"));
