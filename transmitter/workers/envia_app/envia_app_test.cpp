@@ -248,6 +248,29 @@ TEST_F(EnviaAppTest, RefusedOrderStaysPendingAndGoesAgainNextRound) {
   EXPECT_EQ(Corpos(kVendas).size(), 3u);
 }
 
+// An order whose items cannot be read is logged and left pending; the orders
+// behind it still go (ending the pass there would hold them back every round).
+TEST_F(EnviaAppTest, AnOrderThatCannotBeReadDoesNotHoldBackTheNext) {
+  Executar("ALTER TABLE PEDIDO_FAT_ITENS ALTER PDIT_VALOR_DESCONTO TO PDIT_VALOR_DESCONTO_GRAVADO");
+  Executar("ALTER TABLE PEDIDO_FAT_ITENS ADD PDIT_VALOR_DESCONTO COMPUTED BY "
+           "(CASE WHEN PDIT_PDFT_ID = 1 THEN 1 / 0 ELSE 0 END)");
+  Produtos(1, 1);
+  Pedido(1, 3, 0, 3);
+  Item(1, 1, 1);
+  Pedido(2, 3, 0, 3);
+  Item(2, 2, 1);
+  auto worker = Worker();
+  worker->RunOnePass();
+  const auto vendas = Corpos(kVendas);
+  ASSERT_EQ(vendas.size(), 1u);
+  EXPECT_EQ(vendas[0]["venda_codigo_integracao"], "2");
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 2 AND PDFT_DASH_STATUS_ID = 2"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND COALESCE(PDFT_DASH_STATUS_ID, 0) = 0"), 1);
+  EXPECT_NE(Log().find("Pedido 1: "), std::string::npos);
+  platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardSucesso), 1);
+}
+
 // Customer data that the orders query must neither choke on nor multiply: a
 // second address of the order's kind, observations beyond 1000 characters.
 TEST_F(EnviaAppTest, OddCustomerDataSendsEachOrderOnce) {
