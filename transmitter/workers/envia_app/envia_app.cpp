@@ -389,8 +389,15 @@ void TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& prod
   }
   try {
     platform::db::Transaction transacao(Conexao());
-    transacao.Execute("UPDATE PEDIDO_FAT SET PDFT_DASH_STATUS_ID = 2 WHERE PDFT_ID = :ID AND PDFT_EMPR_ID = :EMPR",
-                      {{"ID", pedido.id}, {"EMPR", empresa_}});
+    // Up to date only as it was sent: an order the till cancelled (or set to
+    // go again) meanwhile goes again as a change of a sale the service has.
+    transacao.Execute(
+        "UPDATE PEDIDO_FAT SET PDFT_DASH_STATUS_ID = CASE WHEN PDFT_STATUS_ID = :STATUS AND"
+        " COALESCE(PDFT_DASH_STATUS_ID, 0) = :DASH THEN 2 ELSE 1 END WHERE PDFT_ID = :ID AND PDFT_EMPR_ID = :EMPR",
+        {{"STATUS", pedido.venda.venda_status_id},
+         {"DASH", pedido.venda.venda_dash_status},
+         {"ID", pedido.id},
+         {"EMPR", empresa_}});
     if (pedido.cliente != 0) {
       transacao.Execute("UPDATE CLIENTES SET CLIE_DASH_STATUS_ID = 1 WHERE CLIE_ID = :ID AND CLIE_EMPR_ID = :EMPR",
                         {{"ID", pedido.cliente}, {"EMPR", pedido.clienteEmpresa}});

@@ -53,6 +53,7 @@ class EnviaAppTest : public ::testing::Test {
     Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 6, 1, 'DINHEIRO')");
     servidor_.SetHandler([this](const RecordedRequest& pedido) {
       std::lock_guard trava(mutex_);
+      if (pedido.Path() == kVendas && aoReceberVenda_) aoReceberVenda_(json::parse(pedido.body));
       ScriptedReply resposta;
       resposta.body = kAceito;
       auto& fila = pedido.Path() == kVendas ? respostasVendas_ : respostasProdutos_;
@@ -142,6 +143,8 @@ class EnviaAppTest : public ::testing::Test {
   std::vector<std::string> respostasVendas_;
   std::vector<std::string> respostasProdutos_;
   bool recusarProdutos_ = false;
+  // Runs on the peer's thread as a sale arrives: what the shop does meanwhile.
+  std::function<void(const json&)> aoReceberVenda_;
   shared::dashboard::TDashboardInterface cliente_;
 };
 
@@ -246,6 +249,25 @@ TEST_F(EnviaAppTest, RefusedOrderStaysPendingAndGoesAgainNextRound) {
 
   worker->RunOnePass();
   EXPECT_EQ(Corpos(kVendas).size(), 3u);
+}
+
+// An order cancelled at the till while its sale was on the way is not marked
+// up to date: it goes again as a cancellation in the next round.
+TEST_F(EnviaAppTest, AnOrderCancelledWhileItWasSentGoesAgainAsACancellation) {
+  Pedido(1, 3, 0, 3);
+  aoReceberVenda_ = [this](const json& venda) {
+    if (venda["venda_status_id"] == 3) Executar("UPDATE PEDIDO_FAT SET PDFT_STATUS_ID = 4 WHERE PDFT_ID = 1");
+  };
+  auto worker = Worker();
+  worker->RunOnePass();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND PDFT_DASH_STATUS_ID = 1"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_ID = 3 AND VEND_DASH_STATUS_ID = 1"), 1);
+  worker->RunOnePass();
+  const auto vendas = Corpos(kVendas);
+  ASSERT_EQ(vendas.size(), 2u);
+  EXPECT_EQ(vendas[1]["venda_status_id"], 4);
+  EXPECT_EQ(vendas[1]["venda_dash_status"], 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND PDFT_DASH_STATUS_ID = 2"), 1);
 }
 
 // An order whose items cannot be read is logged and left pending; the orders
