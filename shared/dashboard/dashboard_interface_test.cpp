@@ -59,7 +59,7 @@ bool Utf8Valido(const std::string& text) {
 
 constexpr int kFolgaMs = 30000;
 
-enum class Cenario { kRespostaVazia, kHttp401, kHttp500, kHttp404, kConexaoCaida, kConexaoRecusada };
+enum class Cenario { kRespostaVazia, kHttp400, kHttp401, kHttp500, kHttp404, kConexaoCaida, kConexaoRecusada };
 
 struct Linha {
   const char* nome;
@@ -83,6 +83,7 @@ Resultado Rodar(const Linha& linha) {
   std::string base = server.BaseUrl();
   switch (linha.cenario) {
     case Cenario::kRespostaVazia: server.SetDefaultReply(Json("")); break;
+    case Cenario::kHttp400: server.SetDefaultReply(Json(R"({"sucesso":true})", 400)); break;
     case Cenario::kHttp401: server.SetDefaultReply(Json(R"({"sucesso":true})", 401)); break;
     case Cenario::kHttp500: server.SetDefaultReply(Json(R"({"sucesso":true})", 500)); break;
     case Cenario::kHttp404: server.SetDefaultReply(Json(R"({"sucesso":true,"mensagem":"aceito"})", 404)); break;
@@ -112,6 +113,7 @@ TEST(TDashboardInterfaceTest, RetriesFollowTheTable) {
   using C = Cenario;
   const std::vector<Linha> tabela = {
       {"VendasAdicionar empty reply", false, C::kRespostaVazia, 4, 0, false},
+      {"VendasAdicionar 400", false, C::kHttp400, 1, 0, false},
       {"VendasAdicionar 401", false, C::kHttp401, 1, 0, false},
       {"VendasAdicionar 500", false, C::kHttp500, 4, 0, false},
       {"VendasAdicionar 404", false, C::kHttp404, 4, 0, true},
