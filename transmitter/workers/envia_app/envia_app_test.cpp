@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/core/counters_file.h"
 #include "platform/core/text_file.h"
@@ -380,6 +382,51 @@ TEST_F(EnviaAppTest, RefusedBatchesEndThePassWithoutMarking) {
   EXPECT_EQ(lotes[1].size(), 100u);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_DASH_STATUS_ID = 1"), 0);
   EXPECT_NE(Log().find("lote recusado =>"), std::string::npos);
+}
+
+// Through its own thread: a round logs its steps in order, the idle wait
+// recounts and trims memory, a new sale ends the wait, and switching the
+// sender off ends it without another round.
+TEST_F(EnviaAppTest, ThreadRoundsWaitWakeForANewOrderAndEndAtTermination) {
+  Pedido(1, 3, 0, 3);
+  auto worker = Worker();
+  std::atomic<int> aparas{0};
+  worker->SetIntervaloRecontagem(std::chrono::milliseconds(20));
+  worker->SetAparaMemoria([&] { ++aparas; });
+  const auto ate = [](const std::function<bool()>& pronto) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!pronto() && std::chrono::steady_clock::now() < limite) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return pronto();
+  };
+  worker->Start();
+  EXPECT_TRUE(ate([&] { return aparas.load() >= 2; }));
+  std::string log = Log();
+  size_t pos = 0;
+  for (const char* linha :
+       {"]-Iniciando comunicação Dashboard...", "]-#AtualizaPedidos#", "]-#AtualizaItensPedido#",
+        "]-#AtualizaParcelas#", "]-#sucesso_envio DASHBOARD_SUCESSO:1#", "]-#AtualizaSinocronismoProdutos#",
+        "]-#Verificando último sincronismo dos dados de produtos:30/12/1899 00:00:00#",
+        "]-#Setando o último sincronismo dos dados de produtos para:", "]-0 produtos foram sincronizados!",
+        "]-#Esperar#", "]-#ContarCupons#"}) {
+    pos = log.find(linha, pos);
+    ASSERT_NE(pos, std::string::npos) << linha << "\n" << log;
+  }
+
+  Pedido(2, 3, 0, 3);
+  EXPECT_TRUE(servidor_.WaitForRequests(2, std::chrono::seconds(30)));
+  EXPECT_TRUE(ate([&] {
+    return Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 2 AND PDFT_DASH_STATUS_ID = 2") == 1 &&
+           Log().find("#Esperar#", Log().find("DASHBOARD_SUCESSO:2#")) != std::string::npos;
+  }));
+  const size_t rodadas = Ocorrencias(Log(), "#AtualizaPedidos#");
+  worker->Terminate();
+  worker->WaitFor();
+  log = Log();
+  EXPECT_EQ(Ocorrencias(log, "#AtualizaPedidos#"), rodadas) << log;
+  EXPECT_NE(log.find("]-Encerrando envio DASHBOARD...", log.rfind("#Esperar#")), std::string::npos) << log;
+  EXPECT_EQ(log.find("Erro não tratado"), std::string::npos) << log;
 }
 
 // With the companies sharing their registers (the integration of company 0),
