@@ -59,7 +59,7 @@ bool Utf8Valido(const std::string& text) {
 
 constexpr int kFolgaMs = 30000;
 
-enum class Cenario { kRespostaVazia, kHttp401, kHttp500, kHttp404, kConexaoCaida, kConexaoRecusada };
+enum class Cenario { kRespostaVazia, kHttp400, kHttp401, kHttp500, kHttp404, kConexaoCaida, kConexaoRecusada };
 
 struct Linha {
   const char* nome;
@@ -83,6 +83,7 @@ Resultado Rodar(const Linha& linha) {
   std::string base = server.BaseUrl();
   switch (linha.cenario) {
     case Cenario::kRespostaVazia: server.SetDefaultReply(Json("")); break;
+    case Cenario::kHttp400: server.SetDefaultReply(Json(R"({"sucesso":true})", 400)); break;
     case Cenario::kHttp401: server.SetDefaultReply(Json(R"({"sucesso":true})", 401)); break;
     case Cenario::kHttp500: server.SetDefaultReply(Json(R"({"sucesso":true})", 500)); break;
     case Cenario::kHttp404: server.SetDefaultReply(Json(R"({"sucesso":true,"mensagem":"aceito"})", 404)); break;
@@ -112,6 +113,7 @@ TEST(TDashboardInterfaceTest, RetriesFollowTheTable) {
   using C = Cenario;
   const std::vector<Linha> tabela = {
       {"VendasAdicionar empty reply", false, C::kRespostaVazia, 4, 0, false},
+      {"VendasAdicionar 400", false, C::kHttp400, 1, 0, false},
       {"VendasAdicionar 401", false, C::kHttp401, 1, 0, false},
       {"VendasAdicionar 500", false, C::kHttp500, 4, 0, false},
       {"VendasAdicionar 404", false, C::kHttp404, 4, 0, true},
@@ -144,6 +146,38 @@ TEST(TDashboardInterfaceTest, RetriesFollowTheTable) {
       // Nothing readable came: the reply tells of reading an empty text.
       EXPECT_EQ(r.resposta->mensagem, "Resposta vazia");
       EXPECT_EQ(r.resposta->erro, "Resposta vazia");
+    }
+  }
+}
+
+// The token is the whole Authorization value: blanks and line breaks around
+// it are dropped, and one with a line break inside is never sent, so it
+// cannot write request headers of its own.
+TEST(TDashboardInterfaceTest, TokenIsOneHeaderValue) {
+  struct Caso {
+    const char* token;
+    size_t pedidos;
+    bool sucesso;
+  };
+  const Caso casos[] = {
+      {"\r\n dash-SEGREDO-987 \r\n", 1, true},
+      {"dash-SEGREDO-987\r\nX-Injetado: 1", 0, false},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.token);
+    FakeServer server;
+    server.SetDefaultReply(Json(R"({"sucesso":true})"));
+    TDashboardConfig config = Configuracao(server.BaseUrl());
+    config.token = caso.token;
+    TDashboardInterface cliente;
+    cliente.SetConfig(config);
+    const auto resposta = cliente.Online();
+    ASSERT_NE(resposta, nullptr);
+    EXPECT_EQ(resposta->sucesso, caso.sucesso);
+    ASSERT_EQ(server.Requests().size(), caso.pedidos);
+    for (const auto& pedido : server.Requests()) {
+      EXPECT_EQ(pedido.Header("Authorization"), kToken);
+      EXPECT_FALSE(pedido.Header("X-Injetado").has_value());
     }
   }
 }

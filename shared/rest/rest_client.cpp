@@ -46,7 +46,15 @@ std::string RestClient::Send(const std::string& method, const std::string& url, 
   request.method = method;
   request.url = url;
   if (method != "GET") request.body = body;
-  request.headers = {"Accept: application/json", "Content-Type: application/json", "Authorization: " + token};
+  // The token is one header value: blanks and line breaks around it are
+  // leftovers of typing or pasting; one inside would end the header and let
+  // the rest of the token write headers of its own.
+  const std::string_view autorizacao = platform::TrimSpace(token);
+  if (autorizacao.find_first_of("\r\n") != std::string_view::npos) {
+    throw RestError("O token de acesso contém uma quebra de linha: corrija-o nas configurações da integração.");
+  }
+  request.headers = {"Accept: application/json", "Content-Type: application/json",
+                     "Authorization: " + std::string(autorizacao)};
   request.connectTimeoutMs = timeouts_.connectMs;
   // libcurl has no separate send and receive limits: the whole exchange gets
   // their sum, so neither a stalled upload nor a stalled reply hangs the caller.

@@ -53,7 +53,9 @@ class RestClient {
   // "application/json" and Authorization `token`, consulting the hooks as
   // replies and failures come. Returns the reply's body for a status below 400
   // or an accepted error status. Throws RestError when a hook fails the request
-  // or the failure is not one the hooks are asked about (TLS, certificate).
+  // or the failure is not one the hooks are asked about (TLS, certificate),
+  // and, before anything is sent, when `token` holds a line break inside (white
+  // space around it is dropped).
   std::string Send(const std::string& method, const std::string& url, const std::string& body,
                    const std::string& token);
 

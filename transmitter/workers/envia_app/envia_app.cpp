@@ -13,7 +13,9 @@ namespace transmitter {
 namespace {
 
 // The address of the type chosen on the order: one join per address kind
-// (GENERICA 0/2/n), of which at most the order's own kind matches.
+// (GENERICA 0/2/n), of which at most the order's own kind matches. A customer
+// may hold several addresses of one kind: only the first with a street joins,
+// or the order would come back once per address.
 struct TipoEndereco {
   const char* alias;
   int id;
@@ -30,7 +32,11 @@ std::string JoinsEnderecos() {
            ".CLEN_CLIE_EMPR_ID = CL.CLIE_EMPR_ID AND " + e + ".CLEN_GENE_EMPR_ID_TP_END = PD.PDFT_GENE_EMPR_ID_TP_END AND " +
            e + ".CLEN_GENE_TGEN_ID_TP_END = PD.PDFT_GENE_TGEN_ID_TP_END AND " + e +
            ".CLEN_GENE_ID_TP_END = PD.PDFT_GENE_ID_TP_END AND " + e + ".CLEN_GENE_EMPR_ID_TP_END = 0 AND " + e +
-           ".CLEN_GENE_TGEN_ID_TP_END = 2 AND " + e + ".CLEN_GENE_ID_TP_END = " + std::to_string(t.id) + ")";
+           ".CLEN_GENE_TGEN_ID_TP_END = 2 AND " + e + ".CLEN_GENE_ID_TP_END = " + std::to_string(t.id) + " AND " + e +
+           ".CLEN_ID = (SELECT FIRST 1 X.CLEN_ID FROM CLIENTE_END X WHERE X.CLEN_CLIE_ID = CL.CLIE_ID AND"
+           " X.CLEN_CLIE_EMPR_ID = CL.CLIE_EMPR_ID AND X.CLEN_GENE_EMPR_ID_TP_END = 0 AND X.CLEN_GENE_TGEN_ID_TP_END = 2"
+           " AND X.CLEN_GENE_ID_TP_END = " + std::to_string(t.id) +
+           " ORDER BY CASE WHEN COALESCE(X.CLEN_ENDERECO, '') <> '' THEN 0 ELSE 1 END, X.CLEN_ID))";
     sql += " LEFT JOIN GENERICA " + c + " ON (" + c + ".GENE_EMPR_ID = " + e + ".CLEN_GENE_EMPR_ID_CIDADE AND " + c +
            ".GENE_TGEN_ID = " + e + ".CLEN_GENE_TGEN_ID_CIDADE AND " + c + ".GENE_ID = " + e + ".CLEN_GENE_ID_CIDADE)";
     sql += " LEFT JOIN GENERICA " + u + " ON (" + u + ".GENE_EMPR_ID = " + c + ".GENE_GENE_EMPR_ID_PROP AND " + u +
@@ -61,7 +67,10 @@ std::string SqlPedidos() {
          CampoEndereco("CLEN_NUMERO", "E", "CLIENTE_NUMERO") + ", " +
          CampoEndereco("CLEN_BAIRRO", "E", "CLIENTE_BAIRRO") + ", " +
          CampoEndereco("GENE_DESCR", "C", "CLIENTE_CIDADE") + ", " + CampoEndereco("GENE_PAR1", "U", "CLIENTE_ESTADO") +
-         ", CL.CLIE_EMAIL AS CLIENTE_EMAIL, CAST(CL.CLIE_OBS AS VARCHAR(1000)) AS CLIENTE_OBSERVACOES,"
+         // Longer observations would fail the whole query: their first 1000
+         // characters go.
+         ", CL.CLIE_EMAIL AS CLIENTE_EMAIL,"
+         " CAST(SUBSTRING(CL.CLIE_OBS FROM 1 FOR 1000) AS VARCHAR(1000)) AS CLIENTE_OBSERVACOES,"
          " VEND_ID AS VENDEDOR_CODIGO_INTEGRACAO, VEND_NOME AS VENDEDOR_NOME,"
          " CL.CLIE_EMPR_ID CLIENTE_EMPRESA, VEND_EMPR_ID VENDEDOR_EMPRESA,"
          " PD.PDFT_VALOR_PEDIDO PEDIDO_VALOR_PEDIDO, PD.PDFT_DTA_CADASTRO PEDIDO_DATA_CADASTRO,"
@@ -76,7 +85,9 @@ std::string SqlPedidos() {
 }
 
 // Items of plain products (products without grade variants) and of grade
-// variants: the code sent is the product id, respectively the grade id.
+// variants: the code sent is the product id, respectively the grade id. The
+// stock is the order's company's: with shared registers every company keeps
+// its own stock row of a product.
 constexpr char kItens[] =
     "SELECT PDIT_ID PDIT_CODIGO_INTEGRACAO, PDIT_PDFT_ID PDIT_PDFT_CODIGO_INTEGRACAO,"
     " PI.PDIT_TPRC_PROD_ID PDIT_PROD_CODIGO_INTEGRACAO, 0 GRADE, PROD_DESCRICAO, PDIT_QTDE, PDIT_VALOR_UNITARIO,"
@@ -84,7 +95,7 @@ constexpr char kItens[] =
     " PROD_EST_MINIMO, PROD_UNIDADE, COALESCE(PROD_DASH_STATUS_ID,0) PROD_DASH_STATUS"
     " FROM PEDIDO_FAT_ITENS PI"
     " INNER JOIN PRODUTOS PR ON (PR.PROD_ID = PI.PDIT_TPRC_PROD_ID AND PR.PROD_EMPR_ID = PI.PDIT_TPRC_PROD_EMPR_ID)"
-    " LEFT JOIN KARDEX ON (KARD_PROD_ID = PROD_ID AND KARD_PROD_EMPR_ID = PROD_EMPR_ID)"
+    " LEFT JOIN KARDEX ON (KARD_PROD_ID = PROD_ID AND KARD_PROD_EMPR_ID = PROD_EMPR_ID AND KARD_EMPR_ID = :EMPR)"
     " WHERE PDIT_EMPR_ID = :EMPR AND PDIT_PDFT_ID = :PDFT AND PDIT_PDFT_EMPR_ID = PDIT_EMPR_ID"
     " AND NOT EXISTS (SELECT 1 FROM PRODUTO_GRADE WHERE PROG_PROD_ID = PR.PROD_ID AND PROG_PROD_EMPR_ID = "
     "PR.PROD_EMPR_ID)"
@@ -96,7 +107,8 @@ constexpr char kItens[] =
     " INNER JOIN PRODUTO_GRADE PG ON (PG.PROG_ID = PI.PDIT_TPRC_PROG_ID AND PG.PROG_PROD_EMPR_ID = "
     "PI.PDIT_TPRC_PROG_PROD_EMPR_ID)"
     " INNER JOIN PRODUTOS PR ON (PR.PROD_ID = PG.PROG_PROD_ID AND PR.PROD_EMPR_ID = PG.PROG_PROD_EMPR_ID)"
-    " LEFT JOIN KARDEX_GRADE ON (KGRD_PROG_ID = PG.PROG_ID AND KGRD_PROG_PROD_EMPR_ID = PG.PROG_PROD_EMPR_ID)"
+    " LEFT JOIN KARDEX_GRADE ON (KGRD_PROG_ID = PG.PROG_ID AND KGRD_PROG_PROD_EMPR_ID = PG.PROG_PROD_EMPR_ID"
+    " AND KGRD_EMPR_ID = :EMPR)"
     " WHERE PDIT_EMPR_ID = :EMPR AND PDIT_PDFT_ID = :PDFT AND PDIT_PDFT_EMPR_ID = PDIT_EMPR_ID"
     " ORDER BY 1";
 
@@ -117,6 +129,8 @@ constexpr char kPreco[] =
     "(SELECT FIRST 1 GENE_ID FROM GENERICA WHERE GENE_TGEN_ID = 514 AND GENE_EMPR_ID = PR.PROD_EMPR_ID AND "
     "GENE_NUMBER1 = 1)), 0)";
 
+// The products of register :EMPR the service does not know yet, each with the
+// stock of company :LOJA (the store the worker sends for).
 std::string SqlProdutos() {
   return std::string(
              "SELECT * FROM ("
@@ -128,7 +142,7 @@ std::string SqlProdutos() {
          kPreco +
          " PRODUTO_PRC_FINAL"
          " FROM PRODUTOS PR"
-         " LEFT JOIN KARDEX ON (KARD_PROD_ID = PROD_ID AND KARD_PROD_EMPR_ID = PROD_EMPR_ID)"
+         " LEFT JOIN KARDEX ON (KARD_PROD_ID = PROD_ID AND KARD_PROD_EMPR_ID = PROD_EMPR_ID AND KARD_EMPR_ID = :LOJA)"
          " WHERE PR.PROD_EMPR_ID = :EMPR AND NOT EXISTS (SELECT 1 FROM PRODUTO_GRADE WHERE PROG_PROD_ID = PR.PROD_ID "
          "AND PROG_PROD_EMPR_ID = PR.PROD_EMPR_ID)"
          " UNION ALL "
@@ -138,7 +152,8 @@ std::string SqlProdutos() {
          kPreco +
          " FROM PRODUTO_GRADE PG"
          " INNER JOIN PRODUTOS PR ON (PR.PROD_ID = PG.PROG_PROD_ID AND PR.PROD_EMPR_ID = PG.PROG_PROD_EMPR_ID)"
-         " LEFT JOIN KARDEX_GRADE ON (KGRD_PROG_ID = PG.PROG_ID AND KGRD_PROG_PROD_EMPR_ID = PG.PROG_PROD_EMPR_ID)"
+         " LEFT JOIN KARDEX_GRADE ON (KGRD_PROG_ID = PG.PROG_ID AND KGRD_PROG_PROD_EMPR_ID = PG.PROG_PROD_EMPR_ID"
+         " AND KGRD_EMPR_ID = :LOJA)"
          " WHERE PG.PROG_PROD_EMPR_ID = :EMPR"
          ") WHERE PROD_DASH_STATUS = 0 ORDER BY GRADE, PRODUTO_CODIGO_INTEGRACAO";
 }
@@ -374,8 +389,15 @@ void TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& prod
   }
   try {
     platform::db::Transaction transacao(Conexao());
-    transacao.Execute("UPDATE PEDIDO_FAT SET PDFT_DASH_STATUS_ID = 2 WHERE PDFT_ID = :ID AND PDFT_EMPR_ID = :EMPR",
-                      {{"ID", pedido.id}, {"EMPR", empresa_}});
+    // Up to date only as it was sent: an order the till cancelled (or set to
+    // go again) meanwhile goes again as a change of a sale the service has.
+    transacao.Execute(
+        "UPDATE PEDIDO_FAT SET PDFT_DASH_STATUS_ID = CASE WHEN PDFT_STATUS_ID = :STATUS AND"
+        " COALESCE(PDFT_DASH_STATUS_ID, 0) = :DASH THEN 2 ELSE 1 END WHERE PDFT_ID = :ID AND PDFT_EMPR_ID = :EMPR",
+        {{"STATUS", pedido.venda.venda_status_id},
+         {"DASH", pedido.venda.venda_dash_status},
+         {"ID", pedido.id},
+         {"EMPR", empresa_}});
     if (pedido.cliente != 0) {
       transacao.Execute("UPDATE CLIENTES SET CLIE_DASH_STATUS_ID = 1 WHERE CLIE_ID = :ID AND CLIE_EMPR_ID = :EMPR",
                         {{"ID", pedido.cliente}, {"EMPR", pedido.clienteEmpresa}});
@@ -415,6 +437,7 @@ void TEnviaAPP::AtualizaProdutos() {
     platform::db::Transaction transacao(Conexao(), {.readOnly = true});
     platform::db::Statement consulta(transacao, SqlProdutos());
     consulta.Set("EMPR", empresaProdutos_);
+    consulta.Set("LOJA", empresa_);  // the stock is the store's
     consulta.Execute();
     while (consulta.Fetch()) {
       Produto p;

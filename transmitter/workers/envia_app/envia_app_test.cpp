@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/core/counters_file.h"
 #include "platform/core/text_file.h"
@@ -53,6 +55,7 @@ class EnviaAppTest : public ::testing::Test {
     Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 6, 1, 'DINHEIRO')");
     servidor_.SetHandler([this](const RecordedRequest& pedido) {
       std::lock_guard trava(mutex_);
+      if (pedido.Path() == kVendas && aoReceberVenda_) aoReceberVenda_(json::parse(pedido.body));
       ScriptedReply resposta;
       resposta.body = kAceito;
       auto& fila = pedido.Path() == kVendas ? respostasVendas_ : respostasProdutos_;
@@ -142,6 +145,8 @@ class EnviaAppTest : public ::testing::Test {
   std::vector<std::string> respostasVendas_;
   std::vector<std::string> respostasProdutos_;
   bool recusarProdutos_ = false;
+  // Runs on the peer's thread as a sale arrives: what the shop does meanwhile.
+  std::function<void(const json&)> aoReceberVenda_;
   shared::dashboard::TDashboardInterface cliente_;
 };
 
@@ -219,6 +224,100 @@ TEST_F(EnviaAppTest, SendsTheCompanysOrdersAndMarksWhatTheServiceKnows) {
   EXPECT_EQ(Log().find("token-secreto"), std::string::npos);
 }
 
+// A refused sale (not a duplicate) stays pending and uncounted while the pass
+// goes on; the next round sends it again, and a round after that nothing.
+TEST_F(EnviaAppTest, RefusedOrderStaysPendingAndGoesAgainNextRound) {
+  Pedido(1, 3, 0, 3);
+  Pedido(2, 3, 0, 3);
+  respostasVendas_ = {R"({"sucesso":false,"mensagem":"recusada","erro":{"code":"22001"}})", kAceito};
+  auto worker = Worker();
+  platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
+  worker->RunOnePass();
+  ASSERT_EQ(Corpos(kVendas).size(), 2u);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 2 AND PDFT_DASH_STATUS_ID = 2"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND COALESCE(PDFT_DASH_STATUS_ID, 0) = 0"), 1);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardSucesso), 1);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardAguardando), 1);
+  EXPECT_NE(Log().find("recusada =>{\"code\":\"22001\"}"), std::string::npos);
+
+  worker->RunOnePass();
+  const auto vendas = Corpos(kVendas);
+  ASSERT_EQ(vendas.size(), 3u);
+  EXPECT_EQ(vendas[2]["venda_codigo_integracao"], "1");
+  EXPECT_EQ(vendas[2]["vendedor_nome"], "") << "the seller went with order 2";
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_DASH_STATUS_ID = 2"), 2);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardSucesso), 2);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardAguardando), 0);
+
+  worker->RunOnePass();
+  EXPECT_EQ(Corpos(kVendas).size(), 3u);
+}
+
+// An order cancelled at the till while its sale was on the way is not marked
+// up to date: it goes again as a cancellation in the next round.
+TEST_F(EnviaAppTest, AnOrderCancelledWhileItWasSentGoesAgainAsACancellation) {
+  Pedido(1, 3, 0, 3);
+  aoReceberVenda_ = [this](const json& venda) {
+    if (venda["venda_status_id"] == 3) Executar("UPDATE PEDIDO_FAT SET PDFT_STATUS_ID = 4 WHERE PDFT_ID = 1");
+  };
+  auto worker = Worker();
+  worker->RunOnePass();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND PDFT_DASH_STATUS_ID = 1"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_ID = 3 AND VEND_DASH_STATUS_ID = 1"), 1);
+  worker->RunOnePass();
+  const auto vendas = Corpos(kVendas);
+  ASSERT_EQ(vendas.size(), 2u);
+  EXPECT_EQ(vendas[1]["venda_status_id"], 4);
+  EXPECT_EQ(vendas[1]["venda_dash_status"], 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND PDFT_DASH_STATUS_ID = 2"), 1);
+}
+
+// An order whose items cannot be read is logged and left pending; the orders
+// behind it still go (ending the pass there would hold them back every round).
+TEST_F(EnviaAppTest, AnOrderThatCannotBeReadDoesNotHoldBackTheNext) {
+  Executar("ALTER TABLE PEDIDO_FAT_ITENS ALTER PDIT_VALOR_DESCONTO TO PDIT_VALOR_DESCONTO_GRAVADO");
+  Executar("ALTER TABLE PEDIDO_FAT_ITENS ADD PDIT_VALOR_DESCONTO COMPUTED BY "
+           "(CASE WHEN PDIT_PDFT_ID = 1 THEN 1 / 0 ELSE 0 END)");
+  Produtos(1, 1);
+  Pedido(1, 3, 0, 3);
+  Item(1, 1, 1);
+  Pedido(2, 3, 0, 3);
+  Item(2, 2, 1);
+  auto worker = Worker();
+  worker->RunOnePass();
+  const auto vendas = Corpos(kVendas);
+  ASSERT_EQ(vendas.size(), 1u);
+  EXPECT_EQ(vendas[0]["venda_codigo_integracao"], "2");
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 2 AND PDFT_DASH_STATUS_ID = 2"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND COALESCE(PDFT_DASH_STATUS_ID, 0) = 0"), 1);
+  EXPECT_NE(Log().find("Pedido 1: "), std::string::npos);
+  platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardSucesso), 1);
+}
+
+// Customer data that the orders query must neither choke on nor multiply: a
+// second address of the order's kind, observations beyond 1000 characters.
+TEST_F(EnviaAppTest, OddCustomerDataSendsEachOrderOnce) {
+  Executar("INSERT INTO CLIENTE_END (CLEN_ID, CLEN_CLIE_ID, CLEN_CLIE_EMPR_ID, CLEN_GENE_EMPR_ID_TP_END, "
+           "CLEN_GENE_TGEN_ID_TP_END, CLEN_GENE_ID_TP_END, CLEN_ENDERECO) VALUES (2, 8, 1, 0, 2, 4, 'OUTRA RUA')");
+  Executar("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_OBS) VALUES (9, 1, 'LIA', :OBS)",
+           {{"OBS", std::string(999, 'x') + "É" + std::string(500, 'y')}});
+  Pedido(1, 3, 0, 3);
+  Pedido(2, 3, 0, 3);
+  Executar("UPDATE PEDIDO_FAT SET PDFT_CLIE_ID = 9 WHERE PDFT_ID = 2");
+  auto worker = Worker();
+  worker->RunOnePass();
+  const auto vendas = Corpos(kVendas);
+  ASSERT_EQ(vendas.size(), 2u) << Log();
+  EXPECT_EQ(vendas[0]["venda_codigo_integracao"], "1");
+  EXPECT_EQ(vendas[0]["cliente_endereco"], "RUA DA ENTREGA");
+  EXPECT_EQ(vendas[1]["venda_codigo_integracao"], "2");
+  EXPECT_EQ(vendas[1]["cliente_observacoes"], std::string(999, 'x') + "É");
+  platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardSucesso), 2);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardAguardando), 0);
+}
+
 TEST_F(EnviaAppTest, CatalogueGoesInBatchesOfThreeHundredOncePerReferenceDate) {
   Produtos(1, 650);
   // Prices of the default table (GENERICA 514 with NUMBER1 1), not another's;
@@ -285,6 +384,51 @@ TEST_F(EnviaAppTest, RefusedBatchesEndThePassWithoutMarking) {
   EXPECT_NE(Log().find("lote recusado =>"), std::string::npos);
 }
 
+// Through its own thread: a round logs its steps in order, the idle wait
+// recounts and trims memory, a new sale ends the wait, and switching the
+// sender off ends it without another round.
+TEST_F(EnviaAppTest, ThreadRoundsWaitWakeForANewOrderAndEndAtTermination) {
+  Pedido(1, 3, 0, 3);
+  auto worker = Worker();
+  std::atomic<int> aparas{0};
+  worker->SetIntervaloRecontagem(std::chrono::milliseconds(20));
+  worker->SetAparaMemoria([&] { ++aparas; });
+  const auto ate = [](const std::function<bool()>& pronto) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!pronto() && std::chrono::steady_clock::now() < limite) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return pronto();
+  };
+  worker->Start();
+  EXPECT_TRUE(ate([&] { return aparas.load() >= 2; }));
+  std::string log = Log();
+  size_t pos = 0;
+  for (const char* linha :
+       {"]-Iniciando comunicação Dashboard...", "]-#AtualizaPedidos#", "]-#AtualizaItensPedido#",
+        "]-#AtualizaParcelas#", "]-#sucesso_envio DASHBOARD_SUCESSO:1#", "]-#AtualizaSinocronismoProdutos#",
+        "]-#Verificando último sincronismo dos dados de produtos:30/12/1899 00:00:00#",
+        "]-#Setando o último sincronismo dos dados de produtos para:", "]-0 produtos foram sincronizados!",
+        "]-#Esperar#", "]-#ContarCupons#"}) {
+    pos = log.find(linha, pos);
+    ASSERT_NE(pos, std::string::npos) << linha << "\n" << log;
+  }
+
+  Pedido(2, 3, 0, 3);
+  EXPECT_TRUE(servidor_.WaitForRequests(2, std::chrono::seconds(30)));
+  EXPECT_TRUE(ate([&] {
+    return Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 2 AND PDFT_DASH_STATUS_ID = 2") == 1 &&
+           Log().find("#Esperar#", Log().find("DASHBOARD_SUCESSO:2#")) != std::string::npos;
+  }));
+  const size_t rodadas = Ocorrencias(Log(), "#AtualizaPedidos#");
+  worker->Terminate();
+  worker->WaitFor();
+  log = Log();
+  EXPECT_EQ(Ocorrencias(log, "#AtualizaPedidos#"), rodadas) << log;
+  EXPECT_NE(log.find("]-Encerrando envio DASHBOARD...", log.rfind("#Esperar#")), std::string::npos) << log;
+  EXPECT_EQ(log.find("Erro não tratado"), std::string::npos) << log;
+}
+
 // With the companies sharing their registers (the integration of company 0),
 // customers, sellers and products live under company 0: the sale of
 // company 1 marks them there, and the catalogue is the shared register's.
@@ -295,6 +439,15 @@ TEST_F(EnviaAppTest, WithSharedRegistersTheMarksAndTheCatalogueAreCompanyZeros) 
              {{"ID", id}, {"D", "COMUM " + std::to_string(id)}});
   }
   Produtos(9, 9);  // an own product of company 1, outside the shared register
+  // Every company keeps its own stock row of a shared product: the sale and
+  // the catalogue carry company 1's.
+  for (int empresa : {2, 1}) {
+    for (int produto : {1, 2}) {
+      Executar("INSERT INTO KARDEX (KARD_ID, KARD_EMPR_ID, KARD_PROD_ID, KARD_PROD_EMPR_ID, KARD_ESTOQUE_ATUAL) "
+               "VALUES (:ID, :EMPR, :PROD, 0, :QTDE)",
+               {{"ID", produto}, {"EMPR", empresa}, {"PROD", produto}, {"QTDE", empresa == 1 ? 7 : 100}});
+    }
+  }
   Executar("INSERT INTO VENDEDOR (VEND_ID, VEND_EMPR_ID, VEND_NOME) VALUES (5, 0, 'CAIO')");
   Executar("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL) VALUES (6, 0, 'RITA')");
   Executar("INSERT INTO PEDIDO_FAT (PDFT_ID, PDFT_EMPR_ID, PDFT_STATUS_ID, PDFT_CLIE_ID, PDFT_CLIE_EMPR_ID, "
@@ -309,7 +462,9 @@ TEST_F(EnviaAppTest, WithSharedRegistersTheMarksAndTheCatalogueAreCompanyZeros) 
   const auto vendas = Corpos(kVendas);
   ASSERT_EQ(vendas.size(), 1u);
   EXPECT_EQ(vendas[0]["cliente_nome"], "RITA");
+  ASSERT_EQ(vendas[0]["venda_itens_vendidos"].size(), 1u);
   EXPECT_EQ(vendas[0]["venda_itens_vendidos"][0]["produto_descricao"], "COMUM 1");
+  EXPECT_EQ(vendas[0]["venda_itens_vendidos"][0]["produto_est_atual"], 7);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_ID = 5 AND VEND_EMPR_ID = 0 AND VEND_DASH_STATUS_ID = 1"),
             1);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_ID = 6 AND CLIE_EMPR_ID = 0 AND CLIE_DASH_STATUS_ID = 1"),
@@ -320,6 +475,7 @@ TEST_F(EnviaAppTest, WithSharedRegistersTheMarksAndTheCatalogueAreCompanyZeros) 
   ASSERT_EQ(lotes.size(), 1u);
   ASSERT_EQ(lotes[0].size(), 2u);
   EXPECT_EQ(lotes[0][0]["produto_codigo_integracao"], "2");
+  EXPECT_EQ(lotes[0][0]["produto_est_atual"], 7);
   EXPECT_EQ(lotes[0][1]["produto_codigo_integracao"], "3");
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_EMPR_ID = 0 AND PROD_DASH_STATUS_ID = 1"), 3);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_EMPR_ID = 1 AND PROD_DASH_STATUS_ID = 1"), 0);
