@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -104,7 +105,32 @@ constexpr const char* kDuplicada = "NFC-e já cadastrada para a chave";
 
 std::string Texto(platform::db::Statement& s, const char* coluna) { return s.GetText(coluna).value_or(""); }
 
-std::string DecimalXS(double valor) { return shared::omie::TextoDecimal(valor); }
+// An amount as Omie takes it from the sale: at most 15 significant digits, so
+// a product such as 3 x 0.10 goes out as 0.3 and not with the binary noise
+// of its last digits; then in the shortest form, with "." and no exponent.
+std::string DecimalXS(double valor) {
+  char quinze[64];
+  const auto [fim, erro] = std::to_chars(quinze, quinze + sizeof quinze, valor, std::chars_format::general, 15);
+  double arredondado = valor;
+  if (erro == std::errc()) std::from_chars(quinze, fim, arredondado);
+  return shared::omie::TextoDecimal(arredondado);
+}
+
+// The note's text as a line-oriented reading gives it: every line break (CR
+// LF, a lone CR or a lone LF) becomes CR LF.
+std::string LinhasComCRLF(std::string_view texto) {
+  std::string out;
+  out.reserve(texto.size() + texto.size() / 64);
+  for (size_t i = 0; i < texto.size(); ++i) {
+    if (texto[i] == '\r' || texto[i] == '\n') {
+      if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+      out += "\r\n";
+    } else {
+      out += texto[i];
+    }
+  }
+  return out;
+}
 
 // The MD5 digest of the bytes, as lower-case hexadecimal; empty when the
 // digest service fails.
@@ -340,7 +366,7 @@ bool TEnviaOMIE::MarcarVendaEnviada(const Venda& venda, const std::string& cupom
     const std::string mensagem = "O Omie recebeu a venda, mas o banco de dados não registrou o cupom " + cupomId +
                                  " na nota; ela é conferida no próximo ciclo.";
     if (RegistrarFalha(venda, mensagem)) {
-      GravaLog(omie_.MontaMensagemErro(PastaPrograma().string(), "DoIncluirNFCe",
+      GravaLog(omie_.MontaMensagemErro(shared::TFuncoes::CaminhoExecutavel(), "DoIncluirNFCe",
                                        "Pedido Número: " + std::to_string(venda.pdftId) + " -> " + mensagem));
     }
     return false;
@@ -396,9 +422,10 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
 
       shared::omie::SoapMessage& nfce = pedido.NewObject("nfce");
       nfce.SetText("nfceProt", protocolo);
-      // The stored text goes out as it is stored (UTF-8): escaped here, and
-      // once more by the SOAP layer; the digest covers the escaped text.
-      const std::string escapado = shared::omie::EscapaXML(xml);
+      // The stored text goes out in its own bytes (UTF-8), its lines joined
+      // with CR LF: escaped here, and once more by the SOAP layer; the digest
+      // covers the escaped text.
+      const std::string escapado = shared::omie::EscapaXML(LinhasComCRLF(xml));
       nfce.SetText("nfceXml", escapado);
       nfce.SetText("nfceMd5", GerarMD5(escapado));
 
@@ -516,7 +543,7 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
     }
     // Tried again in every pass; logged once until the sale or the message changes.
     if (RegistrarFalha(venda, mensagem)) {
-      GravaLog(omie_.MontaMensagemErro(PastaPrograma().string(), "DoIncluirNFCe",
+      GravaLog(omie_.MontaMensagemErro(shared::TFuncoes::CaminhoExecutavel(), "DoIncluirNFCe",
                                        "Pedido Número: " + std::to_string(venda.pdftId) + " -> " + mensagem));
     }
     return false;
