@@ -383,17 +383,23 @@ bool TEnviaOMIE::MarcarVendaEnviada(const Venda& venda, const std::string& cupom
 
 bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
   try {
-    GravaLog("#DoIncluirNFCe#");
     shared::omie::SoapMessage pedido(shared::omie::CupomFiscalIncluirPort(), "cfIncluirNfceRequest");
     std::string xml;
     std::string arquivo;
     {
+      // The sale's two queries are opened first, then the step begins.
       platform::db::Transaction leitura(*conexao_, {.readOnly = true});
       GravaLog("#AtualizaIncluirNfce#");
       platform::db::Statement dados(leitura, kDadosNfce);
       dados.Set("PDFT_ID", venda.pdftId);
       dados.Set("PDFT_EMPR_ID", venda.pdftEmprId);
       dados.Execute();
+      GravaLog("#AtualizaParcelasNFCe#");
+      platform::db::Statement parcelas(leitura, kParcelas);
+      parcelas.Set("PDFT_ID", venda.pdftId);
+      parcelas.Set("PDFT_EMPR_ID", venda.pdftEmprId);
+      parcelas.Execute();
+      GravaLog("#DoIncluirNFCe#");
       if (!dados.Fetch()) throw std::runtime_error("Venda sem movimento de caixa");
       arquivo = Texto(dados, "NTFI_ARQUIVO_XML");
       shared::omie::SoapMessage& emissor = pedido.NewObject("emissor");
@@ -429,11 +435,6 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
       nfce.SetText("nfceXml", escapado);
       nfce.SetText("nfceMd5", GerarMD5(escapado));
 
-      GravaLog("#AtualizaParcelasNFCe#");
-      platform::db::Statement parcelas(leitura, kParcelas);
-      parcelas.Set("PDFT_ID", venda.pdftId);
-      parcelas.Set("PDFT_EMPR_ID", venda.pdftEmprId);
-      parcelas.Execute();
       while (parcelas.Fetch()) {
         const double valor = parcelas.GetDouble("VALOR").value_or(0);
         const std::string tipo = TipoPagamento(parcelas.GetInt("ACPF_GENE_ID_TIPO_PGTO").value_or(0));

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -276,6 +277,18 @@ TEST_F(EnviaOmieTest, SaleGoesOutAsOneCouponAndIsMarkedReported) {
   EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "1");
   EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucesso), 1);
   EXPECT_NE(Log().find("#sucesso_envio pedido número:2#"), std::string::npos);
+  // The sale's queries, the step, its reading of the note and its records, in this order.
+  const std::string log = Log();
+  size_t pos = 0;
+  for (const char* marca : {"]-#AtualizaIncluirNfce#\r\n", "]-#AtualizaParcelasNFCe#\r\n", "]-#DoIncluirNFCe#\r\n",
+                            "]-#UnLoadXML#\r\n", "]-#DoIncluirNFCe#AtualizaOmieCupomIDPedido\r\n",
+                            "]-#DoIncluirNFCe#AtualizaOmieIDPedido\r\n",
+                            "]-#DoIncluirNFCe#AtualizaStatusIDPedidoIntegracao\r\n"}) {
+    pos = log.find(marca, pos);
+    ASSERT_NE(pos, std::string::npos) << marca << "\n" << log;
+  }
+  EXPECT_TRUE(std::regex_match(xml.Str(P("emissor/emiVersao")), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+")))
+      << xml.Str(P("emissor/emiVersao"));
 
   // Reported: the next pass sends nothing.
   worker->IncluirNFCE();
