@@ -15,6 +15,7 @@
 #include "platform/core/counters_file.h"
 #include "platform/core/file_gate.h"
 #include "platform/core/link_free_remove.h"
+#include "platform/core/paths.h"
 #include "platform/core/whole_file.h"
 #include "platform/db/display_format.h"
 #include "platform/db/statement.h"
@@ -79,7 +80,9 @@ constexpr const char* kJuncoesCancelados =
     " AND PEFI_ETAPA_VAREJON = 4 AND NTFI_XML_CANCELAMENTO IS NOT NULL AND NTFI_CHAVE_ACESSO_NFE_CANC IS NOT NULL";
 
 // The till and note data of one sale. The terminal is the one the sale was
-// made on (1 when it is not registered).
+// made on (1 when it is not registered). The note is the sale's own NFC-e,
+// authorised or cancelled: a service order's invoice carries an order number
+// of its own series, which may equal the sale's.
 constexpr const char* kDadosNfce =
     "SELECT DISTINCT NTFI_ID, NTFI_EMPR_ID, NTFI_ARQUIVO_XML,"
     " CAIXA.CAIX_LOCAL EMISERIAL,"
@@ -91,7 +94,8 @@ constexpr const char* kDadosNfce =
     " INNER JOIN PEDIDO_FAT ON (PDFT_ID = ACPF_PDFT_ID AND PDFT_EMPR_ID = ACPF_PDFT_EMPR_ID)"
     " INNER JOIN NOTAS_FISCAIS ON (NTFI_PEDIDO = ACPF_PDFT_ID AND NTFI_PEDIDO_EMPRESA = ACPF_PDFT_EMPR_ID)"
     " WHERE CAMV_GENE_EMPR_ID_TAB_MOV = 0 AND CAMV_GENE_TGEN_ID_TAB_MOV = 21 AND CAMV_GENE_ID_TAB_MOV = 1"
-    " AND PDFT_ID = :PDFT_ID AND PDFT_EMPR_ID = :PDFT_EMPR_ID";
+    " AND PDFT_ID = :PDFT_ID AND PDFT_EMPR_ID = :PDFT_EMPR_ID"
+    " AND COALESCE(NTFI_ORIGEM_NOTA, 0) = 0 AND NTFI_SITUACAO_NFE IN (3,4)";
 
 constexpr const char* kParcelas =
     "SELECT ACPF_ID, ACPF_GENE_ID_TIPO_PGTO,"
@@ -203,7 +207,7 @@ TEnviaOMIE::TEnviaOMIE(shared::TFuncoes& funcoes, shared::omie::TOmieInterface& 
   }
   componente_ = std::make_unique<nfe::TFiscalNFe>();
   transporte_ = std::make_unique<shared::omie::OmieSoapClient>(omie_.Transporte());
-  versao_ = shared::TFuncoes::GetFileVersionStr(shared::TFuncoes::CaminhoExecutavel());
+  versao_ = shared::TFuncoes::GetFileVersionStr(platform::ExecutavelAtual().string());
 }
 
 TEnviaOMIE::~TEnviaOMIE() {
@@ -366,7 +370,7 @@ bool TEnviaOMIE::MarcarVendaEnviada(const Venda& venda, const std::string& cupom
     const std::string mensagem = "O Omie recebeu a venda, mas o banco de dados não registrou o cupom " + cupomId +
                                  " na nota; ela é conferida no próximo ciclo.";
     if (RegistrarFalha(venda, mensagem)) {
-      GravaLog(omie_.MontaMensagemErro(shared::TFuncoes::CaminhoExecutavel(), "DoIncluirNFCe",
+      GravaLog(omie_.MontaMensagemErro(platform::ExecutavelAtual().string(), "DoIncluirNFCe",
                                        "Pedido Número: " + std::to_string(venda.pdftId) + " -> " + mensagem));
     }
     return false;
@@ -400,7 +404,7 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
       parcelas.Set("PDFT_EMPR_ID", venda.pdftEmprId);
       parcelas.Execute();
       GravaLog("#DoIncluirNFCe#");
-      if (!dados.Fetch()) throw std::runtime_error("Venda sem movimento de caixa");
+      if (!dados.Fetch()) throw std::runtime_error("Venda sem movimento de caixa ou sem NFC-e autorizada");
       arquivo = Texto(dados, "NTFI_ARQUIVO_XML");
       shared::omie::SoapMessage& emissor = pedido.NewObject("emissor");
       emissor.SetText("emiNome", "VAREJON");
@@ -544,7 +548,7 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
     }
     // Tried again in every pass; logged once until the sale or the message changes.
     if (RegistrarFalha(venda, mensagem)) {
-      GravaLog(omie_.MontaMensagemErro(shared::TFuncoes::CaminhoExecutavel(), "DoIncluirNFCe",
+      GravaLog(omie_.MontaMensagemErro(platform::ExecutavelAtual().string(), "DoIncluirNFCe",
                                        "Pedido Número: " + std::to_string(venda.pdftId) + " -> " + mensagem));
     }
     return false;

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include "platform/core/counters_file.h"
+#include "platform/core/paths.h"
 #include "platform/core/text_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
@@ -287,8 +287,9 @@ TEST_F(EnviaOmieTest, SaleGoesOutAsOneCouponAndIsMarkedReported) {
     pos = log.find(marca, pos);
     ASSERT_NE(pos, std::string::npos) << marca << "\n" << log;
   }
-  EXPECT_TRUE(std::regex_match(xml.Str(P("emissor/emiVersao")), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+")))
-      << xml.Str(P("emissor/emiVersao"));
+  // The running program file's version.
+  EXPECT_EQ(xml.Str(P("emissor/emiVersao")), platform::VersaoCompilada());
+  EXPECT_NE(platform::VersaoCompilada(), "0.0.0.0");
 
   // Reported: the next pass sends nothing.
   worker->IncluirNFCE();
@@ -469,6 +470,42 @@ TEST_F(EnviaOmieTest, TheSaleGoesOutUnderTheTerminalItWasMadeOn) {
   }
 }
 
+// A service order numbered like the sale has an authorised invoice of its
+// own: the sale goes out with its own NFC-e, whichever of the two notes is
+// older; while the sale's own note is not authorised, nothing goes out.
+TEST_F(EnviaOmieTest, ASaleGoesOutWithItsOwnNoteBesideAServiceOrdersInvoiceOfTheSameNumber) {
+  struct Caso {
+    int notaDaOrdem;      // the service order's note id: older or newer than the sale's (2)
+    int situacaoDaVenda;  // the sale's own note
+    bool enviada;
+  };
+  const Caso casos[] = {{0, 3, true}, {50, 3, true}, {0, 2, false}};
+  std::string outra = XmlNota();
+  outra.replace(outra.find("<nNF>122</nNF>"), 14, "<nNF>777</nNF>");
+  outra.replace(outra.find("<mod>65</mod>"), 13, "<mod>55</mod>");
+  auto worker = NovoWorker();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.notaDaOrdem) + " / " + std::to_string(c.situacaoDaVenda));
+    Executar("DELETE FROM NOTAS_FISCAIS WHERE NTFI_ORIGEM_NOTA = 1");
+    Executar("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SITUACAO_NFE, NTFI_TIPO_NFE, NTFI_PEDIDO, "
+             "NTFI_PEDIDO_EMPRESA, NTFI_ORIGEM_NOTA, NTFI_TIPO_NOTA, NTFI_SERIE_NOTA, NTFI_NUMERO_NOTA, "
+             "NTFI_NUM_PROTOCOLO_NFE, NTFI_ARQUIVO_XML, NTFI_XML, NTFI_USER_ID) VALUES (" +
+                 std::to_string(c.notaDaOrdem) + ", 1, 3, 0, 2, 1, 1, 'S', 1, 777, '135249999999999', 'os-nfe.xml', :XML, 1)",
+             {{"XML", platform::db::Binary{shared::ComprimirBytes({{"os-nfe.xml", outra}})}}});
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = " + std::to_string(c.situacaoDaVenda) +
+             " WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1");
+    const size_t antes = fake_.Chamadas("IncluirNfce");
+    worker->IncluirNFCE();  // Omie knows no reply here: the sale stays pending
+    ASSERT_EQ(fake_.Chamadas("IncluirNfce"), antes + (c.enviada ? 1 : 0));
+    if (c.enviada) {
+      const Xml pedido(fake_.UltimoPedido("IncluirNfce"));
+      EXPECT_EQ(pedido.Str(P("NFe/nNF")), "122");
+      EXPECT_EQ(pedido.Str(P("nfce/nfceProt")), "135240000000122");
+    }
+    EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "0");
+  }
+}
+
 TEST_F(EnviaOmieTest, OrderStateWithoutOmieIdChangesOnlyTheState) {
   Executar("UPDATE PEDIDO_FAT SET PDFT_OMIE_ID = 'x1' WHERE PDFT_ID = 2 AND PDFT_EMPR_ID = 1");
   auto worker = NovoWorker();
@@ -505,7 +542,8 @@ TEST_F(EnviaOmieTest, RefusedOrFailedSaleStaysPending) {
   };
   // A refused status is logged nowhere; a failure is logged under the
   // program file's name.
-  const std::string programa = std::filesystem::path(shared::TFuncoes::CaminhoExecutavel()).filename().string();
+  const std::string programa = platform::ExecutavelAtual().filename().string();
+  ASSERT_FALSE(programa.empty());
   const Caso casos[] = {
       {"status", [](FakeOmie& f) {
          f.respostas["IncluirNfce"] = "<cfIncluirNfceResponse><cCodStatus>5</cCodStatus></cfIncluirNfceResponse>";
