@@ -451,6 +451,20 @@ TEST_F(EnviaOmieTest, TheNoteTravelsWithItsLinesJoinedByCrLf) {
     EXPECT_EQ(pedido.Str(P("nfce/nfceMd5")), Md5(nfceXml));
     EXPECT_EQ(pedido.Str(P("NFe/nNF")), "122");
   }
+  // Control characters around the text are trimmed with the blanks: the
+  // digest covers exactly what reaches Omie.
+  for (const std::string fim : {std::string("\x1A"), std::string("\0", 1), std::string("\r\n\t \x01")}) {
+    SCOPED_TRACE("fim " + std::to_string(static_cast<int>(fim[0])));
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1",
+             {{"XML", platform::db::Binary{shared::ComprimirBytes(
+                          {{std::string(kChave) + "-nfe.xml", "\x01 " + XmlNota() + fim}})}}});
+    worker->IncluirNFCE();
+    const Xml pedido(fake_.UltimoPedido("IncluirNfce"));
+    const std::string nfceXml = pedido.Str(P("nfce/nfceXml"));
+    EXPECT_TRUE(nfceXml.starts_with("&lt;?xml ")) << nfceXml.substr(0, 40);
+    EXPECT_TRUE(nfceXml.ends_with("&lt;/nfeProc&gt;")) << nfceXml.substr(nfceXml.size() - 40);
+    EXPECT_EQ(pedido.Str(P("nfce/nfceMd5")), Md5(nfceXml));
+  }
 }
 
 // The emitter id is the terminal the sale was made on, 1 when its serial is
