@@ -152,6 +152,61 @@ TEST(OmieSoapTest, EveryPortDeclarationReads) {
   }
 }
 
+// The coupon, current-account entry and statement ports register their
+// classes and list types in the order the services give them.
+TEST(OmieSoapTest, PortsRegisterTheirTypesInTheServicesOrder) {
+  struct Caso {
+    const PortSchema& (*porta)();
+    std::vector<std::string> ordem;
+  };
+  const std::vector<Caso> casos = {
+      {CupomFiscalPort,
+       {"cfCancelarNfceRequest", "IdenticacaoNFCE", "DadosCancNFCE", "cfCancelarNfceResponse", "cfCancelarRequest",
+        "cfCancelarResponse", "cfCancelarSatRequest", "IdenticacaoSAT", "DadosCancSAT", "cfCancelarSatResponse",
+        "cfExcluirLoteRequest", "cfExcluirLoteResponse", "cfExcluirPorNumRequest", "cfExcluirPorNumResponse",
+        "cfExcluirRequest", "cfExcluirResponse", "cfListarRequest", "listaCuponsArray", "cfListarResponse",
+        "listaCupons", "cfObterProxLoteRequest", "cfObterProxLoteResponse"}},
+      {ContaCorrenteLancamentosPort,
+       {"cabecalho", "departamentos", "departamentosArray", "detalhes", "diversos", "info", "lanccAlterarRequest",
+        "transferencia", "lanccAlterarResponse", "lanccConsultarRequest", "lanccConsultarResponse",
+        "lanccExcluirRequest", "lanccExcluirResponse", "lanccIncluirRequest", "lanccIncluirResponse",
+        "lanccListarRequest", "listaLancamentosArray", "lanccListarResponse", "listaLancamentos"}},
+      {ExtratoContaCorrentePort,
+       {"eccListarExtratoRequest", "listaMovimentosArray", "eccListarExtratoResponse", "listaMovimentos"}},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.porta().Unit());
+    EXPECT_EQ(caso.porta().RegistrationOrder(), caso.ordem);
+  }
+}
+
+// The statement is asked for with the action every port sends (its
+// namespace, "#" and the operation); a reply without balances leaves both
+// balances without a value.
+TEST(OmieSoapTest, StatementReplyWithoutBalancesLeavesThemEmpty) {
+  const PortSchema& porta = ExtratoContaCorrentePort();
+  const std::string ns = porta.TypeNamespace();
+  FakeServer server;
+  server.SetDefaultReply(Xml200(Resposta("ListarExtratoResponse", ns,
+                                         "<eccListarExtratoResponse><nCodCC>1001</nCodCC><listaMovimentos>"
+                                         "<listaMovimentos><nCodLancamento>5</nCodLancamento><nSaldo>10.5</nSaldo>"
+                                         "</listaMovimentos></listaMovimentos></eccListarExtratoResponse>")));
+  OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 60000, 60000});
+  SoapMessage pedido(porta, "eccListarExtratoRequest");
+  pedido.SetInt64("nCodCC", 1001);
+  auto resposta = cliente.Call(porta, "ListarExtrato", pedido, kCredenciais);
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].target, "/api/v1/financas/extrato/");
+  EXPECT_EQ(server.Requests()[0].Header("SOAPAction"),
+            "\"http://app.omie.com.br/api/v1/financas/extrato/?WSDL#ListarExtrato\"");
+  EXPECT_EQ(resposta->Int64("nCodCC"), 1001);
+  EXPECT_FALSE(resposta->Decimal("nSaldoAnterior").has_value());
+  EXPECT_FALSE(resposta->Decimal("nSaldoAtual").has_value());
+  ASSERT_EQ(resposta->List("listaMovimentos").size(), 1u);
+  EXPECT_EQ(resposta->List("listaMovimentos")[0]->Decimal("nSaldo"), "10.5");
+  EXPECT_FALSE(resposta->List("listaMovimentos")[0]->Decimal("nValorDocumento").has_value());
+}
+
 TEST(OmieSoapTest, ListarClientesGoldenRequest) {
   FakeServer server;
   server.SetDefaultReply(Xml200(Resposta("ListarClientesResponse", kClientesNs,

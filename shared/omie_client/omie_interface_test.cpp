@@ -18,6 +18,7 @@
 #include "platform/testing/temp_dir.h"
 #include "platform/testing/test_certificates.h"
 #include "shared/omie/ports.h"
+#include "platform/testing/test_locale.h"
 #include "shared/omie_client/omie_texto.h"
 #include "shared/omie_client/testing/fake_omie.h"
 #include "shared/omie_client/transporte_ini.h"
@@ -503,6 +504,30 @@ TEST_F(OmieInterfaceTest, ClientsAreMatchedWithinTheirCompany) {
   ASSERT_NE(cliente, lista.end());
   EXPECT_EQ(cliente->find("VALUES (78,"), std::string::npos) << *cliente;
   EXPECT_NE(cliente->find("'J', 'OUTRA', '', '11222333000100'"), std::string::npos) << *cliente;
+}
+
+// A till movement goes to Omie with its header and details only: no transfer
+// (a nil element), no departments (an empty list), the amount with a
+// decimal point whatever the machine's number format.
+TEST_F(OmieInterfaceTest, TillMovementIsWrittenWithItsHeaderAndDetailsOnly) {
+  std::string erro;
+  omie_.Inicializar(funcoes_, false, "");
+  fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><cCodStatus>0</cCodStatus></lanccIncluirResponse>";
+  const auto locales = platform::testing::RunUnderEachLocale([&] {
+    ASSERT_TRUE(omie_.MovimentaContaCorrente(1001, "1.01.01", "Suprimento", 1234.5, erro)) << erro;
+    const std::string pedido = fake_.UltimoPedido("IncluirLancCC");
+    const size_t inicio = pedido.find("<lanccIncluirRequest>");
+    ASSERT_NE(inicio, std::string::npos) << pedido;
+    std::string corpo = pedido.substr(inicio, pedido.find("</lanccIncluirRequest>") - inicio);
+    // The date is the server's: left out of the comparison.
+    const size_t data = corpo.find("<dDtLanc>") + 9;
+    corpo.erase(data, corpo.find("</dDtLanc>") - data);
+    EXPECT_EQ(corpo.substr(corpo.find("</cCodIntLanc>")),
+              "</cCodIntLanc><cabecalho><nCodCC>1001</nCodCC><dDtLanc></dDtLanc><nValorLanc>1234.5</nValorLanc>"
+              "</cabecalho><detalhes><cCodCateg>1.01.01</cCodCateg><cTipo>DIN</cTipo><cObs>Suprimento</cObs>"
+              "</detalhes><transferencia xsi:nil=\"true\"/><departamentos></departamentos>");
+  });
+  EXPECT_EQ(locales.size(), 2u) << "pt_BR.UTF-8 could not be made available";
 }
 
 TEST_F(OmieInterfaceTest, HostMembersOnTheirPorts) {

@@ -125,7 +125,9 @@ std::string RemoveAcentos(std::string_view texto) {
 }
 
 std::string EscapaXML(std::string_view texto) {
-  std::string s(platform::TrimSpace(texto));
+  // Control characters go with the blanks: the SOAP layer could not carry
+  // them, and a digest taken of this text must cover what is sent.
+  std::string s(platform::TrimControls(texto));
   TrocarTodos(s, "&", "&amp;");
   TrocarTodos(s, ">", "&gt;");
   TrocarTodos(s, "<", "&lt;");

@@ -49,7 +49,8 @@ class ArredondamentoParaCima {
 // every other character (also Å, Ø, Ý) stays. UTF-8 in and out.
 std::string RemoveAcentos(std::string_view texto);
 
-// Trimmed, then "&", ">", "<", '"', "'" and "|" replaced by their entities.
+// Trimmed of blanks and control characters, then "&", ">", "<", '"', "'" and
+// "|" replaced by their entities.
 std::string EscapaXML(std::string_view texto);
 
 // `texto` between single quotes with every embedded quote doubled: the one

@@ -7,8 +7,6 @@ namespace shared::omie {
 const PortSchema& ContaCorrenteLancamentosPort() {
   static const PortSchema port = PortSchema::Parse(R"(
 port ContaCorrenteLancamentos ContaCorrenteLancamentosSoap /api/v1/financas/contacorrentelancamentos/
-list departamentosArray departamentos
-list listaLancamentosArray listaLancamentos
 class cabecalho
   nCodCC int64
   dDtLanc text
@@ -17,6 +15,7 @@ class departamentos
   cCodDep text
   nValDep decimal
   nPerDep decimal
+list departamentosArray departamentos
 class detalhes
   cCodCateg text
   cTipo text
@@ -98,6 +97,7 @@ class lanccListarRequest
   dDtIncAte text
   dDtAltDe text
   dDtAltAte text
+list listaLancamentosArray listaLancamentos
 class lanccListarResponse
   nPagina int64 req
   nTotPaginas int64 req

@@ -7,7 +7,6 @@ namespace shared::omie {
 const PortSchema& CupomFiscalPort() {
   static const PortSchema port = PortSchema::Parse(R"(
 port CupomFiscal CupomFiscalSoap /api/v1/produtos/cupomfiscal/
-list listaCuponsArray listaCupons
 class cfCancelarNfceRequest
   nCodigoPDV text
   nNumeroCaixa int64
@@ -98,6 +97,7 @@ class cfListarRequest
   nNumeroNFCE text
   nSerieNFCE text
   nChaveNFCE text
+list listaCuponsArray listaCupons
 class cfListarResponse
   nPagina int64 req
   nTotPaginas int64 req

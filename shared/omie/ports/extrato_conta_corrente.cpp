@@ -7,12 +7,12 @@ namespace shared::omie {
 const PortSchema& ExtratoContaCorrentePort() {
   static const PortSchema port = PortSchema::Parse(R"(
 port ExtratoContaCorrente ExtratoContaCorrenteSoap /api/v1/financas/extrato/
-list listaMovimentosArray listaMovimentos
 class eccListarExtratoRequest
   nCodCC int64
   cCodIntCC text
   dPeriodoInicial text
   dPeriodoFinal text
+list listaMovimentosArray listaMovimentos
 class eccListarExtratoResponse
   nCodCC int64
   cCodIntCC text

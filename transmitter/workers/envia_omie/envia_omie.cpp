@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/core/counters_file.h"
 #include "platform/core/file_gate.h"
 #include "platform/core/link_free_remove.h"
+#include "platform/core/paths.h"
 #include "platform/core/whole_file.h"
 #include "platform/db/display_format.h"
 #include "platform/db/statement.h"
@@ -78,7 +80,9 @@ constexpr const char* kJuncoesCancelados =
     " AND PEFI_ETAPA_VAREJON = 4 AND NTFI_XML_CANCELAMENTO IS NOT NULL AND NTFI_CHAVE_ACESSO_NFE_CANC IS NOT NULL";
 
 // The till and note data of one sale. The terminal is the one the sale was
-// made on (1 when it is not registered).
+// made on (1 when it is not registered). The note is the sale's own NFC-e,
+// authorised or cancelled: a service order's invoice carries an order number
+// of its own series, which may equal the sale's.
 constexpr const char* kDadosNfce =
     "SELECT DISTINCT NTFI_ID, NTFI_EMPR_ID, NTFI_ARQUIVO_XML,"
     " CAIXA.CAIX_LOCAL EMISERIAL,"
@@ -90,7 +94,8 @@ constexpr const char* kDadosNfce =
     " INNER JOIN PEDIDO_FAT ON (PDFT_ID = ACPF_PDFT_ID AND PDFT_EMPR_ID = ACPF_PDFT_EMPR_ID)"
     " INNER JOIN NOTAS_FISCAIS ON (NTFI_PEDIDO = ACPF_PDFT_ID AND NTFI_PEDIDO_EMPRESA = ACPF_PDFT_EMPR_ID)"
     " WHERE CAMV_GENE_EMPR_ID_TAB_MOV = 0 AND CAMV_GENE_TGEN_ID_TAB_MOV = 21 AND CAMV_GENE_ID_TAB_MOV = 1"
-    " AND PDFT_ID = :PDFT_ID AND PDFT_EMPR_ID = :PDFT_EMPR_ID";
+    " AND PDFT_ID = :PDFT_ID AND PDFT_EMPR_ID = :PDFT_EMPR_ID"
+    " AND COALESCE(NTFI_ORIGEM_NOTA, 0) = 0 AND NTFI_SITUACAO_NFE IN (3,4)";
 
 constexpr const char* kParcelas =
     "SELECT ACPF_ID, ACPF_GENE_ID_TIPO_PGTO,"
@@ -104,7 +109,32 @@ constexpr const char* kDuplicada = "NFC-e já cadastrada para a chave";
 
 std::string Texto(platform::db::Statement& s, const char* coluna) { return s.GetText(coluna).value_or(""); }
 
-std::string DecimalXS(double valor) { return shared::omie::TextoDecimal(valor); }
+// An amount as Omie takes it from the sale: at most 15 significant digits, so
+// a product such as 3 x 0.10 goes out as 0.3 and not with the binary noise
+// of its last digits; then in the shortest form, with "." and no exponent.
+std::string DecimalXS(double valor) {
+  char quinze[64];
+  const auto [fim, erro] = std::to_chars(quinze, quinze + sizeof quinze, valor, std::chars_format::general, 15);
+  double arredondado = valor;
+  if (erro == std::errc()) std::from_chars(quinze, fim, arredondado);
+  return shared::omie::TextoDecimal(arredondado);
+}
+
+// The note's text as a line-oriented reading gives it: every line break (CR
+// LF, a lone CR or a lone LF) becomes CR LF.
+std::string LinhasComCRLF(std::string_view texto) {
+  std::string out;
+  out.reserve(texto.size() + texto.size() / 64);
+  for (size_t i = 0; i < texto.size(); ++i) {
+    if (texto[i] == '\r' || texto[i] == '\n') {
+      if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+      out += "\r\n";
+    } else {
+      out += texto[i];
+    }
+  }
+  return out;
+}
 
 // The MD5 digest of the bytes, as lower-case hexadecimal; empty when the
 // digest service fails.
@@ -177,7 +207,7 @@ TEnviaOMIE::TEnviaOMIE(shared::TFuncoes& funcoes, shared::omie::TOmieInterface& 
   }
   componente_ = std::make_unique<nfe::TFiscalNFe>();
   transporte_ = std::make_unique<shared::omie::OmieSoapClient>(omie_.Transporte());
-  versao_ = shared::TFuncoes::GetFileVersionStr(shared::TFuncoes::CaminhoExecutavel());
+  versao_ = shared::TFuncoes::GetFileVersionStr(platform::ExecutavelAtual().string());
 }
 
 TEnviaOMIE::~TEnviaOMIE() {
@@ -340,7 +370,7 @@ bool TEnviaOMIE::MarcarVendaEnviada(const Venda& venda, const std::string& cupom
     const std::string mensagem = "O Omie recebeu a venda, mas o banco de dados não registrou o cupom " + cupomId +
                                  " na nota; ela é conferida no próximo ciclo.";
     if (RegistrarFalha(venda, mensagem)) {
-      GravaLog(omie_.MontaMensagemErro(PastaPrograma().string(), "DoIncluirNFCe",
+      GravaLog(omie_.MontaMensagemErro(platform::ExecutavelAtual().string(), "DoIncluirNFCe",
                                        "Pedido Número: " + std::to_string(venda.pdftId) + " -> " + mensagem));
     }
     return false;
@@ -357,18 +387,24 @@ bool TEnviaOMIE::MarcarVendaEnviada(const Venda& venda, const std::string& cupom
 
 bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
   try {
-    GravaLog("#DoIncluirNFCe#");
     shared::omie::SoapMessage pedido(shared::omie::CupomFiscalIncluirPort(), "cfIncluirNfceRequest");
     std::string xml;
     std::string arquivo;
     {
+      // The sale's two queries are opened first, then the step begins.
       platform::db::Transaction leitura(*conexao_, {.readOnly = true});
       GravaLog("#AtualizaIncluirNfce#");
       platform::db::Statement dados(leitura, kDadosNfce);
       dados.Set("PDFT_ID", venda.pdftId);
       dados.Set("PDFT_EMPR_ID", venda.pdftEmprId);
       dados.Execute();
-      if (!dados.Fetch()) throw std::runtime_error("Venda sem movimento de caixa");
+      GravaLog("#AtualizaParcelasNFCe#");
+      platform::db::Statement parcelas(leitura, kParcelas);
+      parcelas.Set("PDFT_ID", venda.pdftId);
+      parcelas.Set("PDFT_EMPR_ID", venda.pdftEmprId);
+      parcelas.Execute();
+      GravaLog("#DoIncluirNFCe#");
+      if (!dados.Fetch()) throw std::runtime_error("Venda sem movimento de caixa ou sem NFC-e autorizada");
       arquivo = Texto(dados, "NTFI_ARQUIVO_XML");
       shared::omie::SoapMessage& emissor = pedido.NewObject("emissor");
       emissor.SetText("emiNome", "VAREJON");
@@ -396,17 +432,13 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
 
       shared::omie::SoapMessage& nfce = pedido.NewObject("nfce");
       nfce.SetText("nfceProt", protocolo);
-      // The stored text goes out as it is stored (UTF-8): escaped here, and
-      // once more by the SOAP layer; the digest covers the escaped text.
-      const std::string escapado = shared::omie::EscapaXML(xml);
+      // The stored text goes out in its own bytes (UTF-8), its lines joined
+      // with CR LF: escaped here, and once more by the SOAP layer; the digest
+      // covers the escaped text.
+      const std::string escapado = shared::omie::EscapaXML(LinhasComCRLF(xml));
       nfce.SetText("nfceXml", escapado);
       nfce.SetText("nfceMd5", GerarMD5(escapado));
 
-      GravaLog("#AtualizaParcelasNFCe#");
-      platform::db::Statement parcelas(leitura, kParcelas);
-      parcelas.Set("PDFT_ID", venda.pdftId);
-      parcelas.Set("PDFT_EMPR_ID", venda.pdftEmprId);
-      parcelas.Execute();
       while (parcelas.Fetch()) {
         const double valor = parcelas.GetDouble("VALOR").value_or(0);
         const std::string tipo = TipoPagamento(parcelas.GetInt("ACPF_GENE_ID_TIPO_PGTO").value_or(0));
@@ -516,7 +548,7 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
     }
     // Tried again in every pass; logged once until the sale or the message changes.
     if (RegistrarFalha(venda, mensagem)) {
-      GravaLog(omie_.MontaMensagemErro(PastaPrograma().string(), "DoIncluirNFCe",
+      GravaLog(omie_.MontaMensagemErro(platform::ExecutavelAtual().string(), "DoIncluirNFCe",
                                        "Pedido Número: " + std::to_string(venda.pdftId) + " -> " + mensagem));
     }
     return false;

@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 
 #include <chrono>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,11 +15,13 @@
 #include <vector>
 
 #include "platform/core/counters_file.h"
+#include "platform/core/paths.h"
 #include "platform/core/text_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/other_user.h"
+#include "platform/testing/test_locale.h"
 #include "shared/omie_client/testing/fake_omie.h"
 #include "shared/xmlzip/xml_zip.h"
 
@@ -274,6 +277,19 @@ TEST_F(EnviaOmieTest, SaleGoesOutAsOneCouponAndIsMarkedReported) {
   EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "1");
   EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucesso), 1);
   EXPECT_NE(Log().find("#sucesso_envio pedido número:2#"), std::string::npos);
+  // The sale's queries, the step, its reading of the note and its records, in this order.
+  const std::string log = Log();
+  size_t pos = 0;
+  for (const char* marca : {"]-#AtualizaIncluirNfce#\r\n", "]-#AtualizaParcelasNFCe#\r\n", "]-#DoIncluirNFCe#\r\n",
+                            "]-#UnLoadXML#\r\n", "]-#DoIncluirNFCe#AtualizaOmieCupomIDPedido\r\n",
+                            "]-#DoIncluirNFCe#AtualizaOmieIDPedido\r\n",
+                            "]-#DoIncluirNFCe#AtualizaStatusIDPedidoIntegracao\r\n"}) {
+    pos = log.find(marca, pos);
+    ASSERT_NE(pos, std::string::npos) << marca << "\n" << log;
+  }
+  // The running program file's version.
+  EXPECT_EQ(xml.Str(P("emissor/emiVersao")), platform::VersaoCompilada());
+  EXPECT_NE(platform::VersaoCompilada(), "0.0.0.0");
 
   // Reported: the next pass sends nothing.
   worker->IncluirNFCE();
@@ -368,6 +384,142 @@ TEST_F(EnviaOmieTest, ProductionNoteWithoutProtocolKeyTakesTheKeyFromItsFileName
   EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "1");
 }
 
+// Item amounts go out as Omie takes them: the NF-e's numbers, and the item
+// value the product of quantity and price, with at most 15 significant
+// digits and a decimal point, whatever the machine's number format.
+TEST_F(EnviaOmieTest, ItemAmountsGoOutWithAtMostFifteenSignificantDigits) {
+  struct Caso {
+    const char* qCom;
+    const char* vUnCom;
+    const char* nQuant;
+    const char* vUnit;
+    const char* vItem;
+  };
+  const Caso casos[] = {
+      {"1.5000", "2.00", "1.5", "2", "3"},
+      {"3.0000", "0.10", "3", "0.1", "0.3"},
+      {"1.1000", "3.00", "1.1", "3", "3.3"},
+      {"0.3330", "3.0000000000", "0.333", "3", "0.999"},
+      {"2.0000", "1.2345678901", "2", "1.2345678901", "2.4691357802"},
+      {"1000.0000", "1234.56", "1000", "1234.56", "1234560"},
+  };
+  auto worker = NovoWorker();  // Omie knows no reply here: the sale stays pending
+  const auto locales = platform::testing::RunUnderEachLocale([&] {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.qCom) + " x " + c.vUnCom + " under " + std::setlocale(LC_NUMERIC, nullptr));
+      std::string xml = XmlNota();
+      const std::string item = "<qCom>1.5000</qCom><vUnCom>2.00</vUnCom>";
+      xml.replace(xml.find(item), item.size(),
+                  std::string("<qCom>") + c.qCom + "</qCom><vUnCom>" + c.vUnCom + "</vUnCom>");
+      Executar("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1",
+               {{"XML", platform::db::Binary{shared::ComprimirBytes({{std::string(kChave) + "-nfe.xml", xml}})}}});
+      worker->IncluirNFCE();
+      const Xml pedido(fake_.UltimoPedido("IncluirNfce"));
+      EXPECT_EQ(pedido.Str(P("NFe/det/det/prod/nQuant")), c.nQuant);
+      EXPECT_EQ(pedido.Str(P("NFe/det/det/prod/vUnit")), c.vUnit);
+      EXPECT_EQ(pedido.Str(P("NFe/det/det/prod/vItem")), c.vItem);
+      EXPECT_EQ(pedido.Str(P("NFe/total/vCF")), "2.9");
+    }
+  });
+  EXPECT_EQ(locales.size(), 2u) << "pt_BR.UTF-8 could not be made available";
+}
+
+// The note's text travels with each of its line breaks as CR LF, and its
+// digest covers that text.
+TEST_F(EnviaOmieTest, TheNoteTravelsWithItsLinesJoinedByCrLf) {
+  struct Caso {
+    const char* nome;
+    const char* quebra;
+  };
+  const Caso casos[] = {{"LF", "\n"}, {"CR", "\r"}, {"CR LF", "\r\n"}, {"LF LF", "\n\n"}};
+  auto worker = NovoWorker();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::string xml = XmlNota();
+    xml.replace(xml.find("<ide>"), 5, std::string("<ide>") + c.quebra + "  ");
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1",
+             {{"XML", platform::db::Binary{shared::ComprimirBytes({{std::string(kChave) + "-nfe.xml", xml}})}}});
+    worker->IncluirNFCE();
+    const Xml pedido(fake_.UltimoPedido("IncluirNfce"));
+    const std::string nfceXml = pedido.Str(P("nfce/nfceXml"));
+    const std::string esperado = std::string(c.quebra) == "\n\n" ? "&lt;ide&gt;\r\n\r\n  &lt;cUF&gt;"
+                                                                   : "&lt;ide&gt;\r\n  &lt;cUF&gt;";
+    EXPECT_NE(nfceXml.find(esperado), std::string::npos) << nfceXml.substr(0, 400);
+    EXPECT_EQ(Ocorrencias(nfceXml, "\r\n"), std::string(c.quebra) == "\n\n" ? 2 : 1);
+    EXPECT_EQ(Ocorrencias(nfceXml, "\n"), Ocorrencias(nfceXml, "\r\n"));
+    EXPECT_EQ(Ocorrencias(nfceXml, "\r"), Ocorrencias(nfceXml, "\r\n"));
+    EXPECT_EQ(pedido.Str(P("nfce/nfceMd5")), Md5(nfceXml));
+    EXPECT_EQ(pedido.Str(P("NFe/nNF")), "122");
+  }
+  // Control characters around the text are trimmed with the blanks: the
+  // digest covers exactly what reaches Omie.
+  for (const std::string fim : {std::string("\x1A"), std::string("\0", 1), std::string("\r\n\t \x01")}) {
+    SCOPED_TRACE("fim " + std::to_string(static_cast<int>(fim[0])));
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1",
+             {{"XML", platform::db::Binary{shared::ComprimirBytes(
+                          {{std::string(kChave) + "-nfe.xml", "\x01 " + XmlNota() + fim}})}}});
+    worker->IncluirNFCE();
+    const Xml pedido(fake_.UltimoPedido("IncluirNfce"));
+    const std::string nfceXml = pedido.Str(P("nfce/nfceXml"));
+    EXPECT_TRUE(nfceXml.starts_with("&lt;?xml ")) << nfceXml.substr(0, 40);
+    EXPECT_TRUE(nfceXml.ends_with("&lt;/nfeProc&gt;")) << nfceXml.substr(nfceXml.size() - 40);
+    EXPECT_EQ(pedido.Str(P("nfce/nfceMd5")), Md5(nfceXml));
+  }
+}
+
+// The emitter id is the terminal the sale was made on, 1 when its serial is
+// not registered; another terminal's sales do not change it.
+TEST_F(EnviaOmieTest, TheSaleGoesOutUnderTheTerminalItWasMadeOn) {
+  struct Caso {
+    const char* local;
+    const char* emiId;
+  };
+  const Caso casos[] = {{"TERM-0002", "2"}, {"TERM-0001", "1"}, {"TERM-9999", "1"}};
+  auto worker = NovoWorker();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.local);
+    Executar("UPDATE PEDIDO_FAT SET PDFT_LOCAL = '" + std::string(c.local) + "' WHERE PDFT_ID = 2 AND PDFT_EMPR_ID = 1");
+    worker->IncluirNFCE();
+    EXPECT_EQ(Xml(fake_.UltimoPedido("IncluirNfce")).Str(P("emissor/emiId")), c.emiId);
+  }
+}
+
+// A service order numbered like the sale has an authorised invoice of its
+// own: the sale goes out with its own NFC-e, whichever of the two notes is
+// older; while the sale's own note is not authorised, nothing goes out.
+TEST_F(EnviaOmieTest, ASaleGoesOutWithItsOwnNoteBesideAServiceOrdersInvoiceOfTheSameNumber) {
+  struct Caso {
+    int notaDaOrdem;      // the service order's note id: older or newer than the sale's (2)
+    int situacaoDaVenda;  // the sale's own note
+    bool enviada;
+  };
+  const Caso casos[] = {{0, 3, true}, {50, 3, true}, {0, 2, false}};
+  std::string outra = XmlNota();
+  outra.replace(outra.find("<nNF>122</nNF>"), 14, "<nNF>777</nNF>");
+  outra.replace(outra.find("<mod>65</mod>"), 13, "<mod>55</mod>");
+  auto worker = NovoWorker();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.notaDaOrdem) + " / " + std::to_string(c.situacaoDaVenda));
+    Executar("DELETE FROM NOTAS_FISCAIS WHERE NTFI_ORIGEM_NOTA = 1");
+    Executar("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SITUACAO_NFE, NTFI_TIPO_NFE, NTFI_PEDIDO, "
+             "NTFI_PEDIDO_EMPRESA, NTFI_ORIGEM_NOTA, NTFI_TIPO_NOTA, NTFI_SERIE_NOTA, NTFI_NUMERO_NOTA, "
+             "NTFI_NUM_PROTOCOLO_NFE, NTFI_ARQUIVO_XML, NTFI_XML, NTFI_USER_ID) VALUES (" +
+                 std::to_string(c.notaDaOrdem) + ", 1, 3, 0, 2, 1, 1, 'S', 1, 777, '135249999999999', 'os-nfe.xml', :XML, 1)",
+             {{"XML", platform::db::Binary{shared::ComprimirBytes({{"os-nfe.xml", outra}})}}});
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = " + std::to_string(c.situacaoDaVenda) +
+             " WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1");
+    const size_t antes = fake_.Chamadas("IncluirNfce");
+    worker->IncluirNFCE();  // Omie knows no reply here: the sale stays pending
+    ASSERT_EQ(fake_.Chamadas("IncluirNfce"), antes + (c.enviada ? 1 : 0));
+    if (c.enviada) {
+      const Xml pedido(fake_.UltimoPedido("IncluirNfce"));
+      EXPECT_EQ(pedido.Str(P("NFe/nNF")), "122");
+      EXPECT_EQ(pedido.Str(P("nfce/nfceProt")), "135240000000122");
+    }
+    EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "0");
+  }
+}
+
 TEST_F(EnviaOmieTest, OrderStateWithoutOmieIdChangesOnlyTheState) {
   Executar("UPDATE PEDIDO_FAT SET PDFT_OMIE_ID = 'x1' WHERE PDFT_ID = 2 AND PDFT_EMPR_ID = 1");
   auto worker = NovoWorker();
@@ -400,12 +552,18 @@ TEST_F(EnviaOmieTest, RefusedOrFailedSaleStaysPending) {
   struct Caso {
     const char* nome;
     std::function<void(FakeOmie&)> preparar;
+    std::string cabecalhoLog;  // "" when nothing is logged
   };
+  // A refused status is logged nowhere; a failure is logged under the
+  // program file's name.
+  const std::string programa = platform::ExecutavelAtual().filename().string();
+  ASSERT_FALSE(programa.empty());
   const Caso casos[] = {
       {"status", [](FakeOmie& f) {
          f.respostas["IncluirNfce"] = "<cfIncluirNfceResponse><cCodStatus>5</cCodStatus></cfIncluirNfceResponse>";
-       }},
-      {"falha", [](FakeOmie& f) { f.faltas["IncluirNfce"] = "ERROR: chave inválida"; }},
+       }, ""},
+      {"falha", [](FakeOmie& f) { f.faltas["IncluirNfce"] = "ERROR: chave inválida"; },
+       "[Bpl: " + programa + " / Procedure: DoIncluirNFCe / Error: "},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -417,8 +575,15 @@ TEST_F(EnviaOmieTest, RefusedOrFailedSaleStaysPending) {
     EXPECT_EQ(Valor("SELECT COALESCE(NTFI_OMIE_CUPOM_ID, 'nulo') FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "nulo");
     EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "0");
     EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucesso), 0);
+    const std::string log = Log();
+    if (c.cabecalhoLog.empty()) {
+      EXPECT_EQ(log.find("Pedido Número: 2 -> "), std::string::npos) << log;
+    } else {
+      const size_t linha = log.find(c.cabecalhoLog);
+      ASSERT_NE(linha, std::string::npos) << log;
+      EXPECT_NE(log.find("] - Pedido Número: 2 -> ERROR: chave inválida", linha), std::string::npos) << log;
+    }
   }
-  EXPECT_NE(Log().find("Pedido Número: 2 -> "), std::string::npos);
 }
 
 // Another company of the database has an Omie account of its own: its sale
@@ -686,6 +851,25 @@ TEST_F(EnviaOmieCanceladoTest, CancellationIsSentAndMarked) {
   EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1"), "1");
   EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucessoCancelados), 1);
   EXPECT_NE(Log().find("#sucesso_envio pedido cancelado número:4#"), std::string::npos);
+}
+
+// A cancellation whose protocol was not stored still carries both groups
+// with every field, the missing one as an empty element.
+TEST_F(EnviaOmieCanceladoTest, CancellationWithoutProtocolSendsEveryFieldAllTheSame) {
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_NUM_PROTOCOLO_NFE_CANC = NULL WHERE NTFI_PEDIDO = 4 AND "
+           "NTFI_PEDIDO_EMPRESA = 1");
+  fake_.respostas["CancelarNFCE"] =
+      "<cfCancelarNfceResponse><nIdCupom>5005</nIdCupom><cCodStatus>0</cCodStatus></cfCancelarNfceResponse>";
+  auto worker = NovoWorker();
+  worker->IncluirNFCECancelados();
+  ASSERT_EQ(fake_.Chamadas("CancelarNFCE"), 1u);
+  const Xml xml(fake_.UltimoPedido("CancelarNFCE"));
+  EXPECT_EQ(xml.Num("count(" + P("") + "/*)"), 5);
+  EXPECT_EQ(xml.Num("count(" + P("IdenticacaoNFCE") + "/*)"), 3);
+  EXPECT_EQ(xml.Num("count(" + P("DadosCancNFCE") + "/*)"), 5);
+  EXPECT_EQ(xml.Num("count(" + P("DadosCancNFCE/nProtCancNFCE") + ")"), 1);
+  EXPECT_EQ(xml.Str(P("DadosCancNFCE/nProtCancNFCE")), "");
+  EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = 4 AND PDFT_EMPR_ID = 1"), "2");
 }
 
 TEST_F(EnviaOmieCanceladoTest, RefusedCancellationStaysPendingAndIsSentAgain) {
