@@ -15,6 +15,7 @@
 #include "platform/core/dialogs.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/link_free_remove.h"
+#include "platform/core/paths.h"
 #include "platform/core/plain_name.h"
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
@@ -890,7 +891,7 @@ bool TdmNfe::PreencheDadosNFe() {
     dados.formaEmissao = fiscalNFe_->Configuracoes().Geral().FormaEmissao();
     Consultas consultas(*this);
     const auto variante = ::nfe::mapeamento::Variante::NFe(
-        versao_ == TNfeVersion::v40, TFuncoes::GetFileVersionStr(TFuncoes::CaminhoExecutavel()));
+        versao_ == TNfeVersion::v40, platform::GetFileVersionStr(platform::ExecutavelAtual()));
     auto& nota = lista.Add();
     auto v = variante;
     v.separadorDecimal = separadorDecimal_;
@@ -937,7 +938,7 @@ bool TdmNfe::PreencheDadosNFCe(::nfe::TFiscalNFe& componente, std::string& falha
     }
     Consultas consultas(*this);
     auto v = ::nfe::mapeamento::Variante::NFCe(versao_ == TNfeVersion::v40,
-                                               TFuncoes::GetFileVersionStr(TFuncoes::CaminhoExecutavel()), editando_);
+                                               platform::GetFileVersionStr(platform::ExecutavelAtual()), editando_);
     v.separadorDecimal = separadorDecimal_;
     r = ::nfe::mapeamento::PreencherNota(lista.Add().NFe(), dados, v, consultas);
   } catch (const std::exception& e) {

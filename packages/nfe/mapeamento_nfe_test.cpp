@@ -12,6 +12,7 @@
 #include "packages/nfe/dm_nfe.h"
 #include "packages/nfe/testing/notas_exemplo.h"
 #include "platform/core/date_time.h"
+#include "platform/core/paths.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/run_tool.h"
@@ -166,6 +167,7 @@ TEST_F(MapeamentoTest, RegimeNormalNoteBecomesASignedValidNfe) {
   Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_VALOR_TOTAL = 200 WHERE NTIT_ID = 9503");
   const std::string corrigida = EmiteNFe(950);
   EXPECT_EQ(XPath(corrigida, "infNFe/total/ICMSTot/vTotTrib"), "27.00");
+  EXPECT_EQ(XPath(corrigida, "infNFe/ide/verProc"), platform::VersaoCompilada());
   EXPECT_EQ(XPath(corrigida, "infNFe/infAdic/infCpl"),
             "Texto do usuario|Beneficio RJ,|Valor aproximado tributos R$27,00 (13,45%) Fonte: IBPT");
 }
@@ -518,6 +520,8 @@ TEST_F(MapeamentoTest, SettlementFormsOfAnOrderGiveTheirPaymentCodes) {
   EXPECT_TRUE(primeiro == hoje || primeiro == platform::FormatDateTime("yyyy-mm-dd", platform::Now())) << primeiro;
   EXPECT_EQ(nfce.NotasFiscais().Items(0).NFe().ide.indPag, ::nfe::ipVista);
   EXPECT_EQ(XPath(xml, "infNFe/cobr/fat/vLiq"), "185.00");
+  // The emitting program is the running one, named by its own version.
+  EXPECT_EQ(XPath(xml, "infNFe/ide/verProc"), platform::VersaoCompilada());
 }
 
 // A receipt typed by hand: its access-key code comes from the order number

@@ -28,6 +28,7 @@
 #include "platform/core/dialogs.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/link_free_open.h"
+#include "platform/core/paths.h"
 #include "platform/core/win1252.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
@@ -865,6 +866,7 @@ TEST_F(ReconstrucaoNfceTest, EachRuleOfTheRebuildShowsInTheNote) {
     SCOPED_TRACE(c.nome);
     const std::string xml = Reconstruida(id++, c.empresa, c.nota, c.item, c.outrasLinhas);
     ASSERT_FALSE(xml.empty()) << LerLog();
+    EXPECT_NE(xml.find("<verProc>" + platform::VersaoCompilada() + "</verProc>"), std::string::npos) << xml;
     for (const std::string& trecho : c.tem) EXPECT_NE(xml.find(trecho), std::string::npos) << trecho << "\n" << xml;
     for (const std::string& trecho : c.naoTem) EXPECT_EQ(xml.find(trecho), std::string::npos) << trecho << "\n" << xml;
     if (!c.cstPis.empty()) {

@@ -18,6 +18,7 @@
 #include "nfe_component/mapeamento/rotinas_fiscais.h"
 #include "shared/funcoes/funcoes.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/paths.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
@@ -211,7 +212,7 @@ bool TEnviaNFCE::PreencherNFe(int32_t id, int32_t empresa, std::string& erro) {
     // The rebuilt note is always sent in the normal emission form.
     dados.formaEmissao = nfe::teNormal;
 
-    std::string versao = shared::TFuncoes::GetFileVersionStr(shared::TFuncoes::CaminhoExecutavel());
+    std::string versao = platform::GetFileVersionStr(platform::ExecutavelAtual());
     auto variante = nfe::mapeamento::Variante::NFCe(versao400_, versao.empty() ? "uplinker" : versao, false);
     variante.exigeEdicao = false;
     variante.checaAliquotaIcms = false;
