@@ -68,8 +68,15 @@ double DecimalDoCampo(const SoapMessage& resposta, const char* campo) {
 
 std::string TextoDecimal(double x) {
   if (x == 0 || !std::isfinite(x)) return "0";
+  // The general format keeps 15 significant digits: a sum or product such
+  // as 10.1 + 20.2 is written 30.3, not with the binary noise of its last
+  // digits. Any decimal of 15 digits survives the trip through a double, so
+  // the shortest text of the rounded value is that decimal.
+  char cientifico[64];
+  std::snprintf(cientifico, sizeof cientifico, "%.14e", x);
+  const double arredondado = std::strtod(cientifico, nullptr);
   char buf[400];
-  auto [fim, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+  auto [fim, ec] = std::to_chars(buf, buf + sizeof buf, arredondado, std::chars_format::fixed);
   if (ec != std::errc()) return "0";
   return std::string(buf, fim);
 }
