@@ -108,7 +108,8 @@ class TOmieInterface {
   // Copies company, module name, user, integration flag, key and secret from
   // `funcoes`; shares its connection (compartilhar) or opens a clone of it;
   // reads the activation; builds and binds a fresh data module; then
-  // Inicializado is true. A second call frees what the first created. Throws
+  // Inicializado is true. A second call frees what the first created and
+  // forgets what the first read (activation, till account, categories). Throws
   // std::runtime_error when there is no connection (Inicializado stays
   // false) and DbError when the clone cannot connect.
   void Inicializar(TFuncoes& funcoes, bool compartilhar, std::string iniLog);
