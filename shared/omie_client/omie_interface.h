@@ -204,7 +204,9 @@ class TOmieInterface {
   std::string CategoriaSuprimento() { return GetCategoriaSuprimento(); }
   std::string CategoriaSangria() { return GetCategoriaSangria(); }
   // Posts one cash movement ("DIN") to an Omie current account, numbered by
-  // the company's OMIE_SEQCAIXA sequence; true when Omie answers status "0".
+  // the company's OMIE_SEQCAIXA sequence; true when Omie answers status "0",
+  // or when the answer was lost and Omie holds the movement under that
+  // number with this account and amount.
   bool MovimentaContaCorrente(int64_t codCC, const std::string& categoria, const std::string& obs, double valor,
                               std::string& erro);
   // The closing deposit of till `caixId` of the client's company: one cash
