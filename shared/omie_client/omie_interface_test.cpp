@@ -255,8 +255,10 @@ TEST_F(OmieInterfaceTest, UnreachableOmieGivesTheConnectionMessage) {
 
 // A till movement Omie refuses: false with the component's error text,
 // written once to its log; the next try goes under the next number, dated
-// by the database server, with the amount in the general format.
-TEST_F(OmieInterfaceTest, MovementRefusedThenRetried) {
+// by the database server, with the amount in the general format. One Omie
+// took but whose answer was lost is found under its number and not sent
+// again.
+TEST_F(OmieInterfaceTest, MovementRefusedOrUnanswered) {
   const auto log = db_->Folder() / "logs" / "omie_caixa.txt";
   omie_.Inicializar(funcoes_, false, log.string());
   fake_.faltas["IncluirLancCC"] = "SOAP-ENV:Client-5113 Categoria não cadastrada";
@@ -280,6 +282,14 @@ TEST_F(OmieInterfaceTest, MovementRefusedThenRetried) {
   EXPECT_NE(pedido.find("<dDtLanc>" + hoje + "</dDtLanc>"), std::string::npos) << pedido;
   EXPECT_NE(pedido.find("<cCodCateg>1.01.01</cCodCateg>"), std::string::npos) << pedido;
   EXPECT_NE(pedido.find("<nCodCC>1001</nCodCC>"), std::string::npos) << pedido;
+
+  fake_.respostas.clear();
+  fake_.respostasPerdidas["IncluirLancCC"] = 1;
+  EXPECT_TRUE(omie_.MovimentaContaCorrente(1001, "1.01.01", "Suprimento de abertura", 50, erro)) << erro;
+  EXPECT_EQ(erro, "");
+  ASSERT_EQ(fake_.Lancamentos().size(), 1u);
+  EXPECT_EQ(fake_.Lancamentos()[0].cCodIntLanc, "3");
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 3u);
 }
 
 TEST_F(OmieInterfaceTest, ListingsReadEveryPageWithTheCompanyCredentials) {
