@@ -205,6 +205,14 @@ TEST_F(OmieInterfaceTest, SequenceHelpers) {
   std::vector<std::string> linhas;
   EXPECT_TRUE(omie_.SelectSQL("OMSY_ID, OMSY_USER_ID", "OMIE_SYNC", ";", erro, linhas, "OMSY_EMPR_ID = 1"));
   EXPECT_EQ(linhas, std::vector<std::string>{"1;3;"});
+  // A batch number already taken (a database restored behind its rows): -1
+  // with the database's words and the statement; the number is used up.
+  Executar("INSERT INTO OMIE_SYNC (OMSY_ID, OMSY_EMPR_ID) VALUES (2, 1)");
+  EXPECT_EQ(omie_.GetNextOmieSyncID(erro), -1);
+  EXPECT_NE(erro.find("PK_OMIE_SYNC"), std::string::npos) << erro;
+  EXPECT_NE(erro.find("\r\ninsert into OMIE_SYNC"), std::string::npos) << erro;
+  EXPECT_EQ(omie_.GetNextOmieSyncID(erro), 3) << erro;
+  EXPECT_EQ(erro, "");
   // A one-column row that is empty is left out, yet the query had a row.
   EXPECT_TRUE(omie_.SelectSQL("CAST('' AS VARCHAR(5))", "RDB$DATABASE", ";", erro, linhas, ""));
   EXPECT_TRUE(linhas.empty());
