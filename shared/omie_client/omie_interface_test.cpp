@@ -11,6 +11,7 @@
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/refused_address.h"
+#include "platform/testing/test_locale.h"
 #include "shared/omie_client/omie_texto.h"
 #include "shared/omie_client/testing/fake_omie.h"
 
@@ -18,6 +19,21 @@ namespace shared::omie {
 namespace {
 
 using platform::db::testing::TestDatabase;
+
+// Decimals keep their point under a Brazilian locale too (the programs run
+// under the machine's, which writes a comma).
+TEST(OmieTextoTest, DecimalsWithAPointUnderEveryLocale) {
+  const auto locais = platform::testing::RunUnderEachLocale([] {
+    EXPECT_EQ(FormatValor(2, 1234.5), "1234.50");
+    EXPECT_EQ(FormatValor(2, 18), "18.00");
+    EXPECT_EQ(TextoDecimal(10.1 + 20.2), "30.3");
+    EXPECT_EQ(TextoDecimal(2.5), "2.5");
+    EXPECT_DOUBLE_EQ(LerDecimal("1,234.5"), 1234.5);
+    ArredondamentoParaCima paraCima;
+    EXPECT_EQ(FormatValor(2, 89.991), "90.00");
+  });
+  EXPECT_EQ(locais.size(), 2u);
+}
 
 TEST(OmieTextoTest, ConversionsOfValues) {
   struct Caso {
