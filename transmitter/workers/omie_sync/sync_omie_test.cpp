@@ -204,6 +204,7 @@ TEST_F(SyncOmieTest, ACycleUnderABrazilianLocaleCommitsTheCatalogue) {
   struct VoltaAoC {
     ~VoltaAoC() { std::setlocale(LC_ALL, "C"); }
   } volta;
+  Executar("UPDATE CONF_NFE SET CNFE_ALIQ_ICMS = 0 WHERE CNFE_EMPR_ID = 1");
   NovoWorker()->RunOnePass();
   std::setlocale(LC_ALL, "C");
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM CONF_NFE WHERE CNFE_EMPR_ID = 1 AND CNFE_ALIQ_ICMS = 18"), 1);
