@@ -387,6 +387,7 @@ TEST_F(AberturaComServicosNaTelaTest, OmieAndSaibWebAnswersReachTheCashier) {
     const char* inicio;      // how the box starts
     int64_t saques;          // withdrawals asked of Omie
     bool abre;
+    bool respostaPerdida = false;  // Omie takes the withdrawal, its answer never comes
   };
   const std::vector<Caso> casos = {
       {"no Omie balance", "", aceito, false, "100",
@@ -402,6 +403,8 @@ TEST_F(AberturaComServicosNaTelaTest, OmieAndSaibWebAnswersReachTheCashier) {
        1, false},
       {"SaibWeb refuses the opening: Omie is not asked for the fund", saldo300, aceito, true, "100",
        "Erro ao abrir o caixa!\r\rNão foi possível abrir o caixa no Saib.", 0, false},
+      {"Omie takes the withdrawal and its answer is lost: opens, the fund taken once", saldo300, "", false, "100",
+       "Caixa aberto!", 1, true, true},
       {"opens with the fund taken from Omie", saldo300, aceito, false, "100", "Caixa aberto!", 1, true},
   };
   Executa("UPDATE CENTRO_CUSTO SET CECU_SALDO_NEGATIVO = 1 WHERE CECU_ID = 0 AND CECU_EMPR_ID = 1");
@@ -410,6 +413,7 @@ TEST_F(AberturaComServicosNaTelaTest, OmieAndSaibWebAnswersReachTheCashier) {
     fake_.respostas.clear();
     if (!caso.extrato.empty()) fake_.respostas["ListarExtrato"] = caso.extrato;
     if (!caso.lancamento.empty()) fake_.respostas["IncluirLancCC"] = caso.lancamento;
+    fake_.respostasPerdidas["IncluirLancCC"] = caso.respostaPerdida ? 1 : 0;
     saib_.SetReply("/v1/caixas/abrir", falha);
     Executa("DELETE FROM CONF_SAIBWEB WHERE CSWE_EMPR_ID = 1");
     if (caso.saibWebRecusa) {
@@ -444,8 +448,12 @@ TEST_F(AberturaComServicosNaTelaTest, OmieAndSaibWebAnswersReachTheCashier) {
                       " C.CAIX_ESTADO = 1 AND M.CAMV_VALOR = 100 AND C.CAIX_VALOR_ABERTURA = 100"),
                 1);
       EXPECT_NE(fake_.UltimoPedido("IncluirLancCC").find("Suprimento de Abertura do Caixa N"), std::string::npos);
+      // The terminal's session is closed again for the next case.
+      Executa("UPDATE CAIXA SET CAIX_ESTADO = 0 WHERE CAIX_LOCAL = 'AA-BB-CC-00-11-22' AND CAIX_ESTADO = 1");
     }
   }
+  // Omie holds the one withdrawal whose answer was lost.
+  EXPECT_EQ(fake_.Lancamentos().size(), 1u);
 }
 
 }  // namespace

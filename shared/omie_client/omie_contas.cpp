@@ -153,9 +153,29 @@ bool TOmieInterface::MovimentaContaCorrente(int64_t codCC, const std::string& ca
     const std::string numero = GetProximoGenerator("OMIE_SEQCAIXA", std::to_string(emprId_));
     SoapMessage pedido(ContaCorrenteLancamentosPort(), "lanccIncluirRequest");
     PreencherLancamento(pedido, numero, data, codCC, categoria, obs, valor);
-    auto resposta = Chamar("httpSaqueCC", ContaCorrenteLancamentosPort(), "IncluirLancCC", pedido,
-                           "SaqueContaCorrente", erro);
-    return resposta && resposta->Text("cCodStatus") == "0";
+    try {
+      auto resposta = Transportar("httpSaqueCC", ContaCorrenteLancamentosPort(), "IncluirLancCC", pedido);
+      return resposta && resposta->Text("cCodStatus") == "0";
+    } catch (const EOmieSoapFault& e) {
+      erro = MontaMensagemErro(bplAtiva_, "SaqueContaCorrente", e.what());
+      return false;
+    } catch (const EOmieNaoInicializado&) {
+      throw;
+    } catch (const std::exception& e) {
+      erro = MontaMensagemErro(bplAtiva_, "SaqueContaCorrente", e.what());
+    }
+    // No answer came: Omie may have taken the movement all the same. The
+    // caller tries again under a new number, so a movement Omie holds under
+    // this one is reported as taken rather than paid a second time.
+    LancamentoOmie achado;
+    std::string erroConsulta;
+    if (LancamentoExiste(numero, achado, erroConsulta).value_or(false) &&
+        (achado.codCC == 0 || achado.codCC == codCC) &&
+        (!achado.centavos || *achado.centavos == Centavos(valor))) {
+      erro.clear();
+      return true;
+    }
+    return false;
   } catch (const std::exception& e) {
     erro = MontaMensagemErro(bplAtiva_, "SaqueContaCorrente", e.what());
     return false;

@@ -85,6 +85,13 @@ void TOmieInterface::Inicializar(TFuncoes& funcoes, bool compartilhar, std::stri
   // What an earlier call created goes now, before the new connection and
   // data module take its place.
   inicializado_ = false;
+  // What was read for the earlier company or settings is read afresh: a
+  // till must never take another company's account or category.
+  origemPadrao_.clear();
+  ativo_ = false;
+  codCCCaixa_ = 0;
+  categoriaSuprimento_.clear();
+  categoriaSangria_.clear();
   dm_.reset();
   banco_.reset();
   conexaoPropria_.reset();

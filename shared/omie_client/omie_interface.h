@@ -108,7 +108,8 @@ class TOmieInterface {
   // Copies company, module name, user, integration flag, key and secret from
   // `funcoes`; shares its connection (compartilhar) or opens a clone of it;
   // reads the activation; builds and binds a fresh data module; then
-  // Inicializado is true. A second call frees what the first created. Throws
+  // Inicializado is true. A second call frees what the first created and
+  // forgets what the first read (activation, till account, categories). Throws
   // std::runtime_error when there is no connection (Inicializado stays
   // false) and DbError when the clone cannot connect.
   void Inicializar(TFuncoes& funcoes, bool compartilhar, std::string iniLog);
@@ -203,7 +204,9 @@ class TOmieInterface {
   std::string CategoriaSuprimento() { return GetCategoriaSuprimento(); }
   std::string CategoriaSangria() { return GetCategoriaSangria(); }
   // Posts one cash movement ("DIN") to an Omie current account, numbered by
-  // the company's OMIE_SEQCAIXA sequence; true when Omie answers status "0".
+  // the company's OMIE_SEQCAIXA sequence; true when Omie answers status "0",
+  // or when the answer was lost and Omie holds the movement under that
+  // number with this account and amount.
   bool MovimentaContaCorrente(int64_t codCC, const std::string& categoria, const std::string& obs, double valor,
                               std::string& erro);
   // The closing deposit of till `caixId` of the client's company: one cash

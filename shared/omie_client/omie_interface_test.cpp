@@ -28,6 +28,21 @@ namespace {
 
 using platform::db::testing::TestDatabase;
 
+// Decimals keep their point under a Brazilian locale too (the programs run
+// under the machine's, which writes a comma).
+TEST(OmieTextoTest, DecimalsWithAPointUnderEveryLocale) {
+  const auto locais = platform::testing::RunUnderEachLocale([] {
+    EXPECT_EQ(FormatValor(2, 1234.5), "1234.50");
+    EXPECT_EQ(FormatValor(2, 18), "18.00");
+    EXPECT_EQ(TextoDecimal(10.1 + 20.2), "30.3");
+    EXPECT_EQ(TextoDecimal(2.5), "2.5");
+    EXPECT_DOUBLE_EQ(LerDecimal("1,234.5"), 1234.5);
+    ArredondamentoParaCima paraCima;
+    EXPECT_EQ(FormatValor(2, 89.991), "90.00");
+  });
+  EXPECT_EQ(locais.size(), 2u);
+}
+
 TEST(OmieTextoTest, ConversionsOfValues) {
   struct Caso {
     const char* texto;
@@ -47,6 +62,13 @@ TEST(OmieTextoTest, ConversionsOfValues) {
   EXPECT_EQ(FormatValor(2, 18), "18.00");
   EXPECT_EQ(FormatValor(2, 89.994), "89.99");
   EXPECT_EQ(TextoDecimal(19.9), "19.9");
+  // Sums and products are written as the 15 digits of the general format,
+  // without the binary noise of their last digits.
+  for (const auto& [valor, texto] : std::vector<std::pair<double, const char*>>{
+           {0.1 + 0.2, "0.3"}, {10.1 + 20.2, "30.3"}, {1.1 * 3, "3.3"}, {-2.5, "-2.5"}, {123456789.123, "123456789.123"},
+           {0.0000001, "0.0000001"}}) {
+    EXPECT_EQ(TextoDecimal(valor), texto);
+  }
   {
     ArredondamentoParaCima paraCima;
     EXPECT_EQ(FormatValor(2, 89.991), "90.00");
@@ -161,6 +183,29 @@ TEST_F(OmieInterfaceTest, InicializarAgainReplacesConnectionAndDataModule) {
   EXPECT_EQ(TDmInterfaceOmie::NomesTransportes().size(), 18u);
   EXPECT_NO_THROW(omie_.Dm()->Transporte("httpListarClientes"));
   EXPECT_THROW(omie_.Dm()->Transporte("httpNaoExiste"), std::out_of_range);
+
+  // Initialised again for another company, nothing read for the first one
+  // answers for it: company 2 has no till account nor categories, and its
+  // default origin "-1" keeps Omie off although its helper holds a key.
+  EXPECT_TRUE(omie_.AtivoOmie());
+  EXPECT_EQ(omie_.CodCCCaixa(), 1001);
+  EXPECT_EQ(omie_.CategoriaSuprimento(), "1.01.01");
+  EXPECT_EQ(omie_.CategoriaSangria(), "2.01.01");
+  Executar("UPDATE CONF_OMIE SET COOM_SECRET_KEY = 'demo-app-secret-2' WHERE COOM_EMPR_ID = 2");
+  TFuncoes outra;
+  outra.SetConexao(&conexao_);
+  outra.SetEmp_ID(2);
+  outra.SetUsr_ID(7);
+  ASSERT_TRUE(outra.GetAtivoOmie());
+  omie_.Inicializar(outra, false, "");
+  EXPECT_FALSE(omie_.AtivoOmie());
+  EXPECT_EQ(omie_.CodCCCaixa(), 0);
+  EXPECT_EQ(omie_.CategoriaSuprimento(), "");
+  EXPECT_EQ(omie_.CategoriaSangria(), "");
+  EXPECT_EQ(omie_.GetNextOmieSyncID(erro), 1) << erro;
+  std::vector<std::string> lotes;
+  EXPECT_TRUE(omie_.SelectSQL("OMSY_ID, OMSY_USER_ID", "OMIE_SYNC", ";", erro, lotes, "OMSY_EMPR_ID = 2"));
+  EXPECT_EQ(lotes, std::vector<std::string>{"1;7;"});
 }
 
 TEST_F(OmieInterfaceTest, SequenceHelpers) {
@@ -184,6 +229,14 @@ TEST_F(OmieInterfaceTest, SequenceHelpers) {
   std::vector<std::string> linhas;
   EXPECT_TRUE(omie_.SelectSQL("OMSY_ID, OMSY_USER_ID", "OMIE_SYNC", ";", erro, linhas, "OMSY_EMPR_ID = 1"));
   EXPECT_EQ(linhas, std::vector<std::string>{"1;3;"});
+  // A batch number already taken (a database restored behind its rows): -1
+  // with the database's words and the statement; the number is used up.
+  Executar("INSERT INTO OMIE_SYNC (OMSY_ID, OMSY_EMPR_ID) VALUES (2, 1)");
+  EXPECT_EQ(omie_.GetNextOmieSyncID(erro), -1);
+  EXPECT_NE(erro.find("PK_OMIE_SYNC"), std::string::npos) << erro;
+  EXPECT_NE(erro.find("\r\ninsert into OMIE_SYNC"), std::string::npos) << erro;
+  EXPECT_EQ(omie_.GetNextOmieSyncID(erro), 3) << erro;
+  EXPECT_EQ(erro, "");
   // A one-column row that is empty is left out, yet the query had a row.
   EXPECT_TRUE(omie_.SelectSQL("CAST('' AS VARCHAR(5))", "RDB$DATABASE", ";", erro, linhas, ""));
   EXPECT_TRUE(linhas.empty());
@@ -230,6 +283,45 @@ TEST_F(OmieInterfaceTest, UnreachableOmieGivesTheConnectionMessage) {
   std::string erro;
   EXPECT_FALSE(omie_.MovimentaContaCorrente(123, "1.01.01", "Abertura de caixa", 50.0, erro));
   EXPECT_EQ(erro, "Verifique a sua conexão com a internet e tente novamente!");
+}
+
+// A till movement Omie refuses: false with the component's error text,
+// written once to its log; the next try goes under the next number, dated
+// by the database server, with the amount in the general format. One Omie
+// took but whose answer was lost is found under its number and not sent
+// again.
+TEST_F(OmieInterfaceTest, MovementRefusedOrUnanswered) {
+  const auto log = db_->Folder() / "logs" / "omie_caixa.txt";
+  omie_.Inicializar(funcoes_, false, log.string());
+  fake_.faltas["IncluirLancCC"] = "SOAP-ENV:Client-5113 Categoria não cadastrada";
+  std::string erro;
+  EXPECT_FALSE(omie_.MovimentaContaCorrente(1001, "9.99.99", "Suprimento de abertura", 30.3, erro));
+  ASSERT_EQ(erro.rfind("[Bpl: erpbridge.bpl / Procedure: SaqueContaCorrente / Error: ", 0), 0u) << erro;
+  EXPECT_NE(erro.find("] - "), std::string::npos);
+  EXPECT_NE(erro.find("Categoria não cadastrada"), std::string::npos) << erro;
+  const std::string linhas = Ler(log);
+  EXPECT_EQ(std::count(linhas.begin(), linhas.end(), '\n'), 1) << linhas;
+  EXPECT_NE(linhas.find("]-[Bpl: erpbridge.bpl / Procedure: SaqueContaCorrente / Error: "), std::string::npos);
+
+  fake_.faltas.clear();
+  fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><cCodStatus>0</cCodStatus></lanccIncluirResponse>";
+  EXPECT_TRUE(omie_.MovimentaContaCorrente(1001, "1.01.01", "Suprimento de abertura", 10.1 + 20.2, erro)) << erro;
+  EXPECT_EQ(erro, "");
+  const std::string pedido = fake_.UltimoPedido("IncluirLancCC");
+  EXPECT_NE(pedido.find("<cCodIntLanc>2</cCodIntLanc>"), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("<nValorLanc>30.3</nValorLanc>"), std::string::npos) << pedido;
+  const std::string hoje = platform::FormatDateTime("dd/mm/yyyy", TFuncoes::DataServidor(conexao_, false));
+  EXPECT_NE(pedido.find("<dDtLanc>" + hoje + "</dDtLanc>"), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("<cCodCateg>1.01.01</cCodCateg>"), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("<nCodCC>1001</nCodCC>"), std::string::npos) << pedido;
+
+  fake_.respostas.clear();
+  fake_.respostasPerdidas["IncluirLancCC"] = 1;
+  EXPECT_TRUE(omie_.MovimentaContaCorrente(1001, "1.01.01", "Suprimento de abertura", 50, erro)) << erro;
+  EXPECT_EQ(erro, "");
+  ASSERT_EQ(fake_.Lancamentos().size(), 1u);
+  EXPECT_EQ(fake_.Lancamentos()[0].cCodIntLanc, "3");
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 3u);
 }
 
 TEST_F(OmieInterfaceTest, ListingsReadEveryPageWithTheCompanyCredentials) {

@@ -68,8 +68,18 @@ double DecimalDoCampo(const SoapMessage& resposta, const char* campo) {
 
 std::string TextoDecimal(double x) {
   if (x == 0 || !std::isfinite(x)) return "0";
+  // The general format keeps 15 significant digits: a sum or product such
+  // as 10.1 + 20.2 is written 30.3, not with the binary noise of its last
+  // digits. Any decimal of 15 digits survives the trip through a double, so
+  // the shortest text of the rounded value is that decimal.
+  // Written and read back without the C library's locale, which may put a
+  // comma for the point.
+  char cientifico[64];
+  const auto escrito = std::to_chars(cientifico, cientifico + sizeof cientifico, x, std::chars_format::scientific, 14);
+  double arredondado = x;
+  std::from_chars(cientifico, escrito.ptr, arredondado, std::chars_format::scientific);
   char buf[400];
-  auto [fim, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+  auto [fim, ec] = std::to_chars(buf, buf + sizeof buf, arredondado, std::chars_format::fixed);
   if (ec != std::errc()) return "0";
   return std::string(buf, fim);
 }
@@ -95,9 +105,12 @@ std::string FormatValor(int casas, double x) {
     const double perto = std::nearbyint(escalado);
     x = (std::fabs(escalado - perto) < 1e-7 * std::max(1.0, std::fabs(escalado)) ? perto : std::ceil(escalado)) / escala;
   }
+  // A point whatever the locale the program runs under (a Brazilian one
+  // would give a comma, and the statement would not parse).
   char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", casas, x);
-  return buf;
+  const auto [fim, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, std::max(casas, 0));
+  if (ec != std::errc()) return "0";
+  return std::string(buf, fim);
 }
 
 std::string RemoveAcentos(std::string_view texto) {

@@ -19,8 +19,9 @@ double LerDecimal(std::string_view texto);
 // The decimal field `campo` of an Omie reply, read as LerDecimal does; 0 when absent.
 double DecimalDoCampo(const SoapMessage& resposta, const char* campo);
 
-// `x` in the shortest form that reads back as the same number, with "." and
-// neither thousands separator nor exponent (18, 2.5, 0.1).
+// `x` in the general format: at most 15 significant digits, trailing zeros
+// dropped, with "." and neither thousands separator nor exponent (18, 2.5,
+// 0.1; 10.1 + 20.2 gives 30.3).
 std::string TextoDecimal(double x);
 
 // "0" when `x` <= 0; otherwise `x` with exactly `casas` decimals and "."

@@ -87,6 +87,17 @@ TEST_F(ServicosFrontdeskTest, ATillOpensWithOmieThroughThePublishedClients) {
   size_t aberturas = 0;
   for (const auto& r : saib.Requests()) aberturas += r.target.find("/v1/caixas/abrir") != std::string::npos;
   EXPECT_EQ(aberturas, 1u);
+  EXPECT_NE(pedido.find("<cCodCateg>1.01.01</cCodCateg>"), std::string::npos) << pedido;
+
+  // The settings package takes up the same client and the supply category
+  // is changed there: the next withdrawal goes under the new one.
+  dynamic_cast<configuracoes::OmieConfiguracao*>(publicados.omie)->Inicializar(f, true, "");
+  platform::db::ExecuteAutoCommit(host.Conexao(),
+                                  "UPDATE CONF_OMIE SET COOM_COD_CATEGORIA_SUPRIMENTO = '1.01.09' WHERE COOM_EMPR_ID = 1");
+  std::string erro;
+  ASSERT_TRUE(publicados.omie->Movimenta(false, "Suprimento", 25, erro)) << erro;
+  EXPECT_NE(omie.UltimoPedido("IncluirLancCC").find("<cCodCateg>1.01.09</cCodCateg>"), std::string::npos)
+      << omie.UltimoPedido("IncluirLancCC");
 }
 
 // The closing window with the host's published Omie: the deposit's answer is

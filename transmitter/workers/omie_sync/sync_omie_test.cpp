@@ -17,6 +17,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/test_locale.h"
 #include "shared/omie_client/sincronismo_completo.h"
 #include "shared/omie_client/testing/fake_omie.h"
 
@@ -193,6 +194,22 @@ std::map<std::string, std::vector<std::string>> SyncOmieTest::Retrato() {
   std::map<std::string, std::vector<std::string>> r;
   for (const auto& [nome, sql] : consultas) r[nome] = Linhas(sql);
   return r;
+}
+
+// The worker runs under the machine's locale; a Brazilian one writes a
+// comma for the decimal point, which the batch's statements must not take.
+TEST_F(SyncOmieTest, ACycleUnderABrazilianLocaleCommitsTheCatalogue) {
+  static platform::testing::LocaleFolder brasileiro;
+  if (!brasileiro.Activate()) GTEST_SKIP() << "no pt_BR locale here";
+  struct VoltaAoC {
+    ~VoltaAoC() { std::setlocale(LC_ALL, "C"); }
+  } volta;
+  Executar("UPDATE CONF_NFE SET CNFE_ALIQ_ICMS = 0 WHERE CNFE_EMPR_ID = 1");
+  NovoWorker()->RunOnePass();
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CONF_NFE WHERE CNFE_EMPR_ID = 1 AND CNFE_ALIQ_ICMS = 18"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_OMIE_ID IS NOT NULL AND PROD_FLG_ATIVO = 1"), 60);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM TAB_PRECO WHERE TPRC_GENE_ID_TAB_PRC = 1 AND TPRC_OMSY_ID IS NOT NULL"), 60);
 }
 
 TEST_F(SyncOmieTest, OneCycleCommitsTheCatalogueAndASecondChangesNoIds) {
