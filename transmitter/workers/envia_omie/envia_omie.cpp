@@ -4,7 +4,6 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -108,17 +107,6 @@ constexpr const char* kParcelas =
 constexpr const char* kDuplicada = "NFC-e já cadastrada para a chave";
 
 std::string Texto(platform::db::Statement& s, const char* coluna) { return s.GetText(coluna).value_or(""); }
-
-// An amount as Omie takes it from the sale: at most 15 significant digits, so
-// a product such as 3 x 0.10 goes out as 0.3 and not with the binary noise
-// of its last digits; then in the shortest form, with "." and no exponent.
-std::string DecimalXS(double valor) {
-  char quinze[64];
-  const auto [fim, erro] = std::to_chars(quinze, quinze + sizeof quinze, valor, std::chars_format::general, 15);
-  double arredondado = valor;
-  if (erro == std::errc()) std::from_chars(quinze, fim, arredondado);
-  return shared::omie::TextoDecimal(arredondado);
-}
 
 // The note's text as a line-oriented reading gives it: every line break (CR
 // LF, a lone CR or a lone LF) becomes CR LF.
@@ -449,8 +437,8 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
         fp.SetInt64("seqPag", parcelas.GetInt64("ACPF_ID").value_or(0));
         fp.SetFlag("lCanc", false);
         shared::omie::SoapMessage& pag = fp.NewObject("pag");
-        pag.SetDecimal("vPag", DecimalXS(valor));
-        pag.SetDecimal("vLiq", DecimalXS(valor));
+        pag.SetDecimal("vPag", shared::omie::TextoDecimal(valor));
+        pag.SetDecimal("vLiq", shared::omie::TextoDecimal(valor));
         shared::omie::SoapMessage& ident = fp.NewObject("pagIdent");
         ident.SetText("cTipoPag", tipo);
         auto conta = [&](const std::string& categoria, const std::string& conta) {
@@ -465,7 +453,7 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
           tef.SetText("NSU", "");
           tef.SetText("nNumeroAut", "");
           tef.SetText("cTipoCartao", "");
-          tef.SetDecimal("nValorAut", DecimalXS(valor));
+          tef.SetDecimal("nValorAut", shared::omie::TextoDecimal(valor));
         }
         if (tipo == "CHQ") {
           shared::omie::SoapMessage& cheque = fp.NewObject("Cheque");
@@ -478,7 +466,7 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
           shared::omie::SoapMessage& parcela = fp.AddItem("parcelas");
           parcela.SetText("nParc", "1");
           parcela.SetText("dVenc", dataVencimento);
-          parcela.SetDecimal("vParc", DecimalXS(valor));
+          parcela.SetDecimal("vParc", shared::omie::TextoDecimal(valor));
         }
       }
     }
@@ -507,22 +495,22 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
       prod.SetText("NCM", p.NCM);
       prod.SetText("cEAN", p.cEAN);
       prod.SetText("cUn", p.uCom);
-      prod.SetDecimal("nQuant", DecimalXS(p.qCom.ToDouble()));
-      prod.SetDecimal("vUnit", DecimalXS(p.vUnCom));
-      prod.SetDecimal("vProd", DecimalXS(p.vProd.ToDouble()));
-      prod.SetDecimal("vDesc", DecimalXS(p.vDesc.ToDouble()));
-      prod.SetDecimal("vItem", DecimalXS(p.qCom.ToDouble() * p.vUnCom));
+      prod.SetDecimal("nQuant", shared::omie::TextoDecimal(p.qCom.ToDouble()));
+      prod.SetDecimal("vUnit", shared::omie::TextoDecimal(p.vUnCom));
+      prod.SetDecimal("vProd", shared::omie::TextoDecimal(p.vProd.ToDouble()));
+      prod.SetDecimal("vDesc", shared::omie::TextoDecimal(p.vDesc.ToDouble()));
+      prod.SetDecimal("vItem", shared::omie::TextoDecimal(p.qCom.ToDouble() * p.vUnCom));
       shared::omie::SoapMessage& ident = det.NewObject("prodIdent");
       ident.SetText("emiProduto", p.cProd);
       ident.SetInt64("idProduto", Inteiro64(p.cProd, "código do produto"));
     }
     const nfe::TICMSTot& tot = nota.total.ICMSTot;
     shared::omie::SoapMessage& total = nfe.NewObject("total");
-    total.SetDecimal("vItem", DecimalXS(tot.vProd.ToDouble()));
-    total.SetDecimal("vICMS", DecimalXS(tot.vICMS.ToDouble()));
-    total.SetDecimal("vDesc", DecimalXS(tot.vDesc.ToDouble()));
-    total.SetDecimal("vCF", DecimalXS(tot.vNF.ToDouble()));
-    total.SetDecimal("vTotTrib", DecimalXS(tot.vTotTrib.ToDouble()));
+    total.SetDecimal("vItem", shared::omie::TextoDecimal(tot.vProd.ToDouble()));
+    total.SetDecimal("vICMS", shared::omie::TextoDecimal(tot.vICMS.ToDouble()));
+    total.SetDecimal("vDesc", shared::omie::TextoDecimal(tot.vDesc.ToDouble()));
+    total.SetDecimal("vCF", shared::omie::TextoDecimal(tot.vNF.ToDouble()));
+    total.SetDecimal("vTotTrib", shared::omie::TextoDecimal(tot.vTotTrib.ToDouble()));
     pedido.NewObject("cupomIdent").SetInt64("idCliente", Inteiro64(venda.codigoCliente, "cliente Omie"));
 
     auto resposta = transporte_->Call(shared::omie::CupomFiscalIncluirPort(), "IncluirNfce", pedido,
