@@ -49,17 +49,22 @@ std::unique_ptr<SoapMessage> OmieSoapClient::Call(const PortSchema& port, std::s
     // as one wherever the message is judged.
     throw EOmieSoap(httpRequest.url + ": " + WithoutCredentials(response.error, credentials));
   }
+  const bool sucesso = response.status >= 200 && response.status < 300;
+  const std::string status = "HTTP " + std::to_string(response.status) + ": ";
+  std::unique_ptr<SoapMessage> reply;
   try {
-    // A fault usually comes with status 500: the body decides, not the status.
-    return ReadReplyEnvelope(port, operation, response.body);
+    // A fault usually comes with status 500: a fault in the body is the
+    // service's answer whatever the status.
+    reply = ReadReplyEnvelope(port, operation, response.body);
   } catch (const EOmieSoapFault& fault) {
     throw EOmieSoapFault(WithoutCredentials(fault.what(), credentials));
   } catch (const EOmieSoap& e) {
-    if (response.status >= 400) {
-      throw EOmieSoap("HTTP " + std::to_string(response.status) + ": " + WithoutCredentials(e.what(), credentials));
-    }
-    throw EOmieSoap(WithoutCredentials(e.what(), credentials));
+    throw EOmieSoap((sucesso ? "" : status) + WithoutCredentials(e.what(), credentials));
   }
+  // Outside 2xx only a fault answers: any other body (a gateway's, a failing
+  // server's) is no reply of Omie's, however well it reads.
+  if (!sucesso) throw EOmieSoap(status + "o serviço Omie não concluiu a chamada " + std::string(operation));
+  return reply;
 }
 
 }  // namespace shared::omie

@@ -31,8 +31,10 @@ class OmieSoapClient {
   // Posts `request` as `operation` of `port` to baseUrl + the port's service
   // path and returns the reply object, which the caller owns. Throws
   // EOmieSoapFault with the fault's text when the service answers with a
-  // fault, EOmieSoap for a refused address, a transport failure or an
-  // unreadable reply, ESoapSchema when `request` is not the operation's class.
+  // fault (whatever the HTTP status), EOmieSoap for a refused address, a
+  // transport failure, an unreadable reply or any other answer outside 2xx
+  // (naming the status), ESoapSchema when `request` is not the operation's
+  // class.
   std::unique_ptr<SoapMessage> Call(const PortSchema& port, std::string_view operation, const SoapMessage& request,
                                     const OmieCredentials& credentials);
 

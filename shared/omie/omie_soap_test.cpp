@@ -213,7 +213,8 @@ TEST(OmieSoapTest, ListarClientesGoldenRequest) {
                                          "<clientes_listfull_response><pagina>1</pagina><total_de_paginas>1"
                                          "</total_de_paginas><registros>0</registros><total_de_registros>0"
                                          "</total_de_registros><clientes_cadastro/></clientes_listfull_response>")));
-  OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 60000, 60000});
+  // The address as a person may write it in the setting, with a trailing "/".
+  OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl() + "/", "", 60000, 60000});
   auto resposta = cliente.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais);
   ASSERT_NE(resposta, nullptr);
 
@@ -647,16 +648,20 @@ TEST(OmieSoapTest, LargeListingIsReadAndFreed) {
 }
 
 TEST(OmieSoapTest, FaultSurfacesWithItsTextAndWithoutCredentials) {
-  FakeServer server;
-  server.SetDefaultReply(Xml200(Falha("ERROR: Nenhum registro foi encontrado! [KEY-1234567890]"), 500));
-  OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 60000, 60000});
-  try {
-    (void)cliente.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais);
-    FAIL() << "no fault";
-  } catch (const EOmieSoapFault& fault) {
-    const std::string texto = fault.what();
-    EXPECT_NE(texto.find("Nenhum registro foi encontrado"), std::string::npos) << texto;
-    EXPECT_EQ(texto.find(kCredenciais.appKey), std::string::npos) << texto;
+  // The body decides, whatever the status the fault came with.
+  for (const int status : {500, 200}) {
+    SCOPED_TRACE(status);
+    FakeServer server;
+    server.SetDefaultReply(Xml200(Falha("ERROR: Nenhum registro foi encontrado! [KEY-1234567890]"), status));
+    OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 60000, 60000});
+    try {
+      (void)cliente.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais);
+      ADD_FAILURE() << "no fault";
+    } catch (const EOmieSoapFault& fault) {
+      const std::string texto = fault.what();
+      EXPECT_NE(texto.find("Nenhum registro foi encontrado"), std::string::npos) << texto;
+      EXPECT_EQ(texto.find(kCredenciais.appKey), std::string::npos) << texto;
+    }
   }
 }
 
@@ -666,8 +671,16 @@ TEST(OmieSoapTest, UnreadableRepliesAndRefusedAddressesRaise) {
     std::string corpo;
     int status;
   };
+  const std::string paginaVazia = Resposta("ListarClientesResponse", kClientesNs,
+                                           "<clientes_listfull_response><pagina>1</pagina><total_de_paginas>1"
+                                           "</total_de_paginas><registros>0</registros></clientes_listfull_response>");
   const std::vector<Caso> casos = {
       {"empty", "", 200},
+      // Only a fault is an answer outside 2xx: a page read from a gateway's
+      // or a failing server's body would end a listing as if Omie had no more.
+      {"server error with an ordinary reply", paginaVazia, 500},
+      {"gateway error with an ordinary reply", paginaVazia, 502},
+      {"redirect", "", 301},
       {"html error page", "<html><body>502</body></html>", 502},
       {"not an envelope", "<a/>", 200},
       {"doctype", "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"e\">]><x/>", 200},
@@ -680,8 +693,17 @@ TEST(OmieSoapTest, UnreadableRepliesAndRefusedAddressesRaise) {
     FakeServer server;
     server.SetDefaultReply(Xml200(caso.corpo, caso.status));
     OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 60000, 60000});
-    EXPECT_THROW(cliente.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais),
-                 EOmieSoap);
+    try {
+      (void)cliente.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais);
+      ADD_FAILURE() << "read as an answer";
+    } catch (const EOmieSoapFault& e) {
+      ADD_FAILURE() << "taken for a fault: " << e.what();
+    } catch (const EOmieSoap& e) {
+      // A failed exchange names its status.
+      if (caso.status != 200) {
+        EXPECT_NE(std::string(e.what()).find("HTTP " + std::to_string(caso.status)), std::string::npos) << e.what();
+      }
+    }
   }
   // Plain HTTP leaves the machine only over TLS: refused before any traffic.
   OmieSoapClient aberto(OmieTransportSettings{"http://app.omie.com.br", "", 60000, 60000});
