@@ -171,8 +171,9 @@ TEST_F(OmieInterfaceTest, CatalogueListingsAskForWhatThePullsUseOnly) {
 
 // What a listing reply does not hold is not taken for a value: a page that
 // counts no records is a failed call (nothing of it is taken, nothing is
-// removed for not being in it), a position without its cost or balance leaves
-// the product's own, and an NCM reply is read only as far as it goes.
+// removed for not being in it), a table without its rules gets none (no
+// validity dates, no flags), a position without its cost or balance leaves the
+// product's own, and an NCM reply is read only as far as it goes.
 TEST_F(OmieInterfaceTest, ListingRepliesAreTakenOnlyForWhatTheyHold) {
   omie_.Inicializar(funcoes_, false, "");
   Executar("INSERT INTO VENDEDOR (VEND_ID, VEND_EMPR_ID, VEND_NOME, VEND_ATIVO, VEND_OMIE_ID, VEND_OMSY_EMPR_ID, "
@@ -239,6 +240,24 @@ TEST_F(OmieInterfaceTest, ListingRepliesAreTakenOnlyForWhatTheyHold) {
        },
        "ListarTabelaPrecos",
        [&] { EXPECT_EQ(Valor("SELECT COUNT(*) FROM GENERICA WHERE GENE_TGEN_ID = 514 AND GENE_NUMBER3 = 5"), "0"); }},
+      {"price table without its rules", "ListarTabelasPreco",
+       "<tprListarResponse><nPagina>1</nPagina><nTotPaginas>1</nTotPaginas><nRegistros>1</nRegistros>"
+       "<nTotRegistros>1</nTotRegistros><listaTabelasPreco><listaTabelasPreco><nCodTabPreco>5</nCodTabPreco>"
+       "<cNome>Atacado</cNome><cAtiva>S</cAtiva></listaTabelasPreco></listaTabelasPreco></tprListarResponse>",
+       [&](std::string& erro) {
+         std::vector<TabelaPrecoOmie> tabelas;
+         ListaSql lista = omie_.SyncTabeladePrecos(2, 1, tabelas, erro);
+         EXPECT_EQ(tabelas.size(), 1u);
+         return lista;
+       },
+       "",
+       [&] {
+         EXPECT_EQ(Valor("SELECT TPCA_FLG_TEM_VALIDADE || TPCA_FLG_TEM_DESCONTO || TPCA_FLG_TODOS_CLIENTES || "
+                         "TPCA_FLG_TODOS_PRODUTOS || ' ' || TPCA_PERC_DESC_MAXIMO || ' ' || "
+                         "COALESCE(CAST(TPCA_DATA_VIGENCIA AS VARCHAR(30)), 'sempre') FROM TAB_PRECO_CABECALHO "
+                         "WHERE TPCA_OMIE_ID = '5' AND TPCA_EMPR_ID = 1"),
+                   "0000 0.0000 sempre");
+       }},
       {"price-table items counted 0", "ListarTabelaItens", itensSemRegistros,
        [&](std::string& erro) { return omie_.SyncTabeladePrecosItens(mapa, 5, 1, 0, 0, erro); },
        "ListarTabelaPrecosItens", [&] { EXPECT_EQ(Valor(precosDe1), precosAntes); }},
