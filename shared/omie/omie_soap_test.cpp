@@ -144,46 +144,30 @@ TEST(OmieSoapTest, EveryPortDeclarationReads) {
        "produto_servico_resumidoArray produto_servico_list_response produto_servico_resumido "
        "produto_servico_listfull_response produto_servico_lote_request produto_servico_lote_response "
        "produto_servico_status"},
-  };
-  for (const auto& [porta, ordem] : ordens) {
-    std::string lida;
-    for (const std::string& nome : porta->RegistrationOrder()) lida += (lida.empty() ? "" : " ") + nome;
-    EXPECT_EQ(lida, ordem) << porta->Unit();
-  }
-}
-
-// The catalogue ports keep the services' own order of types, list types in
-// their places among the classes.
-TEST(OmieSoapTest, CataloguePortsListTheirTypesInTheServicesOrder) {
-  const struct {
-    const PortSchema& (*porta)();
-    const char* ordem;
-  } casos[] = {
-      {TabelaPrecosPort,
+      {&TabelaPrecosPort(),
        "caracteristicas clientes info itemInfo itensTabela itensTabelaArray listaTabelaPreco listaTabelasPreco "
        "produtos outrasInfo listaTabelasPrecoArray tprAlterarRequest tprAlterarResponse tprAtivarRequest "
        "tprAtivarResponse tprAtualizarRequest tprAtualizarResponse tprConsultarRequest tprConsultarResponse "
        "tprExcluirRequest tprExcluirResponse tprIncluirRequest tprIncluirResponse tprItensListarRequest "
        "tprItensListarResponse tprListarRequest tprListarResponse tprSuspenderRequest tprSuspenderResponse"},
-      {ProdutosCaracteristicasPort,
+      {&ProdutosCaracteristicasPort(),
        "info prcListarCaractRequest listaCaracteristicasArray prcListarCaractResponse listaCaracteristicas "
        "prcIncluirCaractRequest prcIncluirCaractResponse prcAlterarCaractRequest prcAlterarCaractResponse "
        "prcExcluirCaractRequest prcExcluirCaractResponse prcConsultarCaractRequest prcConsultarCaractResponse"},
-      {VendedoresCadastroPort,
+      {&VendedoresCadastroPort(),
        "cadastro cadastroArray vendAlterarRequest vendAlterarResponse vendConsultarRequest vendConsultarResponse "
        "vendExcluirRequest vendExcluirResponse vendincluirRequest vendIncluirResponse vendListarRequest "
        "vendListarResponse vendUpsertRequest vendUpsertResponse"},
-      {ConsultaEstoquePort,
+      {&ConsultaEstoquePort(),
        "estoque_mov_consulta_cadastro estoque_mov_consulta_cadastro_resposta estoqueMovimentoRequest "
        "movProdutoArray estoqueMovimentoResponse movPeriodoArray movProduto ListarEstPosRequest produtosArray "
        "ListarEstPosResponse produtos movPeriodo"},
-      {NcmPort, "listaNCM listaNCMArray ncmConsultarRequest ncmConsultarResponse ncmListarRequest ncmListarResponse"},
+      {&NcmPort(), "listaNCM listaNCMArray ncmConsultarRequest ncmConsultarResponse ncmListarRequest ncmListarResponse"},
   };
-  for (const auto& caso : casos) {
-    SCOPED_TRACE(caso.porta().Unit());
-    std::string ordem;
-    for (const std::string& tipo : caso.porta().RegistrationOrder()) ordem += (ordem.empty() ? "" : " ") + tipo;
-    EXPECT_EQ(ordem, caso.ordem);
+  for (const auto& [porta, ordem] : ordens) {
+    std::string lida;
+    for (const std::string& nome : porta->RegistrationOrder()) lida += (lida.empty() ? "" : " ") + nome;
+    EXPECT_EQ(lida, ordem) << porta->Unit();
   }
 }
 

@@ -113,62 +113,6 @@ class OmieInterfaceTest : public ::testing::Test {
   TOmieInterface omie_;
 };
 
-// Each catalogue listing asks for its page and page size and for nothing the
-// pull does not use; the NCM look-up never sets its page fields.
-TEST_F(OmieInterfaceTest, CatalogueListingsAskForWhatThePullsUseOnly) {
-  omie_.Inicializar(funcoes_, false, "");
-  testing::ProdutoFake p;
-  p.codigo = 42;
-  p.caracteristicas = {{"Cor", "Azul"}};
-  fake_.produtos.push_back(p);
-  testing::TabelaFake tabela;
-  tabela.codigo = 5;
-  tabela.nome = "Atacado";
-  tabela.itens = {{42}};
-  fake_.tabelas.push_back(tabela);
-  fake_.vendedores.push_back({1, "Ana", "", "N"});
-  fake_.ncms = {{"22021000", "Águas minerais"}};
-  MapaProdutos mapa;
-  mapa.Adicionar("42", 1);
-  std::string erro, descricao;
-  std::vector<TabelaPrecoOmie> tabelas;
-  omie_.SyncTabeladePrecos(1, 1, tabelas, erro);
-  omie_.SyncTabeladePrecosItens(mapa, 5, 1, 0, 0, erro);
-  omie_.SyncEstoqueProdutos(mapa, 1, 1, erro);
-  omie_.SyncCaracteristicasProduto(mapa, 1, 1, erro);
-  omie_.SyncVendedores(1, 1, erro);
-  omie_.OmieGetNcmParams("22021000", descricao, erro);
-
-  const struct {
-    const char* operacao;
-    const char* pedido;  // the request object, a pattern
-  } casos[] = {
-      {"ListarTabelasPreco", "<tprListarRequest><nPagina>1</nPagina><nRegPorPagina>50</nRegPorPagina></tprListarRequest>"},
-      {"ListarTabelaItens",
-       "<tprItensListarRequest><nPagina>1</nPagina><nRegPorPagina>50</nRegPorPagina><nCodTabPreco>5</nCodTabPreco>"
-       "</tprItensListarRequest>"},
-      {"ListarPosEstoque",
-       "<ListarEstPosRequest><nPagina>1</nPagina><nRegPorPagina>50</nRegPorPagina>"
-       "<dDataPosicao>[0-3][0-9]/[01][0-9]/20[0-9][0-9]</dDataPosicao><cExibeTodos>S</cExibeTodos>"
-       "</ListarEstPosRequest>"},
-      {"ListarCaractProduto",
-       "<prcListarCaractRequest><nPagina>1</nPagina><nRegPorPagina>50</nRegPorPagina><nCodProd>42</nCodProd>"
-       "</prcListarCaractRequest>"},
-      {"ListarVendedores",
-       "<vendListarRequest><pagina>1</pagina><registros_por_pagina>100</registros_por_pagina>"
-       "<apenas_importado_api>N</apenas_importado_api></vendListarRequest>"},
-      {"ListarNCM",
-       "<ncmListarRequest><nPagina>0</nPagina><nRegPorPagina>0</nRegPorPagina><cCodigo>22021000</cCodigo>"
-       "</ncmListarRequest>"},
-  };
-  for (const auto& caso : casos) {
-    SCOPED_TRACE(caso.operacao);
-    const std::string corpo = fake_.UltimoPedido(caso.operacao);
-    EXPECT_TRUE(std::regex_search(corpo, std::regex(caso.pedido))) << corpo;
-  }
-  EXPECT_EQ(descricao, "Águas minerais");
-}
-
 // What a listing reply does not hold is not taken for a value: a page that
 // counts no records is a failed call (nothing of it is taken, nothing is
 // removed for not being in it), a table without its rules gets none (no
@@ -481,16 +425,37 @@ TEST_F(OmieInterfaceTest, ListingsReadEveryPageWithTheCompanyCredentials) {
   EXPECT_NE(erro.find("Falha simulada"), std::string::npos);
 }
 
-// The client and product pulls ask for their page and their filters and for
-// nothing else: an optional element left unset is not sent at all.
+// Each catalogue pull asks for its page, its page size and its filters and for
+// nothing else: an optional element left unset is not sent at all; the NCM
+// look-up never sets its page fields.
 TEST_F(OmieInterfaceTest, PullRequestsCarryOnlyTheirOwnElements) {
   omie_.Inicializar(funcoes_, false, "");
-  std::string erro;
+  testing::ProdutoFake p;
+  p.codigo = 42;
+  p.caracteristicas = {{"Cor", "Azul"}};
+  fake_.produtos.push_back(p);
+  testing::TabelaFake tabela;
+  tabela.codigo = 5;
+  tabela.nome = "Atacado";
+  tabela.itens = {{42}};
+  fake_.tabelas.push_back(tabela);
+  fake_.vendedores.push_back({1, "Ana", "", "N"});
+  fake_.ncms = {{"22021000", "Águas minerais"}};
+  std::string erro, descricao;
   (void)omie_.SyncClientes(1, 1, erro);
   MapaProdutos mapa;
   ListaSql precos, barras, pesquisas;
   (void)omie_.SyncProdutos(1, 1, mapa, precos, barras, pesquisas, erro);
-  const std::pair<const char*, const char*> casos[] = {
+  mapa.Limpar();
+  mapa.Adicionar("42", 1);
+  std::vector<TabelaPrecoOmie> tabelas;
+  (void)omie_.SyncTabeladePrecos(1, 1, tabelas, erro);
+  (void)omie_.SyncTabeladePrecosItens(mapa, 5, 1, 0, 0, erro);
+  (void)omie_.SyncEstoqueProdutos(mapa, 1, 1, erro);
+  (void)omie_.SyncCaracteristicasProduto(mapa, 1, 1, erro);
+  (void)omie_.SyncVendedores(1, 1, erro);
+  EXPECT_TRUE(omie_.OmieGetNcmParams("22021000", descricao, erro));
+  const std::pair<const char*, const char*> casos[] = {  // the request object, a pattern
       {"ListarClientes",
        "<clientes_list_request><pagina>1</pagina><registros_por_pagina>50</registros_por_pagina>"
        "<apenas_importado_api>N</apenas_importado_api><clientesFiltro xsi:nil=\"true\"/>"
@@ -499,11 +464,28 @@ TEST_F(OmieInterfaceTest, PullRequestsCarryOnlyTheirOwnElements) {
        "<produto_servico_list_request><pagina>1</pagina><registros_por_pagina>50</registros_por_pagina>"
        "<apenas_importado_api>N</apenas_importado_api><filtrar_apenas_omiepdv>S</filtrar_apenas_omiepdv>"
        "</produto_servico_list_request>"},
+      {"ListarTabelasPreco", "<tprListarRequest><nPagina>1</nPagina><nRegPorPagina>50</nRegPorPagina></tprListarRequest>"},
+      {"ListarTabelaItens",
+       "<tprItensListarRequest><nPagina>1</nPagina><nRegPorPagina>50</nRegPorPagina><nCodTabPreco>5</nCodTabPreco>"
+       "</tprItensListarRequest>"},
+      {"ListarPosEstoque",
+       "<ListarEstPosRequest><nPagina>1</nPagina><nRegPorPagina>50</nRegPorPagina>"
+       "<dDataPosicao>[0-3][0-9]/[01][0-9]/20[0-9][0-9]</dDataPosicao><cExibeTodos>S</cExibeTodos>"
+       "</ListarEstPosRequest>"},
+      {"ListarCaractProduto",
+       "<prcListarCaractRequest><nPagina>1</nPagina><nRegPorPagina>50</nRegPorPagina><nCodProd>42</nCodProd>"
+       "</prcListarCaractRequest>"},
+      {"ListarVendedores",
+       "<vendListarRequest><pagina>1</pagina><registros_por_pagina>100</registros_por_pagina>"
+       "<apenas_importado_api>N</apenas_importado_api></vendListarRequest>"},
+      {"ListarNCM",
+       "<ncmListarRequest><nPagina>0</nPagina><nRegPorPagina>0</nRegPorPagina><cCodigo>22021000</cCodigo>"
+       "</ncmListarRequest>"},
   };
   for (const auto& [operacao, objeto] : casos) {
     SCOPED_TRACE(operacao);
     const std::string pedido = fake_.UltimoPedido(operacao);
-    EXPECT_NE(pedido.find(objeto), std::string::npos) << pedido;
+    EXPECT_TRUE(std::regex_search(pedido, std::regex(objeto))) << pedido;
   }
 }
 
