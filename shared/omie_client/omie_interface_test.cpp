@@ -159,6 +159,9 @@ TEST_F(OmieInterfaceTest, ListingRepliesAreTakenOnlyForWhatTheyHold) {
   MapaProdutos mapa;
   mapa.Adicionar("42", 1);
   mapa.Adicionar("43", 3);
+  // Product 1 came from Omie in an earlier batch.
+  Executar("UPDATE PRODUTOS SET PROD_OMIE_ID = '42', PROD_OMSY_EMPR_ID = 1, PROD_OMSY_ID = 1 WHERE PROD_ID = 1 AND "
+           "PROD_EMPR_ID = 1");
 
   const struct {
     const char* nome;
@@ -175,6 +178,19 @@ TEST_F(OmieInterfaceTest, ListingRepliesAreTakenOnlyForWhatTheyHold) {
          EXPECT_EQ(Valor("SELECT VEND_ATIVO FROM VENDEDOR WHERE VEND_ID = 1 AND VEND_EMPR_ID = 1"), "1");
          EXPECT_EQ(Valor("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_OMIE_ID = '7'"), "0");
        }},
+      {"products counted 0", "ListarProdutos",
+       "<produto_servico_listfull_response><pagina>1</pagina><total_de_paginas>1</total_de_paginas><registros>0"
+       "</registros><total_de_registros>0</total_de_registros><produto_servico_cadastro/>"
+       "</produto_servico_listfull_response>",
+       [&](std::string& erro) {
+         MapaProdutos lidos;
+         ListaSql precos, barras, pesquisas;
+         ListaSql lista = omie_.SyncProdutos(2, 1, lidos, precos, barras, pesquisas, erro);
+         EXPECT_TRUE(precos.empty() && barras.empty() && pesquisas.empty());
+         return lista;
+       },
+       "ListarProdutos",
+       [&] { EXPECT_EQ(Valor("SELECT PROD_FLG_ATIVO FROM PRODUTOS WHERE PROD_ID = 1 AND PROD_EMPR_ID = 1"), "1"); }},
       {"price tables counted 0", "ListarTabelasPreco", tabelaSemRegistros,
        [&](std::string& erro) {
          std::vector<TabelaPrecoOmie> tabelas;
