@@ -144,6 +144,25 @@ TEST(OmieSoapTest, EveryPortDeclarationReads) {
        "produto_servico_resumidoArray produto_servico_list_response produto_servico_resumido "
        "produto_servico_listfull_response produto_servico_lote_request produto_servico_lote_response "
        "produto_servico_status"},
+      {&TabelaPrecosPort(),
+       "caracteristicas clientes info itemInfo itensTabela itensTabelaArray listaTabelaPreco listaTabelasPreco "
+       "produtos outrasInfo listaTabelasPrecoArray tprAlterarRequest tprAlterarResponse tprAtivarRequest "
+       "tprAtivarResponse tprAtualizarRequest tprAtualizarResponse tprConsultarRequest tprConsultarResponse "
+       "tprExcluirRequest tprExcluirResponse tprIncluirRequest tprIncluirResponse tprItensListarRequest "
+       "tprItensListarResponse tprListarRequest tprListarResponse tprSuspenderRequest tprSuspenderResponse"},
+      {&ProdutosCaracteristicasPort(),
+       "info prcListarCaractRequest listaCaracteristicasArray prcListarCaractResponse listaCaracteristicas "
+       "prcIncluirCaractRequest prcIncluirCaractResponse prcAlterarCaractRequest prcAlterarCaractResponse "
+       "prcExcluirCaractRequest prcExcluirCaractResponse prcConsultarCaractRequest prcConsultarCaractResponse"},
+      {&VendedoresCadastroPort(),
+       "cadastro cadastroArray vendAlterarRequest vendAlterarResponse vendConsultarRequest vendConsultarResponse "
+       "vendExcluirRequest vendExcluirResponse vendincluirRequest vendIncluirResponse vendListarRequest "
+       "vendListarResponse vendUpsertRequest vendUpsertResponse"},
+      {&ConsultaEstoquePort(),
+       "estoque_mov_consulta_cadastro estoque_mov_consulta_cadastro_resposta estoqueMovimentoRequest "
+       "movProdutoArray estoqueMovimentoResponse movPeriodoArray movProduto ListarEstPosRequest produtosArray "
+       "ListarEstPosResponse produtos movPeriodo"},
+      {&NcmPort(), "listaNCM listaNCMArray ncmConsultarRequest ncmConsultarResponse ncmListarRequest ncmListarResponse"},
   };
   for (const auto& [porta, ordem] : ordens) {
     std::string lida;

@@ -230,6 +230,19 @@ std::unique_ptr<SoapMessage> TOmieInterface::Chamar(const std::string& transport
   }
 }
 
+std::unique_ptr<SoapMessage> TOmieInterface::ChamarListagem(const std::string& transporte, const PortSchema& porta,
+                                                            std::string_view operacao, const SoapMessage& pedido,
+                                                            std::string_view tag, const char* campoRegistros,
+                                                            std::string& erro) {
+  auto resposta = Chamar(transporte, porta, operacao, pedido, tag, erro);
+  if (resposta && resposta->Int64(campoRegistros) == 0) {
+    erro = MontaMensagemErro(bplAtiva_, tag,
+                             "O Omie respondeu a listagem sem registros (" + std::string(campoRegistros) + " = 0).");
+    return nullptr;
+  }
+  return resposta;
+}
+
 // ---- Database helpers -----------------------------------------------------------
 
 bool TOmieInterface::SelectSQL(std::string_view campos, std::string_view tabela, std::string_view separador,

@@ -305,6 +305,14 @@ class TOmieInterface {
   std::unique_ptr<SoapMessage> Chamar(const std::string& transporte, const PortSchema& porta,
                                       std::string_view operacao, const SoapMessage& pedido, std::string_view tag,
                                       std::string& erro);
+  // A listing call whose reply counts its records in `campoRegistros`: a page
+  // that counts none is a failed call (null, with its text in `erro`), never an
+  // empty page of a complete listing. Omie answers an empty listing with a
+  // fault; taken as complete, such a page would make the pull remove every
+  // local row the listing did not name.
+  std::unique_ptr<SoapMessage> ChamarListagem(const std::string& transporte, const PortSchema& porta,
+                                              std::string_view operacao, const SoapMessage& pedido,
+                                              std::string_view tag, const char* campoRegistros, std::string& erro);
   // The city's GENE_ID, found or created, with the company that holds it in
   // `empresaCidade`; empty when it can be neither.
   std::string CidadeId(const std::string& cidade, const std::string& uf, long long ibge, std::string& erro,

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "platform/core/file_gate.h"
 #include "platform/core/ini_file.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/fake_server.h"
 #include "platform/testing/refused_address.h"
@@ -115,12 +118,187 @@ class OmieInterfaceTest : public ::testing::Test {
     return s.str();
   }
 
+  // The first column of the first row, "" when there is none or it is null.
+  std::string Valor(const std::string& sql) {
+    platform::db::Transaction t(conexao_);
+    platform::db::Statement s(t, sql);
+    s.Execute();
+    return s.Fetch() ? s.GetText(0).value_or("") : std::string();
+  }
+  void Executar(const ListaSql& lista) {
+    for (const std::string& sql : lista) Executar(sql);
+  }
+
   std::unique_ptr<TestDatabase> db_;
   platform::db::Connection conexao_;
   TFuncoes funcoes_;
   testing::FakeOmie fake_;
   TOmieInterface omie_;
 };
+
+// What a listing reply does not hold is not taken for a value: a page that
+// counts no records is a failed call (nothing of it is taken, nothing is
+// removed for not being in it), a table without its rules gets none (no
+// validity dates, no flags), a position without its cost or balance leaves the
+// product's own, and an NCM reply is read only as far as it goes.
+TEST_F(OmieInterfaceTest, ListingRepliesAreTakenOnlyForWhatTheyHold) {
+  omie_.Inicializar(funcoes_, false, "");
+  Executar("INSERT INTO VENDEDOR (VEND_ID, VEND_EMPR_ID, VEND_NOME, VEND_ATIVO, VEND_OMIE_ID, VEND_OMSY_EMPR_ID, "
+           "VEND_OMSY_ID) VALUES (1, 1, 'BIA', '1', '6', 1, 1)");
+  // The synchronisation makes sure of its sequences before its script.
+  for (const char* sequencia : {"GEN_KARDEX_1", "GEN_VENDEDOR_1", "GEN_TAB_PRECO_1"}) {
+    Executar(std::string("CREATE SEQUENCE ") + sequencia);
+  }
+  const std::string semVendedores =
+      "<vendListarResponse><pagina>1</pagina><total_de_paginas>1</total_de_paginas><registros>1</registros>"
+      "<total_de_registros>0</total_de_registros><cadastro><cadastro><codigo>7</codigo><nome>Ana</nome></cadastro>"
+      "</cadastro></vendListarResponse>";
+  const std::string tabelaSemRegistros =
+      "<tprListarResponse><nPagina>1</nPagina><nTotPaginas>1</nTotPaginas><nRegistros>0</nRegistros>"
+      "<nTotRegistros>1</nTotRegistros><listaTabelasPreco><listaTabelasPreco><nCodTabPreco>5</nCodTabPreco>"
+      "<cNome>Atacado</cNome><cAtiva>S</cAtiva></listaTabelasPreco></listaTabelasPreco></tprListarResponse>";
+  const std::string itensSemRegistros =
+      "<tprItensListarResponse><nPagina>1</nPagina><nTotPaginas>1</nTotPaginas><nRegistros>0</nRegistros>"
+      "<nTotRegistros>0</nTotRegistros><listaTabelaPreco><nCodTabPreco>5</nCodTabPreco><itensTabela><itensTabela>"
+      "<nCodProd>42</nCodProd><nValorTabela>9.99</nValorTabela></itensTabela></itensTabela></listaTabelaPreco>"
+      "</tprItensListarResponse>";
+  auto estoque = [](const std::string& registros, const std::string& posicoes) {
+    return "<ListarEstPosResponse><nPagina>1</nPagina><nTotPaginas>1</nTotPaginas><nRegistros>" + registros +
+           "</nRegistros><nTotRegistros>2</nTotRegistros><produtos>" + posicoes + "</produtos></ListarEstPosResponse>";
+  };
+  auto ncm = [](const std::string& registros, const std::string& lista) {
+    return "<ncmListarResponse><nPagina>1</nPagina><nTotPaginas>1</nTotPaginas><nRegistros>" + registros +
+           "</nRegistros><nTotRegistros>1</nTotRegistros>" + lista + "</ncmListarResponse>";
+  };
+  // Product 1 costs 18.9 with 120 on hand, 118 available; product 3 costs 29.9 with 15.5 of both.
+  const std::string precosDe1 = "SELECT COUNT(*) FROM TAB_PRECO WHERE TPRC_PROD_ID = 1 AND TPRC_PROD_EMPR_ID = 1";
+  const std::string estoqueDe1 =
+      "SELECT PROD_PRC_CUSTO || ' ' || KARD_ESTOQUE_ATUAL || ' ' || KARD_ESTOQUE_DISP FROM PRODUTOS JOIN KARDEX ON "
+      "KARD_PROD_ID = PROD_ID AND KARD_PROD_EMPR_ID = PROD_EMPR_ID WHERE PROD_ID = 1 AND PROD_EMPR_ID = 1";
+  const std::string estoqueDe3 = "SELECT PROD_PRC_CUSTO || ' ' || KARD_ESTOQUE_ATUAL || ' ' || KARD_ESTOQUE_DISP "
+                                 "FROM PRODUTOS JOIN KARDEX ON KARD_PROD_ID = PROD_ID AND KARD_PROD_EMPR_ID = "
+                                 "PROD_EMPR_ID WHERE PROD_ID = 3 AND PROD_EMPR_ID = 1";
+  const std::string antes1 = Valor(estoqueDe1), antes3 = Valor(estoqueDe3), precosAntes = Valor(precosDe1);
+  MapaProdutos mapa;
+  mapa.Adicionar("42", 1);
+  mapa.Adicionar("43", 3);
+  // Product 1 came from Omie in an earlier batch.
+  Executar("UPDATE PRODUTOS SET PROD_OMIE_ID = '42', PROD_OMSY_EMPR_ID = 1, PROD_OMSY_ID = 1 WHERE PROD_ID = 1 AND "
+           "PROD_EMPR_ID = 1");
+
+  const struct {
+    const char* nome;
+    const char* operacao;
+    std::string resposta;
+    std::function<ListaSql(std::string&)> puxar;
+    const char* erroContem;  // "" when the pull reports nothing
+    std::function<void()> conferir;
+  } casos[] = {
+      {"sellers counted 0 although one came", "ListarVendedores", semVendedores,
+       [&](std::string& erro) { return omie_.SyncVendedores(2, 1, erro); },
+       "Erro ao sincronizar o(s) Vendedore(s). =>",
+       [&] {
+         EXPECT_EQ(Valor("SELECT VEND_ATIVO FROM VENDEDOR WHERE VEND_ID = 1 AND VEND_EMPR_ID = 1"), "1");
+         EXPECT_EQ(Valor("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_OMIE_ID = '7'"), "0");
+       }},
+      {"products counted 0", "ListarProdutos",
+       "<produto_servico_listfull_response><pagina>1</pagina><total_de_paginas>1</total_de_paginas><registros>0"
+       "</registros><total_de_registros>0</total_de_registros><produto_servico_cadastro/>"
+       "</produto_servico_listfull_response>",
+       [&](std::string& erro) {
+         MapaProdutos lidos;
+         ListaSql precos, barras, pesquisas;
+         ListaSql lista = omie_.SyncProdutos(2, 1, lidos, precos, barras, pesquisas, erro);
+         EXPECT_TRUE(precos.empty() && barras.empty() && pesquisas.empty());
+         return lista;
+       },
+       "ListarProdutos",
+       [&] { EXPECT_EQ(Valor("SELECT PROD_FLG_ATIVO FROM PRODUTOS WHERE PROD_ID = 1 AND PROD_EMPR_ID = 1"), "1"); }},
+      {"price tables counted 0", "ListarTabelasPreco", tabelaSemRegistros,
+       [&](std::string& erro) {
+         std::vector<TabelaPrecoOmie> tabelas;
+         ListaSql lista = omie_.SyncTabeladePrecos(2, 1, tabelas, erro);
+         EXPECT_TRUE(tabelas.empty());
+         return lista;
+       },
+       "ListarTabelaPrecos",
+       [&] { EXPECT_EQ(Valor("SELECT COUNT(*) FROM GENERICA WHERE GENE_TGEN_ID = 514 AND GENE_NUMBER3 = 5"), "0"); }},
+      {"price table without its rules", "ListarTabelasPreco",
+       "<tprListarResponse><nPagina>1</nPagina><nTotPaginas>1</nTotPaginas><nRegistros>1</nRegistros>"
+       "<nTotRegistros>1</nTotRegistros><listaTabelasPreco><listaTabelasPreco><nCodTabPreco>5</nCodTabPreco>"
+       "<cNome>Atacado</cNome><cAtiva>S</cAtiva></listaTabelasPreco></listaTabelasPreco></tprListarResponse>",
+       [&](std::string& erro) {
+         std::vector<TabelaPrecoOmie> tabelas;
+         ListaSql lista = omie_.SyncTabeladePrecos(2, 1, tabelas, erro);
+         EXPECT_EQ(tabelas.size(), 1u);
+         return lista;
+       },
+       "",
+       [&] {
+         EXPECT_EQ(Valor("SELECT TPCA_FLG_TEM_VALIDADE || TPCA_FLG_TEM_DESCONTO || TPCA_FLG_TODOS_CLIENTES || "
+                         "TPCA_FLG_TODOS_PRODUTOS || ' ' || TPCA_PERC_DESC_MAXIMO || ' ' || "
+                         "COALESCE(CAST(TPCA_DATA_VIGENCIA AS VARCHAR(30)), 'sempre') FROM TAB_PRECO_CABECALHO "
+                         "WHERE TPCA_OMIE_ID = '5' AND TPCA_EMPR_ID = 1"),
+                   "0000 0.0000 sempre");
+       }},
+      {"price-table items counted 0", "ListarTabelaItens", itensSemRegistros,
+       [&](std::string& erro) { return omie_.SyncTabeladePrecosItens(mapa, 5, 1, 0, 0, erro); },
+       "ListarTabelaPrecosItens", [&] { EXPECT_EQ(Valor(precosDe1), precosAntes); }},
+      {"stock counted 0", "ListarPosEstoque",
+       estoque("0", "<produtos><nCodProd>42</nCodProd><nSaldo>1</nSaldo><nCMC>1</nCMC></produtos>"),
+       [&](std::string& erro) { return omie_.SyncEstoqueProdutos(mapa, 2, 1, erro); },
+       "Erro ao sincronizar o(s) Estoque do Produto(s). =>", [&] { EXPECT_EQ(Valor(estoqueDe1), antes1); }},
+      {"positions without cost or balance", "ListarPosEstoque",
+       estoque("2",
+               "<produtos><nCodProd>42</nCodProd><nSaldo>100</nSaldo></produtos>"
+               "<produtos><nCodProd>43</nCodProd><nCMC>31</nCMC></produtos>"),
+       [&](std::string& erro) { return omie_.SyncEstoqueProdutos(mapa, 2, 1, erro); }, "",
+       [&] {
+         EXPECT_EQ(Valor(estoqueDe1), "18.9000 100.0000 98.0000");  // its cost kept, what is reserved stays reserved
+         EXPECT_EQ(Valor(estoqueDe3), "31.0000 15.5000 15.5000");  // its stock kept
+       }},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    fake_.respostas = {{caso.operacao, caso.resposta}};
+    std::string erro;
+    const ListaSql lista = caso.puxar(erro);
+    if (std::string(caso.erroContem).empty()) {
+      EXPECT_EQ(erro, "");
+      EXPECT_TRUE(omie_.UltimaListagemCompleta());
+    } else {
+      EXPECT_NE(erro.find(caso.erroContem), std::string::npos) << erro;
+      EXPECT_NE(erro.find("sem registros"), std::string::npos) << erro;
+      EXPECT_TRUE(lista.empty()) << lista.front();
+    }
+    EXPECT_NO_THROW(Executar(lista));
+    caso.conferir();
+  }
+  EXPECT_FALSE(antes1.empty());
+  EXPECT_FALSE(antes3.empty());
+
+  // The NCM description is taken only from an entry of a reply that counts one.
+  const struct {
+    const char* nome;
+    std::string resposta;
+    const char* descricao;
+  } ncms[] = {
+      {"counted and listed", ncm("1", "<listaNCM><listaNCM><cDescricao>Arroz</cDescricao></listaNCM></listaNCM>"),
+       "Arroz"},
+      {"counted 0 although listed", ncm("0", "<listaNCM><listaNCM><cDescricao>Arroz</cDescricao></listaNCM></listaNCM>"),
+       ""},
+      {"counted but the list empty", ncm("3", "<listaNCM/>"), ""},
+      {"counted but no list", ncm("3", ""), ""},
+  };
+  for (const auto& caso : ncms) {
+    SCOPED_TRACE(caso.nome);
+    fake_.respostas = {{"ListarNCM", caso.resposta}};
+    std::string descricao = "antiga", erro;
+    EXPECT_EQ(omie_.OmieGetNcmParams("10063021", descricao, erro), std::string(caso.descricao) != "");
+    EXPECT_EQ(descricao, caso.descricao);
+    EXPECT_EQ(erro, "");
+  }
+}
 
 TEST_F(OmieInterfaceTest, OperationsBeforeInicializarRaise) {
   EXPECT_FALSE(omie_.Inicializado());
@@ -356,16 +534,37 @@ TEST_F(OmieInterfaceTest, ListingsReadEveryPageWithTheCompanyCredentials) {
   EXPECT_NE(erro.find("Falha simulada"), std::string::npos);
 }
 
-// The client and product pulls ask for their page and their filters and for
-// nothing else: an optional element left unset is not sent at all.
+// Each catalogue pull asks for its page, its page size and its filters and for
+// nothing else: an optional element left unset is not sent at all; the NCM
+// look-up never sets its page fields.
 TEST_F(OmieInterfaceTest, PullRequestsCarryOnlyTheirOwnElements) {
   omie_.Inicializar(funcoes_, false, "");
-  std::string erro;
+  testing::ProdutoFake p;
+  p.codigo = 42;
+  p.caracteristicas = {{"Cor", "Azul"}};
+  fake_.produtos.push_back(p);
+  testing::TabelaFake tabela;
+  tabela.codigo = 5;
+  tabela.nome = "Atacado";
+  tabela.itens = {{42}};
+  fake_.tabelas.push_back(tabela);
+  fake_.vendedores.push_back({1, "Ana", "", "N"});
+  fake_.ncms = {{"22021000", "Águas minerais"}};
+  std::string erro, descricao;
   (void)omie_.SyncClientes(1, 1, erro);
   MapaProdutos mapa;
   ListaSql precos, barras, pesquisas;
   (void)omie_.SyncProdutos(1, 1, mapa, precos, barras, pesquisas, erro);
-  const std::pair<const char*, const char*> casos[] = {
+  mapa.Limpar();
+  mapa.Adicionar("42", 1);
+  std::vector<TabelaPrecoOmie> tabelas;
+  (void)omie_.SyncTabeladePrecos(1, 1, tabelas, erro);
+  (void)omie_.SyncTabeladePrecosItens(mapa, 5, 1, 0, 0, erro);
+  (void)omie_.SyncEstoqueProdutos(mapa, 1, 1, erro);
+  (void)omie_.SyncCaracteristicasProduto(mapa, 1, 1, erro);
+  (void)omie_.SyncVendedores(1, 1, erro);
+  EXPECT_TRUE(omie_.OmieGetNcmParams("22021000", descricao, erro));
+  const std::pair<const char*, const char*> casos[] = {  // the request object, a pattern
       {"ListarClientes",
        "<clientes_list_request><pagina>1</pagina><registros_por_pagina>50</registros_por_pagina>"
        "<apenas_importado_api>N</apenas_importado_api><clientesFiltro xsi:nil=\"true\"/>"
@@ -374,11 +573,28 @@ TEST_F(OmieInterfaceTest, PullRequestsCarryOnlyTheirOwnElements) {
        "<produto_servico_list_request><pagina>1</pagina><registros_por_pagina>50</registros_por_pagina>"
        "<apenas_importado_api>N</apenas_importado_api><filtrar_apenas_omiepdv>S</filtrar_apenas_omiepdv>"
        "</produto_servico_list_request>"},
+      {"ListarTabelasPreco", "<tprListarRequest><nPagina>1</nPagina><nRegPorPagina>50</nRegPorPagina></tprListarRequest>"},
+      {"ListarTabelaItens",
+       "<tprItensListarRequest><nPagina>1</nPagina><nRegPorPagina>50</nRegPorPagina><nCodTabPreco>5</nCodTabPreco>"
+       "</tprItensListarRequest>"},
+      {"ListarPosEstoque",
+       "<ListarEstPosRequest><nPagina>1</nPagina><nRegPorPagina>50</nRegPorPagina>"
+       "<dDataPosicao>[0-3][0-9]/[01][0-9]/20[0-9][0-9]</dDataPosicao><cExibeTodos>S</cExibeTodos>"
+       "</ListarEstPosRequest>"},
+      {"ListarCaractProduto",
+       "<prcListarCaractRequest><nPagina>1</nPagina><nRegPorPagina>50</nRegPorPagina><nCodProd>42</nCodProd>"
+       "</prcListarCaractRequest>"},
+      {"ListarVendedores",
+       "<vendListarRequest><pagina>1</pagina><registros_por_pagina>100</registros_por_pagina>"
+       "<apenas_importado_api>N</apenas_importado_api></vendListarRequest>"},
+      {"ListarNCM",
+       "<ncmListarRequest><nPagina>0</nPagina><nRegPorPagina>0</nRegPorPagina><cCodigo>22021000</cCodigo>"
+       "</ncmListarRequest>"},
   };
   for (const auto& [operacao, objeto] : casos) {
     SCOPED_TRACE(operacao);
     const std::string pedido = fake_.UltimoPedido(operacao);
-    EXPECT_NE(pedido.find(objeto), std::string::npos) << pedido;
+    EXPECT_TRUE(std::regex_search(pedido, std::regex(objeto))) << pedido;
   }
 }
 

@@ -36,8 +36,8 @@ ListaSql TOmieInterface::SyncEstoqueProdutos(const MapaProdutos& produtos, int s
       pedido.SetText("cExibeTodos", "S");
       pedido.SetText("dDataPosicao", data);
       std::string erroChamada;
-      auto resposta = Chamar("httpConsultaEstoque", ConsultaEstoquePort(), "ListarPosEstoque", pedido,
-                             "ListarPosEstoque", erroChamada);
+      auto resposta = ChamarListagem("httpConsultaEstoque", ConsultaEstoquePort(), "ListarPosEstoque", pedido,
+                                     "ListarPosEstoque", "nRegistros", erroChamada);
       if (!resposta) {
         // Omie answers an empty stock with "Nenhum registro": no position is
         // no failure (the settings' synchronisation fails on any step's
@@ -58,15 +58,20 @@ ListaSql TOmieInterface::SyncEstoqueProdutos(const MapaProdutos& produtos, int s
         const std::string codigo = std::to_string(posicao->Int64("nCodProd"));
         const std::optional<int> id = produtos.Buscar(codigo);
         if (!id) continue;
-        const std::string saldo = TextoDecimal(Decimal(*posicao, "nSaldo"));
         const std::string produto = std::to_string(*id);
+        // A value the position does not carry is not known to be 0: the
+        // product keeps its own cost, or its own stock.
+        if (posicao->Decimal("nCMC")) {
+          lista.push_back("update PRODUTOS set    PROD_PRC_CUSTO = " + TextoDecimal(Decimal(*posicao, "nCMC")) +
+                          "where (PROD_ID = " + produto + ") and      (PROD_EMPR_ID = " + empresa + ");");
+        }
+        if (!posicao->Decimal("nSaldo")) continue;
+        const std::string saldo = TextoDecimal(Decimal(*posicao, "nSaldo"));
         // The stock row is the one of the product this run mapped the code
         // to. Looked up by Omie code, it would be every stock row of every
         // local product carrying that code (old rows may share one, and a
         // product may hold two stock rows): two rows in that one-value look-up
         // fail the statement, and with it the whole synchronisation.
-        lista.push_back("update PRODUTOS set    PROD_PRC_CUSTO = " + TextoDecimal(Decimal(*posicao, "nCMC")) +
-                        "where (PROD_ID = " + std::to_string(*id) + ") and      (PROD_EMPR_ID = " + empresa + ");");
         // Omie's balance is the stock on hand. What is reserved here for open
         // service orders (on hand less available: a reservation lowers only
         // the available stock) stays reserved, so the available stock is the
@@ -214,8 +219,8 @@ ListaSql TOmieInterface::SyncVendedores(int syncId, int emprId, std::string& err
       pedido.SetInt64("pagina", pagina);
       pedido.SetInt64("registros_por_pagina", 100);
       pedido.SetText("apenas_importado_api", "N");
-      auto resposta = Chamar("httpIncluirVendedor", VendedoresCadastroPort(), "ListarVendedores", pedido,
-                             "ListarVendedores", erro);
+      auto resposta = ChamarListagem("httpIncluirVendedor", VendedoresCadastroPort(), "ListarVendedores", pedido,
+                                     "ListarVendedores", "total_de_registros", erro);
       if (!resposta) throw std::runtime_error(erro);
       auto progresso = [&] {
         Progresso("\r\nVendedores - Página " + std::to_string(pagina) + "/" + std::to_string(total) +

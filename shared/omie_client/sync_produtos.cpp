@@ -492,7 +492,8 @@ ListaSql TOmieInterface::SyncProdutos(int syncId, int emprId, MapaProdutos& prod
     pedido.SetText("filtrar_apenas_omiepdv", "S");
     std::string erroPagina;
     auto resposta =
-        Chamar("httpListarProdutos", ProdutosCadastroPort(), "ListarProdutos", pedido, "ListarProdutos", erroPagina);
+        ChamarListagem("httpListarProdutos", ProdutosCadastroPort(), "ListarProdutos", pedido, "ListarProdutos",
+                       "registros", erroPagina);
     if (!resposta) {
       if (erroPagina.find("Nenhum registro") == std::string::npos) {
         erro = erroPagina;

@@ -193,7 +193,8 @@ ListaSql TOmieInterface::SyncTabeladePrecos(int syncId, int emprId, std::vector<
       pedido.SetInt64("nPagina", pagina);
       pedido.SetInt64("nRegPorPagina", 50);
       auto resposta =
-          Chamar("httpTabPrecos", TabelaPrecosPort(), "ListarTabelasPreco", pedido, "ListarTabelaPrecos", erro);
+          ChamarListagem("httpTabPrecos", TabelaPrecosPort(), "ListarTabelasPreco", pedido, "ListarTabelaPrecos",
+                         "nRegistros", erro);
       if (!resposta) {
         if (erro.find("Nenhum registro foi encontrado") != std::string::npos) {
           erro.clear();
@@ -267,7 +268,8 @@ ListaSql TOmieInterface::SyncTabeladePrecosItens(const MapaProdutos& produtos, i
       pedido.SetInt64("nPagina", pagina);
       pedido.SetInt64("nCodTabPreco", codTabela);
       auto resposta =
-          Chamar("httpTabPrecos", TabelaPrecosPort(), "ListarTabelaItens", pedido, "ListarTabelaPrecosItens", erro);
+          ChamarListagem("httpTabPrecos", TabelaPrecosPort(), "ListarTabelaItens", pedido, "ListarTabelaPrecosItens",
+                         "nRegistros", erro);
       if (!resposta) {
         if (erro.find("Nenhum registro") == std::string::npos) completa = false;
         continue;

@@ -7,9 +7,6 @@ namespace shared::omie {
 const PortSchema& ConsultaEstoquePort() {
   static const PortSchema port = PortSchema::Parse(R"(
 port ConsultaEstoque ConsultaEstoqueSoap /api/v1/estoque/consulta/
-list movProdutoArray movProduto
-list movPeriodoArray movPeriodo
-list produtosArray produtos
 class estoque_mov_consulta_cadastro
   id_prod int64
   cod_int text
@@ -24,11 +21,13 @@ class estoqueMovimentoRequest
   cod_int text
   dataInicial text
   dataFinal text
+list movProdutoArray movProduto
 class estoqueMovimentoResponse
   id_prod int64
   cod_int text
   descricao text
   movProduto list:movProduto req
+list movPeriodoArray movPeriodo
 class movProduto
   dtMov text
   idMov int64
@@ -41,6 +40,7 @@ class ListarEstPosRequest
   nRegPorPagina int64 req
   dDataPosicao text
   cExibeTodos text
+list produtosArray produtos
 class ListarEstPosResponse
   nPagina int64 req
   nTotPaginas int64 req

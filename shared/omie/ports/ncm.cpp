@@ -7,11 +7,11 @@ namespace shared::omie {
 const PortSchema& NcmPort() {
   static const PortSchema port = PortSchema::Parse(R"(
 port Ncm NCMSoap /api/v1/produtos/ncm/
-list listaNCMArray listaNCM
 class listaNCM
   cCodigo text
   cEX text
   cDescricao text
+list listaNCMArray listaNCM
 class ncmConsultarRequest
   cCodigo text
 class ncmConsultarResponse

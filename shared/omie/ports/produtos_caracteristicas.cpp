@@ -7,7 +7,6 @@ namespace shared::omie {
 const PortSchema& ProdutosCaracteristicasPort() {
   static const PortSchema port = PortSchema::Parse(R"(
 port ProdutosCaracteristicas ProdutosCaracteristicasSoap /api/v1/geral/prodcaract/
-list listaCaracteristicasArray listaCaracteristicas
 class info
   dInc text
   hInc text
@@ -27,6 +26,7 @@ class prcListarCaractRequest
   dDtAltAte text
   nCodProd int64
   cCodIntProd text
+list listaCaracteristicasArray listaCaracteristicas
 class prcListarCaractResponse
   nPagina int64 req
   nTotPaginas int64 req

@@ -7,8 +7,6 @@ namespace shared::omie {
 const PortSchema& TabelaPrecosPort() {
   static const PortSchema port = PortSchema::Parse(R"(
 port TabelaPrecos TabelaPrecosSoap /api/v1/produtos/tabelaprecos/
-list itensTabelaArray itensTabela
-list listaTabelasPrecoArray listaTabelasPreco
 class caracteristicas
   cTemValidade text
   dDtInicial text
@@ -57,6 +55,7 @@ class itensTabela
   nValorOriginal decimal
   nValorTabela decimal
   itemInfo itemInfo req
+list itensTabelaArray itensTabela
 class listaTabelaPreco
   nCodTabPreco int64
   cCodIntTabPreco text
@@ -88,6 +87,7 @@ class outrasInfo
   nCodOrigTab int64
   nPercAcrescimo decimal
   nPercDesconto decimal
+list listaTabelasPrecoArray listaTabelasPreco
 class tprAlterarRequest
   nCodTabPreco int64
   cCodIntTabPreco text

@@ -7,7 +7,6 @@ namespace shared::omie {
 const PortSchema& VendedoresCadastroPort() {
   static const PortSchema port = PortSchema::Parse(R"(
 port VendedoresCadastro VendedoresCadastroSoap /api/v1/geral/vendedores/
-list cadastroArray cadastro
 class cadastro
   codigo int64
   codInt text
@@ -17,6 +16,7 @@ class cadastro
   fatura_pedido text
   visualiza_pedido text
   comissao decimal
+list cadastroArray cadastro
 class vendAlterarRequest
   codigo int64
   codInt text

@@ -144,6 +144,7 @@ platform::testing::ScriptedReply FakeOmie::Responder(const platform::testing::Re
                                  50);
   if (auto it = faltas.find(op); it != faltas.end()) return Falha(it->second);
   if (falhas.count({op, pagina})) return Falha("Falha simulada em " + op + " página " + std::to_string(pagina));
+  if (auto it = respostas.find(op); it != respostas.end()) return Xml(Envelope(op, it->second));
 
   auto cabecalho = [](bool omie, int64_t pagina, const Pagina& p, size_t n) {
     if (omie) {
@@ -282,7 +283,6 @@ platform::testing::ScriptedReply FakeOmie::Responder(const platform::testing::Re
     }
     return Falha(nenhum);
   }
-  if (auto it = respostas.find(op); it != respostas.end()) return Xml(Envelope(op, it->second));
   if (op == "IncluirLancCC" || op == "ConsultaLancCC") return LancamentoCC(op, corpo);
   return Falha("Operação desconhecida: " + op);
 }

@@ -109,7 +109,8 @@ class FakeOmie {
   std::vector<TabelaFake> tabelas;
   std::vector<VendedorFake> vendedores;
   std::vector<std::pair<std::string, std::string>> ncms;  // code, description
-  // Fixed replies of other operations: operation -> the reply object's XML.
+  // Fixed replies: operation -> the reply object's XML, answered in place of
+  // what the data above would give.
   std::map<std::string, std::string> respostas;
   // Operations answered with a fault of this text instead of their reply.
   std::map<std::string, std::string> faltas;
