@@ -42,8 +42,10 @@ std::string BooleanLiteral(bool flag);
 // The literal of a floating value: `floatFormat` when set ("0.00", "#.##":
 // the count of places after the point), a whole value below 2147483647 as
 // integer digits, with `localSQL` at most eleven places, else the
-// scientific form (a leading blank for positive values) with the fewest
-// digits that read back as exactly the same double.
+// scientific form (a leading blank for positive values) of fifteen digits,
+// or the sum of two such numbers when fifteen digits do not carry the
+// value; the fewest digits that name the value where fifteen digits round
+// past the largest double.
 std::string FloatLiteral(double value, const std::string& floatFormat = {}, bool localSQL = false);
 
 // A date and time as Firebird reads it: "dd.mm.yyyy", "dd.mm.yyyy

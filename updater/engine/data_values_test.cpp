@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <cstring>
 
 #include "platform/core/date_time.h"
@@ -40,13 +42,20 @@ TEST(DataValues, FloatLiteralsInEveryLocale) {
         std::string plain;
         for (char ch : part) if (ch != ' ') plain += ch == 'E' ? 'e' : ch;
         double x = 0;
-        std::from_chars(plain.data(), plain.data() + plain.size(), x);
+        auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), x);
+        EXPECT_TRUE(ec == std::errc() && end == plain.data() + plain.size()) << "not a double: " << part;
         return x;
       };
       double head = number(text.substr(1, op - 1));
       double tail = number(text.substr(op + 1, text.size() - op - 2));
       EXPECT_EQ(text[op] == '+' ? head + tail : head - tail, v) << text;
     }
+    // The largest doubles, whose fifteen digits round past the largest
+    // number the engine reads: the fewest digits that name them.
+    const double max = std::numeric_limits<double>::max();
+    EXPECT_EQ(FloatLiteral(max), " 1.7976931348623157E308");
+    EXPECT_EQ(FloatLiteral(-max), "-1.7976931348623157E308");
+    EXPECT_EQ(FloatLiteral(std::nextafter(max, 0.0)), " 1.7976931348623155E308");
     EXPECT_EQ(FloatLiteral(0.333333333333, "0.00"), "0.33");
     EXPECT_EQ(FloatLiteral(2.5, "#.##"), "2.5");
     EXPECT_EQ(FloatLiteral(2.5, {}, true), "2.5");
