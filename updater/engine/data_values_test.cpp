@@ -94,7 +94,8 @@ TEST(DataValues, BlobReferencesAndBooleans) {
 
 TEST(DataValues, ComparisonRules) {
   Value null;
-  Value one(int64_t{1}), two(int64_t{2});
+  Value zero(int64_t{0}), one(int64_t{1}), two(int64_t{2});
+  Value guidA("{0A1B2C3D-0000-0000-0000-000000000001}"), guidB("{0A1B2C3D-0000-0000-0000-00000000000A}");
   Value a("ABC       "), b("ABC"), c(" ABC"), apostrophe("D'Avila");
   Value f1(1.2345), f2(1.2346);
   Value t1(platform::db::Timestamp{platform::EncodeDateTime(2024, 1, 1, 8)});
@@ -143,6 +144,10 @@ TEST(DataValues, ComparisonRules) {
       {F(ftBCD, d1), F(ftBCD, d2), plain, -1, "decimals differ beyond four places"},
       {F(ftLargeint, one), F(ftSmallint, two), plain, 0, "other integer category: never differ"},
       {F(ftAutoInc, one), F(ftAutoInc, two), plain, 0, "auto-increment values are not compared"},
+      {F(ftBoolean, one), F(ftBoolean, zero), plain, 1, "true above false"},
+      {F(ftBoolean, zero), F(ftBoolean, one), plain, -1, "false below true"},
+      {F(ftGuid, guidA), F(ftGuid, guidB), plain, -1, "GUIDs by their text"},
+      {F(ftGuid, guidB), F(ftGuid, guidB), plain, 0, "the same GUID"},
   };
   for (const Case& c : cases) EXPECT_EQ(CompareFieldValues(c.m, c.t, c.rules), c.expected) << c.what;
 }

@@ -351,13 +351,16 @@ TEST_F(TableDataCompare, ExactNumbersAndOctetsSurviveTheEngine) {
 TEST_F(TableDataCompare, BlobFileFailuresAreReportedAndWriteNull) {
   Build(std::string(kTable) + kMasterRows, std::string(kTable));
   comparer_.CustomKeyFields = {"ID", "EMPR"};
-  for (const std::string& blobFile : {std::string(), (dir_ / "sem-pasta" / "result.LOB").string()}) {
+  // No name, a folder that does not exist, a device that refuses every write.
+  for (const std::string& blobFile :
+       {std::string(), (dir_ / "sem-pasta" / "result.LOB").string(), std::string("/dev/full")}) {
     errors_.clear();
     comparer_.BlobFileName = blobFile;
     ASSERT_TRUE(CompareTable("ITEM"));
     ASSERT_EQ(errors_.size(), 1u) << blobFile;
-    EXPECT_EQ(errors_.front(), blobFile.empty() ? "Error: BlobFileName is not specified. Cann't save BLOBs."
-                                                : "Error: Cannot create the BLOB file: " + blobFile);
+    EXPECT_EQ(errors_.front(), blobFile.empty()             ? "Error: BlobFileName is not specified. Cann't save BLOBs."
+                               : blobFile == "/dev/full" ? "Error: Cannot write the BLOB file: /dev/full"
+                                                         : "Error: Cannot create the BLOB file: " + blobFile);
     const std::vector<std::string> statements = DataStatements();
     ASSERT_EQ(statements.size(), 5u);
     for (const auto& s : statements) EXPECT_EQ(s.find(":h"), std::string::npos) << s;
@@ -503,6 +506,10 @@ TEST_F(TableDataCompare, LiteralsPerServerPatternAndHandler) {
   };
   EXPECT_EQ(comparer_.GetFieldValueSQL(flag, true), "1");
   EXPECT_EQ(comparer_.GetFieldValueSQL(flag, false), "TRUE");
+  // A GUID is its text, whole also when texts are trimmed.
+  const Value guid(" {0A1B2C3D-0000-0000-0000-00000000000A} ");
+  comparer_.OnGetDataValue = nullptr;
+  EXPECT_EQ(comparer_.GetFieldValueSQL(DataField{"G", ftGuid, &guid}, true), "' {0A1B2C3D-0000-0000-0000-00000000000A} '");
 }
 
 }  // namespace
