@@ -241,6 +241,11 @@ std::string BlobLiteral(TDatabaseType type, uint64_t offset, uint64_t length) {
   return BlobReference(offset, length);
 }
 
+std::string_view WithoutPadding(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 int CompareKeyTexts(std::string_view a, std::string_view b) {
   std::string x = platform::Utf8ToWin1252(a);
   std::string y = platform::Utf8ToWin1252(b);
@@ -310,8 +315,8 @@ int CompareFieldValues(const DataField& m, const DataField& t, const CompareRule
     std::string y = TextOf(b);
     if (rules.AsKey) return CompareKeyTexts(x, y);
     if (rules.TrimCharFields) {
-      x = std::string(platform::TrimControls(x));
-      y = std::string(platform::TrimControls(y));
+      x = std::string(WithoutPadding(x));
+      y = std::string(WithoutPadding(y));
     }
     int c = x.compare(y);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);

@@ -76,6 +76,11 @@ std::string BlobLiteral(comparer::TDatabaseType type, uint64_t offset, uint64_t 
 // the right end ignored (Firebird pads the shorter text with blanks).
 int CompareKeyTexts(std::string_view a, std::string_view b);
 
+// A text without the blanks that pad it at the right end: what TrimCharFields
+// takes off. Blanks that start a text and control characters (a line break
+// at its end) are its data.
+std::string_view WithoutPadding(std::string_view text);
+
 struct CompareRules {
   bool TrimCharFields = false;
   // Keys compare the way the database orders rows (see CompareKeyTexts).

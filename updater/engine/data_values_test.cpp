@@ -96,7 +96,7 @@ TEST(DataValues, ComparisonRules) {
   Value null;
   Value zero(int64_t{0}), one(int64_t{1}), two(int64_t{2});
   Value guidA("{0A1B2C3D-0000-0000-0000-000000000001}"), guidB("{0A1B2C3D-0000-0000-0000-00000000000A}");
-  Value a("ABC       "), b("ABC"), c(" ABC"), apostrophe("D'Avila");
+  Value a("ABC       "), b("ABC"), c(" ABC"), crlf("ABC\r\n"), apostrophe("D'Avila");
   Value f1(1.2345), f2(1.2346);
   Value t1(platform::db::Timestamp{platform::EncodeDateTime(2024, 1, 1, 8)});
   Value t2(platform::db::Timestamp{platform::EncodeDateTime(2024, 1, 1, 9)});
@@ -126,7 +126,8 @@ TEST(DataValues, ComparisonRules) {
       {F(ftFloat, f1), F(ftFloat, f2), plain, -1, "the fourth decimal counts"},
       {F(ftString, a), F(ftString, b), plain, 1, "padding counts without trimming"},
       {F(ftString, a), F(ftString, b), trim, 0, "trimmed CHAR equals"},
-      {F(ftString, c), F(ftString, b), trim, 0, "leading blanks trimmed"},
+      {F(ftString, c), F(ftString, b), trim, -1, "leading blanks are no padding"},
+      {F(ftString, crlf), F(ftString, b), trim, 1, "nor is a line break at the end"},
       {F(ftString, a), F(ftString, b), key, 0, "keys compare as the database orders: trailing blanks ignored"},
       {F(ftString, apostrophe), F(ftString, b), plain, 1, "byte order"},
       {F(ftTimeStamp, t1), F(ftTimeStamp, t2), plain, -1, "same day, other hour"},

@@ -724,7 +724,7 @@ std::string TTableDataComparer::GetFieldValueSQL(const DataField& field, bool ma
       case ftWideString:
       case ftGuid: {
         std::string text = v.GetKind() == K::kText ? v.AsText() : platform::db::FormatValue(v);
-        if (TrimCharFields && field.Type != ftGuid && !asStored) text = std::string(platform::TrimControls(text));
+        if (TrimCharFields && field.Type != ftGuid && !asStored) text = std::string(WithoutPadding(text));
         literal = QuotedSQLStr(text, type);
         break;
       }

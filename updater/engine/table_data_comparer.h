@@ -101,6 +101,8 @@ class TTableDataComparer : public platform::Component {
   comparer::TCustomSQLExec* SQLExec() const { return sqlExec_; }
   void SetSQLExec(comparer::TCustomSQLExec* exec);
   std::vector<std::string> ExcludeDataFields;
+  // Texts lose the blanks that pad them at the right end (`WithoutPadding`)
+  // in literals and comparisons; keys keep them in the statements.
   bool TrimCharFields = false;
   bool IgnoreComputedFields = true;
 

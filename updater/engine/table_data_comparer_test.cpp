@@ -237,6 +237,29 @@ TEST_F(TableDataCompare, TextKeysOfAnyCollationPairWithTheirOwnRows) {
             updater::testing::RunIsql(dir_ / "target.fdb", select).output);
 }
 
+// Trimmed texts lose only the blanks that pad them: blanks that start a text
+// and a line break that ends it are the master's data and reach the target.
+TEST_F(TableDataCompare, TrimmedTextsKeepWhatIsNoPadding) {
+  const std::string table = "CREATE TABLE TXT (K INTEGER NOT NULL, C CHAR(10), V VARCHAR(20), PRIMARY KEY (K));\n";
+  Build(table + "INSERT INTO TXT VALUES (1, '  ABC', '  lead');\n"
+                "INSERT INTO TXT VALUES (2, 'X', 'crlf' || ASCII_CHAR(13) || ASCII_CHAR(10));\n"
+                "INSERT INTO TXT VALUES (3, 'Y', 'tail   ');\n",
+        table + "INSERT INTO TXT VALUES (1, 'ABC', 'lead');\nINSERT INTO TXT VALUES (2, 'X', 'crlf');\n"
+                "INSERT INTO TXT VALUES (3, 'Y', 'tail');\n");
+  comparer_.CustomKeyFields = {"K"};
+  ASSERT_TRUE(CompareTable("TXT"));
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_EQ(DataStatements(), (std::vector<std::string>{"UPDATE TXT SET \r\nC='  ABC',\r\nV='  lead'\r\nWHERE K = 1",
+                                                        "UPDATE TXT SET \r\nV='crlf\r\n'\r\nWHERE K = 2"}));
+  EXPECT_EQ(comparer_.Equal(), 1);  // 3: trailing blanks pad
+  ASSERT_TRUE(exec_.Execute()) << (errors_.empty() ? "" : errors_.front());
+  const std::string select = "SET LIST ON;\nSELECT '[' || C || '][' || V || ']' AS T FROM TXT WHERE K < 3 ORDER BY K;\n";
+  EXPECT_EQ(updater::testing::RunIsql(dir_ / "master.fdb", select).output,
+            updater::testing::RunIsql(dir_ / "target.fdb", select).output);
+  ASSERT_TRUE(CompareTable("TXT"));
+  EXPECT_TRUE(DataStatements().empty()) << DataStatements().front();
+}
+
 TEST_F(TableDataCompare, DefaultKeysLeaveBlobsOutAndDeletesFollowTheAllowedSet) {
   Build(std::string(kTable) + kMasterRows, std::string(kTable) + kTargetRows);
   ASSERT_TRUE(CompareTable("ITEM"));
