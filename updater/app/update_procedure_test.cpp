@@ -508,10 +508,12 @@ TEST_F(UpdateRun, RolesAndGrantsComeOverWholeAndASecondRunChangesNothing) {
 // second run writes nothing.
 TEST_F(UpdateRun, ReferenceRowsOfEveryCollationComeOverWholeOnce) {
   const std::string tables =
-      "CREATE TABLE KC (K VARCHAR(10) CHARACTER SET WIN1252 NOT NULL COLLATE WIN_PTBR, V VARCHAR(20), PRIMARY KEY (K));\n"
+      "CREATE TABLE KC (K VARCHAR(10) CHARACTER SET WIN1252 NOT NULL COLLATE WIN_PTBR, V VARCHAR(20),\n"
+      " PRIMARY KEY (K));\n"
       "CREATE TABLE KU (K CHAR(4) CHARACTER SET UTF8 NOT NULL, V VARCHAR(20), PRIMARY KEY (K));\n";
   Install(tables + "INSERT INTO KC VALUES ('a', '  m');\nINSERT INTO KC VALUES ('B', 'm');\n"
-                   "INSERT INTO KU VALUES ('É', 'm');\nINSERT INTO KU VALUES ('€', 'm' || ASCII_CHAR(13) || ASCII_CHAR(10));\n",
+                   "INSERT INTO KU VALUES ('É', 'm');\n"
+                   "INSERT INTO KU VALUES ('€', 'm' || ASCII_CHAR(13) || ASCII_CHAR(10));\n",
           tables + "INSERT INTO KC VALUES ('B', 'loja');\nINSERT INTO KU VALUES ('€', 'loja');\n",
           "[VAREJON_TABLES]\r\n1=KC\r\n2=KU\r\n[KC]\r\nKEY=K\r\n[KU]\r\nKEY=K\r\n");
   ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();

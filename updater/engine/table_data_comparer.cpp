@@ -391,8 +391,8 @@ bool TTableDataComparer::LoadTableFields(TCmpTableOptions& o, TDBCQuery* query) 
         o.BlobFields.insert(name);
       if (OrdersOtherwiseThanBytes(type, query->Fields()[3].Value, query->Fields()[4].Value)) {
         const auto& length = query->Fields()[5].Value;
-        o.TextsOrderedOtherwise[name] =
-            length.IsNull() || length.GetKind() != platform::db::Value::Kind::kInteger ? 1 : static_cast<int>(length.AsInteger());
+        const bool known = !length.IsNull() && length.GetKind() == platform::db::Value::Kind::kInteger;
+        o.TextsOrderedOtherwise[name] = known ? static_cast<int>(length.AsInteger()) : 1;
       }
       query->Next();
     }

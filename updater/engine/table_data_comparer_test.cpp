@@ -199,7 +199,8 @@ TEST_F(TableDataCompare, TextKeysKeepTheirBlanksInInsertsAndWhereClauses) {
 // row pairs with its own and none is inserted twice.
 TEST_F(TableDataCompare, TextKeysOfAnyCollationPairWithTheirOwnRows) {
   const std::string tables =
-      "CREATE TABLE KC (K VARCHAR(10) CHARACTER SET WIN1252 NOT NULL COLLATE WIN_PTBR, V VARCHAR(10), PRIMARY KEY (K));\n"
+      "CREATE TABLE KC (K VARCHAR(10) CHARACTER SET WIN1252 NOT NULL COLLATE WIN_PTBR, V VARCHAR(10),\n"
+      " PRIMARY KEY (K));\n"
       "CREATE TABLE KU (K CHAR(4) CHARACTER SET UTF8 NOT NULL, V VARCHAR(10), PRIMARY KEY (K));\n";
   Build(tables, tables);
   auto insert = [&](const char* file, const char* table, std::vector<std::pair<std::string, std::string>> rows) {
@@ -253,7 +254,8 @@ TEST_F(TableDataCompare, TrimmedTextsKeepWhatIsNoPadding) {
                                                         "UPDATE TXT SET \r\nV='crlf\r\n'\r\nWHERE K = 2"}));
   EXPECT_EQ(comparer_.Equal(), 1);  // 3: trailing blanks pad
   ASSERT_TRUE(exec_.Execute()) << (errors_.empty() ? "" : errors_.front());
-  const std::string select = "SET LIST ON;\nSELECT '[' || C || '][' || V || ']' AS T FROM TXT WHERE K < 3 ORDER BY K;\n";
+  const std::string select =
+      "SET LIST ON;\nSELECT '[' || C || '][' || V || ']' AS T FROM TXT WHERE K < 3 ORDER BY K;\n";
   EXPECT_EQ(updater::testing::RunIsql(dir_ / "master.fdb", select).output,
             updater::testing::RunIsql(dir_ / "target.fdb", select).output);
   ASSERT_TRUE(CompareTable("TXT"));
@@ -532,7 +534,8 @@ TEST_F(TableDataCompare, LiteralsPerServerPatternAndHandler) {
   // A GUID is its text, whole also when texts are trimmed.
   const Value guid(" {0A1B2C3D-0000-0000-0000-00000000000A} ");
   comparer_.OnGetDataValue = nullptr;
-  EXPECT_EQ(comparer_.GetFieldValueSQL(DataField{"G", ftGuid, &guid}, true), "' {0A1B2C3D-0000-0000-0000-00000000000A} '");
+  EXPECT_EQ(comparer_.GetFieldValueSQL(DataField{"G", ftGuid, &guid}, true),
+            "' {0A1B2C3D-0000-0000-0000-00000000000A} '");
 }
 
 }  // namespace
