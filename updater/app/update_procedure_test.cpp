@@ -502,6 +502,36 @@ TEST_F(UpdateRun, RolesAndGrantsComeOverWholeAndASecondRunChangesNothing) {
     EXPECT_EQ(structure.find(word), std::string::npos) << structure;
 }
 
+// Reference rows keyed by texts that the database orders by their own
+// collation (case-blind, or UTF8 by code point) pair with the shop's rows,
+// texts keep the blanks that start them and a closing line break, and a
+// second run writes nothing.
+TEST_F(UpdateRun, ReferenceRowsOfEveryCollationComeOverWholeOnce) {
+  const std::string tables =
+      "CREATE TABLE KC (K VARCHAR(10) CHARACTER SET WIN1252 NOT NULL COLLATE WIN_PTBR, V VARCHAR(20),\n"
+      " PRIMARY KEY (K));\n"
+      "CREATE TABLE KU (K CHAR(4) CHARACTER SET UTF8 NOT NULL, V VARCHAR(20), PRIMARY KEY (K));\n";
+  Install(tables + "INSERT INTO KC VALUES ('a', '  m');\nINSERT INTO KC VALUES ('B', 'm');\n"
+                   "INSERT INTO KU VALUES ('É', 'm');\n"
+                   "INSERT INTO KU VALUES ('€', 'm' || ASCII_CHAR(13) || ASCII_CHAR(10));\n",
+          tables + "INSERT INTO KC VALUES ('B', 'loja');\nINSERT INTO KU VALUES ('€', 'loja');\n",
+          "[VAREJON_TABLES]\r\n1=KC\r\n2=KU\r\n[KC]\r\nKEY=K\r\n[KU]\r\nKEY=K\r\n");
+  ASSERT_TRUE(Run(true)) << erro_ << "\n" << Log();
+  const std::string select = "SET LIST ON;\nSELECT K, '[' || V || ']' AS V FROM KC ORDER BY K;\n"
+                             "SELECT K, '[' || V || ']' AS V FROM KU ORDER BY K;\n";
+  const auto local = updater::testing::RunIsql(local_, select);
+  EXPECT_EQ(local.output, updater::testing::RunIsql(dir_ / "dbupdate" / "varejon.gdb", select).output);
+  EXPECT_NE(local.output.find("[  m]"), std::string::npos) << local.output;
+
+  fs::remove(bin_ / "dbupgrader.log");
+  ASSERT_TRUE(Run(true)) << erro_;
+  const std::string log = Log();
+  EXPECT_EQ(log.find("Executando sincronismo"), std::string::npos) << log;
+  size_t equal = log.find("Equal: 2, Inserted: 0, Updated: 0, Deleted: 0, All: 2");
+  ASSERT_NE(equal, std::string::npos) << log;
+  EXPECT_NE(log.find("Equal: 2, Inserted: 0, Updated: 0, Deleted: 0, All: 2", equal + 1), std::string::npos) << log;
+}
+
 // A domain the update makes NOT NULL over a NULL the shop stored: the engine
 // refuses it before another domain's change drops the view standing on it,
 // so the failed run leaves the view and the rows; once the shop fills the

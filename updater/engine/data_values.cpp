@@ -63,23 +63,26 @@ std::string CleanScientific(std::string_view digits) {
   return out;
 }
 
-bool ReadsBackExactly(const std::string& text, double value) {
+// The number a literal names; false when it is no number or lies beyond
+// the range of a double (which the engine refuses too).
+bool ReadNumber(const std::string& text, double& back) {
   std::string_view s(text);
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   std::string plain;
   for (char c : s) plain += c == 'E' ? 'e' : c;
-  double back = 0;
+  back = 0;
   auto [ptr, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), back);
-  return ec == std::errc() && ptr == plain.data() + plain.size() && back == value;
+  return ec == std::errc() && ptr == plain.data() + plain.size();
+}
+
+bool ReadsBackExactly(const std::string& text, double value) {
+  double back = 0;
+  return ReadNumber(text, back) && back == value;
 }
 
 double ReadBack(const std::string& text) {
-  std::string_view s(text);
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  std::string plain;
-  for (char c : s) plain += c == 'E' ? 'e' : c;
   double back = 0;
-  std::from_chars(plain.data(), plain.data() + plain.size(), back);
+  ReadNumber(text, back);
   return back;
 }
 
@@ -87,6 +90,13 @@ double ReadBack(const std::string& text) {
 std::string Scientific15(double value) {
   char buffer[64];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+  return CleanScientific(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+}
+
+// The fewest digits that name exactly this double.
+std::string ShortestScientific(double value) {
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   return CleanScientific(std::string_view(buffer, static_cast<size_t>(end - buffer)));
 }
 
@@ -146,7 +156,8 @@ std::string FloatLiteral(double value, const std::string& floatFormat, bool loca
   // longer numbers exactly: the literal becomes the sum of the fifteen-digit
   // value and the (exact) rest, which the engine adds with one rounding to
   // exactly this double.
-  double head = ReadBack(cleaned);
+  double head = 0;
+  if (!ReadNumber(cleaned, head)) return ShortestScientific(value);
   double rest = value - head;
   std::string tail = Scientific15(std::fabs(rest));
   if (head + (rest < 0 ? -ReadBack(tail) : ReadBack(tail)) != value) {
@@ -230,6 +241,11 @@ std::string BlobLiteral(TDatabaseType type, uint64_t offset, uint64_t length) {
   return BlobReference(offset, length);
 }
 
+std::string_view WithoutPadding(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 int CompareKeyTexts(std::string_view a, std::string_view b) {
   std::string x = platform::Utf8ToWin1252(a);
   std::string y = platform::Utf8ToWin1252(b);
@@ -299,8 +315,8 @@ int CompareFieldValues(const DataField& m, const DataField& t, const CompareRule
     std::string y = TextOf(b);
     if (rules.AsKey) return CompareKeyTexts(x, y);
     if (rules.TrimCharFields) {
-      x = std::string(platform::TrimControls(x));
-      y = std::string(platform::TrimControls(y));
+      x = std::string(WithoutPadding(x));
+      y = std::string(WithoutPadding(y));
     }
     int c = x.compare(y);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);

@@ -42,8 +42,10 @@ std::string BooleanLiteral(bool flag);
 // The literal of a floating value: `floatFormat` when set ("0.00", "#.##":
 // the count of places after the point), a whole value below 2147483647 as
 // integer digits, with `localSQL` at most eleven places, else the
-// scientific form (a leading blank for positive values) with the fewest
-// digits that read back as exactly the same double.
+// scientific form (a leading blank for positive values) of fifteen digits,
+// or the sum of two such numbers when fifteen digits do not carry the
+// value; the fewest digits that name the value where fifteen digits round
+// past the largest double.
 std::string FloatLiteral(double value, const std::string& floatFormat = {}, bool localSQL = false);
 
 // A date and time as Firebird reads it: "dd.mm.yyyy", "dd.mm.yyyy
@@ -73,6 +75,11 @@ std::string BlobLiteral(comparer::TDatabaseType type, uint64_t offset, uint64_t 
 // Text compared the way the database orders it: WIN1252 bytes, blanks at
 // the right end ignored (Firebird pads the shorter text with blanks).
 int CompareKeyTexts(std::string_view a, std::string_view b);
+
+// A text without the blanks that pad it at the right end: what TrimCharFields
+// takes off. Blanks that start a text and control characters (a line break
+// at its end) are its data.
+std::string_view WithoutPadding(std::string_view text);
 
 struct CompareRules {
   bool TrimCharFields = false;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <cstring>
 
 #include "platform/core/date_time.h"
@@ -40,13 +42,20 @@ TEST(DataValues, FloatLiteralsInEveryLocale) {
         std::string plain;
         for (char ch : part) if (ch != ' ') plain += ch == 'E' ? 'e' : ch;
         double x = 0;
-        std::from_chars(plain.data(), plain.data() + plain.size(), x);
+        auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), x);
+        EXPECT_TRUE(ec == std::errc() && end == plain.data() + plain.size()) << "not a double: " << part;
         return x;
       };
       double head = number(text.substr(1, op - 1));
       double tail = number(text.substr(op + 1, text.size() - op - 2));
       EXPECT_EQ(text[op] == '+' ? head + tail : head - tail, v) << text;
     }
+    // The largest doubles, whose fifteen digits round past the largest
+    // number the engine reads: the fewest digits that name them.
+    const double max = std::numeric_limits<double>::max();
+    EXPECT_EQ(FloatLiteral(max), " 1.7976931348623157E308");
+    EXPECT_EQ(FloatLiteral(-max), "-1.7976931348623157E308");
+    EXPECT_EQ(FloatLiteral(std::nextafter(max, 0.0)), " 1.7976931348623155E308");
     EXPECT_EQ(FloatLiteral(0.333333333333, "0.00"), "0.33");
     EXPECT_EQ(FloatLiteral(2.5, "#.##"), "2.5");
     EXPECT_EQ(FloatLiteral(2.5, {}, true), "2.5");
@@ -85,8 +94,9 @@ TEST(DataValues, BlobReferencesAndBooleans) {
 
 TEST(DataValues, ComparisonRules) {
   Value null;
-  Value one(int64_t{1}), two(int64_t{2});
-  Value a("ABC       "), b("ABC"), c(" ABC"), apostrophe("D'Avila");
+  Value zero(int64_t{0}), one(int64_t{1}), two(int64_t{2});
+  Value guidA("{0A1B2C3D-0000-0000-0000-000000000001}"), guidB("{0A1B2C3D-0000-0000-0000-00000000000A}");
+  Value a("ABC       "), b("ABC"), c(" ABC"), crlf("ABC\r\n"), apostrophe("D'Avila");
   Value f1(1.2345), f2(1.2346);
   Value t1(platform::db::Timestamp{platform::EncodeDateTime(2024, 1, 1, 8)});
   Value t2(platform::db::Timestamp{platform::EncodeDateTime(2024, 1, 1, 9)});
@@ -116,7 +126,8 @@ TEST(DataValues, ComparisonRules) {
       {F(ftFloat, f1), F(ftFloat, f2), plain, -1, "the fourth decimal counts"},
       {F(ftString, a), F(ftString, b), plain, 1, "padding counts without trimming"},
       {F(ftString, a), F(ftString, b), trim, 0, "trimmed CHAR equals"},
-      {F(ftString, c), F(ftString, b), trim, 0, "leading blanks trimmed"},
+      {F(ftString, c), F(ftString, b), trim, -1, "leading blanks are no padding"},
+      {F(ftString, crlf), F(ftString, b), trim, 1, "nor is a line break at the end"},
       {F(ftString, a), F(ftString, b), key, 0, "keys compare as the database orders: trailing blanks ignored"},
       {F(ftString, apostrophe), F(ftString, b), plain, 1, "byte order"},
       {F(ftTimeStamp, t1), F(ftTimeStamp, t2), plain, -1, "same day, other hour"},
@@ -134,6 +145,10 @@ TEST(DataValues, ComparisonRules) {
       {F(ftBCD, d1), F(ftBCD, d2), plain, -1, "decimals differ beyond four places"},
       {F(ftLargeint, one), F(ftSmallint, two), plain, 0, "other integer category: never differ"},
       {F(ftAutoInc, one), F(ftAutoInc, two), plain, 0, "auto-increment values are not compared"},
+      {F(ftBoolean, one), F(ftBoolean, zero), plain, 1, "true above false"},
+      {F(ftBoolean, zero), F(ftBoolean, one), plain, -1, "false below true"},
+      {F(ftGuid, guidA), F(ftGuid, guidB), plain, -1, "GUIDs by their text"},
+      {F(ftGuid, guidB), F(ftGuid, guidB), plain, 0, "the same GUID"},
   };
   for (const Case& c : cases) EXPECT_EQ(CompareFieldValues(c.m, c.t, c.rules), c.expected) << c.what;
 }

@@ -17,6 +17,24 @@ namespace {
 
 constexpr int kBlobFieldType = 261;  // RDB$FIELD_TYPE of a BLOB column
 
+// True for a CHAR or VARCHAR column whose rows the database orders otherwise
+// than by their WIN1252 bytes with trailing blanks ignored: any character set
+// but NONE, OCTETS, ASCII and WIN1252, or those two under a collation of their
+// own (a case- or accent-blind one).
+bool OrdersOtherwiseThanBytes(const platform::db::Value& type, const platform::db::Value& charset,
+                              const platform::db::Value& collation) {
+  constexpr int64_t kChar = 14, kVarchar = 37;
+  constexpr int64_t kNone = 0, kOctets = 1, kAscii = 2, kWin1252 = 53;
+  auto number = [](const platform::db::Value& v) {
+    return v.IsNull() || v.GetKind() != platform::db::Value::Kind::kInteger ? int64_t{0} : v.AsInteger();
+  };
+  const int64_t t = number(type);
+  if (t != kChar && t != kVarchar) return false;
+  const int64_t set = number(charset);
+  if (set == kNone || set == kOctets) return false;
+  return !((set == kAscii || set == kWin1252) && number(collation) == 0);
+}
+
 bool ContainsName(const std::vector<std::string>& names, const std::string& name) {
   return std::any_of(names.begin(), names.end(),
                      [&](const std::string& n) {
@@ -57,6 +75,7 @@ void TCmpTableOptions::Assign(const TCmpTableOptions& source) {
   ExcludeFields = source.ExcludeFields;
   TableFields = source.TableFields;
   BlobFields = source.BlobFields;
+  TextsOrderedOtherwise = source.TextsOrderedOtherwise;
   EffDataFields = source.EffDataFields;
   EffKeyFields = source.EffKeyFields;
 }
@@ -250,6 +269,7 @@ void TTableDataComparer::CompareData() {
     o->EffKeyFields.clear();
     o->EffExcludeFields.clear();
     o->BlobFields.clear();
+    o->TextsOrderedOtherwise.clear();
   }
   TableOptionsMaster.TableName = tableNameMaster_;
   TableOptionsTarget.TableName = tableNameTarget_;
@@ -331,6 +351,7 @@ bool TTableDataComparer::PrepareFields(TCmpTableOptions& o, TDBCQuery* query) {
 bool TTableDataComparer::LoadTableFields(TCmpTableOptions& o, TDBCQuery* query) {
   o.TableFields.clear();
   o.BlobFields.clear();
+  o.TextsOrderedOtherwise.clear();
   std::string table = o.TableName;
   std::string database = o.Connection != nullptr ? o.Connection->ConnectionOptions.DatabaseName : std::string();
   if (CompareType() != dbInterBase) return LoadOtherServerFields(o, *query);
@@ -352,7 +373,9 @@ bool TTableDataComparer::LoadTableFields(TCmpTableOptions& o, TDBCQuery* query) 
       DoErrorMessage("Table: " + table + " not exists.\r\nDatabase: " + database);
       return false;
     }
-    std::vector<std::string> sql = {"Select rf.rdb$field_position, rf.rdb$field_name, f.rdb$field_type",
+    std::vector<std::string> sql = {"Select rf.rdb$field_position, rf.rdb$field_name, f.rdb$field_type,",
+                                    " f.rdb$character_set_id, coalesce(rf.rdb$collation_id, f.rdb$collation_id),",
+                                    " coalesce(f.rdb$character_length, f.rdb$field_length)",
                                     "from rdb$relation_fields rf",
                                     "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source",
                                     "where rf.rdb$relation_name = " + QuotedStr(table)};
@@ -366,6 +389,11 @@ bool TTableDataComparer::LoadTableFields(TCmpTableOptions& o, TDBCQuery* query) 
       const auto& type = query->Fields()[2].Value;
       if (!type.IsNull() && type.GetKind() == platform::db::Value::Kind::kInteger && type.AsInteger() == kBlobFieldType)
         o.BlobFields.insert(name);
+      if (OrdersOtherwiseThanBytes(type, query->Fields()[3].Value, query->Fields()[4].Value)) {
+        const auto& length = query->Fields()[5].Value;
+        const bool known = !length.IsNull() && length.GetKind() == platform::db::Value::Kind::kInteger;
+        o.TextsOrderedOtherwise[name] = known ? static_cast<int>(length.AsInteger()) : 1;
+      }
       query->Next();
     }
     query->Close();
@@ -442,6 +470,17 @@ std::string TTableDataComparer::JoinFieldNames(const std::vector<std::string>& n
   return out;
 }
 
+std::string TTableDataComparer::OrderKey(const std::string& name, const TCmpTableOptions& o) const {
+  const std::string column = JoinFieldNames({name}, o);
+  for (const auto& [text, length] : o.TextsOrderedOtherwise) {
+    if (!IsKeyField(text, {name})) continue;
+    // The merge pairs rows by comparing their keys' WIN1252 bytes: both sides
+    // must come in that order, whatever the column's own collation says.
+    return "cast(" + column + " as varchar(" + std::to_string(length) + ") character set WIN1252) collate WIN1252";
+  }
+  return column;
+}
+
 std::string TTableDataComparer::GetSelectSQL(const TCmpTableOptions& o) const {
   const std::vector<std::string>& order = KeyFieldCount() > 0 ? o.EffKeyFields : o.EffDataFields;
   std::string orderClause;
@@ -452,7 +491,7 @@ std::string TTableDataComparer::GetSelectSQL(const TCmpTableOptions& o) const {
     orderClause = " Order by ";
     for (size_t i = 0; i < order.size(); ++i) {
       if (i > 0) orderClause += ", ";
-      orderClause += JoinFieldNames({order[i]}, o);
+      orderClause += OrderKey(order[i], o);
       if (nullsLast) orderClause += " NULLS LAST";
     }
   }
@@ -685,7 +724,7 @@ std::string TTableDataComparer::GetFieldValueSQL(const DataField& field, bool ma
       case ftWideString:
       case ftGuid: {
         std::string text = v.GetKind() == K::kText ? v.AsText() : platform::db::FormatValue(v);
-        if (TrimCharFields && field.Type != ftGuid && !asStored) text = std::string(platform::TrimControls(text));
+        if (TrimCharFields && field.Type != ftGuid && !asStored) text = std::string(WithoutPadding(text));
         literal = QuotedSQLStr(text, type);
         break;
       }

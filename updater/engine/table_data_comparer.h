@@ -9,6 +9,7 @@
 #pragma once
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -48,6 +49,9 @@ class TCmpTableOptions {
   // BLOBs (never chosen as keys by default).
   std::vector<std::string> TableFields;
   std::set<std::string> BlobFields;
+  // Text columns whose character set or collation orders rows otherwise than
+  // the merge compares keys (WIN1252 bytes), with their length in characters.
+  std::map<std::string, int> TextsOrderedOtherwise;
   std::vector<std::string> EffDataFields;
   std::vector<std::string> EffKeyFields;
   std::vector<std::string> EffExcludeFields;
@@ -97,6 +101,8 @@ class TTableDataComparer : public platform::Component {
   comparer::TCustomSQLExec* SQLExec() const { return sqlExec_; }
   void SetSQLExec(comparer::TCustomSQLExec* exec);
   std::vector<std::string> ExcludeDataFields;
+  // Texts lose the blanks that pad them at the right end (`WithoutPadding`)
+  // in literals and comparisons; keys keep them in the statements.
   bool TrimCharFields = false;
   bool IgnoreComputedFields = true;
 
@@ -143,6 +149,9 @@ class TTableDataComparer : public platform::Component {
   void MergeRows();
   std::string GetSelectSQL(const TCmpTableOptions& options) const;
   std::string JoinFieldNames(const std::vector<std::string>& names, const TCmpTableOptions& options) const;
+  // A key of the ORDER BY: the column, or its text as WIN1252 bytes where the
+  // column orders otherwise.
+  std::string OrderKey(const std::string& name, const TCmpTableOptions& options) const;
   std::string QuoteName(const std::string& name, const TCmpTableOptions& options) const;
   std::vector<DataField> RowFields(comparer::TDBCQuery& query) const;
   const DataField* FieldByName(const std::vector<DataField>& row, const std::string& name) const;

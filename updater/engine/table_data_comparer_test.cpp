@@ -193,6 +193,75 @@ TEST_F(TableDataCompare, TextKeysKeepTheirBlanksInInsertsAndWhereClauses) {
   EXPECT_TRUE(DataStatements().empty()) << DataStatements().front();
 }
 
+// Text keys of a column whose collation or character set orders otherwise
+// than its WIN1252 bytes (a case-blind Brazilian collation, UTF8 by code
+// point): both sides are read in the order the merge compares them, so each
+// row pairs with its own and none is inserted twice.
+TEST_F(TableDataCompare, TextKeysOfAnyCollationPairWithTheirOwnRows) {
+  const std::string tables =
+      "CREATE TABLE KC (K VARCHAR(10) CHARACTER SET WIN1252 NOT NULL COLLATE WIN_PTBR, V VARCHAR(10),\n"
+      " PRIMARY KEY (K));\n"
+      "CREATE TABLE KU (K CHAR(4) CHARACTER SET UTF8 NOT NULL, V VARCHAR(10), PRIMARY KEY (K));\n";
+  Build(tables, tables);
+  auto insert = [&](const char* file, const char* table, std::vector<std::pair<std::string, std::string>> rows) {
+    platform::db::ConnectionParams params;
+    params.database = (dir_ / file).string();
+    params.charset = "WIN1252";  // the engine takes the letters into each column's own set
+    auto connection = platform::db::Connection::Open(params);
+    platform::db::Transaction transaction(connection);
+    for (const auto& [k, v] : rows) {
+      platform::db::Statement statement(transaction, std::string("INSERT INTO ") + table + " VALUES (:K, :V)");
+      statement.Set("K", k);
+      statement.Set("V", v);
+      statement.Execute();
+    }
+    transaction.Commit();
+  };
+  insert("master.fdb", "KC", {{"a", "m"}, {"B", "m"}, {"É", "m"}});
+  insert("target.fdb", "KC", {{"B", "loja"}});
+  insert("master.fdb", "KU", {{"É", "m"}, {"€", "m"}});
+  insert("target.fdb", "KU", {{"€", "loja"}});
+  comparer_.CustomKeyFields = {"K"};
+  comparer_.AllowedOperations = {true, true, false};
+  const std::string select = "SET LIST ON;\nSELECT K, V FROM KC ORDER BY K;\nSELECT K, V FROM KU ORDER BY K;\n";
+  for (const char* table : {"KC", "KU"}) {
+    SCOPED_TRACE(table);
+    ASSERT_TRUE(CompareTable(table));
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_EQ(comparer_.Inserted(), table == std::string("KC") ? 2 : 1);
+    EXPECT_EQ(comparer_.Updated(), 1);
+    ASSERT_TRUE(exec_.Execute()) << (errors_.empty() ? "" : errors_.front());
+    ASSERT_TRUE(CompareTable(table));
+    EXPECT_TRUE(DataStatements().empty()) << DataStatements().front();
+  }
+  EXPECT_EQ(updater::testing::RunIsql(dir_ / "master.fdb", select).output,
+            updater::testing::RunIsql(dir_ / "target.fdb", select).output);
+}
+
+// Trimmed texts lose only the blanks that pad them: blanks that start a text
+// and a line break that ends it are the master's data and reach the target.
+TEST_F(TableDataCompare, TrimmedTextsKeepWhatIsNoPadding) {
+  const std::string table = "CREATE TABLE TXT (K INTEGER NOT NULL, C CHAR(10), V VARCHAR(20), PRIMARY KEY (K));\n";
+  Build(table + "INSERT INTO TXT VALUES (1, '  ABC', '  lead');\n"
+                "INSERT INTO TXT VALUES (2, 'X', 'crlf' || ASCII_CHAR(13) || ASCII_CHAR(10));\n"
+                "INSERT INTO TXT VALUES (3, 'Y', 'tail   ');\n",
+        table + "INSERT INTO TXT VALUES (1, 'ABC', 'lead');\nINSERT INTO TXT VALUES (2, 'X', 'crlf');\n"
+                "INSERT INTO TXT VALUES (3, 'Y', 'tail');\n");
+  comparer_.CustomKeyFields = {"K"};
+  ASSERT_TRUE(CompareTable("TXT"));
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_EQ(DataStatements(), (std::vector<std::string>{"UPDATE TXT SET \r\nC='  ABC',\r\nV='  lead'\r\nWHERE K = 1",
+                                                        "UPDATE TXT SET \r\nV='crlf\r\n'\r\nWHERE K = 2"}));
+  EXPECT_EQ(comparer_.Equal(), 1);  // 3: trailing blanks pad
+  ASSERT_TRUE(exec_.Execute()) << (errors_.empty() ? "" : errors_.front());
+  const std::string select =
+      "SET LIST ON;\nSELECT '[' || C || '][' || V || ']' AS T FROM TXT WHERE K < 3 ORDER BY K;\n";
+  EXPECT_EQ(updater::testing::RunIsql(dir_ / "master.fdb", select).output,
+            updater::testing::RunIsql(dir_ / "target.fdb", select).output);
+  ASSERT_TRUE(CompareTable("TXT"));
+  EXPECT_TRUE(DataStatements().empty()) << DataStatements().front();
+}
+
 TEST_F(TableDataCompare, DefaultKeysLeaveBlobsOutAndDeletesFollowTheAllowedSet) {
   Build(std::string(kTable) + kMasterRows, std::string(kTable) + kTargetRows);
   ASSERT_TRUE(CompareTable("ITEM"));
@@ -269,15 +338,17 @@ TEST_F(TableDataCompare, MasterBlobsGoToTheBlobFileNamedInTheHeader) {
   EXPECT_EQ(Rows("master.fdb"), Rows("target.fdb"));
 }
 
-// Doubles and floats that fifteen digits do not carry, octets and decimals
-// beyond four places: written so that the engine stores the master's exact
-// value, and a second compare finds nothing.
+// Doubles and floats that fifteen digits do not carry (the largest doubles among
+// them), octets and decimals beyond four places: written so that the engine stores
+// the master's exact value, and a second compare finds nothing.
 TEST_F(TableDataCompare, ExactNumbersAndOctetsSurviveTheEngine) {
   const std::string table =
       "CREATE TABLE NUMS (ID INTEGER NOT NULL, D DOUBLE PRECISION, F FLOAT, N NUMERIC(18,6), OCT CHAR(4) CHARACTER SET "
       "OCTETS, PRIMARY KEY (ID));\n";
   Build(table + "INSERT INTO NUMS VALUES (1, 0.30000000000000004, 0.1, 1.000001, x'41420043');\n"
-                "INSERT INTO NUMS VALUES (2, 1.0E300, 3.4E38, -0.000001, x'00000000');\n",
+                "INSERT INTO NUMS VALUES (2, 1.0E300, 3.4E38, -0.000001, x'00000000');\n"
+                "INSERT INTO NUMS VALUES (3, -1.7976931348623157E308, NULL, NULL, NULL);\n"
+                "INSERT INTO NUMS VALUES (4, 1.7976931348623155E308, NULL, NULL, NULL);\n",
         table + "INSERT INTO NUMS VALUES (1, 0.3, 0.2, 1.000002, x'41420044');\n");
   comparer_.CustomKeyFields = {"ID"};
   // A compare handler alone decides whether two values differ.
@@ -289,7 +360,7 @@ TEST_F(TableDataCompare, ExactNumbersAndOctetsSurviveTheEngine) {
   ASSERT_TRUE(CompareTable("NUMS"));
   EXPECT_TRUE(errors_.empty()) << errors_.front();
   const std::vector<std::string> statements = DataStatements();
-  ASSERT_EQ(statements.size(), 2u);
+  ASSERT_EQ(statements.size(), 4u);
   EXPECT_EQ(statements[0],
             "UPDATE NUMS SET \r\nD=( 3.E-1 + 5.55111512312578E-17),\r\nF=( 1.00000001490116E-1 + 1.2490009027033E-16),"
             "\r\nN= 1.000001,\r\nOCT=x'41420043'\r\nWHERE ID = 1");
@@ -297,7 +368,7 @@ TEST_F(TableDataCompare, ExactNumbersAndOctetsSurviveTheEngine) {
   ASSERT_TRUE(exec_.Execute()) << (errors_.empty() ? "" : errors_.front());
   ASSERT_TRUE(CompareTable("NUMS"));
   EXPECT_TRUE(DataStatements().empty()) << DataStatements().front();
-  EXPECT_EQ(comparer_.Equal(), 2);
+  EXPECT_EQ(comparer_.Equal(), 4);
 }
 
 // A BLOB file that cannot be written: said once, the BLOB values become
@@ -305,13 +376,16 @@ TEST_F(TableDataCompare, ExactNumbersAndOctetsSurviveTheEngine) {
 TEST_F(TableDataCompare, BlobFileFailuresAreReportedAndWriteNull) {
   Build(std::string(kTable) + kMasterRows, std::string(kTable));
   comparer_.CustomKeyFields = {"ID", "EMPR"};
-  for (const std::string& blobFile : {std::string(), (dir_ / "sem-pasta" / "result.LOB").string()}) {
+  // No name, a folder that does not exist, a device that refuses every write.
+  for (const std::string& blobFile :
+       {std::string(), (dir_ / "sem-pasta" / "result.LOB").string(), std::string("/dev/full")}) {
     errors_.clear();
     comparer_.BlobFileName = blobFile;
     ASSERT_TRUE(CompareTable("ITEM"));
     ASSERT_EQ(errors_.size(), 1u) << blobFile;
-    EXPECT_EQ(errors_.front(), blobFile.empty() ? "Error: BlobFileName is not specified. Cann't save BLOBs."
-                                                : "Error: Cannot create the BLOB file: " + blobFile);
+    EXPECT_EQ(errors_.front(), blobFile.empty()             ? "Error: BlobFileName is not specified. Cann't save BLOBs."
+                               : blobFile == "/dev/full" ? "Error: Cannot write the BLOB file: /dev/full"
+                                                         : "Error: Cannot create the BLOB file: " + blobFile);
     const std::vector<std::string> statements = DataStatements();
     ASSERT_EQ(statements.size(), 5u);
     for (const auto& s : statements) EXPECT_EQ(s.find(":h"), std::string::npos) << s;
@@ -457,6 +531,11 @@ TEST_F(TableDataCompare, LiteralsPerServerPatternAndHandler) {
   };
   EXPECT_EQ(comparer_.GetFieldValueSQL(flag, true), "1");
   EXPECT_EQ(comparer_.GetFieldValueSQL(flag, false), "TRUE");
+  // A GUID is its text, whole also when texts are trimmed.
+  const Value guid(" {0A1B2C3D-0000-0000-0000-00000000000A} ");
+  comparer_.OnGetDataValue = nullptr;
+  EXPECT_EQ(comparer_.GetFieldValueSQL(DataField{"G", ftGuid, &guid}, true),
+            "' {0A1B2C3D-0000-0000-0000-00000000000A} '");
 }
 
 }  // namespace
