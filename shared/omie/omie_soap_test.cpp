@@ -129,6 +129,15 @@ TEST(OmieSoapTest, EveryPortDeclarationReads) {
       EXPECT_NO_THROW(WriteRequestEnvelope(porta, op.name, pedido, kCredenciais)) << op.name;
     }
   }
+  // The coupon include port registers its list types among its classes.
+  const std::vector<std::string> ordemCupom = {
+      "caixa", "detArray", "cfeSat", "outrasInf", "det", "prodIdent", "imposto", "prod", "total",
+      "cfFecharCaixaRequest", "emissor", "fechamento", "listaProcessadosArray", "cfFecharCaixaResponse",
+      "listaProcessados", "ecf", "cupom", "cupomIdent", "formasPagArray", "cfIncluirEcfRequest", "pag", "pagIdent",
+      "TEF", "Cheque", "parcelasArray", "formasPag", "cfIncluirEcfResponse", "cfIncluirNfceRequest", "nfce",
+      "nfceCanc", "NFe", "cfIncluirNfceResponse", "cfIncluirSatRequest", "sat", "satCanc", "cfIncluirSatResponse",
+      "cfInutilizarNfceRequest", "nfceInut", "cfInutilizarNfceResponse", "ICMS", "parcelas"};
+  EXPECT_EQ(CupomFiscalIncluirPort().RegistrationOrder(), ordemCupom);
 }
 
 TEST(OmieSoapTest, ListarClientesGoldenRequest) {
