@@ -165,12 +165,9 @@ bool TOmieInterface::CancelarNFCE(int pdftId, int pdftEmprId, int64_t& idCupom, 
     dados.SetText("cDataCancelamento", platform::FormatDateTime("dd/mm/yyyy", cancelamento));
     dados.SetText("cHoraCancelamento", platform::FormatDateTime("hh:nn:ss", cancelamento));
 
-    std::string falha;
-    auto resposta = Chamar("httpCancelarNFCE", CupomFiscalPort(), "CancelarNFCE", pedido, "CancelarNFCE", falha);
-    if (!resposta) {
-      erro = falha;
-      return false;
-    }
+    // Omie's refusal, like every other failure here, is told under this
+    // operation's own module name.
+    const auto resposta = Transportar("httpCancelarNFCE", CupomFiscalPort(), "CancelarNFCE", pedido);
     if (resposta->IsStored("nIdCupom")) idCupom = resposta->Int64("nIdCupom");
     return idCupom != -1;
   } catch (const std::exception& e) {

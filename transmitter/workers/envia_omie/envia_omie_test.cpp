@@ -695,6 +695,13 @@ TEST_F(EnviaOmieCanceladoTest, RefusedCancellationStaysPendingAndIsSentAgain) {
   worker->IncluirNFCECancelados();
   EXPECT_EQ(fake_.Chamadas("CancelarNFCE"), 2u);
   EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = 4 AND PDFT_EMPR_ID = 1"), "1");
+  // Omie's refusal reaches the caller as the cancellation's own error text.
+  int64_t cupom = 0;
+  std::string erro;
+  EXPECT_FALSE(omie_->CancelarNFCE(4, 1, cupom, erro));
+  EXPECT_EQ(cupom, -1);
+  EXPECT_EQ(erro.rfind("[Bpl: erpbridge.bpl / Procedure: CancelarNFCE / Error: ", 0), 0u) << erro;
+  EXPECT_NE(erro.find("] - ERROR: cupom não encontrado"), std::string::npos) << erro;
   EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1"), "0");
   EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucessoCancelados), 0);
   // A refusal leaves the steps' markers and its reason, said once while it
