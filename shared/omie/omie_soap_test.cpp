@@ -162,6 +162,12 @@ TEST(OmieSoapTest, EveryPortDeclarationReads) {
        "estoque_mov_consulta_cadastro estoque_mov_consulta_cadastro_resposta estoqueMovimentoRequest "
        "movProdutoArray estoqueMovimentoResponse movPeriodoArray movProduto ListarEstPosRequest produtosArray "
        "ListarEstPosResponse produtos movPeriodo"},
+      {&CupomFiscalIncluirPort(),
+       "caixa detArray cfeSat outrasInf det prodIdent imposto prod total cfFecharCaixaRequest emissor fechamento "
+       "listaProcessadosArray cfFecharCaixaResponse listaProcessados ecf cupom cupomIdent formasPagArray "
+       "cfIncluirEcfRequest pag pagIdent TEF Cheque parcelasArray formasPag cfIncluirEcfResponse "
+       "cfIncluirNfceRequest nfce nfceCanc NFe cfIncluirNfceResponse cfIncluirSatRequest sat satCanc "
+       "cfIncluirSatResponse cfInutilizarNfceRequest nfceInut cfInutilizarNfceResponse ICMS parcelas"},
       {&NcmPort(), "listaNCM listaNCMArray ncmConsultarRequest ncmConsultarResponse ncmListarRequest ncmListarResponse"},
   };
   for (const auto& [porta, ordem] : ordens) {

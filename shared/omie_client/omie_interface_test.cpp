@@ -783,6 +783,37 @@ TEST_F(OmieInterfaceTest, FiscalGroupQueryReadsTheDemoGroups) {
   EXPECT_NE(sql.find("WHERE GF.GRFC_ATIVO    = 1\r\nAND GF.GRFC_EMPR_ID = 7"), std::string::npos);
 }
 
+TEST_F(OmieInterfaceTest, FiscalGroupsAreTheCompanysActiveOnes) {
+  // Beside the demo's group: a normal-regime group of company 1 without
+  // items, its description 60 accented letters; an inactive group of
+  // company 1; an active group of company 2.
+  std::string descricao;
+  for (int i = 0; i < 6; ++i) descricao += "ÁÉÍÓÚÇÃÕÂÊ";
+  Executar("INSERT INTO GRUPO_FISCAL (GRFC_ID, GRFC_EMPR_ID, GRFC_DESCRICAO, GRFC_ATIVO, GRFC_TRIBUTACAO, "
+           "GRFC_ORIGEM_PROD) VALUES (2, 1, '" + descricao + "', 1, 0, 7)");
+  Executar("INSERT INTO GRUPO_FISCAL (GRFC_ID, GRFC_EMPR_ID, GRFC_DESCRICAO, GRFC_ATIVO, GRFC_TRIBUTACAO, "
+           "GRFC_ORIGEM_PROD) VALUES (3, 1, 'INATIVO', 0, 0, 0)");
+  Executar("INSERT INTO GRUPO_FISCAL (GRFC_ID, GRFC_EMPR_ID, GRFC_DESCRICAO, GRFC_ATIVO, GRFC_TRIBUTACAO, "
+           "GRFC_ORIGEM_PROD) VALUES (4, 2, 'OUTRA EMPRESA', 1, 0, 0)");
+  omie_.Inicializar(funcoes_, false, "");
+  std::vector<GrupoFiscal> grupos = omie_.Dm()->CarregarGruposFiscais(1);
+  std::sort(grupos.begin(), grupos.end(),
+            [](const GrupoFiscal& a, const GrupoFiscal& b) { return a.grupoFiscalId < b.grupoFiscalId; });
+  ASSERT_EQ(grupos.size(), 2u);
+  EXPECT_EQ(grupos[0].grupoFiscalId, 1);
+  const GrupoFiscal& normal = grupos[1];
+  EXPECT_EQ(normal.grupoFiscalId, 2);
+  EXPECT_EQ(normal.grfcDescricao, descricao);
+  EXPECT_EQ(normal.descGrfcTributacao, "NORMAL");
+  EXPECT_EQ(normal.descGrfcOrigemProd,
+            "7 - ESTRANGEIRA - ADQUIRIDA NO MERCADO INTERNO, SEM SIMILAR NACIONAL, CONSTANTE EM LISTA DA CAMEX");
+  EXPECT_EQ(normal.itens.cfop, "");
+  EXPECT_EQ(normal.itensS.cfop, "");
+  const std::vector<GrupoFiscal> outra = omie_.Dm()->CarregarGruposFiscais(2);
+  ASSERT_EQ(outra.size(), 1u);
+  EXPECT_EQ(outra[0].grfcDescricao, "OUTRA EMPRESA");
+}
+
 TEST_F(OmieInterfaceTest, ClientsAreMatchedWithinTheirCompany) {
   // Company 2 holds a client with the CNPJ Omie sends for company 1.
   Executar("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_CNPJ, CLIE_RAZAO_SOCIAL) VALUES (77, 2, "

@@ -89,7 +89,10 @@ bool TOmieInterface::CancelarNFCE(int pdftId, int pdftEmprId, int64_t& idCupom, 
   idCupom = -1;
   try {
     if (conexao_ == nullptr) throw std::runtime_error("Sem conexão com o banco de dados");
-    // The terminal is the one the order was sold on (1 when unknown).
+    // The terminal is the one the order was sold on (1 when unknown). An
+    // order may hold an earlier note besides the one cancelled (a first try
+    // that was rejected): the latest note with its cancellation stored is
+    // the one Omie is told about.
     platform::db::Transaction leitura(*conexao_, {.readOnly = true});
     platform::db::Statement q(leitura,
                               "SELECT DISTINCT\n"
@@ -105,7 +108,9 @@ bool TOmieInterface::CancelarNFCE(int pdftId, int pdftEmprId, int64_t& idCupom, 
                               "  NOTAS_FISCAIS.NTFI_NUM_PROTOCOLO_NFE_CANC AS NPROTCANCNFCE,\n"
                               "  NOTAS_FISCAIS.NTFI_CHAVE_ACESSO_NFE_CANC AS NCHAVECANCNFCE,\n"
                               "  NOTAS_FISCAIS.NTFI_DTA_HORA_NFE_CANC AS CDATACANCELAMENTO,\n"
-                              "  NTFI_ARQUIVO_XML\n"
+                              "  NTFI_ARQUIVO_XML,\n"
+                              "  CASE WHEN NOTAS_FISCAIS.NTFI_XML_CANCELAMENTO IS NULL THEN 1 ELSE 0 END\n"
+                              "    AS SEM_CANCELAMENTO\n"
                               "FROM\n"
                               "  CAIXA\n"
                               "INNER JOIN CAIXA_MOV ON (CAMV_CAIX_ID = CAIX_ID AND CAMV_CAIX_EMPR_ID = CAIX_EMPR_ID)\n"
@@ -119,7 +124,8 @@ bool TOmieInterface::CancelarNFCE(int pdftId, int pdftEmprId, int64_t& idCupom, 
                               "AND CAIXA_MOV.CAMV_GENE_TGEN_ID_TAB_MOV = 21\n"
                               "AND CAIXA_MOV.CAMV_GENE_ID_TAB_MOV = 1\n"
                               "AND PDFT_ID = :PDFT_ID\n"
-                              "AND PDFT_EMPR_ID = :PDFT_EMPR_ID");
+                              "AND PDFT_EMPR_ID = :PDFT_EMPR_ID\n"
+                              "ORDER BY SEM_CANCELAMENTO, NTFI_ID DESC");
     q.Set("PDFT_ID", pdftId);
     q.Set("PDFT_EMPR_ID", pdftEmprId);
     q.Execute();
@@ -159,12 +165,9 @@ bool TOmieInterface::CancelarNFCE(int pdftId, int pdftEmprId, int64_t& idCupom, 
     dados.SetText("cDataCancelamento", platform::FormatDateTime("dd/mm/yyyy", cancelamento));
     dados.SetText("cHoraCancelamento", platform::FormatDateTime("hh:nn:ss", cancelamento));
 
-    std::string falha;
-    auto resposta = Chamar("httpCancelarNFCE", CupomFiscalPort(), "CancelarNFCE", pedido, "CancelarNFCE", falha);
-    if (!resposta) {
-      erro = falha;
-      return false;
-    }
+    // Omie's refusal, like every other failure here, is told under this
+    // operation's own module name.
+    const auto resposta = Transportar("httpCancelarNFCE", CupomFiscalPort(), "CancelarNFCE", pedido);
     if (resposta->IsStored("nIdCupom")) idCupom = resposta->Int64("nIdCupom");
     return idCupom != -1;
   } catch (const std::exception& e) {

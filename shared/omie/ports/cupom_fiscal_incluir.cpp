@@ -1,5 +1,6 @@
 // The CupomFiscalIncluir port: its operations and message classes, in XML child
-// order, as the service declares them (misspelt element names included).
+// order, as the service declares them (misspelt element names included); the
+// classes and list types stand in the order the port registers them.
 #include "shared/omie/ports.h"
 
 namespace shared::omie {
@@ -7,14 +8,11 @@ namespace shared::omie {
 const PortSchema& CupomFiscalIncluirPort() {
   static const PortSchema port = PortSchema::Parse(R"(
 port CupomFiscalIncluir CupomFiscalIncluirSoap /api/v1/produtos/cupomfiscalincluir/
-list detArray det
-list listaProcessadosArray listaProcessados
-list formasPagArray formasPag
-list parcelasArray parcelas
 class caixa
   seqCaixa int64
   seqCupom int64
   lCxAberto flag req
+list detArray det
 class cfeSat
   nCFe text
   chCFe text
@@ -77,6 +75,7 @@ class fechamento
   dFechamento text
   hFechamento text
   vFechamento decimal
+list listaProcessadosArray listaProcessados
 class cfFecharCaixaResponse
   nIdProc int64
   cCodStatus text req
@@ -105,6 +104,7 @@ class cupomIdent
   idVendedor int64
   idProjeto int64
   cUsuario text
+list formasPagArray formasPag
 class cfIncluirEcfRequest
   emissor emissor req
   ecf ecf req
@@ -137,6 +137,7 @@ class Cheque
   chSerie text
   chNumero text
   chVencimento text
+list parcelasArray parcelas
 class formasPag
   seqPag int64
   lCanc flag req

@@ -879,6 +879,13 @@ TEST_F(EnviaOmieCanceladoTest, RefusedCancellationStaysPendingAndIsSentAgain) {
   worker->IncluirNFCECancelados();
   EXPECT_EQ(fake_.Chamadas("CancelarNFCE"), 2u);
   EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = 4 AND PDFT_EMPR_ID = 1"), "1");
+  // Omie's refusal reaches the caller as the cancellation's own error text.
+  int64_t cupom = 0;
+  std::string erro;
+  EXPECT_FALSE(omie_->CancelarNFCE(4, 1, cupom, erro));
+  EXPECT_EQ(cupom, -1);
+  EXPECT_EQ(erro.rfind("[Bpl: erpbridge.bpl / Procedure: CancelarNFCE / Error: ", 0), 0u) << erro;
+  EXPECT_NE(erro.find("] - ERROR: cupom não encontrado"), std::string::npos) << erro;
   EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1"), "0");
   EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucessoCancelados), 0);
   // A refusal leaves the steps' markers and its reason, said once while it
@@ -972,6 +979,97 @@ TEST_F(EnviaOmieTest, OrderWithoutTillSaleIsNotFoundForCancellation) {
   EXPECT_FALSE(omie_->CancelarNFCE(3, 1, cupom, erro));
   EXPECT_EQ(cupom, -1);
   EXPECT_EQ(erro, "Pedido de número 3 não foi encontrado!");
+}
+
+// What Omie is told of a cancelled sale is the order's own: the terminal it
+// was sold on, the note whose cancellation is stored (not an earlier try of
+// the same order), and the cancellation entry of the stored container.
+TEST_F(EnviaOmieCanceladoTest, TheCancellationSentIsTheOrdersOwnNoteAndTerminal) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> preparar;
+    std::vector<std::pair<std::string, std::string>> esperado;
+  };
+  const Caso casos[] = {
+      {"sold at the second terminal",
+       [&] { Executar("UPDATE PEDIDO_FAT SET PDFT_LOCAL = 'TERM-0002' WHERE PDFT_ID = 4 AND PDFT_EMPR_ID = 1"); },
+       {{"nCodigoPDV", "2"}, {"IdenticacaoNFCE/nNumeroNFCE", "124"}}},
+      {"file name with blanks and CR LF, the note beside its cancellation in the container",
+       [&] {
+         Executar("UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = ' nota4-nfe.xml\r\n', NTFI_XML_CANCELAMENTO = :XML "
+                  "WHERE NTFI_ID = 4 AND NTFI_EMPR_ID = 1",
+                  {{"XML", platform::db::Binary{shared::ComprimirBytes(
+                               {{"nota4-nfe.xml", "<NFe/>"}, {"nota4-nfe_Cancelamento.xml", "<canc/>"}})}}});
+       },
+       {{"DadosCancNFCE/cXmlCancNFCE", "&lt;canc/&gt;"}}},
+      {"an earlier rejected note of the same order",
+       [&] {
+         // The first try (note 4) was rejected; the second (note 40) was
+         // authorised, reported and then cancelled.
+         Executar("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SITUACAO_NFE, NTFI_PEDIDO, "
+                  "NTFI_PEDIDO_EMPRESA, NTFI_NUMERO_NOTA, NTFI_SERIE_NOTA, NTFI_ARQUIVO_XML, NTFI_CHAVE_ACESSO_NFE, "
+                  "NTFI_DTA_EMISSAO, NTFI_OMIE_CUPOM_ID, NTFI_NUM_PROTOCOLO_NFE_CANC, NTFI_CHAVE_ACESSO_NFE_CANC, "
+                  "NTFI_DTA_HORA_NFE_CANC, NTFI_XML_CANCELAMENTO) SELECT 40, 1, 4, 4, 1, 126, 1, 'nota40-nfe.xml', "
+                  "'NFe35240111222333000181650010000001261000001265', NTFI_DTA_EMISSAO, '5005', '135240000000888', "
+                  "'ID1101114040', NTFI_DTA_HORA_NFE_CANC, :XML FROM NOTAS_FISCAIS WHERE NTFI_ID = 4 AND "
+                  "NTFI_EMPR_ID = 1",
+                  {{"XML", platform::db::Binary{shared::ComprimirBytes(
+                               {{"nota40-nfe_Cancelamento.xml", "<procEventoNFe><x>40</x></procEventoNFe>"}})}}});
+         Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 5, NTFI_OMIE_CUPOM_ID = NULL, "
+                  "NTFI_NUM_PROTOCOLO_NFE_CANC = NULL, NTFI_CHAVE_ACESSO_NFE_CANC = NULL, "
+                  "NTFI_DTA_HORA_NFE_CANC = NULL, NTFI_XML_CANCELAMENTO = NULL WHERE NTFI_ID = 4 AND NTFI_EMPR_ID = 1");
+       },
+       {{"IdenticacaoNFCE/nNumeroNFCE", "126"},
+        {"IdenticacaoNFCE/nChaveNFCE", "35240111222333000181650010000001261000001265"},
+        {"DadosCancNFCE/nProtCancNFCE", "135240000000888"},
+        {"DadosCancNFCE/nChaveCancNFCE", "ID1101114040"},
+        {"DadosCancNFCE/cXmlCancNFCE", "&lt;procEventoNFe&gt;&lt;x&gt;40&lt;/x&gt;&lt;/procEventoNFe&gt;"}}},
+  };
+  fake_.respostas["CancelarNFCE"] =
+      "<cfCancelarNfceResponse><nIdCupom>5005</nIdCupom><cCodStatus>0</cCodStatus></cfCancelarNfceResponse>";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.preparar();
+    auto worker = NovoWorker();
+    ASSERT_EQ(worker->ContarCuponsCancelados(), 1);
+    const size_t antes = fake_.Chamadas("CancelarNFCE");
+    worker->IncluirNFCECancelados();
+    ASSERT_EQ(fake_.Chamadas("CancelarNFCE"), antes + 1) << worker->Aviso();
+    const Xml xml(fake_.UltimoPedido("CancelarNFCE"));
+    for (const auto& [campo, valor] : c.esperado) EXPECT_EQ(xml.Str(P(campo)), valor) << campo;
+    EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1"), "1");
+    EXPECT_EQ(worker->Aviso(), "");
+    // Pending again for the next case.
+    Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 0 WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1");
+    Executar("UPDATE PEDIDO_FAT SET PDFT_OMIE_STATUS_ID = 1 WHERE PDFT_ID = 4 AND PDFT_EMPR_ID = 1");
+  }
+}
+
+// A till state the database refuses says, before the database's words,
+// which Omie step it was recording; a state stored clears the text.
+TEST_F(EnviaOmieTest, ATillStateTheDatabaseRefusesSaysWhichStepItRecorded) {
+  Executar("CREATE EXCEPTION E_CAIXA_RECUSADO 'caixa recusado pelo banco'");
+  Executar("CREATE TRIGGER T_CAIXA_RECUSADO FOR CAIXA BEFORE UPDATE AS BEGIN EXCEPTION E_CAIXA_RECUSADO; END");
+  auto worker = NovoWorker();
+  const std::pair<int, std::string> casos[] = {
+      {1, "Não foi possível informar que foi feito um Saque no Omie para a abertura do caixa.\r\r"},
+      {2, "Não foi possível informar que foi feito uma Sangria neste PDV para o Omie durante o fechamento de "
+          "caixa.\r\r"},
+      {3, ""},
+  };
+  for (const auto& [status, inicio] : casos) {
+    SCOPED_TRACE(status);
+    std::string erro;
+    omie_->SetStatusOmieCaixa(1, status, erro);
+    EXPECT_EQ(erro.rfind(inicio + "exception", 0), 0u) << erro;
+    EXPECT_NE(erro.find("caixa recusado pelo banco"), std::string::npos) << erro;
+  }
+  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1"), "0");
+  Executar("DROP TRIGGER T_CAIXA_RECUSADO");
+  std::string erro = "anterior";
+  omie_->SetStatusOmieCaixa(1, 2, erro);
+  EXPECT_EQ(erro, "");
+  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1"), "2");
 }
 
 class EnviaOmieCaixaTest : public EnviaOmieTest {
