@@ -53,8 +53,10 @@ class TEnviaAPP : public DbServiceWorker {
   bool EnviarPedido(const Pedido& pedido);
   // Marks, in one transaction that is rolled back on any failure.
   void MarcarPedido(const Pedido& pedido, const std::set<int32_t>& produtos, const std::set<int32_t>& grades);
+  // `gradesConhecidas`: the variants the service has by now, the given ones
+  // included.
   void MarcarProdutos(platform::db::Transaction& transacao, const std::set<int32_t>& produtos,
-                      const std::set<int32_t>& grades);
+                      const std::set<int32_t>& grades, const std::set<int32_t>& gradesConhecidas);
   // The company whose product register the shop uses: 0 when the companies
   // share one (the integration of CONF_SISTEMA's company 0), else its own.
   int32_t EmpresaDosProdutos();

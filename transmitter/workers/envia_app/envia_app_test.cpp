@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "platform/core/counters_file.h"
@@ -367,6 +368,43 @@ TEST_F(EnviaAppTest, CatalogueGoesInBatchesOfThreeHundredOncePerReferenceDate) {
   worker->RunOnePass();
   EXPECT_EQ(Corpos(kProdutos).size(), 3u);
   EXPECT_NE(Log().find("10 produtos foram sincronizados!"), std::string::npos);
+}
+
+// A product is known to the service through its variants only once all of
+// them went: neither the batch limit falling between two variants (product
+// 500) nor the sale of one variant (product 600) keeps the others from the
+// catalogue, and each goes once.
+TEST_F(EnviaAppTest, EveryVariantOfAProductReachesTheCatalogue) {
+  Produtos(1, 298);
+  Produtos(500, 500);
+  Produtos(600, 600);
+  for (int grade : {7001, 7002, 7003}) Grade(grade, 500, "P500 " + std::to_string(grade));
+  for (int grade : {8001, 8002}) Grade(grade, 600, "P600 " + std::to_string(grade));
+  Pedido(1, 3, 0, 3);
+  ItemGrade(1, 1, 8001, 600);
+  auto worker = Worker();
+  worker->RunOnePass();
+
+  const auto vendas = Corpos(kVendas);
+  ASSERT_EQ(vendas.size(), 1u);
+  EXPECT_EQ(vendas[0]["venda_itens_vendidos"][0]["produto_descricao"], "PRODUTO 600");
+  std::multiset<std::string> catalogo;
+  for (const auto& lote : Corpos(kProdutos)) {
+    EXPECT_LE(lote.size(), TEnviaAPP::kLoteProdutos);
+    for (const auto& p : lote) catalogo.insert(p["produto_codigo_integracao"].get<std::string>());
+  }
+  EXPECT_EQ(catalogo.size(), 302u);
+  for (const char* variante : {"7001", "7002", "7003", "8002"}) EXPECT_EQ(catalogo.count(variante), 1u) << variante;
+  EXPECT_EQ(catalogo.count("8001"), 0u) << "it went with the sale";
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE COALESCE(PROD_DASH_STATUS_ID, 0) = 0"), 0);
+  EXPECT_NE(Log().find("]-0 produtos foram sincronizados!"), std::string::npos) << Log();
+
+  // Known now: the next sale of a variant goes without its description.
+  Pedido(2, 3, 0, 3);
+  ItemGrade(2, 2, 8002, 600);
+  worker->RunOnePass();
+  ASSERT_EQ(Corpos(kVendas).size(), 2u);
+  EXPECT_EQ(Corpos(kVendas)[1]["venda_itens_vendidos"][0]["produto_descricao"], "");
 }
 
 TEST_F(EnviaAppTest, RefusedBatchesEndThePassWithoutMarking) {
