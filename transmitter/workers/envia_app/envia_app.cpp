@@ -375,11 +375,12 @@ bool TEnviaAPP::EnviarPedido(const Pedido& pedido) {
     // The service refuses a sale it already has with this code.
     aceito = resposta && resposta->erro.find("\"code\":\"23505\"") != std::string::npos;
   }
-  if (aceito) MarcarPedido(pedido, produtos, grades);
-  return aceito;
+  // Counted only once it is marked: an order left pending goes again, and
+  // would be counted twice.
+  return aceito && MarcarPedido(pedido, produtos, grades);
 }
 
-void TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& produtos, const std::set<int32_t>& grades) {
+bool TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& produtos, const std::set<int32_t>& grades) {
   std::set<int32_t> novosProdutos, novasGrades;
   for (int32_t p : produtos) {
     if (!produtosEnviados_.count(p)) novosProdutos.insert(p);
@@ -411,11 +412,12 @@ void TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& prod
   } catch (const std::exception& e) {
     // Rolled back whole: the order comes back in the next round.
     GravarLog("Pedido " + std::to_string(pedido.id) + ": " + e.what());
-    return;
+    return false;
   }
   vendedoresEnviados_.insert(pedido.vendedor);
   produtosEnviados_.insert(novosProdutos.begin(), novosProdutos.end());
   gradesEnviadas_.insert(novasGrades.begin(), novasGrades.end());
+  return true;
 }
 
 void TEnviaAPP::MarcarProdutos(platform::db::Transaction& transacao, const std::set<int32_t>& produtos,

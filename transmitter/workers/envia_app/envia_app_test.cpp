@@ -254,6 +254,37 @@ TEST_F(EnviaAppTest, RefusedOrderStaysPendingAndGoesAgainNextRound) {
   EXPECT_EQ(Corpos(kVendas).size(), 3u);
 }
 
+// The service took the sale but the marks were refused (a trigger): nothing
+// of the order is marked, it is not counted, and it goes again; the service
+// answers it has it, and then it is marked and counted, once in all.
+TEST_F(EnviaAppTest, AnOrderWhoseMarksAreRefusedGoesAgainAndCountsOnce) {
+  Executar("CREATE EXCEPTION E_RECUSA 'recusado pelo gatilho'");
+  Executar("CREATE TABLE TRAVA_CLIENTES (X INTEGER)");
+  Executar("INSERT INTO TRAVA_CLIENTES VALUES (1)");
+  Executar("CREATE TRIGGER T_RECUSA FOR CLIENTES BEFORE UPDATE AS BEGIN "
+           "IF (EXISTS(SELECT 1 FROM TRAVA_CLIENTES)) THEN EXCEPTION E_RECUSA; END");
+  Pedido(1, 3, 0, 3);
+  auto worker = Worker();
+  platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
+  worker->RunOnePass();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND COALESCE(PDFT_DASH_STATUS_ID, 0) = 0"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_ID = 3 AND COALESCE(VEND_DASH_STATUS_ID, 0) = 0"), 1);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardSucesso), 0);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardAguardando), 1);
+  EXPECT_NE(Log().find("recusado pelo gatilho"), std::string::npos);
+
+  Executar("DELETE FROM TRAVA_CLIENTES");
+  respostasVendas_ = {R"({"sucesso":false,"mensagem":"duplicada","erro":{"code":"23505"}})"};
+  worker->RunOnePass();
+  const auto vendas = Corpos(kVendas);
+  ASSERT_EQ(vendas.size(), 2u);
+  EXPECT_EQ(vendas[1]["vendedor_nome"], "ANA") << "the seller was not marked the first time";
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND PDFT_DASH_STATUS_ID = 2"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_ID = 8 AND CLIE_DASH_STATUS_ID = 1"), 1);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardSucesso), 1);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardAguardando), 0);
+}
+
 // An order cancelled at the till while its sale was on the way is not marked
 // up to date: it goes again as a cancellation in the next round.
 TEST_F(EnviaAppTest, AnOrderCancelledWhileItWasSentGoesAgainAsACancellation) {
