@@ -1,5 +1,6 @@
 #include "shared/dashboard/dashboard_interface.h"
 
+#include "platform/core/ascii_text.h"
 #include "shared/rest/mensagens_janela.h"
 
 namespace shared::dashboard {
@@ -9,6 +10,14 @@ namespace {
 constexpr int32_t kLojaNaoConfigurada = -999;
 constexpr int32_t kLimiteTentativas = 3;
 
+// Addresses are typed with or without the final "/", and every request path
+// starts with one; pasted values bring blanks and line breaks at their ends.
+std::string EnderecoBase(std::string_view server) {
+  std::string endereco(platform::TrimSpace(server));
+  while (!endereco.empty() && endereco.back() == '/') endereco.pop_back();
+  return endereco;
+}
+
 }  // namespace
 
 TDashboardInterface::TDashboardInterface(rest::RestTlsSettings tls) : tls_(std::move(tls)) {
@@ -17,8 +26,8 @@ TDashboardInterface::TDashboardInterface(rest::RestTlsSettings tls) : tls_(std::
 
 void TDashboardInterface::SetConfig(const TDashboardConfig& config) {
   config_ = config;
-  token_ = config.token;
-  server_ = config.server;
+  token_ = std::string(platform::TrimSpace(config.token));
+  server_ = EnderecoBase(config.server);
 }
 
 void TDashboardInterface::ChecarConfiguracao() const {

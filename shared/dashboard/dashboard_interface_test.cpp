@@ -203,11 +203,16 @@ TEST(TDashboardInterfaceTest, MissingConfigurationRaisesBeforeAnyRequest) {
   };
   auto semToken = Configuracao(server.BaseUrl());
   semToken.token.clear();
+  auto tokenEmBranco = Configuracao(server.BaseUrl());
+  tokenEmBranco.token = " \r\n";
   const std::vector<Caso> casos = {
       {"never configured", std::nullopt, "Você não inicializou o componente com a configuração"},
       {"store -999", Configuracao(server.BaseUrl(), -999), "Você não inicializou o componente com a configuração"},
       {"empty token", semToken, "Configure a integração com Dashboard em Adm. Sistema -> Configurações"},
       {"empty server", Configuracao(""), "Configure a integração com Dashboard em Adm. Sistema -> Configurações"},
+      {"blank token", tokenEmBranco, "Configure a integração com Dashboard em Adm. Sistema -> Configurações"},
+      {"server of blanks and a slash", Configuracao(" / "),
+       "Configure a integração com Dashboard em Adm. Sistema -> Configurações"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -231,6 +236,25 @@ TEST(TDashboardInterfaceTest, MissingConfigurationRaisesBeforeAnyRequest) {
     }
   }
   EXPECT_TRUE(server.Requests().empty());
+}
+
+// The address as the settings hold it, typed with or without the final "/"
+// and with blanks around it: every request still reaches its path.
+TEST(TDashboardInterfaceTest, ServerIsTakenWithOrWithoutItsFinalSlash) {
+  for (const char* forma : {"%s", "%s/", " %s/ \r\n", "%s//"}) {
+    SCOPED_TRACE(forma);
+    FakeServer server;
+    server.SetDefaultReply(Json(R"({"sucesso":true,"mensagem":"ok"})"));
+    std::string endereco = forma;
+    endereco.replace(endereco.find("%s"), 2, server.BaseUrl());
+    TDashboardInterface cliente;
+    cliente.SetConfig(Configuracao(endereco));
+    EXPECT_TRUE(cliente.Online()->sucesso);
+    EXPECT_TRUE(cliente.VendasAdicionar("{}")->sucesso);
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Requests()[0].target, "/v1/accounts/validartoken");
+    EXPECT_EQ(server.Requests()[1].target, "/v1/vendas/adicionarvenda");
+  }
 }
 
 // ------------------------------------------------------------------- bodies

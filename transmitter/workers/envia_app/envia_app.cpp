@@ -375,11 +375,12 @@ bool TEnviaAPP::EnviarPedido(const Pedido& pedido) {
     // The service refuses a sale it already has with this code.
     aceito = resposta && resposta->erro.find("\"code\":\"23505\"") != std::string::npos;
   }
-  if (aceito) MarcarPedido(pedido, produtos, grades);
-  return aceito;
+  // Counted only once it is marked: an order left pending goes again, and
+  // would be counted twice.
+  return aceito && MarcarPedido(pedido, produtos, grades);
 }
 
-void TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& produtos, const std::set<int32_t>& grades) {
+bool TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& produtos, const std::set<int32_t>& grades) {
   std::set<int32_t> novosProdutos, novasGrades;
   for (int32_t p : produtos) {
     if (!produtosEnviados_.count(p)) novosProdutos.insert(p);
@@ -404,29 +405,50 @@ void TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& prod
     }
     transacao.Execute("UPDATE VENDEDOR SET VEND_DASH_STATUS_ID = 1 WHERE VEND_ID = :ID AND VEND_EMPR_ID = :EMPR",
                       {{"ID", pedido.vendedor}, {"EMPR", pedido.vendedorEmpresa}});
-    MarcarProdutos(transacao, novosProdutos, novasGrades);
+    std::set<int32_t> gradesConhecidas = gradesEnviadas_;
+    gradesConhecidas.insert(novasGrades.begin(), novasGrades.end());
+    MarcarProdutos(transacao, novosProdutos, novasGrades, gradesConhecidas);
     transacao.Commit();
   } catch (const std::exception& e) {
     // Rolled back whole: the order comes back in the next round.
     GravarLog("Pedido " + std::to_string(pedido.id) + ": " + e.what());
-    return;
+    return false;
   }
   vendedoresEnviados_.insert(pedido.vendedor);
   produtosEnviados_.insert(novosProdutos.begin(), novosProdutos.end());
   gradesEnviadas_.insert(novasGrades.begin(), novasGrades.end());
+  return true;
 }
 
 void TEnviaAPP::MarcarProdutos(platform::db::Transaction& transacao, const std::set<int32_t>& produtos,
-                               const std::set<int32_t>& grades) {
+                               const std::set<int32_t>& grades, const std::set<int32_t>& gradesConhecidas) {
   for (int32_t produto : produtos) {
     transacao.Execute("UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 1 WHERE PROD_ID = :ID AND PROD_EMPR_ID = :EMPR",
                       {{"ID", produto}, {"EMPR", empresaProdutos_}});
   }
+  // A variant is known through its product's flag, which covers all the
+  // product's variants: it is set only once every one of them went, or the
+  // others would never reach the catalogue and would be sold without a
+  // description.
+  std::set<int32_t> produtosVistos;
   for (int32_t grade : grades) {
-    transacao.Execute(
-        "UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 1 WHERE PROD_ID IN (SELECT PROG_PROD_ID FROM PRODUTO_GRADE "
-        "WHERE PROG_ID = :ID AND PROG_PROD_EMPR_ID = :EMPR) AND PROD_EMPR_ID = :EMPR",
-        {{"ID", grade}, {"EMPR", empresaProdutos_}});
+    platform::db::Statement irmas(transacao,
+                                  "SELECT G.PROG_PROD_ID, S.PROG_ID FROM PRODUTO_GRADE G"
+                                  " INNER JOIN PRODUTO_GRADE S ON (S.PROG_PROD_ID = G.PROG_PROD_ID AND"
+                                  " S.PROG_PROD_EMPR_ID = G.PROG_PROD_EMPR_ID)"
+                                  " WHERE G.PROG_ID = :ID AND G.PROG_PROD_EMPR_ID = :EMPR");
+    irmas.Set("ID", grade);
+    irmas.Set("EMPR", empresaProdutos_);
+    irmas.Execute();
+    std::optional<int32_t> produto;
+    bool todasConhecidas = true;
+    while (irmas.Fetch()) {
+      produto = irmas.GetInt(0);
+      if (!gradesConhecidas.count(irmas.GetInt(1).value_or(0))) todasConhecidas = false;
+    }
+    if (!produto || !todasConhecidas || !produtosVistos.insert(*produto).second) continue;
+    transacao.Execute("UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 1 WHERE PROD_ID = :ID AND PROD_EMPR_ID = :EMPR",
+                      {{"ID", *produto}, {"EMPR", empresaProdutos_}});
   }
 }
 
@@ -480,6 +502,8 @@ void TEnviaAPP::AtualizaProdutos() {
     std::set<int32_t> loteProdutos, loteGrades;
     for (const Produto& p : produtos) {
       if (lote.size() >= kLoteProdutos) break;
+      // A variant sold in this round is known already.
+      if (p.grade && gradesEnviadas_.count(p.codigo)) continue;
       if (!tentados.insert({p.grade, p.codigo}).second) continue;
       lote.push_back(p.objeto);
       (p.grade ? loteGrades : loteProdutos).insert(p.codigo);
@@ -495,9 +519,12 @@ void TEnviaAPP::AtualizaProdutos() {
     }
     if (resposta && resposta->sucesso) {
       try {
+        std::set<int32_t> gradesConhecidas = gradesEnviadas_;
+        gradesConhecidas.insert(loteGrades.begin(), loteGrades.end());
         platform::db::Transaction transacao(Conexao());
-        MarcarProdutos(transacao, loteProdutos, loteGrades);
+        MarcarProdutos(transacao, loteProdutos, loteGrades, gradesConhecidas);
         transacao.Commit();
+        gradesEnviadas_ = std::move(gradesConhecidas);
       } catch (const std::exception& e) {
         GravarLog(e.what());
       }

@@ -49,12 +49,16 @@ class TEnviaAPP : public DbServiceWorker {
   struct Pedido;
   struct Produto;
   // Sends one order; true when the service has it (accepted, or refused as
-  // a duplicate). Throws on a transport or database failure.
+  // a duplicate) and it is marked up to date. Throws on a transport or
+  // database failure.
   bool EnviarPedido(const Pedido& pedido);
-  // Marks, in one transaction that is rolled back on any failure.
-  void MarcarPedido(const Pedido& pedido, const std::set<int32_t>& produtos, const std::set<int32_t>& grades);
+  // Marks, in one transaction that is rolled back on any failure; false then,
+  // and the order stays pending.
+  bool MarcarPedido(const Pedido& pedido, const std::set<int32_t>& produtos, const std::set<int32_t>& grades);
+  // `gradesConhecidas`: the variants the service has by now, the given ones
+  // included.
   void MarcarProdutos(platform::db::Transaction& transacao, const std::set<int32_t>& produtos,
-                      const std::set<int32_t>& grades);
+                      const std::set<int32_t>& grades, const std::set<int32_t>& gradesConhecidas);
   // The company whose product register the shop uses: 0 when the companies
   // share one (the integration of CONF_SISTEMA's company 0), else its own.
   int32_t EmpresaDosProdutos();

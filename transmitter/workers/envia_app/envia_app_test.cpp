@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "platform/core/counters_file.h"
@@ -253,6 +254,37 @@ TEST_F(EnviaAppTest, RefusedOrderStaysPendingAndGoesAgainNextRound) {
   EXPECT_EQ(Corpos(kVendas).size(), 3u);
 }
 
+// The service took the sale but the marks were refused (a trigger): nothing
+// of the order is marked, it is not counted, and it goes again; the service
+// answers it has it, and then it is marked and counted, once in all.
+TEST_F(EnviaAppTest, AnOrderWhoseMarksAreRefusedGoesAgainAndCountsOnce) {
+  Executar("CREATE EXCEPTION E_RECUSA 'recusado pelo gatilho'");
+  Executar("CREATE TABLE TRAVA_CLIENTES (X INTEGER)");
+  Executar("INSERT INTO TRAVA_CLIENTES VALUES (1)");
+  Executar("CREATE TRIGGER T_RECUSA FOR CLIENTES BEFORE UPDATE AS BEGIN "
+           "IF (EXISTS(SELECT 1 FROM TRAVA_CLIENTES)) THEN EXCEPTION E_RECUSA; END");
+  Pedido(1, 3, 0, 3);
+  auto worker = Worker();
+  platform::CountersFile contadores(pasta_ / "status_zozerirorad.txt");
+  worker->RunOnePass();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND COALESCE(PDFT_DASH_STATUS_ID, 0) = 0"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_ID = 3 AND COALESCE(VEND_DASH_STATUS_ID, 0) = 0"), 1);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardSucesso), 0);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardAguardando), 1);
+  EXPECT_NE(Log().find("recusado pelo gatilho"), std::string::npos);
+
+  Executar("DELETE FROM TRAVA_CLIENTES");
+  respostasVendas_ = {R"({"sucesso":false,"mensagem":"duplicada","erro":{"code":"23505"}})"};
+  worker->RunOnePass();
+  const auto vendas = Corpos(kVendas);
+  ASSERT_EQ(vendas.size(), 2u);
+  EXPECT_EQ(vendas[1]["vendedor_nome"], "ANA") << "the seller was not marked the first time";
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND PDFT_DASH_STATUS_ID = 2"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_ID = 8 AND CLIE_DASH_STATUS_ID = 1"), 1);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardSucesso), 1);
+  EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardAguardando), 0);
+}
+
 // An order cancelled at the till while its sale was on the way is not marked
 // up to date: it goes again as a cancellation in the next round.
 TEST_F(EnviaAppTest, AnOrderCancelledWhileItWasSentGoesAgainAsACancellation) {
@@ -367,6 +399,43 @@ TEST_F(EnviaAppTest, CatalogueGoesInBatchesOfThreeHundredOncePerReferenceDate) {
   worker->RunOnePass();
   EXPECT_EQ(Corpos(kProdutos).size(), 3u);
   EXPECT_NE(Log().find("10 produtos foram sincronizados!"), std::string::npos);
+}
+
+// A product is known to the service through its variants only once all of
+// them went: neither the batch limit falling between two variants (product
+// 500) nor the sale of one variant (product 600) keeps the others from the
+// catalogue, and each goes once.
+TEST_F(EnviaAppTest, EveryVariantOfAProductReachesTheCatalogue) {
+  Produtos(1, 298);
+  Produtos(500, 500);
+  Produtos(600, 600);
+  for (int grade : {7001, 7002, 7003}) Grade(grade, 500, "P500 " + std::to_string(grade));
+  for (int grade : {8001, 8002}) Grade(grade, 600, "P600 " + std::to_string(grade));
+  Pedido(1, 3, 0, 3);
+  ItemGrade(1, 1, 8001, 600);
+  auto worker = Worker();
+  worker->RunOnePass();
+
+  const auto vendas = Corpos(kVendas);
+  ASSERT_EQ(vendas.size(), 1u);
+  EXPECT_EQ(vendas[0]["venda_itens_vendidos"][0]["produto_descricao"], "PRODUTO 600");
+  std::multiset<std::string> catalogo;
+  for (const auto& lote : Corpos(kProdutos)) {
+    EXPECT_LE(lote.size(), TEnviaAPP::kLoteProdutos);
+    for (const auto& p : lote) catalogo.insert(p["produto_codigo_integracao"].get<std::string>());
+  }
+  EXPECT_EQ(catalogo.size(), 302u);
+  for (const char* variante : {"7001", "7002", "7003", "8002"}) EXPECT_EQ(catalogo.count(variante), 1u) << variante;
+  EXPECT_EQ(catalogo.count("8001"), 0u) << "it went with the sale";
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE COALESCE(PROD_DASH_STATUS_ID, 0) = 0"), 0);
+  EXPECT_NE(Log().find("]-0 produtos foram sincronizados!"), std::string::npos) << Log();
+
+  // Known now: the next sale of a variant goes without its description.
+  Pedido(2, 3, 0, 3);
+  ItemGrade(2, 2, 8002, 600);
+  worker->RunOnePass();
+  ASSERT_EQ(Corpos(kVendas).size(), 2u);
+  EXPECT_EQ(Corpos(kVendas)[1]["venda_itens_vendidos"][0]["produto_descricao"], "");
 }
 
 TEST_F(EnviaAppTest, RefusedBatchesEndThePassWithoutMarking) {
