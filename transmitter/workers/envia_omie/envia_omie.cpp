@@ -16,6 +16,7 @@
 #include "platform/core/link_free_remove.h"
 #include "platform/core/paths.h"
 #include "platform/core/whole_file.h"
+#include "platform/core/win1252.h"
 #include "platform/db/display_format.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -420,11 +421,13 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
 
       shared::omie::SoapMessage& nfce = pedido.NewObject("nfce");
       nfce.SetText("nfceProt", protocolo);
-      // The stored text goes out in its own bytes (UTF-8), its lines joined
-      // with CR LF: escaped here, and once more by the SOAP layer; the digest
-      // covers the escaped text.
+      // The stored text, its lines joined with CR LF, is escaped here and
+      // once more by the SOAP layer; the digest covers the escaped text in
+      // its stored bytes. It goes out as its own characters: a UTF-8 note as
+      // it stands, an older one in Windows-1252 each byte as that code
+      // page's character (raw, it would break the UTF-8 request).
       const std::string escapado = shared::omie::EscapaXML(LinhasComCRLF(xml));
-      nfce.SetText("nfceXml", escapado);
+      nfce.SetText("nfceXml", platform::IsValidUtf8(escapado) ? escapado : platform::Win1252ToUtf8(escapado));
       nfce.SetText("nfceMd5", GerarMD5(escapado));
 
       while (parcelas.Fetch()) {

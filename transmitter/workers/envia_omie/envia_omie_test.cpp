@@ -17,6 +17,7 @@
 #include "platform/core/counters_file.h"
 #include "platform/core/paths.h"
 #include "platform/core/text_file.h"
+#include "platform/core/win1252.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
@@ -464,6 +465,47 @@ TEST_F(EnviaOmieTest, TheNoteTravelsWithItsLinesJoinedByCrLf) {
     EXPECT_TRUE(nfceXml.starts_with("&lt;?xml ")) << nfceXml.substr(0, 40);
     EXPECT_TRUE(nfceXml.ends_with("&lt;/nfeProc&gt;")) << nfceXml.substr(nfceXml.size() - 40);
     EXPECT_EQ(pedido.Str(P("nfce/nfceMd5")), Md5(nfceXml));
+  }
+}
+
+// The note travels as its own characters whatever its stored encoding: a
+// note in UTF-8 as it stands, one in Windows-1252 (older notes) each byte as
+// that code page's character, so the request stays well-formed UTF-8. The
+// digest covers the escaped text in the stored bytes.
+TEST_F(EnviaOmieTest, TheNoteTravelsAsItsOwnCharactersWhateverItsStoredEncoding) {
+  struct Caso {
+    const char* nome;
+    bool win1252;
+  };
+  const Caso casos[] = {{"UTF-8", false}, {"Windows-1252", true}};
+  const std::string descricao = "A\xC3\x87\xC3\x9A" "CAR & CAF\xC3\x89 \"A\xC3\xA7" "a\xC3\xAD\"";
+  fake_.respostas["IncluirNfce"] =
+      "<cfIncluirNfceResponse><idCupom>9001</idCupom><idLote>77</idLote><cCodStatus>0</cCodStatus></cfIncluirNfceResponse>";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_OMIE_CUPOM_ID = NULL WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1");
+    Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 0 WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1");
+    std::string xml = XmlNota();
+    if (c.win1252) {
+      xml.replace(xml.find("encoding=\"UTF-8\""), 16, "encoding=\"ISO-8859-1\"");
+      xml.replace(xml.find(descricao), descricao.size(), platform::Utf8ToWin1252(descricao));
+    }
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1",
+             {{"XML", platform::db::Binary{shared::ComprimirBytes({{std::string(kChave) + "-nfe.xml", xml}})}}});
+    const size_t antes = fake_.Chamadas("IncluirNfce");
+    auto worker = NovoWorker();
+    worker->IncluirNFCE();
+    ASSERT_EQ(fake_.Chamadas("IncluirNfce"), antes + 1);
+    const std::string corpo = fake_.UltimoPedido("IncluirNfce");
+    EXPECT_TRUE(platform::IsValidUtf8(corpo));
+    const Xml pedido(corpo);
+    const std::string nfceXml = pedido.Str(P("nfce/nfceXml"));
+    EXPECT_NE(nfceXml.find("A\xC3\x87\xC3\x9A" "CAR &amp; CAF\xC3\x89 &quot;A\xC3\xA7" "a\xC3\xAD&quot;"),
+              std::string::npos)
+        << nfceXml.substr(0, 1200);
+    EXPECT_EQ(pedido.Str(P("nfce/nfceMd5")), Md5(c.win1252 ? platform::Utf8ToWin1252(nfceXml) : nfceXml));
+    EXPECT_EQ(pedido.Str(P("NFe/det/det/prod/xProd")), descricao + " | 1kg");
+    EXPECT_EQ(Valor("SELECT NTFI_OMIE_CUPOM_ID FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "9001");
   }
 }
 
