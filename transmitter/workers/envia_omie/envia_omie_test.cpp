@@ -306,6 +306,7 @@ TEST_F(EnviaOmieTest, EveryPaymentFormGoesOutWithItsTypeAccountAndData) {
     const char* categoria;  // "" when none is sent
     const char* conta;
     int tef, cheque, parcelas;
+    bool semVencimento = false;  // due by the server's date
   };
   const Caso casos[] = {
       {1, "DIN", "1.01.02", "1001", 0, 0, 0},  {2, "CHQ", "1.01.02", "1001", 0, 1, 0},
@@ -313,6 +314,11 @@ TEST_F(EnviaOmieTest, EveryPaymentFormGoesOutWithItsTypeAccountAndData) {
       {4, "CRC", "1.01.04", "1003", 1, 0, 1},  {5, "CRE", "1.01.03", "1002", 0, 0, 1},
       {11, "CRE", "1.01.03", "1002", 0, 0, 1}, {6, "BOL", "", "", 0, 0, 0},
       {99, "99999", "1.01.02", "1001", 0, 0, 0},
+      {5, "CRE", "1.01.03", "1002", 0, 0, 1, true}, {2, "CHQ", "1.01.02", "1001", 0, 1, 0, true},
+  };
+  const auto hojeNoServidor = [&] {
+    return Valor("SELECT LPAD(EXTRACT(DAY FROM CURRENT_TIMESTAMP), 2, '0') || '/' || LPAD(EXTRACT(MONTH FROM CURRENT_TIMESTAMP),"
+                 " 2, '0') || '/' || EXTRACT(YEAR FROM CURRENT_TIMESTAMP) FROM RDB$DATABASE");
   };
   Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1) "
            "VALUES (0, 900, 1, 'BANCO', '341')");
@@ -322,8 +328,15 @@ TEST_F(EnviaOmieTest, EveryPaymentFormGoesOutWithItsTypeAccountAndData) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tipo + std::string(" ") + std::to_string(c.forma));
     Executar("UPDATE ACERTOS_PEDIDO_FAT SET ACPF_GENE_ID_TIPO_PGTO = " + std::to_string(c.forma) +
+             (c.semVencimento ? ", ACPF_DTA_VCTO = NULL" : ", ACPF_DTA_VCTO = '2024-02-20'") +
              " WHERE ACPF_ID = 7 AND ACPF_EMPR_ID = 1");
+    const std::string antes = hojeNoServidor();
     worker->IncluirNFCE();  // Omie knows no reply here: the sale stays pending
+    const std::string depois = hojeNoServidor();  // the same day but across midnight
+    const auto vencimento = [&](const std::string& data) {
+      if (!c.semVencimento) return data == "20/02/2024";
+      return data == antes || data == depois;
+    };
     const Xml xml(fake_.UltimoPedido("IncluirNfce"));
     const std::string pagamento = P("formasPag/formasPag") + "[*[local-name()='seqPag']='7']";
     const auto campo = [&](const std::string& caminho) {
@@ -349,11 +362,11 @@ TEST_F(EnviaOmieTest, EveryPaymentFormGoesOutWithItsTypeAccountAndData) {
       EXPECT_EQ(xml.Str(campo("Cheque/chBanco")), "341");
       EXPECT_EQ(xml.Str(campo("Cheque/chAgencia")), "0123");
       EXPECT_EQ(xml.Str(campo("Cheque/chNumero")), "000456");
-      EXPECT_EQ(xml.Str(campo("Cheque/chVencimento")), "20/02/2024");
+      EXPECT_TRUE(vencimento(xml.Str(campo("Cheque/chVencimento")))) << xml.Str(campo("Cheque/chVencimento"));
     }
     if (c.parcelas) {
       EXPECT_EQ(xml.Str(campo("parcelas/parcelas/nParc")), "1");
-      EXPECT_EQ(xml.Str(campo("parcelas/parcelas/dVenc")), "20/02/2024");
+      EXPECT_TRUE(vencimento(xml.Str(campo("parcelas/parcelas/dVenc")))) << xml.Str(campo("parcelas/parcelas/dVenc"));
       EXPECT_EQ(xml.Str(campo("parcelas/parcelas/vParc")), "5");
     }
   }
@@ -509,6 +522,80 @@ TEST_F(EnviaOmieTest, TheNoteTravelsAsItsOwnCharactersWhateverItsStoredEncoding)
   }
 }
 
+// A sale of several items refused once goes out in the next pass, followed
+// by another sale: each request carries only its own note, items and
+// payments. The first sale's note: emitted in contingency, an accented
+// description of 120 characters, its file name stored with blanks and a line
+// break around it, in a container that holds another file first.
+TEST_F(EnviaOmieTest, ASaleRefusedOnceGoesOutNextPassAndTheNextSaleCarriesOnlyItsOwnNote) {
+  const std::string chave = "35240111222333000181650010000001211000001218";
+  std::string xml = XmlNota();
+  for (size_t p = xml.find(kChave); p != std::string::npos; p = xml.find(kChave)) xml.replace(p, chave.size(), chave);
+  xml.replace(xml.find("<nNF>122</nNF>"), 14, "<nNF>121</nNF>");
+  xml.replace(xml.find("<tpEmis>1</tpEmis>"), 18, "<tpEmis>9</tpEmis>");
+  std::string longa;
+  for (int i = 0; i < 40; ++i) longa += "\xC3\x81" "b\xC3\xA7";
+  const size_t inicio = xml.find("<det nItem=\"1\">");
+  const size_t fim = xml.find("</det>") + 6;
+  std::string item2 = xml.substr(inicio, fim - inicio);
+  item2.replace(item2.find("nItem=\"1\""), 9, "nItem=\"2\"");
+  item2.replace(item2.find("<cProd>0042</cProd>"), 19, "<cProd>77</cProd>");
+  const size_t x = item2.find("<xProd>") + 7;
+  item2.replace(x, item2.find("</xProd>") - x, longa);
+  xml.insert(fim, item2);
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3, NTFI_NUM_PROTOCOLO_NFE = '135240000000121', "
+           "NTFI_ARQUIVO_XML = '  " + chave + "-nfe.xml\r\n', NTFI_XML = :XML WHERE NTFI_ID = 1 AND NTFI_EMPR_ID = 1",
+           {{"XML", platform::db::Binary{shared::ComprimirBytes({{"outro.xml", "<x/>"}, {chave + "-nfe.xml", xml}})}}});
+  Executar("UPDATE CLIENTES SET CLIE_OMIE_ID = '777002' WHERE CLIE_ID = 1 AND CLIE_EMPR_ID = 1");
+  Executar("INSERT INTO PEDIDO_FAT_INTEGRACAO (PEFI_ID, PEFI_EMPR_ID, PEFI_PDFT_ID, PEFI_PDFT_EMPR_ID, "
+           "PEFI_STATUS_ID, PEFI_ETAPA_VAREJON, PEFI_DTA_CADASTRO) VALUES (5, 1, 1, 1, 0, 3, CURRENT_TIMESTAMP)");
+  // Order 2 is not yet in the queue; Omie refuses order 1.
+  Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 1 WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1");
+  fake_.respostas["IncluirNfce"] = "<cfIncluirNfceResponse><cCodStatus>5</cCodStatus></cfIncluirNfceResponse>";
+  auto worker = NovoWorker();
+  worker->IncluirNFCE();
+  ASSERT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
+  {
+    const Xml pedido(fake_.UltimoPedido("IncluirNfce"));
+    EXPECT_EQ(pedido.Str(P("NFe/nNF")), "121");
+    EXPECT_EQ(pedido.Str(P("NFe/chNFe")), chave);
+    EXPECT_EQ(pedido.Str(P("NFe/tpEmis")), "9");
+    EXPECT_EQ(pedido.Str(P("caixa/seqCupom")), "121");
+    EXPECT_EQ(pedido.Str(P("cupomIdent/idCliente")), "777002");
+    ASSERT_EQ(pedido.Num("count(" + P("NFe/det/det") + ")"), 2);
+    const std::string segundo = P("NFe/det/det") + "[2]";
+    EXPECT_EQ(pedido.Str(P("NFe/det/det") + "[1]/*[local-name()='seqItem']"), "2");
+    EXPECT_EQ(pedido.Str(segundo + "/*[local-name()='seqItem']"), "3");
+    EXPECT_EQ(pedido.Str(segundo + "/*[local-name()='prod']/*[local-name()='xProd']"), longa);
+    EXPECT_EQ(pedido.Str(segundo + "/*[local-name()='prodIdent']/*[local-name()='idProduto']"), "77");
+    ASSERT_EQ(pedido.Num("count(" + P("formasPag/formasPag") + ")"), 1);
+    EXPECT_EQ(pedido.Str(P("formasPag/formasPag/pagIdent/cTipoPag")), "DIN");
+    EXPECT_EQ(pedido.Str(P("nfce/nfceMd5")), Md5(pedido.Str(P("nfce/nfceXml"))));
+  }
+  EXPECT_EQ(Valor("SELECT COALESCE(NTFI_OMIE_CUPOM_ID, 'nulo') FROM NOTAS_FISCAIS WHERE NTFI_ID = 1 AND NTFI_EMPR_ID = 1"),
+            "nulo");
+
+  // Next pass: Omie takes both; order 2 goes out after order 1.
+  Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 0 WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1");
+  fake_.respostas["IncluirNfce"] =
+      "<cfIncluirNfceResponse><idCupom>9001</idCupom><idLote>77</idLote><cCodStatus>0</cCodStatus></cfIncluirNfceResponse>";
+  worker->IncluirNFCE();
+  ASSERT_EQ(fake_.Chamadas("IncluirNfce"), 3u);
+  const Xml segunda(fake_.UltimoPedido("IncluirNfce"));
+  EXPECT_EQ(segunda.Str(P("NFe/nNF")), "122");
+  EXPECT_EQ(segunda.Str(P("NFe/tpEmis")), "1");
+  EXPECT_EQ(segunda.Num("count(" + P("NFe/det/det") + ")"), 1);
+  EXPECT_EQ(segunda.Num("count(" + P("formasPag/formasPag") + ")"), 2);
+  EXPECT_EQ(segunda.Str(P("cupomIdent/idCliente")), "777001");
+  EXPECT_EQ(Valor("SELECT LIST(NTFI_ID || ':' || NTFI_OMIE_CUPOM_ID) FROM (SELECT NTFI_ID, NTFI_OMIE_CUPOM_ID FROM "
+                  "NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_OMIE_CUPOM_ID IS NOT NULL ORDER BY NTFI_ID)"),
+            "1:9001,2:9001");
+  EXPECT_EQ(Valor("SELECT LIST(PEFI_ID || '=' || PEFI_STATUS_ID) FROM (SELECT PEFI_ID, PEFI_STATUS_ID FROM "
+                  "PEDIDO_FAT_INTEGRACAO WHERE PEFI_EMPR_ID = 1 AND PEFI_ETAPA_VAREJON = 3 ORDER BY PEFI_ID)"),
+            "1=1,5=1");
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucesso), 2);
+}
+
 // The emitter id is the terminal the sale was made on, 1 when its serial is
 // not registered; another terminal's sales do not change it.
 TEST_F(EnviaOmieTest, TheSaleGoesOutUnderTheTerminalItWasMadeOn) {
@@ -575,19 +662,37 @@ TEST_F(EnviaOmieTest, OrderStateWithoutOmieIdChangesOnlyTheState) {
             "a'; DELETE FROM PEDIDO_FAT; --");
 }
 
+// Whatever the order's Omie state, the note takes the order id as coupon
+// and batch; an order without a state gets state 2 and keeps its Omie id,
+// one with a state is left as it is.
 TEST_F(EnviaOmieTest, SaleOmieAlreadyHoldsIsMarkedWithTheOrderId) {
+  struct Caso {
+    int estado;
+    const char* pedido;  // the order's state and Omie id afterwards
+  };
+  const Caso casos[] = {{0, "2/antigo"}, {1, "1/antigo"}};
   fake_.faltas["IncluirNfce"] = "ERROR: NFC-e já cadastrada para a chave " + std::string(kChave);
   Executar("UPDATE PEDIDO_FAT SET PDFT_OMIE_ID = 'antigo' WHERE PDFT_ID = 2 AND PDFT_EMPR_ID = 1");
-  auto worker = NovoWorker();
-  worker->IncluirNFCE();
-  EXPECT_EQ(Valor("SELECT NTFI_OMIE_CUPOM_ID || '/' || NTFI_OMIE_CUPOM_LOTE_ID FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"),
-            "2/2");
-  EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID || '/' || PDFT_OMIE_ID FROM PEDIDO_FAT WHERE PDFT_ID = 2 AND "
-                  "PDFT_EMPR_ID = 1"),
-            "2/antigo");
-  EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "1");
-  EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucesso), 1);
-  EXPECT_NE(Log().find("Nota já enviada anteriormente.. marcando no Varejon"), std::string::npos);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.estado);
+    std::filesystem::remove(execucao_ / "log_nfce_omie_zozerirorad.txt");
+    std::filesystem::remove(execucao_ / "status_zozerirorad.txt");
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_OMIE_CUPOM_ID = NULL, NTFI_OMIE_CUPOM_LOTE_ID = NULL WHERE NTFI_ID = 2");
+    Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 0 WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1");
+    Executar("UPDATE PEDIDO_FAT SET PDFT_OMIE_STATUS_ID = " + std::to_string(c.estado) +
+             " WHERE PDFT_ID = 2 AND PDFT_EMPR_ID = 1");
+    auto worker = NovoWorker();
+    worker->IncluirNFCE();
+    EXPECT_EQ(Valor("SELECT NTFI_OMIE_CUPOM_ID || '/' || NTFI_OMIE_CUPOM_LOTE_ID FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"),
+              "2/2");
+    EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID || '/' || PDFT_OMIE_ID FROM PEDIDO_FAT WHERE PDFT_ID = 2 AND "
+                    "PDFT_EMPR_ID = 1"),
+              c.pedido);
+    EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "1");
+    EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucesso), 1);
+    EXPECT_NE(Log().find("Nota já enviada anteriormente.. marcando no Varejon"), std::string::npos);
+    EXPECT_EQ(Log().find("#DoIncluirNFCe#AtualizaOmieIDPedido") != std::string::npos, c.estado == 0) << Log();
+  }
 }
 
 TEST_F(EnviaOmieTest, RefusedOrFailedSaleStaysPending) {
