@@ -524,9 +524,9 @@ TEST(OmieSoapTest, CatalogueRequestsWriteWhatTheServicesExpect) {
   EXPECT_EQ(itens.fields[static_cast<size_t>(itens.FieldIndex("listaTabelaPreco"))].kind, FieldKind::kObject);
   // The order service's list types, under the XML names it gives them.
   const std::map<std::string, std::string, std::less<>> listasDoPedido = {
-      {"ListaNfeArray", "ListaNfe"},   {"departamentosArray", "departamentos"},
-      {"detArray", "det"},             {"mensagensArray", "mensagens"},
-      {"parcelaArray", "parcela"},     {"pedido_venda_produtoArray", "pedido_venda_produto"}};
+      {"ListaNfeArray", "ListaNfe"}, {"departamentosArray", "departamentos"}, {"detArray", "det"},
+      {"mensagensArray", "mensagens"}, {"parcelaArray", "parcela"},
+      {"pedido_venda_produtoArray", "pedido_venda_produto"}};
   EXPECT_EQ(PedidoVendaProdutoPort().ListTypes(), listasDoPedido);
 }
 
