@@ -1,9 +1,9 @@
-// The Omie SOAP reply reader over any bytes a peer may send, for the client
-// and product listings with nested records, decimals and lists, for the coupon
-// include, for the current-account entry include and look-up (a till's
-// deposit) and for the listings the settings read (billing stages, categories,
-// current accounts): it returns a reply or throws EOmieSoap (a fault included);
-// nothing else may escape or crash.
+// The Omie SOAP reply reader over any bytes a peer may send, for the client,
+// product and sales-order listings with nested records, decimals and lists,
+// for the coupon include, for the current-account entry include and look-up
+// (a till's deposit) and for the listings the settings read (billing stages,
+// categories, current accounts): it returns a reply or throws EOmieSoap (a
+// fault included); nothing else may escape or crash.
 #include <cstddef>
 #include <cstdint>
 #include <string>

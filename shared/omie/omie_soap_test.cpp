@@ -4,7 +4,9 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "shared/omie/omie_soap_client.h"
 #include "shared/omie/ports.h"
 #include "shared/omie/typed/conta_corrente_lancamentos.h"
+#include "shared/omie/typed/pedido_venda_produto.h"
 
 namespace shared::omie {
 namespace {
@@ -495,6 +498,22 @@ TEST(OmieSoapTest, CatalogueRequestsWriteWhatTheServicesExpect) {
          return Filhos(ContaCorrenteCadastroPort(), "UpsertContaCorrentePorLote", p);
        },
        "fin_conta_corrente_cadastro[1]"},
+      {"sales order with nothing assigned writes its ten parts",
+       [] {
+         SoapMessage p(PedidoVendaProdutoPort(), "pedido_venda_produto");
+         return Filhos(PedidoVendaProdutoPort(), "IncluirPedido", p);
+       },
+       "cabecalho(nil) departamentos frete(nil) informacoes_adicionais(nil) lista_parcelas(nil) observacoes(nil) "
+       "det market_place(nil) total_pedido(nil) infoCadastro(nil)"},
+      {"sales-order listing keeps the service's spelling of its order flag",
+       [] {
+         PedidoVendaProduto::pvpListarRequest p;
+         p.Setpagina(1);
+         p.Setregistros_por_pagina(50);
+         p.Setordem_descrescente("S");
+         return Filhos(PedidoVendaProdutoPort(), "ListarPedidos", p.Message());
+       },
+       "pagina registros_por_pagina ordem_descrescente"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -503,6 +522,43 @@ TEST(OmieSoapTest, CatalogueRequestsWriteWhatTheServicesExpect) {
   // The item listing answers with one table object, not a list of them.
   const ClassDef& itens = TabelaPrecosPort().Class("tprItensListarResponse");
   EXPECT_EQ(itens.fields[static_cast<size_t>(itens.FieldIndex("listaTabelaPreco"))].kind, FieldKind::kObject);
+  // The order service's list types, under the XML names it gives them.
+  const std::map<std::string, std::string, std::less<>> listasDoPedido = {
+      {"ListaNfeArray", "ListaNfe"}, {"departamentosArray", "departamentos"}, {"detArray", "det"},
+      {"mensagensArray", "mensagens"}, {"parcelaArray", "parcela"},
+      {"pedido_venda_produtoArray", "pedido_venda_produto"}};
+  EXPECT_EQ(PedidoVendaProdutoPort().ListTypes(), listasDoPedido);
+}
+
+// A sales order as the order service writes it: complete, with every part,
+// or bare, with only its header and one item with its taxes.
+std::string PedidoDeVenda(int numero, bool completo) {
+  std::string imposto = "<imposto>";
+  for (const char* grupo : {"icms_sn", "icms", "icms_st", "icms_ie", "ipi", "pis_padrao", "pis_st", "cofins_padrao",
+                            "cofins_st", "inss", "csll", "irrf", "iss"}) {
+    std::string campos;
+    if (completo && std::string(grupo) == "icms_ie") campos = "<aliq_icms_FCP>2.00</aliq_icms_FCP>";
+    if (completo && std::string(grupo) == "iss") campos = "<retem_iss>N</retem_iss>";
+    imposto += std::string("<") + grupo + ">" + campos + "</" + grupo + ">";
+  }
+  imposto += "</imposto>";
+  std::string s = "<pedido_venda_produto><cabecalho><codigo_pedido>" + std::to_string(9000 + numero) +
+                  "</codigo_pedido><numero_pedido> 000" + std::to_string(numero) + " </numero_pedido></cabecalho>";
+  if (!completo) return s + "<det><det><ide/><produto/>" + imposto + "</det></det></pedido_venda_produto>";
+  return s +
+         "<departamentos><departamentos><cCodDepto>D1</cCodDepto><nPerc>60.5</nPerc></departamentos>"
+         "<departamentos><cCodDepto>D2</cCodDepto><nPerc>39.5</nPerc></departamentos></departamentos>"
+         "<frete><valor_frete>12.30</valor_frete><icms_retido><vServicoTr>1.5</vServicoTr></icms_retido></frete>"
+         "<informacoes_adicionais><codigo_categoria>1.01.01</codigo_categoria><outros_detalhes><cCidadeOd>São "
+         "Paulo</cCidadeOd></outros_detalhes></informacoes_adicionais><lista_parcelas><parcela><parcela>"
+         "<numero_parcela>1</numero_parcela><valor>50.00</valor></parcela><parcela><numero_parcela>2"
+         "</numero_parcela><valor>50.00</valor></parcela></parcela></lista_parcelas><observacoes><obs_venda>Ação"
+         "</obs_venda></observacoes><det><det><ide><codigo_item>1</codigo_item></ide><produto><descricao>Café"
+         "</descricao><quantidade>2</quantidade></produto><observacao/><inf_adic/>" +
+         imposto +
+         "</det></det><market_place><nTaxa>0</nTaxa><nEnvio>1.25</nEnvio></market_place><total_pedido><valor_IPI>"
+         "3.30</valor_IPI><valor_total_pedido>100.00</valor_total_pedido></total_pedido><infoCadastro><cImpAPI>S"
+         "</cImpAPI></infoCadastro></pedido_venda_produto>";
 }
 
 // Replies of the catalogue ports as the services answer them: deep trees are
@@ -572,6 +628,69 @@ TEST(OmieSoapTest, CatalogueRepliesReadWhatTheServicesAnswer) {
            EXPECT_EQ(etapa.Text(campo), "") << campo;
            EXPECT_FALSE(etapa.IsStored(campo)) << campo;
          }
+       }},
+      {"sales-order page: every part of an order, a second order with bare items",
+       PedidoVendaProdutoPort(), "ListarPedidos", pagina("pvpListarResponse", "<pedido_venda_produto>" +
+                                                          PedidoDeVenda(1, true) + PedidoDeVenda(2, false) +
+                                                          "</pedido_venda_produto>"),
+       [](const SoapMessage& r) {
+         ASSERT_EQ(r.List("pedido_venda_produto").size(), 2u);
+         const SoapMessage& p = *r.List("pedido_venda_produto")[0];
+         EXPECT_EQ(p.Object("cabecalho")->Int64("codigo_pedido"), 9001);
+         EXPECT_EQ(p.Object("cabecalho")->Text("numero_pedido"), " 0001 ");
+         ASSERT_EQ(p.List("departamentos").size(), 2u);
+         EXPECT_EQ(p.List("departamentos")[1]->Decimal("nPerc"), "39.5");
+         EXPECT_EQ(p.Object("frete")->Decimal("valor_frete"), "12.30");
+         EXPECT_EQ(p.Object("frete")->Object("icms_retido")->Decimal("vServicoTr"), "1.5");
+         EXPECT_EQ(p.Object("informacoes_adicionais")->Object("outros_detalhes")->Text("cCidadeOd"), "São Paulo");
+         ASSERT_EQ(p.Object("lista_parcelas")->List("parcela").size(), 2u);
+         EXPECT_EQ(p.Object("lista_parcelas")->List("parcela")[1]->Int64("numero_parcela"), 2);
+         EXPECT_EQ(p.Object("observacoes")->Text("obs_venda"), "Ação");
+         ASSERT_EQ(p.List("det").size(), 1u);
+         const SoapMessage& item = *p.List("det")[0];
+         EXPECT_EQ(item.Object("ide")->Int64("codigo_item"), 1);
+         EXPECT_EQ(item.Object("produto")->Text("descricao"), "Café");
+         EXPECT_EQ(item.Object("imposto")->Object("icms_ie")->Decimal("aliq_icms_FCP"), "2.00");
+         EXPECT_EQ(item.Object("imposto")->Object("iss")->Text("retem_iss"), "N");
+         EXPECT_EQ(p.Object("market_place")->Decimal("nEnvio"), "1.25");
+         EXPECT_EQ(p.Object("total_pedido")->Decimal("valor_IPI"), "3.30");
+         EXPECT_EQ(p.Object("infoCadastro")->Text("cImpAPI"), "S");
+         const SoapMessage& curto = *r.List("pedido_venda_produto")[1];
+         EXPECT_EQ(curto.Object("frete"), nullptr);
+         ASSERT_EQ(curto.List("det").size(), 1u);
+         EXPECT_EQ(curto.List("det")[0]->Object("observacao"), nullptr);
+         EXPECT_FALSE(curto.List("det")[0]->Object("imposto")->Object("icms")->IsStored("aliq_icms"));
+       }},
+      {"sales-order look-up answered without an order", PedidoVendaProdutoPort(), "ConsultarPedido",
+       "<pvpConsultarResponse/>",
+       [](const SoapMessage& r) {
+         EXPECT_EQ(r.Object("pedido_venda_produto"), nullptr);
+         EXPECT_FALSE(r.IsStored("pedido_venda_produto"));
+       }},
+      {"sales-order look-up with a nil order", PedidoVendaProdutoPort(), "ConsultarPedido",
+       "<pedido_venda_produto xsi:nil=\"true\"/>",
+       [](const SoapMessage& r) { EXPECT_FALSE(r.IsStored("pedido_venda_produto")); }},
+      {"sales-order look-up with its order", PedidoVendaProdutoPort(), "ConsultarPedido", PedidoDeVenda(7, false),
+       [](const SoapMessage& r) {
+         ASSERT_NE(r.Object("pedido_venda_produto"), nullptr);
+         EXPECT_EQ(r.Object("pedido_venda_produto")->Object("cabecalho")->Int64("codigo_pedido"), 9007);
+       }},
+      {"sales-order status with its NF-e and their messages", PedidoVendaProdutoPort(), "StatusPedido",
+       "<pvpStatusResponse><codigo_pedido>9223372036854775807</codigo_pedido><etapa>60</etapa>"
+       "<valor_total_pedido>100.00</valor_total_pedido><ListaNfe><ListaNfe><protocolo>135240000000001</protocolo>"
+       "<chave_nfe>35240100000000000000550010000000011000000010</chave_nfe><mensagens><mensagens><cCodigo>539"
+       "</cCodigo><cDescricao>Duplicidade</cDescricao><cCorrecao/></mensagens></mensagens></ListaNfe><ListaNfe>"
+       "<numero_nfe>2</numero_nfe></ListaNfe></ListaNfe></pvpStatusResponse>",
+       [](const SoapMessage& r) {
+         EXPECT_EQ(r.Int64("codigo_pedido"), INT64_MAX);
+         EXPECT_EQ(r.Decimal("valor_total_pedido"), "100.00");
+         EXPECT_FALSE(r.IsStored("faturada"));
+         ASSERT_EQ(r.List("ListaNfe").size(), 2u);
+         const SoapMessage& nfe = *r.List("ListaNfe")[0];
+         EXPECT_EQ(nfe.Int64("protocolo"), 135240000000001);
+         ASSERT_EQ(nfe.List("mensagens").size(), 1u);
+         EXPECT_EQ(nfe.List("mensagens")[0]->Text("cDescricao"), "Duplicidade");
+         EXPECT_TRUE(r.List("ListaNfe")[1]->List("mensagens").empty());
        }},
   };
   for (const Caso& caso : casos) {
