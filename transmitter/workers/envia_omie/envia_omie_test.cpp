@@ -467,7 +467,7 @@ TEST_F(EnviaOmieTest, TheNoteTravelsWithItsLinesJoinedByCrLf) {
   }
   // Control characters around the text are trimmed with the blanks: the
   // digest covers exactly what reaches Omie.
-  for (const std::string fim : {std::string("\x1A"), std::string("\0", 1), std::string("\r\n\t \x01")}) {
+  for (const std::string& fim : {std::string("\x1A"), std::string("\0", 1), std::string("\r\n\t \x01")}) {
     SCOPED_TRACE("fim " + std::to_string(static_cast<int>(fim[0])));
     Executar("UPDATE NOTAS_FISCAIS SET NTFI_XML = :XML WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1",
              {{"XML", platform::db::Binary{shared::ComprimirBytes(
