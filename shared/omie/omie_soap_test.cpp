@@ -180,6 +180,39 @@ TEST(OmieSoapTest, EveryPortDeclarationReads) {
   }
 }
 
+// The price-table, seller and stock units declare their own pair of
+// credential-header classes, registered as "app_key" and "app_secret" in the
+// header namespace; no request carries them (the client's own pair travels).
+TEST(OmieSoapTest, UnitsDeclareTheirOwnCredentialHeaderClasses) {
+  const struct {
+    const PortSchema& (*porta)();
+    const char* caminho;
+    const char* chave;
+    const char* segredo;
+  } casos[] = {
+      {TabelaPrecosPort, "/api/v1/produtos/tabelaprecos/", "APP_KEY", "APP_SECRET"},
+      {VendedoresCadastroPort, "/api/v1/geral/vendedores/", "APP_KEY", "APP_SECRET"},
+      {ConsultaEstoquePort, "/api/v1/estoque/consulta/", "mAPP_KEY", "mAPP_SECRET"},
+  };
+  for (const auto& caso : casos) {
+    const PortSchema& porta = caso.porta();
+    SCOPED_TRACE(porta.Unit());
+    EXPECT_EQ(porta.HeaderNamespace(), std::string("http://app.omie.com.br") + caso.caminho);
+    ASSERT_EQ(porta.HeaderClasses().size(), 2u);
+    EXPECT_EQ(porta.HeaderClasses()[0].name, caso.chave);
+    EXPECT_EQ(porta.HeaderClasses()[0].xmlName, "app_key");
+    EXPECT_EQ(porta.HeaderClasses()[1].name, caso.segredo);
+    EXPECT_EQ(porta.HeaderClasses()[1].xmlName, "app_secret");
+    for (const OperationDef& op : porta.Operations()) {
+      SoapMessage pedido(porta, op.requestClass);
+      const Xml envelope(WriteRequestEnvelope(porta, op.name, pedido, kCredenciais));
+      EXPECT_EQ(envelope.Num("count(/s:Envelope/s:Header/*)"), 2) << op.name;
+      EXPECT_EQ(envelope.Num("count(/s:Envelope/s:Header/u:APP_KEY)"), 1) << op.name;
+      EXPECT_EQ(envelope.Num("count(/s:Envelope/s:Header/u:APP_SECRET)"), 1) << op.name;
+    }
+  }
+}
+
 // The coupon, current-account entry and statement ports register their
 // classes and list types in the order the services give them.
 TEST(OmieSoapTest, PortsRegisterTheirTypesInTheServicesOrder) {
@@ -604,6 +637,50 @@ TEST(OmieSoapTest, CatalogueRepliesReadWhatTheServicesAnswer) {
          EXPECT_EQ(curto.Object("info"), nullptr);
          EXPECT_FALSE(curto.IsStored("distribuicao"));
          EXPECT_FALSE(curto.Decimal("valor_pis").has_value());
+       }},
+      {"price-table items: one table object, items with and without stamps", TabelaPrecosPort(), "ListarTabelaItens",
+       "<tprItensListarResponse><nPagina>1</nPagina><nTotPaginas>1</nTotPaginas><nRegistros>2</nRegistros>"
+       "<nTotRegistros>2</nTotRegistros><listaTabelaPreco><nCodTabPreco>5</nCodTabPreco><cNome>Preço Atacadão"
+       "</cNome><itensTabela><itensTabela><nCodProd>42</nCodProd><nDescSugerido>5</nDescSugerido><nValorTabela>"
+       "9.99</nValorTabela><itemInfo><dIncItem>01/02/2026</dIncItem></itemInfo></itensTabela><itensTabela>"
+       "<nCodProd>43</nCodProd></itensTabela></itensTabela></listaTabelaPreco></tprItensListarResponse>",
+       [](const SoapMessage& r) {
+         const SoapMessage* tabela = r.Object("listaTabelaPreco");
+         ASSERT_NE(tabela, nullptr);
+         EXPECT_EQ(tabela->Text("cNome"), "Preço Atacadão");
+         ASSERT_EQ(tabela->List("itensTabela").size(), 2u);
+         const SoapMessage& item = *tabela->List("itensTabela")[0];
+         EXPECT_EQ(item.Decimal("nValorTabela"), "9.99");
+         EXPECT_EQ(item.Decimal("nDescSugerido"), "5");
+         EXPECT_FALSE(item.Decimal("nDescMaximo").has_value());
+         EXPECT_EQ(item.Object("itemInfo")->Text("dIncItem"), "01/02/2026");
+         EXPECT_EQ(tabela->List("itensTabela")[1]->Object("itemInfo"), nullptr);
+         EXPECT_FALSE(tabela->List("itensTabela")[1]->Decimal("nValorTabela").has_value());
+       }},
+      {"price-table items: a table without items", TabelaPrecosPort(), "ListarTabelaItens",
+       "<tprItensListarResponse><nPagina>1</nPagina><nTotPaginas>1</nTotPaginas><nRegistros>0</nRegistros>"
+       "<nTotRegistros>0</nTotRegistros><listaTabelaPreco><nCodTabPreco>5</nCodTabPreco><itensTabela/>"
+       "</listaTabelaPreco></tprItensListarResponse>",
+       [](const SoapMessage& r) {
+         ASSERT_NE(r.Object("listaTabelaPreco"), nullptr);
+         EXPECT_TRUE(r.Object("listaTabelaPreco")->List("itensTabela").empty());
+       }},
+      {"price tables whose rules are missing or nil", TabelaPrecosPort(), "ListarTabelasPreco",
+       "<tprListarResponse><nPagina>1</nPagina><nTotPaginas>1</nTotPaginas><nRegistros>2</nRegistros>"
+       "<nTotRegistros>2</nTotRegistros><listaTabelasPreco><listaTabelasPreco><nCodTabPreco>5</nCodTabPreco>"
+       "<caracteristicas xsi:nil=\"true\"/></listaTabelasPreco><listaTabelasPreco><caracteristicas>"
+       "<nDescSugerido>1.5</nDescSugerido></caracteristicas></listaTabelasPreco></listaTabelasPreco>"
+       "</tprListarResponse>",
+       [](const SoapMessage& r) {
+         ASSERT_EQ(r.List("listaTabelasPreco").size(), 2u);
+         const SoapMessage& semRegras = *r.List("listaTabelasPreco")[0];
+         for (const char* parte : {"produtos", "clientes", "outrasInfo", "caracteristicas", "info"}) {
+           EXPECT_EQ(semRegras.Object(parte), nullptr) << parte;
+         }
+         const SoapMessage* regras = r.List("listaTabelasPreco")[1]->Object("caracteristicas");
+         ASSERT_NE(regras, nullptr);
+         EXPECT_EQ(regras->Decimal("nDescSugerido"), "1.5");
+         EXPECT_FALSE(regras->Decimal("nPercDescMax").has_value());
        }},
       {"category page without categories", CategoriasCadastroPort(), "ListarCategorias",
        pagina("categoria_listfull_response", "<categoria_cadastro/>"),

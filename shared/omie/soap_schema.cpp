@@ -76,6 +76,8 @@ PortSchema PortSchema::Parse(std::string_view declaration) {
     } else if (w[0] == "list" && w.size() == 3) {
       schema.listTypes_[w[1]] = w[2];
       schema.order_.push_back(w[1]);
+    } else if (w[0] == "header" && w.size() == 3) {
+      schema.headers_.push_back(HeaderClassDef{w[1], w[2]});
     } else if (w[0] == "op" && w.size() == 4) {
       schema.operations_.push_back(OperationDef{w[1], w[2], w[3]});
     } else {

@@ -49,6 +49,15 @@ struct ClassDef {
   int FieldIndex(std::string_view fieldName) const;
 };
 
+// One of the unit's two credential-header classes: its class name and the
+// header name it is registered under, in the unit's header namespace. These
+// classes are declared and registered only; no request carries them (the
+// credentials travel in the client's own header elements, soap_envelope.h).
+struct HeaderClassDef {
+  std::string name;
+  std::string xmlName;
+};
+
 struct OperationDef {
   std::string name;
   std::string requestClass;
@@ -63,6 +72,7 @@ class PortSchema {
   //   class <name>
   //     <field> text|int64|decimal|flag|<class>|list:<class> [req]
   //   op <operation> <request class> <reply class>
+  //   header <class> <header name>
   // Blank lines and lines starting with '#' are skipped. Throws ESoapSchema
   // when the text is malformed or names a class it does not declare.
   static PortSchema Parse(std::string_view declaration);
@@ -84,6 +94,8 @@ class PortSchema {
   const std::vector<OperationDef>& Operations() const { return operations_; }
   // Classes and list types in declaration order.
   const std::vector<std::string>& RegistrationOrder() const { return order_; }
+  // The unit's credential-header classes, key first, in declaration order.
+  const std::vector<HeaderClassDef>& HeaderClasses() const { return headers_; }
   // XML names of the list types, with their item classes.
   const std::map<std::string, std::string, std::less<>>& ListTypes() const { return listTypes_; }
 
@@ -93,6 +105,7 @@ class PortSchema {
   std::string servicePath_;
   std::map<std::string, ClassDef, std::less<>> classes_;
   std::vector<OperationDef> operations_;
+  std::vector<HeaderClassDef> headers_;
   std::vector<std::string> order_;
   std::map<std::string, std::string, std::less<>> listTypes_;
 };

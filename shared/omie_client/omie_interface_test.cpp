@@ -145,9 +145,11 @@ TEST_F(OmieInterfaceTest, ListingRepliesAreTakenOnlyForWhatTheyHold) {
   omie_.Inicializar(funcoes_, false, "");
   Executar("INSERT INTO VENDEDOR (VEND_ID, VEND_EMPR_ID, VEND_NOME, VEND_ATIVO, VEND_OMIE_ID, VEND_OMSY_EMPR_ID, "
            "VEND_OMSY_ID) VALUES (1, 1, 'BIA', '1', '6', 1, 1)");
-  // The synchronisation makes sure of its sequences before its script.
+  // The synchronisation makes sure of its sequences before its script, each
+  // past the fixture's own rows.
   for (const char* sequencia : {"GEN_KARDEX_1", "GEN_VENDEDOR_1", "GEN_TAB_PRECO_1"}) {
     Executar(std::string("CREATE SEQUENCE ") + sequencia);
+    Executar(std::string("ALTER SEQUENCE ") + sequencia + " RESTART WITH 1000");
   }
   const std::string semVendedores =
       "<vendListarResponse><pagina>1</pagina><total_de_paginas>1</total_de_paginas><registros>1</registros>"
@@ -256,6 +258,29 @@ TEST_F(OmieInterfaceTest, ListingRepliesAreTakenOnlyForWhatTheyHold) {
        [&] {
          EXPECT_EQ(Valor(estoqueDe1), "18.9000 100.0000 98.0000");  // its cost kept, what is reserved stays reserved
          EXPECT_EQ(Valor(estoqueDe3), "31.0000 15.5000 15.5000");  // its stock kept
+       }},
+      // A listing is walked whole, whatever it counts on the page.
+      {"price-table items counted fewer than listed", "ListarTabelaItens",
+       "<tprItensListarResponse><nPagina>1</nPagina><nTotPaginas>1</nTotPaginas><nRegistros>1</nRegistros>"
+       "<nTotRegistros>1</nTotRegistros><listaTabelaPreco><nCodTabPreco>5</nCodTabPreco><itensTabela><itensTabela>"
+       "<nCodProd>42</nCodProd><nValorTabela>9.99</nValorTabela></itensTabela><itensTabela><nCodProd>43</nCodProd>"
+       "<nValorTabela>5.50</nValorTabela></itensTabela></itensTabela></listaTabelaPreco></tprItensListarResponse>",
+       [&](std::string& erro) { return omie_.SyncTabeladePrecosItens(mapa, 5, 1, 0, 0, erro); }, "",
+       [&] {
+         EXPECT_EQ(Valor("SELECT LIST(TPRC_PROD_ID || '=' || TPRC_PRC_FINAL, ' ') FROM (SELECT TPRC_PROD_ID, "
+                         "TPRC_PRC_FINAL FROM TAB_PRECO JOIN TAB_PRECO_CABECALHO ON TPCA_GENE_ID_TAB_PRC = "
+                         "TPRC_GENE_ID_TAB_PRC AND TPCA_EMPR_ID = TPRC_EMPR_ID WHERE TPCA_OMIE_ID = '5' AND "
+                         "TPRC_EMPR_ID = 1 ORDER BY TPRC_PROD_ID)"),
+                   "1=9.9900 3=5.5000");
+       }},
+      {"positions counted fewer than listed", "ListarPosEstoque",
+       estoque("1",
+               "<produtos><nCodProd>42</nCodProd><nSaldo>7</nSaldo><nCMC>2</nCMC></produtos>"
+               "<produtos><nCodProd>43</nCodProd><nSaldo>8</nSaldo><nCMC>3</nCMC></produtos>"),
+       [&](std::string& erro) { return omie_.SyncEstoqueProdutos(mapa, 2, 1, erro); }, "",
+       [&] {
+         EXPECT_EQ(Valor(estoqueDe1), "2.0000 7.0000 5.0000");
+         EXPECT_EQ(Valor(estoqueDe3), "3.0000 8.0000 8.0000");
        }},
   };
   for (const auto& caso : casos) {

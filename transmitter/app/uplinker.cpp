@@ -10,6 +10,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/net/http_transfer.h"
 #include "platform/ui/qt_dialogs.h"
+#include "shared/omie/ports.h"
 #include "transmitter/workers/posse_fila.h"
 #include "shared/rest/mensagens_janela.h"
 #include "transmitter/app/demo_folder.h"
@@ -108,6 +109,9 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
       QCoreApplication::exit(0);
     }
   });
+  // The Omie ports' declarations are read once here, before any worker may
+  // call a port.
+  (void)shared::omie::AllPorts();
   ConfigDmZozerirorad config;
   config.pastaPrograma = linha.pasta;
   config.nomeExecutavel = linha.comando.empty() ? "uplinker" : std::filesystem::path(linha.comando.front()).stem().string();

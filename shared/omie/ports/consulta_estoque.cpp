@@ -1,5 +1,6 @@
 // The ConsultaEstoque port: its operations and message classes, in XML child
-// order, as the service declares them (misspelt element names included).
+// order, as the service declares them (misspelt element names included),
+// and the unit's own credential-header classes.
 #include "shared/omie/ports.h"
 
 namespace shared::omie {
@@ -59,6 +60,8 @@ class movPeriodo
   qtde decimal
   cmcUnitario decimal
   cmcTotal decimal
+header mAPP_KEY app_key
+header mAPP_SECRET app_secret
 op PosicaoEstoque estoque_mov_consulta_cadastro estoque_mov_consulta_cadastro_resposta
 op MovimentoEstoque estoqueMovimentoRequest estoqueMovimentoResponse
 op ListarPosEstoque ListarEstPosRequest ListarEstPosResponse

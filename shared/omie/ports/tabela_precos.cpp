@@ -1,5 +1,6 @@
 // The TabelaPrecos port: its operations and message classes, in XML child
-// order, as the service declares them (misspelt element names included).
+// order, as the service declares them (misspelt element names included),
+// and the unit's own credential-header classes.
 #include "shared/omie/ports.h"
 
 namespace shared::omie {
@@ -200,6 +201,8 @@ class tprSuspenderResponse
   cCodIntTabPreco text
   cCodStatus text req
   cDesStatus text req
+header APP_KEY app_key
+header APP_SECRET app_secret
 op IncluirTabelaPreco tprIncluirRequest tprIncluirResponse
 op AlterarTabelaPreco tprAlterarRequest tprAlterarResponse
 op ExcluirTabelaPreco tprExcluirRequest tprExcluirResponse

@@ -1,5 +1,6 @@
 // The VendedoresCadastro port: its operations and message classes, in XML child
-// order, as the service declares them (misspelt element names included).
+// order, as the service declares them (misspelt element names included),
+// and the unit's own credential-header classes.
 #include "shared/omie/ports.h"
 
 namespace shared::omie {
@@ -94,6 +95,8 @@ class vendUpsertResponse
   codInt text
   status text req
   descricao text req
+header APP_KEY app_key
+header APP_SECRET app_secret
 op IncluirVendedor vendincluirRequest vendIncluirResponse
 op AlterarVendedor vendAlterarRequest vendAlterarResponse
 op UpsertVendedor vendUpsertRequest vendUpsertResponse
