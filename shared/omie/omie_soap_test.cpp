@@ -180,9 +180,9 @@ TEST(OmieSoapTest, EveryPortDeclarationReads) {
   }
 }
 
-// The price-table, seller and stock units declare their own pair of
-// credential-header classes, registered as "app_key" and "app_secret" in the
-// header namespace; no request carries them (the client's own pair travels).
+// Every Omie unit declares its own pair of credential-header classes,
+// registered as "app_key" and "app_secret" in the header namespace; no
+// request carries them (the client's own pair travels).
 TEST(OmieSoapTest, UnitsDeclareTheirOwnCredentialHeaderClasses) {
   const struct {
     const PortSchema& (*porta)();
@@ -190,9 +190,22 @@ TEST(OmieSoapTest, UnitsDeclareTheirOwnCredentialHeaderClasses) {
     const char* chave;
     const char* segredo;
   } casos[] = {
+      {CupomFiscalIncluirPort, "/api/v1/produtos/cupomfiscalincluir/", "APP_KEY", "APP_SECRET"},
+      {CupomFiscalPort, "/api/v1/produtos/cupomfiscal/", "APP_KEY_Local", "APP_SECRET_Local"},
+      {ContaCorrenteLancamentosPort, "/api/v1/financas/contacorrentelancamentos/", "mAPP_KEY", "mAPP_SECRET"},
+      {ExtratoContaCorrentePort, "/api/v1/financas/extrato/", "APP_KEY_Local", "APP_SECRET_Local"},
+      {ClientesCadastroPort, "/api/v1/geral/clientes/", "mAPP_KEY", "mAPP_SECRET"},
+      {ProdutosCadastroPort, "/api/v1/geral/produtos/", "mAPP_KEY", "mAPP_SECRET"},
       {TabelaPrecosPort, "/api/v1/produtos/tabelaprecos/", "APP_KEY", "APP_SECRET"},
+      {ProdutosCaracteristicasPort, "/api/v1/geral/prodcaract/", "mAPP_KEY", "mAPP_SECRET"},
       {VendedoresCadastroPort, "/api/v1/geral/vendedores/", "APP_KEY", "APP_SECRET"},
       {ConsultaEstoquePort, "/api/v1/estoque/consulta/", "mAPP_KEY", "mAPP_SECRET"},
+      {NcmPort, "/api/v1/produtos/ncm/", "mAPP_KEY", "mAPP_SECRET"},
+      {LancamentoContaReceberPort, "/api/v1/financas/contareceber/", "APP_KEY", "APP_SECRET"},
+      {CategoriasCadastroPort, "/api/v1/geral/categorias/", "APP_KEY", "APP_SECRET"},
+      {EtapasFaturamentoPort, "/api/v1/produtos/etapafat/", "APP_KEY_Local", "APP_SECRET_Local"},
+      {ContaCorrenteCadastroPort, "/api/v1/geral/contacorrente/", "APP_KEY", "APP_SECRET"},
+      {PedidoVendaProdutoPort, "/api/v1/produtos/pedido/", "APP_KEY", "APP_SECRET"},
   };
   for (const auto& caso : casos) {
     const PortSchema& porta = caso.porta();

@@ -37,6 +37,8 @@ class categoria_listfull_response
   registros int64 req
   total_de_registros int64 req
   categoria_cadastro list:categoria_cadastro req
+header APP_KEY app_key
+header APP_SECRET app_secret
 op ConsultarCategoria categoria_consultar categoria_cadastro
 op ListarCategorias categoria_list_request categoria_listfull_response
 )");

@@ -140,6 +140,8 @@ class clientes_status
   codigo_cliente_integracao text
   codigo_status text req
   descricao_status text req
+header mAPP_KEY app_key
+header mAPP_SECRET app_secret
 op IncluirCliente clientes_cadastro clientes_status
 op AlterarCliente clientes_cadastro clientes_status
 op ExcluirCliente clientes_cadastro_chave clientes_status

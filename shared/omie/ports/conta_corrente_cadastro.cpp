@@ -218,6 +218,8 @@ class fin_conta_corrente_resumo_response
   registros int64 req
   total_de_registros int64 req
   conta_corrente_lista list:conta_corrente_lista req
+header APP_KEY app_key
+header APP_SECRET app_secret
 op IncluirContaCorrente ListarContasCorrentes fin_conta_corrente_cadastro_response
 op AlterarContaCorrente ListarContasCorrentes fin_conta_corrente_cadastro_response
 op ExcluirContaCorrente fin_conta_corrente_chave fin_conta_corrente_cadastro_response

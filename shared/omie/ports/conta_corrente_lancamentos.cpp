@@ -114,6 +114,8 @@ class listaLancamentos
   departamentos list:departamentos req
   diversos diversos req
   info info req
+header mAPP_KEY app_key
+header mAPP_SECRET app_secret
 op IncluirLancCC lanccIncluirRequest lanccIncluirResponse
 op AlterarLancCC lanccAlterarRequest lanccAlterarResponse
 op ExcluirLancCC lanccExcluirRequest lanccExcluirResponse

@@ -124,6 +124,8 @@ class cfObterProxLoteRequest
   nCodigoPDV text
 class cfObterProxLoteResponse
   nNumLote int64
+header APP_KEY_Local app_key
+header APP_SECRET_Local app_secret
 op ObterProximoLote cfObterProxLoteRequest cfObterProxLoteResponse
 op CancelarCupom cfCancelarRequest cfCancelarResponse
 op CancelarNFCE cfCancelarNfceRequest cfCancelarNfceResponse

@@ -228,6 +228,8 @@ class parcelas
   nParc text
   dVenc text
   vParc decimal
+header APP_KEY app_key
+header APP_SECRET app_secret
 op IncluirCupom cfIncluirEcfRequest cfIncluirEcfResponse
 op IncluirCfeSat cfIncluirSatRequest cfIncluirSatResponse
 op IncluirNfce cfIncluirNfceRequest cfIncluirNfceResponse

@@ -28,6 +28,8 @@ class etapas
   cCodigo text
   cDescricao text
   cDescrPadrao text
+header APP_KEY_Local app_key
+header APP_SECRET_Local app_secret
 op ListarEtapasFaturamento etaproListarRequest etaproListarResponse
 )");
   return port;

@@ -56,6 +56,8 @@ class listaMovimentos
   cNatureza text
   cBloqueado text
   dDataConciliacao text
+header APP_KEY_Local app_key
+header APP_SECRET_Local app_secret
 op ListarExtrato eccListarExtratoRequest eccListarExtratoResponse
 )");
   return port;

@@ -179,6 +179,8 @@ class conta_receber_conciliar_response
   codigo_baixa_integracao text
   codigo_status text req
   descricao_status text req
+header APP_KEY app_key
+header APP_SECRET app_secret
 op IncluirContaReceber conta_receber_cadastro conta_receber_cadastro_response
 op AlterarContaReceber conta_receber_cadastro conta_receber_cadastro_response
 op ExcluirContaReceber conta_receber_cadastro_chave conta_receber_cadastro_response

@@ -31,6 +31,8 @@ class ncmListarResponse
   nRegistros int64 req
   nTotRegistros int64 req
   listaNCM list:listaNCM req
+header mAPP_KEY app_key
+header mAPP_SECRET app_secret
 op ConsultarNCM ncmConsultarRequest ncmConsultarResponse
 op ListarNCM ncmListarRequest ncmListarResponse
 )");

@@ -380,6 +380,8 @@ class pvpTrocarEtapaResponse
   numero_pedido text
   codigo_status text req
   descricao_status text req
+header APP_KEY app_key
+header APP_SECRET app_secret
 op IncluirPedido pedido_venda_produto pedido_venda_produto_response
 op AlterarPedidoVenda pedido_venda_produto pedido_venda_produto_response
 op ConsultarPedido pvpConsultarRequest pvpConsultarResponse

@@ -130,6 +130,8 @@ class produto_servico_status
   codigo_produto_integracao text
   codigo_status text req
   descricao_status text req
+header mAPP_KEY app_key
+header mAPP_SECRET app_secret
 op IncluirProduto produto_servico_cadastro produto_servico_status
 op AlterarProduto produto_servico_cadastro produto_servico_status
 op ExcluirProduto produto_servico_cadastro_chave produto_servico_status

@@ -100,6 +100,8 @@ class prcConsultarCaractResponse
   cExibirItemNF text
   cExibirItemPedido text
   info info req
+header mAPP_KEY app_key
+header mAPP_SECRET app_secret
 op IncluirCaractProduto prcIncluirCaractRequest prcIncluirCaractResponse
 op AlterarCaractProduto prcAlterarCaractRequest prcAlterarCaractResponse
 op ExcluirCaractProduto prcExcluirCaractRequest prcExcluirCaractResponse
