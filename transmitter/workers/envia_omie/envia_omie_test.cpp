@@ -532,6 +532,12 @@ TEST_F(EnviaOmieTest, ASaleGoesOutWithItsOwnNoteBesideAServiceOrdersInvoiceOfThe
                     "FROM NOTAS_FISCAIS WHERE NTFI_ORIGEM_NOTA = 1"),
               "-/-");
   }
+  // The sale's coupon is recorded; its queue row left pending (its own
+  // record lost) does not send it again for the service order's invoice.
+  Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 0 WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1");
+  const size_t antes = fake_.Chamadas("IncluirNfce");
+  worker->IncluirNFCE();
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), antes);
 }
 
 TEST_F(EnviaOmieTest, OrderStateWithoutOmieIdChangesOnlyTheState) {
