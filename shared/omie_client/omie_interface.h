@@ -251,7 +251,8 @@ class TOmieInterface {
 
   // ---- Sale, cancellation and till status updates (each committed at once;
   // true when the statement ran) ------------------------------------------
-  // The Omie coupon and batch ids on the order's note.
+  // The Omie coupon and batch ids on the order's sale notes (never on a
+  // service order's invoice that carries the same order number).
   bool AtualizaOmieCupomIDPedido(int pdftId, int pdftEmprId, const std::string& cupomId, const std::string& loteId);
   // The order's Omie state, and its Omie id when `omieId` is not empty.
   bool AtualizaOmieIDPedido(int pdftId, int pdftEmprId, int status, const std::string& omieId);

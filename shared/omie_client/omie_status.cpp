@@ -40,9 +40,11 @@ bool TOmieInterface::AtualizaOmieCupomIDPedido(int pdftId, int pdftEmprId, const
                                                const std::string& loteId) {
   VerificaInicializado();
   std::string erro;
+  // Only the sale's notes: a service order's invoice carries an order number
+  // of its own series, which may equal the sale's.
   return ExecuteSQL(
       "UPDATE NOTAS_FISCAIS SET NTFI_OMIE_CUPOM_ID = :CUPOM, NTFI_OMIE_CUPOM_LOTE_ID = :LOTE "
-      "WHERE NTFI_PEDIDO = :PDFT_ID AND NTFI_PEDIDO_EMPRESA = :PDFT_EMPR_ID",
+      "WHERE NTFI_PEDIDO = :PDFT_ID AND NTFI_PEDIDO_EMPRESA = :PDFT_EMPR_ID AND COALESCE(NTFI_ORIGEM_NOTA, 0) = 0",
       {{"CUPOM", cupomId}, {"LOTE", loteId}, {"PDFT_ID", pdftId}, {"PDFT_EMPR_ID", pdftEmprId}}, erro);
 }
 
@@ -89,10 +91,11 @@ bool TOmieInterface::CancelarNFCE(int pdftId, int pdftEmprId, int64_t& idCupom, 
   idCupom = -1;
   try {
     if (conexao_ == nullptr) throw std::runtime_error("Sem conexão com o banco de dados");
-    // The terminal is the one the order was sold on (1 when unknown). An
-    // order may hold an earlier note besides the one cancelled (a first try
-    // that was rejected): the latest note with its cancellation stored is
-    // the one Omie is told about.
+    // The terminal is the one the order was sold on (1 when unknown). Only
+    // the sale's notes count (a service order's invoice may carry the same
+    // order number), and an order may hold an earlier note besides the one
+    // cancelled (a first try that was rejected): the latest note with its
+    // cancellation stored is the one Omie is told about.
     platform::db::Transaction leitura(*conexao_, {.readOnly = true});
     platform::db::Statement q(leitura,
                               "SELECT DISTINCT\n"
@@ -125,6 +128,7 @@ bool TOmieInterface::CancelarNFCE(int pdftId, int pdftEmprId, int64_t& idCupom, 
                               "AND CAIXA_MOV.CAMV_GENE_ID_TAB_MOV = 1\n"
                               "AND PDFT_ID = :PDFT_ID\n"
                               "AND PDFT_EMPR_ID = :PDFT_EMPR_ID\n"
+                              "AND COALESCE(NOTAS_FISCAIS.NTFI_ORIGEM_NOTA, 0) = 0\n"
                               "ORDER BY SEM_CANCELAMENTO, NTFI_ID DESC");
     q.Set("PDFT_ID", pdftId);
     q.Set("PDFT_EMPR_ID", pdftEmprId);

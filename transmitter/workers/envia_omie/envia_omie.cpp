@@ -51,8 +51,12 @@ constexpr const char* kListaVendas =
     " INNER JOIN NOTAS_FISCAIS ON (NTFI_PEDIDO = PDFT_ID AND NTFI_PEDIDO_EMPRESA = PDFT_EMPR_ID)"
     " WHERE PEFI_STATUS_ID = 0 AND PDFT_STATUS_ID IN (3,4)";
 
+// The queues below look at the sale's own notes (origin 0): a service order's
+// invoice carries an order number of its own series, which may equal the
+// sale's.
 constexpr const char* kCondicoesVendas =
-    " AND NTFI_OMIE_CUPOM_ID IS NULL AND NTFI_SITUACAO_NFE IN (3,4) AND PEFI_ETAPA_VAREJON = 3";
+    " AND NTFI_OMIE_CUPOM_ID IS NULL AND NTFI_SITUACAO_NFE IN (3,4) AND PEFI_ETAPA_VAREJON = 3"
+    " AND COALESCE(NTFI_ORIGEM_NOTA, 0) = 0";
 
 // Only the sales of the Omie client's company: another company's go to its
 // own Omie account, never under this one's key.
@@ -63,7 +67,7 @@ constexpr const char* kContaVendas =
     " INNER JOIN PEDIDO_FAT ON (PEFI_PDFT_ID = PDFT_ID AND PEFI_PDFT_EMPR_ID = PDFT_EMPR_ID)"
     " INNER JOIN NOTAS_FISCAIS ON (NTFI_PEDIDO = PDFT_ID AND NTFI_PEDIDO_EMPRESA = PDFT_EMPR_ID)"
     " WHERE PEFI_STATUS_ID = 0 AND PDFT_STATUS_ID IN (3,4) AND NTFI_OMIE_CUPOM_ID IS NULL"
-    " AND NTFI_SITUACAO_NFE IN (3,4)";
+    " AND NTFI_SITUACAO_NFE IN (3,4) AND COALESCE(NTFI_ORIGEM_NOTA, 0) = 0";
 
 constexpr const char* kJuncoesCancelados =
     " FROM PEDIDO_FAT_INTEGRACAO"
@@ -77,7 +81,8 @@ constexpr const char* kJuncoesCancelados =
     " WHERE PEFI_STATUS_ID = 0 AND PDFT_STATUS_ID IN (4)"
     " AND PDFT_GENE_EMPR_ID_TIPO_PED = 0 AND PDFT_GENE_TGEN_ID_TIPO_PED = 20 AND PDFT_GENE_ID_TIPO_PED = 3"
     " AND NTFI_OMIE_CUPOM_ID IS NOT NULL AND PDFT_OMIE_STATUS_ID = 1 AND NTFI_SITUACAO_NFE IN (4)"
-    " AND PEFI_ETAPA_VAREJON = 4 AND NTFI_XML_CANCELAMENTO IS NOT NULL AND NTFI_CHAVE_ACESSO_NFE_CANC IS NOT NULL";
+    " AND PEFI_ETAPA_VAREJON = 4 AND NTFI_XML_CANCELAMENTO IS NOT NULL AND NTFI_CHAVE_ACESSO_NFE_CANC IS NOT NULL"
+    " AND COALESCE(NTFI_ORIGEM_NOTA, 0) = 0";
 
 // The till and note data of one sale. The terminal is the one the sale was
 // made on (1 when it is not registered). The note is the sale's own NFC-e,

@@ -615,14 +615,16 @@ TEST_F(EnviaOmieTest, TheSaleGoesOutUnderTheTerminalItWasMadeOn) {
 
 // A service order numbered like the sale has an authorised invoice of its
 // own: the sale goes out with its own NFC-e, whichever of the two notes is
-// older; while the sale's own note is not authorised, nothing goes out.
+// older; while the sale's own note is not authorised, nothing goes out; the
+// coupon Omie gives is recorded on the sale's note alone.
 TEST_F(EnviaOmieTest, ASaleGoesOutWithItsOwnNoteBesideAServiceOrdersInvoiceOfTheSameNumber) {
   struct Caso {
     int notaDaOrdem;      // the service order's note id: older or newer than the sale's (2)
     int situacaoDaVenda;  // the sale's own note
     bool enviada;
+    bool aceita = false;  // Omie takes the sale
   };
-  const Caso casos[] = {{0, 3, true}, {50, 3, true}, {0, 2, false}};
+  const Caso casos[] = {{0, 3, true}, {50, 3, true}, {0, 2, false}, {50, 3, true, true}};
   std::string outra = XmlNota();
   outra.replace(outra.find("<nNF>122</nNF>"), 14, "<nNF>777</nNF>");
   outra.replace(outra.find("<mod>65</mod>"), 13, "<mod>55</mod>");
@@ -637,16 +639,34 @@ TEST_F(EnviaOmieTest, ASaleGoesOutWithItsOwnNoteBesideAServiceOrdersInvoiceOfThe
              {{"XML", platform::db::Binary{shared::ComprimirBytes({{"os-nfe.xml", outra}})}}});
     Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = " + std::to_string(c.situacaoDaVenda) +
              " WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1");
+    if (c.aceita) {
+      fake_.respostas["IncluirNfce"] =
+          "<cfIncluirNfceResponse><idCupom>9001</idCupom><idLote>77</idLote><cCodStatus>0</cCodStatus>"
+          "</cfIncluirNfceResponse>";
+    }
     const size_t antes = fake_.Chamadas("IncluirNfce");
-    worker->IncluirNFCE();  // Omie knows no reply here: the sale stays pending
+    worker->IncluirNFCE();  // unless Omie takes it, the sale stays pending
     ASSERT_EQ(fake_.Chamadas("IncluirNfce"), antes + (c.enviada ? 1 : 0));
     if (c.enviada) {
       const Xml pedido(fake_.UltimoPedido("IncluirNfce"));
       EXPECT_EQ(pedido.Str(P("NFe/nNF")), "122");
       EXPECT_EQ(pedido.Str(P("nfce/nfceProt")), "135240000000122");
     }
-    EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "0");
+    EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"),
+              c.aceita ? "1" : "0");
+    EXPECT_EQ(Valor("SELECT COALESCE(NTFI_OMIE_CUPOM_ID, '-') || '/' || COALESCE(NTFI_OMIE_CUPOM_LOTE_ID, '-') "
+                    "FROM NOTAS_FISCAIS WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1"),
+              c.aceita ? "9001/77" : "-/-");
+    EXPECT_EQ(Valor("SELECT COALESCE(NTFI_OMIE_CUPOM_ID, '-') || '/' || COALESCE(NTFI_OMIE_CUPOM_LOTE_ID, '-') "
+                    "FROM NOTAS_FISCAIS WHERE NTFI_ORIGEM_NOTA = 1"),
+              "-/-");
   }
+  // The sale's coupon is recorded; its queue row left pending (its own
+  // record lost) does not send it again for the service order's invoice.
+  Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 0 WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1");
+  const size_t antes = fake_.Chamadas("IncluirNfce");
+  worker->IncluirNFCE();
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), antes);
 }
 
 TEST_F(EnviaOmieTest, OrderStateWithoutOmieIdChangesOnlyTheState) {
@@ -1130,7 +1150,8 @@ TEST_F(EnviaOmieTest, OrderWithoutTillSaleIsNotFoundForCancellation) {
 
 // What Omie is told of a cancelled sale is the order's own: the terminal it
 // was sold on, the note whose cancellation is stored (not an earlier try of
-// the same order), and the cancellation entry of the stored container.
+// the same order, nor a service order's invoice numbered like the order), and
+// the cancellation entry of the stored container.
 TEST_F(EnviaOmieCanceladoTest, TheCancellationSentIsTheOrdersOwnNoteAndTerminal) {
   struct Caso {
     const char* nome;
@@ -1168,6 +1189,19 @@ TEST_F(EnviaOmieCanceladoTest, TheCancellationSentIsTheOrdersOwnNoteAndTerminal)
        },
        {{"IdenticacaoNFCE/nNumeroNFCE", "126"},
         {"IdenticacaoNFCE/nChaveNFCE", "35240111222333000181650010000001261000001265"},
+        {"DadosCancNFCE/nProtCancNFCE", "135240000000888"},
+        {"DadosCancNFCE/nChaveCancNFCE", "ID1101114040"},
+        {"DadosCancNFCE/cXmlCancNFCE", "&lt;procEventoNFe&gt;&lt;x&gt;40&lt;/x&gt;&lt;/procEventoNFe&gt;"}}},
+      {"a service order's invoice of the same number, newer and cancelled too",
+       [&] {
+         Executar("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SITUACAO_NFE, NTFI_TIPO_NFE, NTFI_PEDIDO, "
+                  "NTFI_PEDIDO_EMPRESA, NTFI_ORIGEM_NOTA, NTFI_TIPO_NOTA, NTFI_SERIE_NOTA, NTFI_NUMERO_NOTA, "
+                  "NTFI_ARQUIVO_XML, NTFI_USER_ID, NTFI_NUM_PROTOCOLO_NFE_CANC, NTFI_CHAVE_ACESSO_NFE_CANC, "
+                  "NTFI_DTA_HORA_NFE_CANC, NTFI_XML_CANCELAMENTO) VALUES (60, 1, 4, 0, 4, 1, 1, 'S', 1, 777, "
+                  "'os-nfe.xml', 1, '135249999999999', 'ID1101119999', CURRENT_TIMESTAMP, :XML)",
+                  {{"XML", platform::db::Binary{shared::ComprimirBytes({{"os-nfe_Cancelamento.xml", "<os/>"}})}}});
+       },
+       {{"IdenticacaoNFCE/nNumeroNFCE", "126"},
         {"DadosCancNFCE/nProtCancNFCE", "135240000000888"},
         {"DadosCancNFCE/nChaveCancNFCE", "ID1101114040"},
         {"DadosCancNFCE/cXmlCancNFCE", "&lt;procEventoNFe&gt;&lt;x&gt;40&lt;/x&gt;&lt;/procEventoNFe&gt;"}}},
