@@ -583,7 +583,8 @@ void EditorConfSistema::AplicaEscolha(const std::vector<std::string>& colunas, c
       SetCampo(colunas[i], db::Value());
       continue;
     }
-    const std::string valor = TFuncoes::Buscar_Coluna(*linha, static_cast<int>(i + 1));
+    // Whole from the pick: a name holding ";" shifts nothing.
+    const std::string valor = Funcoes().ColunaBuscada(*linha, static_cast<int>(i + 1));
     if (colunas[i].rfind("CSIS_", 0) == 0) {
       SetCampo(colunas[i], SoDigitos(valor) ? db::Value(std::stoll(valor)) : db::Value());
     } else {
@@ -748,7 +749,7 @@ const DescricaoPadrao& Descreve(EditorConfSistema::PadraoProduto padrao) {
 
 void EditorConfSistema::AplicaPadrao(PadraoProduto padrao, const std::optional<std::string>& linha) {
   const DescricaoPadrao& d = Descreve(padrao);
-  const auto coluna = [&](int n) { return linha ? TFuncoes::Buscar_Coluna(*linha, n) : std::string(); };
+  const auto coluna = [&](int n) { return linha ? Funcoes().ColunaBuscada(*linha, n) : std::string(); };
   const auto inteiro = [](const std::string& v) { return SoDigitos(v) ? db::Value(std::stoll(v)) : db::Value(); };
   const auto texto = [](const std::string& v) { return v.empty() ? db::Value() : db::Value(v); };
   if (padrao == PadraoProduto::kGrupoFiscal) {

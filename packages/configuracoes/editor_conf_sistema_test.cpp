@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "packages/common/testing/test_host.h"
 #include "packages/configuracoes/relacao_dados.h"
 #include "platform/db/statement.h"
@@ -414,6 +416,61 @@ TEST_F(EditorTest, LookupsSetOrEmptyTheirDefaults) {
   EXPECT_EQ(UltimaMensagem(),
             "O Cliente Padrão para venda deve ser selecionado na aba Integração -> Omie quando esta estiver ativa.");
   EXPECT_EQ(editor_->Campo("CSIS_CLIE_ID").AsInteger(), 1);
+}
+
+// The search buttons and typed codes of the billing and product defaults:
+// what a pick or a code stores and shows, names holding ";" kept whole.
+TEST_F(EditorTest, PickedAndTypedDefaultsStoreTheirKeysAndShowTheWholeName) {
+  Executa("INSERT INTO VENDEDOR (VEND_ID, VEND_EMPR_ID, VEND_NOME, VEND_ATIVO) VALUES (77, 1, 'ANA; FILHA', '1')");
+  Executa("INSERT INTO OPERACAO_FAT (OPFT_ID, OPFT_EMPR_ID, OPFT_DESCRICAO, OPFT_ATIVO, OPFT_TIPO_MOV_ESTOQUE) "
+          "VALUES (6, 1, 'VENDA; BALCÃO', 1, 'S')");
+  Executa("INSERT INTO CONF_IMPRESSORAS (CFIM_ID, CFIM_EMPR_ID, CFIM_NOME) VALUES (3, 1, 'CAIXA; FRENTE')");
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (1, 522, 9, 'MARCA; UM')");
+  editor_->Abrir(true);
+  // The search window picks the row whose first listed column holds `codigo` (none: nothing picked).
+  const auto escolhe = [this](const char* coluna, std::string codigo) {
+    host_->Funcoes().OnEscolheRegistro = [coluna, codigo](const db::DataSet& ds) -> std::optional<size_t> {
+      for (size_t r = 0; r < ds.RowCount(); ++r) {
+        if (db::FormatValue(ds.Get(r, coluna)) == codigo) return r;
+      }
+      return std::nullopt;
+    };
+  };
+  using P = EditorConfSistema::PadraoProduto;
+  struct Caso {
+    const char* nome;
+    std::function<void()> acao;
+    std::vector<std::pair<const char*, const char*>> campos;  // column, shown value ("<null>" for null)
+  };
+  const Caso casos[] = {
+      {"vendedor escolhido", [&] { escolhe("VEND_ID", "77"), editor_->EscolheVendedor(); },
+       {{"CSIS_VEND_ID", "77"}, {"CSIS_VEND_EMPR_ID", "1"}, {"VEND_NOME", "ANA; FILHA"}}},
+      {"nenhum vendedor escolhido", [&] { escolhe("VEND_ID", ""), editor_->EscolheVendedor(); },
+       {{"CSIS_VEND_ID", "<null>"}, {"CSIS_VEND_EMPR_ID", "<null>"}, {"VEND_NOME", "<null>"}}},
+      {"operação do PDV escolhida", [&] { escolhe("OPFT_ID", "6"), editor_->EscolheOperacao(true); },
+       {{"CSIS_OPFT_ID_PADRA_PDV", "6"}, {"CSIS_OPFT_EMPR_ID_PADRA_PDV", "1"}, {"OPFT_DESCRICAO_1", "VENDA; BALCÃO"}}},
+      {"operação do PDV digitada inexistente", [&] { editor_->DigitouOperacao(true, "99"); },
+       {{"CSIS_OPFT_ID_PADRA_PDV", "<null>"}, {"OPFT_DESCRICAO_1", "<null>"}}},
+      {"impressora escolhida", [&] { escolhe("CFIM_ID", "3"), editor_->EscolheImpressora(); },
+       {{"CSIS_CFIM_ID_IMP_PADRA_PED", "3"}, {"CSIS_CFIM_EMPR_ID_IMP_PADRA_PED", "1"}, {"CFIM_NOME", "CAIXA; FRENTE"}}},
+      {"impressora vazia mantém", [&] { editor_->DigitouImpressora(""); },
+       {{"CSIS_CFIM_ID_IMP_PADRA_PED", "3"}, {"CFIM_NOME", "CAIXA; FRENTE"}}},
+      {"impressora digitada inexistente", [&] { editor_->DigitouImpressora("99"); },
+       {{"CSIS_CFIM_ID_IMP_PADRA_PED", "<null>"}, {"CFIM_NOME", "<null>"}}},
+      {"impressora digitada", [&] { editor_->DigitouImpressora("3"); },
+       {{"CSIS_CFIM_ID_IMP_PADRA_PED", "3"}, {"CFIM_NOME", "CAIXA; FRENTE"}}},
+      {"marca escolhida", [&] { escolhe("GENE_ID", "9"), editor_->EscolhePadrao(P::kMarca); },
+       {{"CSIS_PROD_GENE_EMPR_ID_MARCA", "1"}, {"CSIS_PROD_GENE_ID_MARCA", "9"}, {"MARCA", "MARCA; UM"}}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.acao();
+    for (const auto& [coluna, esperado] : c.campos) {
+      const db::Value v = editor_->Campo(coluna);
+      EXPECT_EQ(v.IsNull() ? "<null>" : db::FormatValue(v), esperado) << coluna;
+    }
+  }
+  host_->Funcoes().OnEscolheRegistro = nullptr;
 }
 
 TEST_F(EditorTest, DarumaMessagesNeedTheExistingKey) {
