@@ -473,6 +473,60 @@ TEST_F(EditorTest, PickedAndTypedDefaultsStoreTheirKeysAndShowTheWholeName) {
   host_->Funcoes().OnEscolheRegistro = nullptr;
 }
 
+// The fiscal groups offered are those of the tax regime of the NF-e settings
+// being edited (a company being set up has no stored NF-e row yet); brand
+// and model follow the product integration, in the list and in what is stored.
+TEST_F(EditorTest, ProductDefaultListsFollowTheRegimeBeingEditedAndTheIntegration) {
+  Executa("DELETE FROM CONF_NFE");
+  Executa("INSERT INTO GRUPO_FISCAL (GRFC_ID, GRFC_EMPR_ID, GRFC_DESCRICAO, GRFC_ATIVO, GRFC_TRIBUTACAO) "
+          "VALUES (2, 1, 'LUCRO REAL', 1, 3)");
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 522, 7, 'MARCA GERAL')");
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (1, 522, 7, 'MARCA LOJA')");
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 523, 4, 'MODELO GERAL')");
+  editor_->Abrir(true);
+  using P = EditorConfSistema::PadraoProduto;
+  const auto mostrado = [this](const char* coluna) {
+    const db::Value v = editor_->Campo(coluna);
+    return v.IsNull() ? std::string("<null>") : db::FormatValue(v);
+  };
+  const auto regime = [this](int valor) {
+    db::DataSet& nfe = dm_->cdsConfNfe;
+    nfe.Set(nfe.Edit(0), "CNFE_REGIME_TRIBUTARIO", valor);
+  };
+  struct Caso {
+    const char* nome;
+    std::function<void()> acao;
+    const char* coluna;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"regime da linha nova (1)", [&] { editor_->DigitouPadrao(P::kGrupoFiscal, "1"); }, "GRFC_DESCRICAO",
+       "REVENDA SIMPLES"},
+      {"grupo de outro regime", [&] { editor_->DigitouPadrao(P::kGrupoFiscal, "2"); }, "GRFC_DESCRICAO", "<null>"},
+      {"regime mudado nesta edição", [&] { regime(3), editor_->DigitouPadrao(P::kGrupoFiscal, "2"); },
+       "CSIS_PROD_GRFC_ID", "2"},
+      {"busca pelo regime mudado", [&] { host_->Funcoes().FilaEscolhaRegistro(0), editor_->EscolhePadrao(P::kGrupoFiscal); },
+       "GRFC_DESCRICAO", "LUCRO REAL"},
+      {"marca da loja sem integração", [&] { editor_->DigitouPadrao(P::kMarca, "7"); }, "MARCA", "MARCA LOJA"},
+      {"marca compartilhada com integração",
+       [&] {
+         Executa("UPDATE CONF_SISTEMA SET CSIS_FLG_INTEGRACAO = 1 WHERE CSIS_EMPR_ID = 0");
+         host_->Funcoes().SetIntegracao(true);
+         editor_->DigitouPadrao(P::kMarca, "7");
+       },
+       "MARCA", "MARCA GERAL"},
+      {"empresa da marca compartilhada", [] {}, "CSIS_PROD_GENE_EMPR_ID_MARCA", "0"},
+      {"modelo compartilhado escolhido",
+       [&] { host_->Funcoes().FilaEscolhaRegistro(0), editor_->EscolhePadrao(P::kModelo); }, "MODELO", "MODELO GERAL"},
+      {"empresa do modelo compartilhado", [] {}, "CSIS_PROD_GENE_EMPR_ID_MODELO", "0"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.acao();
+    EXPECT_EQ(mostrado(c.coluna), c.esperado);
+  }
+}
+
 TEST_F(EditorTest, DarumaMessagesNeedTheExistingKey) {
   editor_->MensagemDaruma();
   EXPECT_EQ(UltimaMensagem(),
