@@ -608,6 +608,40 @@ TEST_F(AbasTest, MarginButtonsUpdateTheProductsWithTheTypedMarginsAfterTheValida
             "0/-1");
 }
 
+// The sender address of the servers tab is the emitter's address of the
+// NF-e tab (one column): a change on either tab is what OK stores, and a
+// stored address longer than 50 characters is shown and kept whole.
+TEST_F(AbasTest, TheSenderAddressIsOneFieldOnTheServersAndNfeTabs) {
+  const std::string longo = std::string(70, 'a') + "@exemplo.com.br";
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "UPDATE CONF_NFE SET CNFE_TIPO_INTEGRACAO = 0, CNFE_EMAIL = '" + longo + "' WHERE CNFE_EMPR_ID = 1");
+  struct Caso {
+    const char* nome;
+    const char* edit;  // "" changes nothing
+    const char* digitado;
+    std::string guardado;
+  };
+  const Caso casos[] = {{"nada mudado", "", "", longo},
+                        {"mudado nos servidores", "edtEmail", "envio@loja.com.br", "envio@loja.com.br"},
+                        {"mudado na NF-e", "edtEmailEmitente", "nfe@loja.com.br", "nfe@loja.com.br"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto form = Abre({});
+    TfCad_Conf_Sistema* editor = form->Cadastro();
+    auto* servidores = editor->painelServidores()->findChild<QLineEdit*>("edtEmail");
+    auto* nfe = editor->Aba("&8.NF-e")->findChild<QLineEdit*>("edtEmailEmitente");
+    ASSERT_NE(nfe, nullptr);
+    if (*c.edit) {
+      QLineEdit* edit = std::string(c.edit) == "edtEmail" ? servidores : nfe;
+      edit->setText(QString::fromUtf8(c.digitado));
+    }
+    EXPECT_EQ(servidores->text().toStdString(), nfe->text().toStdString());
+    editor->btnOK()->click();
+    ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
+    EXPECT_EQ(Valor("SELECT CNFE_EMAIL FROM CONF_NFE WHERE CNFE_EMPR_ID = 1"), c.guardado);
+  }
+}
+
 class EmitenteJanelaTest : public AbasTest {};
 
 TEST_F(EmitenteJanelaTest, NumbersShowMaskedAndWrongOnesAreRefusedBeforeTheSave) {
