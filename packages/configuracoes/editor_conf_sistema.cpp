@@ -583,7 +583,8 @@ void EditorConfSistema::AplicaEscolha(const std::vector<std::string>& colunas, c
       SetCampo(colunas[i], db::Value());
       continue;
     }
-    const std::string valor = TFuncoes::Buscar_Coluna(*linha, static_cast<int>(i + 1));
+    // Whole from the pick: a name holding ";" shifts nothing.
+    const std::string valor = Funcoes().ColunaBuscada(*linha, static_cast<int>(i + 1));
     if (colunas[i].rfind("CSIS_", 0) == 0) {
       SetCampo(colunas[i], SoDigitos(valor) ? db::Value(std::stoll(valor)) : db::Value());
     } else {
@@ -716,12 +717,20 @@ db::DataSet& EditorConfSistema::ListaPadrao(PadraoProduto padrao, bool digitado)
     case PadraoProduto::kTipo: dm_.Abre(dm_.cdsGene_TipoProd, {{"EMPR_ID", 0}}); return dm_.cdsGene_TipoProd;
     case PadraoProduto::kGrupoFiscal: break;
   }
-  // Fiscal groups of the company's NF-e tax regime.
-  std::vector<std::string> linhas;
-  std::string erro;
-  (void)f.SelectSQL("SELECT CNFE_REGIME_TRIBUTARIO FROM CONF_NFE WHERE CNFE_CSIS_EMPR_ID = :EMPR_ID",
-                    {{"EMPR_ID", EmpresaConf()}}, linhas, erro, "");
-  const int64_t regime = linhas.empty() ? 0 : ComoInteiro(linhas.front());
+  // Fiscal groups of the tax regime of the NF-e settings being edited: a
+  // company being set up has no stored NF-e row yet, and a regime changed in
+  // this editing already counts.
+  int64_t regime = 0;
+  const db::DataSet& nfe = dm_.cdsConfNfe;
+  if (nfe.IsOpen() && nfe.RowCount() > 0) {
+    regime = static_cast<int64_t>(Numero(nfe.Get(0, "CNFE_REGIME_TRIBUTARIO")));
+  } else {
+    std::vector<std::string> linhas;
+    std::string erro;
+    (void)f.SelectSQL("SELECT CNFE_REGIME_TRIBUTARIO FROM CONF_NFE WHERE CNFE_CSIS_EMPR_ID = :EMPR_ID",
+                      {{"EMPR_ID", EmpresaConf()}}, linhas, erro, "");
+    regime = linhas.empty() ? 0 : ComoInteiro(linhas.front());
+  }
   dm_.Abre(dm_.cdsPesq_Grp_Fiscal, {{"EMPR_ID", digitado ? integrada : f.Emp_ID()}, {"TRIBUTACAO", regime}});
   return dm_.cdsPesq_Grp_Fiscal;
 }
@@ -748,7 +757,7 @@ const DescricaoPadrao& Descreve(EditorConfSistema::PadraoProduto padrao) {
 
 void EditorConfSistema::AplicaPadrao(PadraoProduto padrao, const std::optional<std::string>& linha) {
   const DescricaoPadrao& d = Descreve(padrao);
-  const auto coluna = [&](int n) { return linha ? TFuncoes::Buscar_Coluna(*linha, n) : std::string(); };
+  const auto coluna = [&](int n) { return linha ? Funcoes().ColunaBuscada(*linha, n) : std::string(); };
   const auto inteiro = [](const std::string& v) { return SoDigitos(v) ? db::Value(std::stoll(v)) : db::Value(); };
   const auto texto = [](const std::string& v) { return v.empty() ? db::Value() : db::Value(v); };
   if (padrao == PadraoProduto::kGrupoFiscal) {

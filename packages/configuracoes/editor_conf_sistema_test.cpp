@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "packages/common/testing/test_host.h"
 #include "packages/configuracoes/relacao_dados.h"
 #include "platform/db/statement.h"
@@ -414,6 +416,115 @@ TEST_F(EditorTest, LookupsSetOrEmptyTheirDefaults) {
   EXPECT_EQ(UltimaMensagem(),
             "O Cliente Padrão para venda deve ser selecionado na aba Integração -> Omie quando esta estiver ativa.");
   EXPECT_EQ(editor_->Campo("CSIS_CLIE_ID").AsInteger(), 1);
+}
+
+// The search buttons and typed codes of the billing and product defaults:
+// what a pick or a code stores and shows, names holding ";" kept whole.
+TEST_F(EditorTest, PickedAndTypedDefaultsStoreTheirKeysAndShowTheWholeName) {
+  Executa("INSERT INTO VENDEDOR (VEND_ID, VEND_EMPR_ID, VEND_NOME, VEND_ATIVO) VALUES (77, 1, 'ANA; FILHA', '1')");
+  Executa("INSERT INTO OPERACAO_FAT (OPFT_ID, OPFT_EMPR_ID, OPFT_DESCRICAO, OPFT_ATIVO, OPFT_TIPO_MOV_ESTOQUE) "
+          "VALUES (6, 1, 'VENDA; BALCÃO', 1, 'S')");
+  Executa("INSERT INTO CONF_IMPRESSORAS (CFIM_ID, CFIM_EMPR_ID, CFIM_NOME) VALUES (3, 1, 'CAIXA; FRENTE')");
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (1, 522, 9, 'MARCA; UM')");
+  editor_->Abrir(true);
+  // The search window picks the row whose first listed column holds `codigo` (none: nothing picked).
+  const auto escolhe = [this](const char* coluna, std::string codigo) {
+    host_->Funcoes().OnEscolheRegistro = [coluna, codigo](const db::DataSet& ds) -> std::optional<size_t> {
+      for (size_t r = 0; r < ds.RowCount(); ++r) {
+        if (db::FormatValue(ds.Get(r, coluna)) == codigo) return r;
+      }
+      return std::nullopt;
+    };
+  };
+  using P = EditorConfSistema::PadraoProduto;
+  struct Caso {
+    const char* nome;
+    std::function<void()> acao;
+    std::vector<std::pair<const char*, const char*>> campos;  // column, shown value ("<null>" for null)
+  };
+  const Caso casos[] = {
+      {"vendedor escolhido", [&] { escolhe("VEND_ID", "77"), editor_->EscolheVendedor(); },
+       {{"CSIS_VEND_ID", "77"}, {"CSIS_VEND_EMPR_ID", "1"}, {"VEND_NOME", "ANA; FILHA"}}},
+      {"nenhum vendedor escolhido", [&] { escolhe("VEND_ID", ""), editor_->EscolheVendedor(); },
+       {{"CSIS_VEND_ID", "<null>"}, {"CSIS_VEND_EMPR_ID", "<null>"}, {"VEND_NOME", "<null>"}}},
+      {"operação do PDV escolhida", [&] { escolhe("OPFT_ID", "6"), editor_->EscolheOperacao(true); },
+       {{"CSIS_OPFT_ID_PADRA_PDV", "6"}, {"CSIS_OPFT_EMPR_ID_PADRA_PDV", "1"}, {"OPFT_DESCRICAO_1", "VENDA; BALCÃO"}}},
+      {"operação do PDV digitada inexistente", [&] { editor_->DigitouOperacao(true, "99"); },
+       {{"CSIS_OPFT_ID_PADRA_PDV", "<null>"}, {"OPFT_DESCRICAO_1", "<null>"}}},
+      {"impressora escolhida", [&] { escolhe("CFIM_ID", "3"), editor_->EscolheImpressora(); },
+       {{"CSIS_CFIM_ID_IMP_PADRA_PED", "3"}, {"CSIS_CFIM_EMPR_ID_IMP_PADRA_PED", "1"}, {"CFIM_NOME", "CAIXA; FRENTE"}}},
+      {"impressora vazia mantém", [&] { editor_->DigitouImpressora(""); },
+       {{"CSIS_CFIM_ID_IMP_PADRA_PED", "3"}, {"CFIM_NOME", "CAIXA; FRENTE"}}},
+      {"impressora digitada inexistente", [&] { editor_->DigitouImpressora("99"); },
+       {{"CSIS_CFIM_ID_IMP_PADRA_PED", "<null>"}, {"CFIM_NOME", "<null>"}}},
+      {"impressora digitada", [&] { editor_->DigitouImpressora("3"); },
+       {{"CSIS_CFIM_ID_IMP_PADRA_PED", "3"}, {"CFIM_NOME", "CAIXA; FRENTE"}}},
+      {"marca escolhida", [&] { escolhe("GENE_ID", "9"), editor_->EscolhePadrao(P::kMarca); },
+       {{"CSIS_PROD_GENE_EMPR_ID_MARCA", "1"}, {"CSIS_PROD_GENE_ID_MARCA", "9"}, {"MARCA", "MARCA; UM"}}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.acao();
+    for (const auto& [coluna, esperado] : c.campos) {
+      const db::Value v = editor_->Campo(coluna);
+      EXPECT_EQ(v.IsNull() ? "<null>" : db::FormatValue(v), esperado) << coluna;
+    }
+  }
+  host_->Funcoes().OnEscolheRegistro = nullptr;
+}
+
+// The fiscal groups offered are those of the tax regime of the NF-e settings
+// being edited (a company being set up has no stored NF-e row yet); brand
+// and model follow the product integration, in the list and in what is stored.
+TEST_F(EditorTest, ProductDefaultListsFollowTheRegimeBeingEditedAndTheIntegration) {
+  Executa("DELETE FROM CONF_NFE");
+  Executa("INSERT INTO GRUPO_FISCAL (GRFC_ID, GRFC_EMPR_ID, GRFC_DESCRICAO, GRFC_ATIVO, GRFC_TRIBUTACAO) "
+          "VALUES (2, 1, 'LUCRO REAL', 1, 3)");
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 522, 7, 'MARCA GERAL')");
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (1, 522, 7, 'MARCA LOJA')");
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (0, 523, 4, 'MODELO GERAL')");
+  editor_->Abrir(true);
+  using P = EditorConfSistema::PadraoProduto;
+  const auto mostrado = [this](const char* coluna) {
+    const db::Value v = editor_->Campo(coluna);
+    return v.IsNull() ? std::string("<null>") : db::FormatValue(v);
+  };
+  const auto regime = [this](int valor) {
+    db::DataSet& nfe = dm_->cdsConfNfe;
+    nfe.Set(nfe.Edit(0), "CNFE_REGIME_TRIBUTARIO", valor);
+  };
+  struct Caso {
+    const char* nome;
+    std::function<void()> acao;
+    const char* coluna;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"regime da linha nova (1)", [&] { editor_->DigitouPadrao(P::kGrupoFiscal, "1"); }, "GRFC_DESCRICAO",
+       "REVENDA SIMPLES"},
+      {"grupo de outro regime", [&] { editor_->DigitouPadrao(P::kGrupoFiscal, "2"); }, "GRFC_DESCRICAO", "<null>"},
+      {"regime mudado nesta edição", [&] { regime(3), editor_->DigitouPadrao(P::kGrupoFiscal, "2"); },
+       "CSIS_PROD_GRFC_ID", "2"},
+      {"busca pelo regime mudado", [&] { host_->Funcoes().FilaEscolhaRegistro(0), editor_->EscolhePadrao(P::kGrupoFiscal); },
+       "GRFC_DESCRICAO", "LUCRO REAL"},
+      {"marca da loja sem integração", [&] { editor_->DigitouPadrao(P::kMarca, "7"); }, "MARCA", "MARCA LOJA"},
+      {"marca compartilhada com integração",
+       [&] {
+         Executa("UPDATE CONF_SISTEMA SET CSIS_FLG_INTEGRACAO = 1 WHERE CSIS_EMPR_ID = 0");
+         host_->Funcoes().SetIntegracao(true);
+         editor_->DigitouPadrao(P::kMarca, "7");
+       },
+       "MARCA", "MARCA GERAL"},
+      {"empresa da marca compartilhada", [] {}, "CSIS_PROD_GENE_EMPR_ID_MARCA", "0"},
+      {"modelo compartilhado escolhido",
+       [&] { host_->Funcoes().FilaEscolhaRegistro(0), editor_->EscolhePadrao(P::kModelo); }, "MODELO", "MODELO GERAL"},
+      {"empresa do modelo compartilhado", [] {}, "CSIS_PROD_GENE_EMPR_ID_MODELO", "0"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.acao();
+    EXPECT_EQ(mostrado(c.coluna), c.esperado);
+  }
 }
 
 TEST_F(EditorTest, DarumaMessagesNeedTheExistingKey) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "packages/common/funcoes.h"
 
@@ -52,29 +53,45 @@ int64_t Inteiro(std::string_view texto) {
   }
 }
 
+// The characters of a UTF-8 text, each as its bytes: a scale code's
+// positions count characters, so an accented one takes one place.
+std::vector<std::string_view> Caracteres(std::string_view texto) {
+  std::vector<std::string_view> caracteres;
+  size_t i = 0;
+  while (i < texto.size()) {
+    size_t fim = i + 1;
+    while (fim < texto.size() && (static_cast<unsigned char>(texto[fim]) & 0xC0) == 0x80) ++fim;
+    caracteres.push_back(texto.substr(i, fim - i));
+    i = fim;
+  }
+  return caracteres;
+}
+
 // Characters `ini`..`fim` (1-based, inclusive) of `texto`, clipped to it.
-std::string Trecho(std::string_view texto, int64_t ini, int64_t fim) {
+std::string Trecho(const std::vector<std::string_view>& texto, int64_t ini, int64_t fim) {
   if (ini < 1) ini = 1;
   if (fim > static_cast<int64_t>(texto.size())) fim = static_cast<int64_t>(texto.size());
-  if (fim < ini) return {};
-  return std::string(texto.substr(static_cast<size_t>(ini - 1), static_cast<size_t>(fim - ini + 1)));
+  std::string trecho;
+  for (int64_t i = ini; i <= fim; ++i) trecho += texto[static_cast<size_t>(i - 1)];
+  return trecho;
 }
 
 }  // namespace
 
 std::optional<PreviaBalanca> PreviaCodigoBalanca(const LayoutBalanca& layout, std::string_view codigo) {
   const int64_t total = Inteiro(layout.tamanhoTotal);
-  if (static_cast<int64_t>(codigo.size()) < total) return PreviaBalanca{};
+  const std::vector<std::string_view> caracteres = Caracteres(codigo);
+  if (static_cast<int64_t>(caracteres.size()) < total) return PreviaBalanca{};
   if (codigo.substr(0, std::min(codigo.size(), layout.digitosIniciais.size())) != layout.digitosIniciais) {
     return std::nullopt;
   }
   PreviaBalanca previa;
-  previa.produto = Trecho(codigo, Inteiro(layout.iniProduto), Inteiro(layout.fimProduto));
-  const std::string lido = Trecho(codigo, Inteiro(layout.iniLido), Inteiro(layout.fimLido));
+  previa.produto = Trecho(caracteres, Inteiro(layout.iniProduto), Inteiro(layout.fimProduto));
+  const std::string valor = Trecho(caracteres, Inteiro(layout.iniLido), Inteiro(layout.fimLido));
+  const std::vector<std::string_view> lido = Caracteres(valor);
   const int64_t tamanho = static_cast<int64_t>(lido.size());
   const int64_t decimais = std::clamp<int64_t>(Inteiro(layout.decimais), 0, tamanho);
-  previa.valorLido = lido.substr(0, static_cast<size_t>(tamanho - decimais)) + "," +
-                     lido.substr(static_cast<size_t>(tamanho - decimais));
+  previa.valorLido = Trecho(lido, 1, tamanho - decimais) + "," + Trecho(lido, tamanho - decimais + 1, tamanho);
   return previa;
 }
 

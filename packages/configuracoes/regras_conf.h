@@ -25,7 +25,8 @@ std::string AlertaToString(const std::array<bool, kAlertas>& marcados);
 std::array<bool, kAlertas> StringToAlerta(std::string_view texto);
 
 // ---- Scale bar-code preview -------------------------------------------------------
-// The edits of the layout as typed (text), positions 1-based and inclusive.
+// The edits of the layout as typed (text), positions 1-based and inclusive,
+// counted in the code's characters (an accented letter is one).
 struct LayoutBalanca {
   std::string digitosIniciais;
   std::string tamanhoTotal;

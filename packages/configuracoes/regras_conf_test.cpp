@@ -33,6 +33,10 @@ TEST(PreviaBalancaTest, CutsProductAndReadValueAndNeverFails) {
       {"posições zero", {"2", "13", "0", "0", "0", "0", "0"}, "2123456012349", PreviaBalanca{"", ","}},
       {"além do fim", {"2", "5", "4", "40", "50", "60", "1"}, "2123456", PreviaBalanca{"3456", ","}},
       {"campos vazios", {"", "", "", "", "", "", ""}, "", PreviaBalanca{"", ","}},
+      // Positions and the total length count characters, an accented one included.
+      {"acento no produto", layout, "2é23456012349", PreviaBalanca{"é23456", "01,234"}},
+      {"acento a mais que o total", layout, "2é2345601234", PreviaBalanca{"", ""}},
+      {"acento no valor", layout, "2123456ç12349", PreviaBalanca{"123456", "ç1,234"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -82,7 +82,11 @@ AbaProdutos::AbaProdutos(EditorConfSistema& editor, TelaConf& tela, QWidget* par
         tela_.GravaTela();
         editor_.EscolhePadrao(qual);
         tela_.RecarregaTela();
-        if (qual != Padrao::kGrupoFiscal) codigo->setFocus();
+        // Leaving the code after a pick checks it again, as a typed one.
+        if (qual != Padrao::kGrupoFiscal) {
+          codigo->setModified(true);
+          codigo->setFocus();
+        }
       });
     });
     connect(codigo, &QLineEdit::editingFinished, this, [this, qual, codigo] {

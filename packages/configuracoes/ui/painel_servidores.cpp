@@ -80,7 +80,8 @@ PainelServidores::PainelServidores(EditorConfSistema& editor, PresetsServidores 
       ->setMaxLength(50);
   Campo(gradeEmail, 1, "Porta (SMTP)", "CNFE_EMAIL_PORTA", "edtSmtpPorta", camposEmail, false, link)->setMaxLength(10);
   Campo(gradeEmail, 2, "Nome", "CNFE_EMAIL_NAME", "edtEmailNome", camposEmail)->setMaxLength(50);
-  Campo(gradeEmail, 3, "E-mail", "CNFE_EMAIL", "edtEmail", camposEmail)->setMaxLength(50);
+  // The emitter's address of the NF-e tab, the same column: what it holds.
+  Campo(gradeEmail, 3, "E-mail", "CNFE_EMAIL", "edtEmail", camposEmail)->setMaxLength(100);
   Campo(gradeEmail, 4, "Usuário", "CNFE_EMAIL_USUARIO", "edtEmailUsuario", camposEmail)->setMaxLength(50);
   Campo(gradeEmail, 5, "Senha", "CNFE_EMAIL_SENHA", "edtEmailSenha", camposEmail, true)->setMaxLength(50);
   gradeEmail->addWidget(new pui::DbCheckBox("CNFE_EMAIL_AUT_SSL", Q("SSL"), camposEmail), 6, 0);

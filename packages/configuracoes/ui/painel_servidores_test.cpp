@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include "packages/common/ui/data_aware.h"
 #include "packages/configuracoes/testing/editor_aberto.h"
 #include "platform/testing/python_peer.h"
 #include "platform/testing/test_certificates.h"
@@ -62,6 +63,60 @@ TEST_F(PainelServidoresTest, PresetButtonsMoveTheBannerAndFillOrEmptyTheFields) 
   W(painel, "edtSmtp")->setText("smtp.loja.exemplo");
   painel.Grava();
   EXPECT_EQ(db::FormatValue(dm_->cdsConfNfe.Get(0, "CNFE_EMAIL_SMTP")), "smtp.loja.exemplo");
+}
+
+// The mail-server register: a pick puts host and port on the screen and
+// ticks the boxes its security code names, then "Nome" takes the focus; no
+// pick empties host and port and unticks both. A stored host equal to the
+// preset's but for blanks around it shows the banner.
+TEST_F(PainelServidoresTest, PickedMailServerAndTheBannerOfAStoredPresetHost) {
+  for (const char* linha : {"(0, 541, 1, 'smtp.ambos.exemplo', 465, 3)", "(2, 541, 2, 'smtp.nenhum.exemplo', 25, 7)"}) {
+    db::ExecuteAutoCommit(host_.Conexao(), std::string("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, "
+                                                       "GENE_DESCR, GENE_NUMBER1, GENE_NUMBER2) VALUES ") + linha);
+  }
+  PresetsServidores presets;
+  presets.smtp.host = "smtp.varejon.exemplo";
+  dm_->cdsConfNfe.Set(dm_->cdsConfNfe.Edit(0), "CNFE_EMAIL_SMTP", "  smtp.varejon.exemplo ");
+  PainelServidores painel(*editor_, presets);
+  painel.show();
+  painel.Mostra();
+  EXPECT_TRUE(painel.BannerSmtp()->isVisible());
+  W<QPushButton>(painel, "btnSmtpTerceiros")->click();
+  const auto caixas = [&] {
+    std::string marcadas;
+    for (auto* caixa : painel.findChildren<packages::ui::DbCheckBox*>()) {
+      if (caixa->isChecked()) marcadas += caixa->text().toStdString();
+    }
+    return marcadas;
+  };
+  struct Caso {
+    const char* servidor;  // "" picks nothing
+    const char* host;
+    const char* porta;
+    const char* marcadas;
+  };
+  const Caso casos[] = {{"smtp.ambos.exemplo", "smtp.ambos.exemplo", "465", "SSLTLS"},
+                        {"smtp.nenhum.exemplo", "smtp.nenhum.exemplo", "25", ""},
+                        {"smtp.ambos.exemplo", "smtp.ambos.exemplo", "465", "SSLTLS"},
+                        {"", "", "", ""}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.servidor);
+    const std::string servidor = c.servidor;
+    host_.Funcoes().OnEscolheRegistro = [servidor](const db::DataSet& ds) -> std::optional<size_t> {
+      for (size_t r = 0; r < ds.RowCount(); ++r) {
+        if (db::FormatValue(ds.Get(r, "GENE_DESCR")) == servidor) return r;
+      }
+      return std::nullopt;
+    };
+    W<QPushButton>(painel, "btnPesqServEmail")->click();
+    EXPECT_EQ(W(painel, "edtSmtp")->text().toStdString(), c.host);
+    EXPECT_EQ(W(painel, "edtSmtpPorta")->text().toStdString(), c.porta);
+    EXPECT_EQ(caixas(), c.marcadas);
+    EXPECT_EQ(painel.focusWidget(), W(painel, "edtEmailNome"));
+  }
+  host_.Funcoes().OnEscolheRegistro = nullptr;
+  painel.Grava();
+  EXPECT_TRUE(dm_->cdsConfNfe.Get(0, "CNFE_EMAIL_SMTP").IsNull());
 }
 
 TEST_F(PainelServidoresTest, TheTestsUseWhatIsOnTheScreen) {

@@ -72,6 +72,18 @@ void TfCad_Conf_Sistema::FormCreate() {
   // Products shared by every company are switched on the company 0 row only.
   if (auto* integra = Controle<QCheckBox>("chIntegracao")) integra->setEnabled(editor_.Funcoes().Emp_ID() == 0);
   AplicaFiltroProduto();
+  // The sender address of the servers tab is the emitter's address of the
+  // NF-e tab (one column): each edit shows what the other takes, or OK would
+  // store whichever tab's edit is written last.
+  auto* remetente = painelServidores_->findChild<QLineEdit*>("edtEmail");
+  auto* emitente = nfe->findChild<QLineEdit*>("edtEmailEmitente");
+  if (remetente != nullptr && emitente != nullptr) {
+    for (auto [de, para] : {std::pair{remetente, emitente}, std::pair{emitente, remetente}}) {
+      connect(de, &QLineEdit::textChanged, para, [para](const QString& texto) {
+        if (para->text() != texto) para->setText(texto);
+      });
+    }
+  }
   connect(page, &QTabWidget::currentChanged, this, [this](int index) {
     if (index <= 0) return;
     auto* codigo = Controle<QLineEdit>("edtCod_Empr");

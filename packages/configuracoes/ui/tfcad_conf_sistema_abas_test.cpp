@@ -540,6 +540,108 @@ TEST_F(AbasTest, CalculatorEditsShowTheirFormatsAndStoreOnlyWhatIsTyped) {
   EXPECT_EQ(Valor("SELECT CSIS_CALCULA_MARGEM_FINAL FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1"), "35,5");
 }
 
+// The margin buttons take the margins typed on the screen, only after the
+// whole editor validates, and write the products at once: Cancel afterwards
+// leaves the products updated and the settings as stored.
+TEST_F(AbasTest, MarginButtonsUpdateTheProductsWithTheTypedMarginsAfterTheValidation) {
+  db::ExecuteAutoCommit(host_.Conexao(), "DELETE FROM PRODUTOS");
+  db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO PRODUTOS (PROD_ID, PROD_EMPR_ID, PROD_MARGEM_FINAL, "
+                                         "PROD_MARGEM_MINIMO) VALUES (1, 1, 30, NULL)");
+  db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO PRODUTOS (PROD_ID, PROD_EMPR_ID, PROD_MARGEM_FINAL) VALUES (1, 2, 0)");
+  db::ExecuteAutoCommit(host_.Conexao(), "UPDATE CONF_SISTEMA SET CSIS_CALCULA_MARGEM = 1, CSIS_CALCULA_MARGEM_FINAL = 0,"
+                                         " CSIS_CALCULA_MARGEM_MINIMO = 0 WHERE CSIS_EMPR_ID = 1");
+  const auto produtos = [this] {
+    return Valor("SELECT LIST(PROD_EMPR_ID || ':' || COALESCE(CAST(PROD_MARGEM_FINAL AS NUMERIC(9,4)), -1) || '/' ||"
+                 " COALESCE(CAST(PROD_MARGEM_MINIMO AS NUMERIC(9,4)), -1), ' ') FROM PRODUTOS");
+  };
+  const std::string antes = produtos();
+  auto form = Abre({});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  const auto digita = [&](const char* nome, const char* texto) {
+    auto* edit = editor->Controle<QLineEdit>(nome);
+    QFocusEvent entra(QEvent::FocusIn);
+    QFocusEvent sai(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &entra);
+    edit->setText(texto);
+    QApplication::sendEvent(edit, &sai);
+  };
+  struct Caso {
+    const char* nome;
+    const char* final;
+    const char* minimo;
+    const char* botao;
+    bool pergunta;
+    const char* mensagem;
+    const char* depois;
+  };
+  const Caso casos[] = {
+      {"ordem errada: a validação barra antes da pergunta", "10", "20", "btnMargemEmTodos", false,
+       "O Percentual da Margem de Lucro PREÇO FINAL", ""},
+      {"sem margem: a final 30 fica, a mínima vazia recebe 12,5", "40", "12,5", "btnMargemNosSem", true,
+       "Atualização efetuada com sucesso!", "1:30.0000/12.5000 2:0.0000/-1.0000"},
+      {"em todos", "45", "12,5", "btnMargemEmTodos", true, "Atualização efetuada com sucesso!",
+       "1:45.0000/12.5000 2:0.0000/-1.0000"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    digita("edtMargemFinal", c.final);
+    digita("edtMargemMinimo", c.minimo);
+    const size_t perguntas = host_.Dialogs().Alertas().size();
+    if (c.pergunta) host_.Dialogs().QueueAnswer(platform::kMrYes);
+    editor->Controle<QPushButton>(c.botao)->click();
+    const auto alertas = host_.Dialogs().Alertas();
+    ASSERT_EQ(alertas.size(), perguntas + (c.pergunta ? 2u : 1u));
+    EXPECT_EQ(alertas.back().mensagem.rfind(c.mensagem, 0), 0u) << alertas.back().mensagem;
+    EXPECT_EQ(produtos(), *c.depois ? std::string(c.depois) : antes);
+  }
+  // A pick with a search button leaves the code to be checked again on leaving.
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR) VALUES (1, 503, 8, 'GRUPO OITO')");
+  host_.Funcoes().FilaEscolhaRegistro(0);
+  editor->Controle<QPushButton>("btnLocalizaGrupo")->click();
+  EXPECT_EQ(editor->Controle<QLineEdit>("edtCodigoGrupo")->text().toStdString(), "8");
+  EXPECT_TRUE(editor->Controle<QLineEdit>("edtCodigoGrupo")->isModified());
+  editor->btnCancelar()->click();
+  EXPECT_EQ(produtos(), "1:45.0000/12.5000 2:0.0000/-1.0000");
+  EXPECT_EQ(Valor("SELECT CAST(CSIS_CALCULA_MARGEM_FINAL AS INTEGER) || '/' || COALESCE(CSIS_PROD_GENE_ID_GRUPO, -1) FROM CONF_SISTEMA "
+                  "WHERE CSIS_EMPR_ID = 1"),
+            "0/-1");
+}
+
+// The sender address of the servers tab is the emitter's address of the
+// NF-e tab (one column): a change on either tab is what OK stores, and a
+// stored address longer than 50 characters is shown and kept whole.
+TEST_F(AbasTest, TheSenderAddressIsOneFieldOnTheServersAndNfeTabs) {
+  const std::string longo = std::string(70, 'a') + "@exemplo.com.br";
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "UPDATE CONF_NFE SET CNFE_TIPO_INTEGRACAO = 0, CNFE_EMAIL = '" + longo + "' WHERE CNFE_EMPR_ID = 1");
+  struct Caso {
+    const char* nome;
+    const char* edit;  // "" changes nothing
+    const char* digitado;
+    std::string guardado;
+  };
+  const Caso casos[] = {{"nada mudado", "", "", longo},
+                        {"mudado nos servidores", "edtEmail", "envio@loja.com.br", "envio@loja.com.br"},
+                        {"mudado na NF-e", "edtEmailEmitente", "nfe@loja.com.br", "nfe@loja.com.br"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto form = Abre({});
+    TfCad_Conf_Sistema* editor = form->Cadastro();
+    auto* servidores = editor->painelServidores()->findChild<QLineEdit*>("edtEmail");
+    auto* nfe = editor->Aba("&8.NF-e")->findChild<QLineEdit*>("edtEmailEmitente");
+    ASSERT_NE(nfe, nullptr);
+    if (*c.edit) {
+      QLineEdit* edit = std::string(c.edit) == "edtEmail" ? servidores : nfe;
+      edit->setText(QString::fromUtf8(c.digitado));
+    }
+    EXPECT_EQ(servidores->text().toStdString(), nfe->text().toStdString());
+    editor->btnOK()->click();
+    ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
+    EXPECT_EQ(Valor("SELECT CNFE_EMAIL FROM CONF_NFE WHERE CNFE_EMPR_ID = 1"), c.guardado);
+  }
+}
+
 class EmitenteJanelaTest : public AbasTest {};
 
 TEST_F(EmitenteJanelaTest, NumbersShowMaskedAndWrongOnesAreRefusedBeforeTheSave) {

@@ -384,6 +384,17 @@ TEST_F(TFConfiguracoesTest, ScalePreviewFollowsTheSampleCode) {
   editor->Controle<QLineEdit>("edtCodigoBarras")->setText("2123456012349");
   EXPECT_EQ(editor->Controle<QLineEdit>("edtProduto")->text().toStdString(), "123456");
   EXPECT_EQ(editor->Controle<QLineEdit>("edtValorLido")->text().toStdString(), "01,234");
+  // Positions count characters: an accented one takes one place.
+  editor->Controle<QLineEdit>("edtCodigoBarras")->setText(QString::fromUtf8("2é23456012349"));
+  EXPECT_EQ(editor->Controle<QLineEdit>("edtProduto")->text().toStdString(), "é23456");
+  EXPECT_EQ(editor->Controle<QLineEdit>("edtValorLido")->text().toStdString(), "01,234");
+  // "Ler código de barras gerado por balança" enables the layout group exactly when ticked.
+  auto* ler = editor->Controle<QCheckBox>("chkAtivarBalanca");
+  auto* grupo = editor->Controle<QGroupBox>("grpBalanca");
+  for (int vez = 0; vez < 2; ++vez) {
+    ler->click();
+    EXPECT_EQ(grupo->isEnabled(), ler->isChecked());
+  }
   editor->btnCancelar()->click();
 }
 
