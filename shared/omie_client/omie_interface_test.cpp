@@ -560,6 +560,15 @@ TEST_F(OmieInterfaceTest, MovementRefusedOrUnanswered) {
   ASSERT_EQ(fake_.Lancamentos().size(), 1u);
   EXPECT_EQ(fake_.Lancamentos()[0].cCodIntLanc, "3");
   EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 3u);
+
+  // A database restored from a backup hands number 4 out again, and Omie
+  // holds an older movement under it (same account and amount, another day
+  // and note): the answer to this one unreadable, it is not taken as sent.
+  fake_.AdicionarLancamento({900, "4", 1001, "01/02/2020", "50", "1.01.01", "Abertura antiga"});
+  fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><cCodStatus>";
+  EXPECT_FALSE(omie_.MovimentaContaCorrente(1001, "1.01.01", "Suprimento de abertura", 50, erro));
+  EXPECT_NE(erro.find("Procedure: SaqueContaCorrente"), std::string::npos) << erro;
+  EXPECT_EQ(fake_.Lancamentos().size(), 2u);
 }
 
 TEST_F(OmieInterfaceTest, ListingsReadEveryPageWithTheCompanyCredentials) {
