@@ -166,12 +166,15 @@ bool TOmieInterface::MovimentaContaCorrente(int64_t codCC, const std::string& ca
     }
     // No answer came: Omie may have taken the movement all the same. The
     // caller tries again under a new number, so a movement Omie holds under
-    // this one is reported as taken rather than paid a second time.
+    // this one is reported as taken rather than paid a second time; but only
+    // when it is this one in account, amount, day and note: a database
+    // restored from a backup hands its numbers out again, and an older
+    // movement under the same number says nothing of this one.
     LancamentoOmie achado;
     std::string erroConsulta;
-    if (LancamentoExiste(numero, achado, erroConsulta).value_or(false) &&
-        (achado.codCC == 0 || achado.codCC == codCC) &&
-        (!achado.centavos || *achado.centavos == Centavos(valor))) {
+    if (LancamentoExiste(numero, achado, erroConsulta).value_or(false) && achado.codCC == codCC &&
+        achado.centavos && *achado.centavos == Centavos(valor) && platform::TrimSpace(achado.data) == data &&
+        platform::TrimSpace(achado.obs) == platform::TrimSpace(obs)) {
       erro.clear();
       return true;
     }

@@ -125,9 +125,12 @@ bool TOmieInterface::GetAtivoOmie() {
                                lista, "CSIS_EMPR_ID =" + std::to_string(emprId_));
   std::string chave, segredo, origem;
   if (achou && !lista.empty()) {
-    chave = Buscar_Coluna(lista[0], 1, ";");
-    segredo = Buscar_Coluna(lista[0], 2, ";");
-    origem = Buscar_Coluna(lista[0], 3, ";");
+    // Blanks and line breaks pasted around a key are never part of it: sent
+    // as they stand, Omie refuses every call, and a key of blanks alone would
+    // count as one.
+    chave = platform::TrimControls(Buscar_Coluna(lista[0], 1, ";"));
+    segredo = platform::TrimControls(Buscar_Coluna(lista[0], 2, ";"));
+    origem = platform::TrimControls(Buscar_Coluna(lista[0], 3, ";"));
   }
   ativo_ = achou && !chave.empty() && !segredo.empty() && !origem.empty() && origem != "-1";
   if (ativo_) {
@@ -392,8 +395,14 @@ bool TOmieInterface::ReiniciaGenerator(std::string_view nome, int valor) {
 
 int TOmieInterface::ProximoIdGenerica(std::string_view limite, std::string_view tipo, std::string_view empresa) {
   const std::string nome = "GENERICA" + std::string(tipo);
-  int v = LerGenerator(nome, false);
-  if (v == -1) {
+  const std::string sequencia = "GEN_" + nome + "_" + std::to_string(emprId_);
+  ExigirNomeSequencia(sequencia);
+  // Every id is taken by one GEN_ID step, so two writers at once (the sync
+  // of two workstations) never get the same one; the sequence keeps the last
+  // id handed out.
+  int novo = 0;
+  if (LerGenerator(nome, false) == -1) {
+    // A new sequence continues after the rows the type already has.
     std::string sql =
         "Select Max(gene_id)+1 as novo from Generica\r\nwhere GENE_EMPR_ID=:pGENE_EMPR_ID\r\nand "
         "GENE_TGEN_ID=:pGENE_TGEN_ID";
@@ -402,18 +411,25 @@ int TOmieInterface::ProximoIdGenerica(std::string_view limite, std::string_view 
       sql += "\r\nAND GENE_ID<:pintSist";
       params.emplace_back("pintSist", LerInteiro(limite));
     }
-    v = 1;
+    novo = 1;
     try {
-      std::optional<std::string> novo = PrimeiroValor(sql, params);
-      if (novo) v = static_cast<int>(LerInteiro(*novo, 1));
+      std::optional<std::string> maximo = PrimeiroValor(sql, params);
+      if (maximo) novo = static_cast<int>(LerInteiro(*maximo, 1));
     } catch (const std::exception&) {
-      v = 1;
+      novo = 1;
     }
-  } else {
-    v = v + 1;
+    std::string erro;
+    ExecuteSQL("CREATE SEQUENCE " + sequencia, erro);  // another writer may have made it meanwhile
   }
-  ReiniciaGenerator(nome, v);
-  return v;
+  const auto passo = [&](long long incremento) {
+    const std::string sql = "SELECT GEN_ID(" + sequencia + "," + std::to_string(incremento) + ") FROM RDB$DATABASE";
+    std::optional<std::string> valor = PrimeiroValor(sql, {});
+    if (!valor || valor->empty()) throw std::runtime_error("Erro ao executar a SQL:" + sql);
+    return static_cast<int>(LerInteiro(*valor, 0));
+  };
+  int id = passo(1);
+  if (id < novo) id = passo(novo - id);
+  return id;
 }
 
 int TOmieInterface::GetNextOmieSyncID(std::string& erro) {

@@ -171,8 +171,9 @@ class TOmieInterface {
   // Current value; -1 when missing and not `criar` (then created, 0).
   int LerGenerator(std::string_view nome, bool criar);
   bool ReiniciaGenerator(std::string_view nome, int valor);
-  // Next GENE_ID of a new GENERICA row of `tipo`; the sequence keeps the
-  // last id handed out.
+  // Next GENE_ID of a new GENERICA row of `tipo`, never the same to two
+  // writers at once; the sequence keeps the last id handed out. Throws when
+  // the sequence gives no value.
   int ProximoIdGenerica(std::string_view limite, std::string_view tipo, std::string_view empresa);
   // Numbers a sync batch: a new OMIE_SYNC row, written at once. -1 with
   // `erro` when the row could not be written.

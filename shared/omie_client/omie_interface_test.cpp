@@ -7,8 +7,10 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/core/file_gate.h"
@@ -373,6 +375,36 @@ TEST_F(OmieInterfaceTest, ActivationReadsTheCompanyCredentials) {
   EXPECT_TRUE(f.GetAtivoOmie());
 }
 
+// Blanks and line breaks pasted around the credentials are not part of them:
+// the calls carry the bare key and secret, and a key of blanks alone is no key.
+TEST_F(OmieInterfaceTest, CredentialsAreReadWithoutTheBlanksAroundThem) {
+  struct Caso {
+    const char* chave;
+    const char* segredo;
+    bool ativo;
+  };
+  for (const Caso& c : std::vector<Caso>{{" demo-app-key \r\n", "\tdemo-app-secret  ", true},
+                                         {"   ", "demo-app-secret", false},
+                                         {"demo-app-key", "\r\n", false}}) {
+    SCOPED_TRACE(c.chave);
+    platform::db::Transaction t(conexao_);
+    t.Execute("UPDATE CONF_OMIE SET COOM_APP_KEY = :K, COOM_SECRET_KEY = :S WHERE COOM_EMPR_ID = 1",
+              {{"K", std::string(c.chave)}, {"S", std::string(c.segredo)}});
+    t.Commit();
+    TOmieInterface omie;
+    omie.SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
+    omie.Inicializar(funcoes_, false, "");
+    EXPECT_EQ(omie.AtivoOmie(), c.ativo);
+    if (!c.ativo) continue;
+    EXPECT_EQ(omie.Omie_AppKey(), "demo-app-key");
+    EXPECT_EQ(omie.Omie_AppSecret(), "demo-app-secret");
+    std::string erro;
+    omie.SyncClientes(1, 1, erro);
+    EXPECT_GT(fake_.Chamadas("ListarClientes"), 0u);
+    EXPECT_TRUE(fake_.TodasComCredenciais("demo-app-key", "demo-app-secret"));
+  }
+}
+
 TEST_F(OmieInterfaceTest, InicializarAgainReplacesConnectionAndDataModule) {
   omie_.Inicializar(funcoes_, false, "");
   TDmInterfaceOmie* primeiro = omie_.Dm();
@@ -445,6 +477,34 @@ TEST_F(OmieInterfaceTest, SequenceHelpers) {
   EXPECT_TRUE(linhas.empty());
   EXPECT_FALSE(omie_.ExecuteSQL("UPDATE TABELA_QUE_NAO_EXISTE SET X = 1", erro));
   EXPECT_NE(erro.find("TABELA_QUE_NAO_EXISTE"), std::string::npos);
+}
+
+// Two workstations' pulls numbering new GENERICA rows of one type at the same
+// time never get the same id, and the sequence ends at the last one given.
+TEST_F(OmieInterfaceTest, GenericaIdsFromTwoWritersAtOnceAreNeverRepeated) {
+  platform::db::Connection outraConexao = db_->Connect();
+  TFuncoes outraEstacao;
+  outraEstacao.SetConexao(&outraConexao);
+  outraEstacao.SetEmp_ID(1);
+  TOmieInterface outro;
+  omie_.Inicializar(funcoes_, false, "");
+  outro.Inicializar(outraEstacao, false, "");
+  ASSERT_EQ(omie_.ProximoIdGenerica("0", "888", "1"), 1);
+  constexpr int kPorEstacao = 150;
+  std::vector<int> ids, outros;
+  std::thread primeira([&] {
+    for (int i = 0; i < kPorEstacao; ++i) ids.push_back(omie_.ProximoIdGenerica("0", "888", "1"));
+  });
+  std::thread segunda([&] {
+    for (int i = 0; i < kPorEstacao; ++i) outros.push_back(outro.ProximoIdGenerica("0", "888", "1"));
+  });
+  primeira.join();
+  segunda.join();
+  std::set<int> todos(ids.begin(), ids.end());
+  todos.insert(outros.begin(), outros.end());
+  EXPECT_EQ(todos.size(), 2u * kPorEstacao);
+  EXPECT_EQ(*todos.begin(), 2);
+  EXPECT_EQ(omie_.LerGenerator("GENERICA888", false), *todos.rbegin());
 }
 
 TEST_F(OmieInterfaceTest, ErrorTextAndLog) {
@@ -525,6 +585,15 @@ TEST_F(OmieInterfaceTest, MovementRefusedOrUnanswered) {
   ASSERT_EQ(fake_.Lancamentos().size(), 1u);
   EXPECT_EQ(fake_.Lancamentos()[0].cCodIntLanc, "3");
   EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 3u);
+
+  // A database restored from a backup hands number 4 out again, and Omie
+  // holds an older movement under it (same account and amount, another day
+  // and note): the answer to this one unreadable, it is not taken as sent.
+  fake_.AdicionarLancamento({900, "4", 1001, "01/02/2020", "50", "1.01.01", "Abertura antiga"});
+  fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><cCodStatus>";
+  EXPECT_FALSE(omie_.MovimentaContaCorrente(1001, "1.01.01", "Suprimento de abertura", 50, erro));
+  EXPECT_NE(erro.find("Procedure: SaqueContaCorrente"), std::string::npos) << erro;
+  EXPECT_EQ(fake_.Lancamentos().size(), 2u);
 }
 
 TEST_F(OmieInterfaceTest, ListingsReadEveryPageWithTheCompanyCredentials) {
