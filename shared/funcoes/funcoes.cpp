@@ -343,8 +343,10 @@ bool TFuncoes::GetAtivoOmie() {
   SelectSQL("COOM_APP_KEY,COOM_SECRET_KEY",
             "CONF_OMIE INNER JOIN CONF_SISTEMA ON (CSIS_ID = COOM_CSIS_ID AND CSIS_EMPR_ID = COOM_CSIS_EMPR_ID)",
             "CSIS_EMPR_ID =" + std::to_string(empId_), lista, erro, ";");
-  std::string chave = lista.empty() ? std::string() : Buscar_Coluna(lista[0], 1, ";");
-  std::string segredo = lista.empty() ? std::string() : Buscar_Coluna(lista[0], 2, ";");
+  // Blanks and line breaks pasted around a credential are not part of it.
+  std::string chave = lista.empty() ? std::string() : std::string(platform::TrimControls(Buscar_Coluna(lista[0], 1, ";")));
+  std::string segredo =
+      lista.empty() ? std::string() : std::string(platform::TrimControls(Buscar_Coluna(lista[0], 2, ";")));
   ativoOmie_ = !chave.empty() && !segredo.empty();
   if (ativoOmie_) {
     omieAppKey_ = chave;

@@ -391,6 +391,11 @@ TEST_F(OmieInterfaceTest, CredentialsAreReadWithoutTheBlanksAroundThem) {
     t.Execute("UPDATE CONF_OMIE SET COOM_APP_KEY = :K, COOM_SECRET_KEY = :S WHERE COOM_EMPR_ID = 1",
               {{"K", std::string(c.chave)}, {"S", std::string(c.segredo)}});
     t.Commit();
+    // The helper that decides whether the Omie workers start reads them alike.
+    TFuncoes f;
+    f.SetConexao(&conexao_);
+    f.SetEmp_ID(1);
+    EXPECT_EQ(f.GetAtivoOmie(), c.ativo);
     TOmieInterface omie;
     omie.SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
     omie.Inicializar(funcoes_, false, "");
