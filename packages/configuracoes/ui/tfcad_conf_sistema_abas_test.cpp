@@ -678,5 +678,91 @@ TEST_F(AbasTest, TextsStopAtWhatTheirColumnsHoldAndOkStoresThem) {
   EXPECT_EQ(Valor("SELECT CSIS_NR_LOG FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1"), "999999999");
 }
 
+// A caption longer than a user types in its edit (the first row's
+// "Descrição do Equipamento", or a caption set's) is shown and stored whole.
+TEST_F(AbasTest, ServiceOrderCaptionsLongerThanTheirEditsAreStoredWhole) {
+  const std::string sql = "SELECT CFOS_LBL_DESC_EQUIP FROM CONF_OS_SIMP WHERE CFOS_EMPR_ID = 1";
+  struct Caso {
+    const char* botao;
+    const char* texto;
+  };
+  const Caso casos[] = {{nullptr, "Descrição do Equipamento"},
+                        {"SpeedButton8", "Descrição do Carro"},
+                        {"SpeedButton6", "Descrição do Equipamento"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.botao == nullptr ? "primeira abertura" : c.botao);
+    auto form = Abre({"Impressora A"});
+    TfCad_Conf_Sistema* editor = form->Cadastro();
+    if (c.botao != nullptr) editor->Controle<QPushButton>(c.botao)->click();
+    EXPECT_EQ(editor->Controle<QLineEdit>("edtCFOS_LBL_DESC_EQUIP")->text().toStdString(), c.texto);
+    editor->btnOK()->click();
+    ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
+    EXPECT_EQ(Valor(sql), c.texto);
+  }
+  // What a user types still stops at 20 characters.
+  auto form = Abre({"Impressora A"});
+  auto* tecnico = form->Cadastro()->Controle<QLineEdit>("edtCFOS_LBL_TECNICO");
+  tecnico->setText(QString::fromUtf8("É").repeated(25));
+  EXPECT_EQ(tecnico->text().size(), 20);
+  form->Cadastro()->btnCancelar()->click();
+}
+
+// The table-service page through its controls: the ticket, the waiter's
+// service and the composition box are stored by OK and shown again; Cancel
+// after changes stores nothing.
+TEST_F(AbasTest, TableServicePageStoresTheTicketAndTheWaitersService) {
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO PRODUTOS (PROD_ID, PROD_EMPR_ID, PROD_DESCRICAO, PROD_ABREV, PROD_FLG_ATIVO, "
+                        "PROD_GENE_EMPR_ID_TP_PROD, PROD_GENE_TGEN_ID_TP_PROD, PROD_GENE_ID_TP_PROD) VALUES (950, 1, "
+                        "'TAXA DE SERVIÇO', 'TAXA', 1, 0, 4, 5)");
+  const auto sim = [](TfCad_Conf_Sistema* editor, const char* grupo) {
+    for (auto* g : editor->findChildren<QGroupBox*>()) {
+      if (g->title() != QString::fromUtf8(grupo)) continue;
+      for (auto* b : g->findChildren<QRadioButton*>()) {
+        if (b->text() == "Sim") return b;
+      }
+    }
+    return static_cast<QRadioButton*>(nullptr);
+  };
+  const auto adiantamento = [](TfCad_Conf_Sistema* editor) {
+    for (auto* c : editor->findChildren<QCheckBox*>()) {
+      if (c->text() == QString::fromUtf8("Imprime Comprovante de Adiantamento")) return c;
+    }
+    return static_cast<QCheckBox*>(nullptr);
+  };
+  const std::string sql =
+      "SELECT CFFD_SENHA || '|' || CFFD_DELAY_IMPR_MESA || '|' || CFFD_IMPRIMI_COMANDA || '|' || "
+      "CFFD_IMPRIMI_IMP_FISCAL || '|' || CFFD_IMPR_COMPR_ADIANT || '|' || CFFD_CALCULA_COMPOSICAO || '|' || "
+      "CFFD_PROD_ID_SERV_GARCOM || '/' || CFFD_PROD_EMPR_ID_SERV_GARCOM || '|' || "
+      "CAST(CFFD_PORCENTAGEM_SERV_GARCOM * 100 AS INTEGER) FROM CONF_FAST_FOOD WHERE CFFD_EMPR_ID = 1";
+  auto form = Abre({"Impressora A"});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  editor->Controle<QLineEdit>("edtSenhaComanda")->setText("12");
+  editor->Controle<QLineEdit>("edtDelayImpressao")->setText("5");
+  ASSERT_NE(sim(editor, "Imprimi comanda"), nullptr);
+  ASSERT_NE(adiantamento(editor), nullptr);
+  sim(editor, "Imprimi comanda")->setChecked(true);
+  sim(editor, "Impr. comanda impr. fiscal")->setChecked(true);
+  adiantamento(editor)->setChecked(true);
+  auto* servico = editor->Controle<QLineEdit>("edtCodServGarc");
+  servico->setText("950");
+  servico->setModified(true);
+  emit servico->editingFinished();
+  editor->Controle<QLineEdit>("edtPorcServGarc")->setText("10,5");
+  editor->btnOK()->click();
+  ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
+  EXPECT_EQ(Valor(sql), "12|5|1|1|1|0|950/1|1050");
+
+  form.reset();
+  form = Abre({"Impressora A"});
+  editor = form->Cadastro();
+  EXPECT_EQ(editor->Controle<QLineEdit>("edtSenhaComanda")->text().toStdString(), "12");
+  EXPECT_TRUE(sim(editor, "Imprimi comanda")->isChecked());
+  editor->Controle<QLineEdit>("edtSenhaComanda")->setText("13");
+  adiantamento(editor)->setChecked(false);
+  editor->btnCancelar()->click();
+  EXPECT_EQ(Valor(sql), "12|5|1|1|1|0|950/1|1050");
+}
+
 }  // namespace
 }  // namespace packages::configuracoes::ui
