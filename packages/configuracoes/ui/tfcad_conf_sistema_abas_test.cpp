@@ -764,5 +764,42 @@ TEST_F(AbasTest, TableServicePageStoresTheTicketAndTheWaitersService) {
   EXPECT_EQ(Valor(sql), "12|5|1|1|1|0|950/1|1050");
 }
 
+// A print group's printer picked in its dialog is stored at once with the
+// settings' company; the dialog's Cancel keeps the printer the group had.
+TEST_F(AbasTest, APrintGroupsPrinterIsPickedInItsDialogAndStoredAtOnce) {
+  db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO CONF_IMPRESSORAS (CFIM_ID, CFIM_EMPR_ID, CFIM_NOME) VALUES (7, 1, 'COZINHA')");
+  auto form = Abre({"Impressora A"});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  auto* codigo = editor->Controle<QLineEdit>("edtCodGrupoMesa");
+  codigo->setText("1");
+  codigo->setModified(true);
+  emit codigo->editingFinished();
+  auto* grade = editor->Controle<QTableView>("GridImpressaoMesa");
+  ASSERT_EQ(grade->model()->rowCount(), 1);
+  const int coluna = static_cast<int>(form->dmFast_Food().cdsGruposImpressaoMesa.FieldIndex("CTFF_CFIM_ID"));
+  const std::string sql =
+      "SELECT COALESCE(CTFF_CFIM_ID, -1) || '/' || COALESCE(CTFF_CFIM_EMPR_ID, -1) || '/' || CTFF_TIPO "
+      "FROM FAST_FOOD_CATEG_IMPR";
+  for (const char* botao : {"btnOK", "btnCancelar"}) {
+    SCOPED_TRACE(botao);
+    std::string mostrado;
+    QTimer::singleShot(0, [&] {
+      auto* dialogo = dynamic_cast<TF_Conf_Impressora*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialogo, nullptr);
+      auto* cod = dialogo->findChild<QLineEdit*>("edtCodigo");
+      mostrado = cod->text().toStdString();
+      cod->setText(std::string(botao) == "btnOK" ? "7" : "");
+      cod->setModified(true);
+      emit cod->editingFinished();
+      dialogo->findChild<QPushButton*>(botao)->click();
+    });
+    emit grade->clicked(grade->model()->index(0, coluna));
+    EXPECT_EQ(mostrado, std::string(botao) == "btnOK" ? "" : "7");
+    EXPECT_EQ(Valor(sql), "7/1/2");
+  }
+  editor->btnCancelar()->click();
+  EXPECT_EQ(Valor(sql), "7/1/2");
+}
+
 }  // namespace
 }  // namespace packages::configuracoes::ui
