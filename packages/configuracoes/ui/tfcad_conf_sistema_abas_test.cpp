@@ -57,6 +57,11 @@ class AbasTest : public ::testing::Test {
     QApplication::processEvents();
     return form;
   }
+  size_t Contagem(const std::string& mensagem) {
+    size_t n = 0;
+    for (const auto& a : host_.Dialogs().Alertas()) n += a.mensagem == mensagem ? 1 : 0;
+    return n;
+  }
   std::string UltimaMensagem() {
     const auto a = host_.Dialogs().Alertas();
     return a.empty() ? "" : a.back().mensagem;
@@ -699,12 +704,20 @@ TEST_F(AbasTest, ServiceOrderCaptionsLongerThanTheirEditsAreStoredWhole) {
     ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
     EXPECT_EQ(Valor(sql), c.texto);
   }
-  // What a user types still stops at 20 characters.
+  // What a user types still stops at 20 characters, and typing (not a
+  // caption set) asks for a restart at OK.
+  EXPECT_EQ(Contagem("Para que as alterações tenham efeito é preciso reiniciar o Varejon"), 0u);
   auto form = Abre({"Impressora A"});
   auto* tecnico = form->Cadastro()->Controle<QLineEdit>("edtCFOS_LBL_TECNICO");
-  tecnico->setText(QString::fromUtf8("É").repeated(25));
+  tecnico->clear();
+  for (int i = 0; i < 25; ++i) {
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("É"));
+    QApplication::sendEvent(tecnico, &tecla);
+  }
   EXPECT_EQ(tecnico->text().size(), 20);
-  form->Cadastro()->btnCancelar()->click();
+  form->Cadastro()->btnOK()->click();
+  EXPECT_EQ(Contagem("Para que as alterações tenham efeito é preciso reiniciar o Varejon"), 1u);
+  EXPECT_EQ(Valor("SELECT CHAR_LENGTH(CFOS_LBL_TECNICO) FROM CONF_OS_SIMP WHERE CFOS_EMPR_ID = 1"), "20");
 }
 
 // The table-service page through its controls: the ticket, the waiter's
