@@ -150,5 +150,29 @@ TEST_F(OrdemServicoTest, OperationAndPrinterLookupsFillOrClear) {
   EXPECT_EQ(impressora(), "9|CAIXA; FRENTE");
 }
 
+TEST_F(OrdemServicoTest, ARefusedOptionsRowIsToldAndStoredWhenTriedAgain) {
+  Executa("INSERT INTO MENU (MENU_ID, MENU_DESCRICAO) VALUES (1515, 'ANTIGO')");
+  Executa("CREATE EXCEPTION E_OS 'rotulo recusado'");
+  Executa("CREATE TRIGGER T_OS FOR CONF_OS_SIMP BEFORE INSERT OR UPDATE AS BEGIN "
+          "IF (NEW.CFOS_LBL_TECNICO = 'Recusado') THEN EXCEPTION E_OS; END");
+  editor_->Abrir(true);
+  editor_->SetCampoOS("CFOS_LBL_TECNICO", std::string("Recusado"));
+  editor_->Gravar();
+  const auto m = Mensagens();
+  ASSERT_FALSE(m.empty());
+  EXPECT_EQ(m.back().rfind("Erro ao tentar salvar o registro.\r[", 0), 0u) << m.back();
+  EXPECT_NE(m.back().find("rotulo recusado"), std::string::npos) << m.back();
+  EXPECT_EQ(m.back().back(), ']');
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_OS_SIMP"), "0");
+  // The rest of the save went on.
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM GENERICA WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 33"), "6");
+
+  editor_->SetCampoOS("CFOS_LBL_TECNICO", std::string("Mecânico"));
+  editor_->Gravar();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_OS_SIMP"), "1");
+  EXPECT_EQ(Os("CFOS_LBL_TECNICO"), "Mecânico");
+  EXPECT_EQ(Menu(1515), TFuncoes::Criptografar("Mecânico"));
+}
+
 }  // namespace
 }  // namespace packages::configuracoes::teste

@@ -139,5 +139,44 @@ TEST_F(TeleAtendimentoTest, WaiterServiceNeedsAPercentage) {
   EXPECT_EQ(host_->Funcoes().RotinasPedidas().back().rotina, "1090");
 }
 
+TEST_F(TeleAtendimentoTest, DefaultPrintersOfEachModeAndTheSharedProductRegister) {
+  Executa("INSERT INTO CONF_IMPRESSORAS (CFIM_ID, CFIM_EMPR_ID, CFIM_NOME) VALUES (7, 1, 'COZINHA')");
+  Executa("INSERT INTO CONF_IMPRESSORAS (CFIM_ID, CFIM_EMPR_ID, CFIM_NOME) VALUES (8, 1, 'BAR')");
+  editor_->Abrir(true);
+  // The panel's row: code; name; auxiliary; company. An empty choice clears.
+  editor_->EscolheImpressoraPadrao(false, std::string("7;COZINHA;0;1"));
+  editor_->EscolheImpressoraPadrao(true, std::string("8;BAR;0;1"));
+  editor_->Gravar();
+  const std::string sql =
+      "SELECT COALESCE(CFFD_CFIM_ID, -1) || '/' || COALESCE(CFFD_CFIM_EMPR_ID, -1) || '|' || "
+      "COALESCE(CFFD_CFIM_ID_MESA, -1) || '/' || COALESCE(CFFD_CFIM_EMPR_ID_MESA, -1) FROM CONF_FAST_FOOD "
+      "WHERE CFFD_EMPR_ID = 1";
+  EXPECT_EQ(Valor(sql), "7/1|8/1");
+  NovoEditor();
+  editor_->Abrir(true);
+  EXPECT_EQ(Ff("CFIM_NOME") + "|" + Ff("CFIM_NOME_MESA"), "COZINHA|BAR");
+  editor_->EscolheImpressoraPadrao(true, std::string());
+  editor_->Gravar();
+  EXPECT_EQ(Valor(sql), "7/1|-1/-1");
+
+  // Companies sharing one product register bill the waiter with a product of company 0.
+  for (int empresa : {0, 1}) {
+    Executa("INSERT INTO PRODUTOS (PROD_ID, PROD_EMPR_ID, PROD_DESCRICAO, PROD_ABREV, PROD_FLG_ATIVO, "
+            "PROD_GENE_EMPR_ID_TP_PROD, PROD_GENE_TGEN_ID_TP_PROD, PROD_GENE_ID_TP_PROD) VALUES (950, :E, "
+            "'GARCOM ' || :E, 'G', 1, 0, 4, 5)",
+            {{"E", empresa}});
+  }
+  for (bool integrado : {true, false}) {
+    SCOPED_TRACE(integrado);
+    Executa("UPDATE CONF_SISTEMA SET CSIS_FLG_INTEGRACAO = :F WHERE CSIS_EMPR_ID = 0", {{"F", integrado ? 1 : 0}});
+    host_->Funcoes().SetIntegracao(integrado);
+    NovoEditor();
+    editor_->Abrir(true);
+    editor_->DigitouServicoGarcom("950");
+    EXPECT_EQ(Ff("CFFD_PROD_EMPR_ID_SERV_GARCOM") + "|" + Ff("PROD_ABREV"),
+              integrado ? "0|GARCOM 0" : "1|GARCOM 1");
+  }
+}
+
 }  // namespace
 }  // namespace packages::configuracoes::teste

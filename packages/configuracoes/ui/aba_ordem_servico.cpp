@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "packages/common/ui/data_aware.h"
 #include "packages/configuracoes/ui/controles_conf.h"
@@ -115,7 +116,9 @@ AbaOrdemServico::AbaOrdemServico(EditorConfSistema& editor, TelaConf& tela, QWid
       {"CFOS_LBL_AGENDADOR", "Agendador"},             {"CFOS_LBL_CAMPO1_CAPA", "KM Entrada / Outros"}};
   for (const auto& [campo, caption] : rotulosOS) {
     auto* edit = Nomeado(new pui::DbEdit(campo, campos), (std::string("edt") + campo).c_str());
-    edit->setMaxLength(std::string(campo) == "CFOS_LBL_EQUIPAMENTO" ? 60 : 20);
+    const int limite = std::string(campo) == "CFOS_LBL_EQUIPAMENTO" ? 60 : 20;
+    edit->setMaxLength(limite);
+    rotulos_.push_back({edit, campo, limite});
     // Only typing asks for a restart; a caption set does not.
     connect(edit, &QLineEdit::textEdited, this, [this] { editor_.RotuloOSDigitado(); });
     if (std::string(campo) == "CFOS_LBL_CAMPO1_CAPA") {
@@ -144,7 +147,16 @@ AbaOrdemServico::AbaOrdemServico(EditorConfSistema& editor, TelaConf& tela, QWid
 
 void AbaOrdemServico::Carrega() {
   const db::DataSet& ds = editor_.Dm().cdsConf_OS;
-  if (ds.IsOpen() && ds.RowCount() > 0) pui::CarregaControles(this, ds, 0);
+  if (ds.IsOpen() && ds.RowCount() > 0) {
+    // A caption set or the first row's defaults may hold more than a user
+    // types ("Descrição do Equipamento"): an edit shorter than its text would
+    // cut it, and OK would store it cut.
+    for (const Rotulo& r : rotulos_) {
+      const QString texto = QString::fromStdString(db::FormatValue(ds.Get(0, r.coluna)));
+      r.edit->setMaxLength(std::max(r.limite, static_cast<int>(texto.size())));
+    }
+    pui::CarregaControles(this, ds, 0);
+  }
   for (auto& [coluna, edit] : descricoes_) edit->setText(QString::fromStdString(db::FormatValue(editor_.CampoOS(coluna))));
   chkDescontoEspecial_->setChecked(EditorConfSistema::Flag(editor_.Dm().cds515_1));
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "packages/configuracoes/editor_conf_sistema.h"
 #include "packages/configuracoes/ui/tela_conf.h"
@@ -36,6 +37,13 @@ class AbaOrdemServico : public QWidget {
   QCheckBox* chkDescontoEspecial_ = nullptr;
   // The controls showing columns of the row outside the bound ones, by column.
   std::map<std::string, QLineEdit*> descricoes_;
+  // The caption edits, their columns and the length a user may type in each.
+  struct Rotulo {
+    QLineEdit* edit;
+    std::string coluna;
+    int limite;
+  };
+  std::vector<Rotulo> rotulos_;
 };
 
 }  // namespace packages::configuracoes::ui

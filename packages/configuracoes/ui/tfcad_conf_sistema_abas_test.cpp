@@ -57,6 +57,11 @@ class AbasTest : public ::testing::Test {
     QApplication::processEvents();
     return form;
   }
+  size_t Contagem(const std::string& mensagem) {
+    size_t n = 0;
+    for (const auto& a : host_.Dialogs().Alertas()) n += a.mensagem == mensagem ? 1 : 0;
+    return n;
+  }
   std::string UltimaMensagem() {
     const auto a = host_.Dialogs().Alertas();
     return a.empty() ? "" : a.back().mensagem;
@@ -778,6 +783,137 @@ TEST_F(AbasTest, TextsStopAtWhatTheirColumnsHoldAndOkStoresThem) {
         << c.edit;
   }
   EXPECT_EQ(Valor("SELECT CSIS_NR_LOG FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 1"), "999999999");
+}
+
+// A caption longer than a user types in its edit (the first row's
+// "Descrição do Equipamento", or a caption set's) is shown and stored whole.
+TEST_F(AbasTest, ServiceOrderCaptionsLongerThanTheirEditsAreStoredWhole) {
+  const std::string sql = "SELECT CFOS_LBL_DESC_EQUIP FROM CONF_OS_SIMP WHERE CFOS_EMPR_ID = 1";
+  struct Caso {
+    const char* botao;
+    const char* texto;
+  };
+  const Caso casos[] = {{nullptr, "Descrição do Equipamento"},
+                        {"SpeedButton8", "Descrição do Carro"},
+                        {"SpeedButton6", "Descrição do Equipamento"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.botao == nullptr ? "primeira abertura" : c.botao);
+    auto form = Abre({"Impressora A"});
+    TfCad_Conf_Sistema* editor = form->Cadastro();
+    if (c.botao != nullptr) editor->Controle<QPushButton>(c.botao)->click();
+    EXPECT_EQ(editor->Controle<QLineEdit>("edtCFOS_LBL_DESC_EQUIP")->text().toStdString(), c.texto);
+    editor->btnOK()->click();
+    ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
+    EXPECT_EQ(Valor(sql), c.texto);
+  }
+  // What a user types still stops at 20 characters, and typing (not a
+  // caption set) asks for a restart at OK.
+  EXPECT_EQ(Contagem("Para que as alterações tenham efeito é preciso reiniciar o Varejon"), 0u);
+  auto form = Abre({"Impressora A"});
+  auto* tecnico = form->Cadastro()->Controle<QLineEdit>("edtCFOS_LBL_TECNICO");
+  tecnico->clear();
+  for (int i = 0; i < 25; ++i) {
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("É"));
+    QApplication::sendEvent(tecnico, &tecla);
+  }
+  EXPECT_EQ(tecnico->text().size(), 20);
+  form->Cadastro()->btnOK()->click();
+  EXPECT_EQ(Contagem("Para que as alterações tenham efeito é preciso reiniciar o Varejon"), 1u);
+  EXPECT_EQ(Valor("SELECT CHAR_LENGTH(CFOS_LBL_TECNICO) FROM CONF_OS_SIMP WHERE CFOS_EMPR_ID = 1"), "20");
+}
+
+// The table-service page through its controls: the ticket, the waiter's
+// service and the composition box are stored by OK and shown again; Cancel
+// after changes stores nothing.
+TEST_F(AbasTest, TableServicePageStoresTheTicketAndTheWaitersService) {
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO PRODUTOS (PROD_ID, PROD_EMPR_ID, PROD_DESCRICAO, PROD_ABREV, PROD_FLG_ATIVO, "
+                        "PROD_GENE_EMPR_ID_TP_PROD, PROD_GENE_TGEN_ID_TP_PROD, PROD_GENE_ID_TP_PROD) VALUES (950, 1, "
+                        "'TAXA DE SERVIÇO', 'TAXA', 1, 0, 4, 5)");
+  const auto sim = [](TfCad_Conf_Sistema* editor, const char* grupo) {
+    for (auto* g : editor->findChildren<QGroupBox*>()) {
+      if (g->title() != QString::fromUtf8(grupo)) continue;
+      for (auto* b : g->findChildren<QRadioButton*>()) {
+        if (b->text() == "Sim") return b;
+      }
+    }
+    return static_cast<QRadioButton*>(nullptr);
+  };
+  const auto adiantamento = [](TfCad_Conf_Sistema* editor) {
+    for (auto* c : editor->findChildren<QCheckBox*>()) {
+      if (c->text() == QString::fromUtf8("Imprime Comprovante de Adiantamento")) return c;
+    }
+    return static_cast<QCheckBox*>(nullptr);
+  };
+  const std::string sql =
+      "SELECT CFFD_SENHA || '|' || CFFD_DELAY_IMPR_MESA || '|' || CFFD_IMPRIMI_COMANDA || '|' || "
+      "CFFD_IMPRIMI_IMP_FISCAL || '|' || CFFD_IMPR_COMPR_ADIANT || '|' || CFFD_CALCULA_COMPOSICAO || '|' || "
+      "CFFD_PROD_ID_SERV_GARCOM || '/' || CFFD_PROD_EMPR_ID_SERV_GARCOM || '|' || "
+      "CAST(CFFD_PORCENTAGEM_SERV_GARCOM * 100 AS INTEGER) FROM CONF_FAST_FOOD WHERE CFFD_EMPR_ID = 1";
+  auto form = Abre({"Impressora A"});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  editor->Controle<QLineEdit>("edtSenhaComanda")->setText("12");
+  editor->Controle<QLineEdit>("edtDelayImpressao")->setText("5");
+  ASSERT_NE(sim(editor, "Imprimi comanda"), nullptr);
+  ASSERT_NE(adiantamento(editor), nullptr);
+  sim(editor, "Imprimi comanda")->setChecked(true);
+  sim(editor, "Impr. comanda impr. fiscal")->setChecked(true);
+  adiantamento(editor)->setChecked(true);
+  auto* servico = editor->Controle<QLineEdit>("edtCodServGarc");
+  servico->setText("950");
+  servico->setModified(true);
+  emit servico->editingFinished();
+  editor->Controle<QLineEdit>("edtPorcServGarc")->setText("10,5");
+  editor->btnOK()->click();
+  ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
+  EXPECT_EQ(Valor(sql), "12|5|1|1|1|0|950/1|1050");
+
+  form.reset();
+  form = Abre({"Impressora A"});
+  editor = form->Cadastro();
+  EXPECT_EQ(editor->Controle<QLineEdit>("edtSenhaComanda")->text().toStdString(), "12");
+  EXPECT_TRUE(sim(editor, "Imprimi comanda")->isChecked());
+  editor->Controle<QLineEdit>("edtSenhaComanda")->setText("13");
+  adiantamento(editor)->setChecked(false);
+  editor->btnCancelar()->click();
+  EXPECT_EQ(Valor(sql), "12|5|1|1|1|0|950/1|1050");
+}
+
+// A print group's printer picked in its dialog is stored at once with the
+// settings' company; the dialog's Cancel keeps the printer the group had.
+TEST_F(AbasTest, APrintGroupsPrinterIsPickedInItsDialogAndStoredAtOnce) {
+  db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO CONF_IMPRESSORAS (CFIM_ID, CFIM_EMPR_ID, CFIM_NOME) VALUES (7, 1, 'COZINHA')");
+  auto form = Abre({"Impressora A"});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  auto* codigo = editor->Controle<QLineEdit>("edtCodGrupoMesa");
+  codigo->setText("1");
+  codigo->setModified(true);
+  emit codigo->editingFinished();
+  auto* grade = editor->Controle<QTableView>("GridImpressaoMesa");
+  ASSERT_EQ(grade->model()->rowCount(), 1);
+  const int coluna = static_cast<int>(form->dmFast_Food().cdsGruposImpressaoMesa.FieldIndex("CTFF_CFIM_ID"));
+  const std::string sql =
+      "SELECT COALESCE(CTFF_CFIM_ID, -1) || '/' || COALESCE(CTFF_CFIM_EMPR_ID, -1) || '/' || CTFF_TIPO "
+      "FROM FAST_FOOD_CATEG_IMPR";
+  for (const char* botao : {"btnOK", "btnCancelar"}) {
+    SCOPED_TRACE(botao);
+    std::string mostrado;
+    QTimer::singleShot(0, [&] {
+      auto* dialogo = dynamic_cast<TF_Conf_Impressora*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialogo, nullptr);
+      auto* cod = dialogo->findChild<QLineEdit*>("edtCodigo");
+      mostrado = cod->text().toStdString();
+      cod->setText(std::string(botao) == "btnOK" ? "7" : "");
+      cod->setModified(true);
+      emit cod->editingFinished();
+      dialogo->findChild<QPushButton*>(botao)->click();
+    });
+    emit grade->clicked(grade->model()->index(0, coluna));
+    EXPECT_EQ(mostrado, std::string(botao) == "btnOK" ? "" : "7");
+    EXPECT_EQ(Valor(sql), "7/1/2");
+  }
+  editor->btnCancelar()->click();
+  EXPECT_EQ(Valor(sql), "7/1/2");
 }
 
 }  // namespace
