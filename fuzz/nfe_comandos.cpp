@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "packages/nfe/comandos_nfe.h"
@@ -16,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const n::ComandoInvoicegens i = n::DecodificarComandosInvoicegens(linha);
   // The fields are pieces of the line and the ids are what the fields say.
   if (c.comando.size() > linha.size() || c.extra.size() > linha.size()) std::abort();
-  if (c.comando.find(';') != std::string::npos || c.extra.find(';') != std::string::npos) std::abort();
+  if (c.comando.find(';') != std::string::npos) std::abort();
+  // The extra text is the line's own tail from the fifth field on.
+  if (!c.extra.empty() && linha.substr(linha.size() - c.extra.size()) != c.extra) std::abort();
   if (i.pedido != c.pedido) std::abort();
   if (i.origem != c.nota) std::abort();
   if (chamador == n::TCaller::clNone && (linha.find("SERVICEORDERS") != std::string_view::npos ||

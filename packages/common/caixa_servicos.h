@@ -22,6 +22,9 @@ class TFuncoes;
 class CaixinhaOmie {
  public:
   virtual ~CaixinhaOmie() = default;
+  // The module file the client names in its error texts and log lines; the
+  // host's client serves every package, so each sets it before its calls.
+  virtual void SetBplAtiva(const std::string& bpl) = 0;
   // Balance of the account; 0 with `erro` set when none was obtained.
   virtual double Saldo(std::string& erro) = 0;
   // Posts one cash entry of `valor` with the supply category (withdrawal
@@ -78,6 +81,7 @@ template <typename Omie>
 class CaixinhaOmieCliente : public CaixinhaOmie {
  public:
   explicit CaixinhaOmieCliente(Omie& omie) : omie_(omie) {}
+  void SetBplAtiva(const std::string& bpl) override { omie_.SetBplAtiva(bpl); }
   double Saldo(std::string& erro) override {
     try {
       return omie_.SaldoContaCorrente(omie_.GetCodCCCaixa(), erro);

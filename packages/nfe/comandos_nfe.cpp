@@ -17,6 +17,18 @@ constexpr std::pair<std::string_view, TCaller> kTags[] = {
 
 std::string Campo(std::string_view linha, int n) { return shared::TFuncoes::Buscar_Coluna(linha, n, ";"); }
 
+// Field `n` and everything after it: the last field is the user's own text
+// (a cancellation reason), which may hold the separator itself.
+std::string CamposDesde(std::string_view linha, int n) {
+  size_t inicio = 0;
+  for (int campo = 1; campo < n; ++campo) {
+    const size_t separador = linha.find(';', inicio);
+    if (separador == std::string_view::npos) return {};
+    inicio = separador + 1;
+  }
+  return std::string(linha.substr(inicio));
+}
+
 }  // namespace
 
 TCaller Chamador(std::string_view linha) {
@@ -59,7 +71,7 @@ ComandoNfe DecodificarComandos(std::string_view linha) {
   c.nota = IdDoCampo(Campo(linha, 2));
   c.pedido = IdDoCampo(Campo(linha, 3));
   c.comando = Campo(linha, 4);
-  c.extra = Campo(linha, 5);
+  c.extra = CamposDesde(linha, 5);
   return c;
 }
 

@@ -37,6 +37,9 @@ TEST(ComandosNfeTest, FieldsAndIdsDecodeWithMinus999ForAnythingThatIsNoInteger) 
       {"SERVICEORDERS;12;-999;ENVIAR", 12, kSemId, "ENVIAR", ""},
       {"SERVICEORDERS;12;-999;CANCELAR;Cliente desistiu da compra", 12, kSemId, "CANCELAR",
        "Cliente desistiu da compra"},
+      // The reason is the user's text to the end of the line, separators and all.
+      {"SERVICEORDERS;12;-999;CANCELAR;Venda em dobro; cliente pagou na outra", 12, kSemId, "CANCELAR",
+       "Venda em dobro; cliente pagou na outra"},
       {"PEDIDO_VENDAS;abc;7;IMPRIMIR", kSemId, 7, "IMPRIMIR", ""},
       {"PEDIDO_VENDAS; 5 ;+8;CONSULTAR", 5, 8, "CONSULTAR", ""},
       {"PEDIDO_VENDAS;99999999999;1.5;ENVIAR", kSemId, kSemId, "ENVIAR", ""},

@@ -238,6 +238,10 @@ TEST_F(ComandosNfeMailboxTest, CancelReplyFollowsWhatTheCancellationLeft) {
        }, "OK; Nfe cancelada com sucesso."},
       {"Cliente desistiu da compra", [](TdmNfe& dm, const std::string&) { dm.Funcoes().SetWindowsReturn("OK;"); },
        "OK;"},
+      // A reason holding the separator reaches the cancellation whole.
+      {"Venda em dobro; cliente pagou na outra", [](TdmNfe& dm, const std::string&) {
+         dm.Funcoes().SetWindowsReturn("OK;");
+       }, "OK;"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.resposta);

@@ -163,6 +163,7 @@ bool FechamentoCaixa::DepositoCaixinhaOmie(int32_t caixa, int32_t terminal, doub
     // Marked with its integration code before it leaves, and looked up in
     // Omie before it leaves again: a closing repeated after a deposit whose
     // answer was lost, or the transmitter's retry, never deposits twice.
+    servicos_.omie->SetBplAtiva(funcoes_.BplAtiva());
     depositou = servicos_.omie->DevolveFundo(caixa, texto, valor, erro, &emDuvida);
   }
   // A movement in doubt is the operator's to check: its words stay.

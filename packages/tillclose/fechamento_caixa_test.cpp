@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <future>
 #include <map>
 #include <memory>
@@ -345,6 +348,24 @@ TEST_F(TillCloseOmieTest, FailedDepositIsLeftPendingAndTheSessionCloses) {
   EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), depositos);
   EXPECT_EQ(Valor("SELECT COALESCE(CAIX_OMIE_STATUS_ID, 0) || ' ' || CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 502"), "0 0");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM LIVRO_CAIXA"), livro);
+}
+
+// The host's Omie client serves every package: the line it logs for a
+// refused deposit names this package, whichever one used the client before.
+TEST_F(TillCloseOmieTest, OmieRefusalNamesThisPackage) {
+  fake_.faltas["IncluirLancCC"] = "Categoria não cadastrada";
+  const std::filesystem::path log = host_->Banco().File().parent_path() / "omie_fechamento.log";
+  omie_.SetIniLog(log.string());
+  omie_.SetBplAtiva("C:\\Varejon\\bpl\\configuracoes.bpl");
+  f().SetBplAtiva("C:\\Varejon\\bpl\\tillclose.bpl");
+  FechamentoCaixa dm(f(), {&caixinha_, nullptr});
+  std::string mensagem;
+  ASSERT_TRUE(dm.FecharCaixaExterno(mensagem)) << mensagem;
+  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID || ' ' || CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 501"), "1 0");
+  std::ifstream arquivo(log);
+  const std::string linhas((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  EXPECT_NE(linhas.find("[Bpl: tillclose.bpl / Procedure: "), std::string::npos) << linhas;
+  EXPECT_EQ(linhas.find("configuracoes.bpl"), std::string::npos) << linhas;
 }
 
 TEST_F(TillCloseOmieTest, DepositedFundIsNeverSentAgain) {

@@ -68,6 +68,7 @@ double AberturaCaixa::SaldoCaixinhaOmie(std::string& erro) {
     erro = "O Omie não está disponível neste terminal.";
     return 0;
   }
+  servicos_.omie->SetBplAtiva(funcoes_.BplAtiva());
   return servicos_.omie->Saldo(erro);
 }
 
@@ -138,6 +139,7 @@ bool AberturaCaixa::SaqueCaixinhaOmie(int32_t caixa, int32_t terminal, double va
   }
   const std::string texto = "Lançamento referente ao Suprimento de Abertura do Caixa Nº " + std::to_string(caixa) +
                             " no PDV " + std::to_string(terminal);
+  servicos_.omie->SetBplAtiva(funcoes_.BplAtiva());
   return servicos_.omie->Movimenta(false, texto, valor, erro);
 }
 

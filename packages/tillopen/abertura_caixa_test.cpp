@@ -302,6 +302,24 @@ TEST_F(TillOpenOmieTest, FailingBalanceOrWithdrawalRefusesAndWritesNothing) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA_MOV"), movimentos);
 }
 
+// The host's Omie client serves every package: a refusal met by the opening
+// names this package, whichever one used the client before.
+TEST_F(TillOpenOmieTest, OmieRefusalNamesThisPackage) {
+  fake_.respostas["ListarExtrato"] =
+      "<eccListarExtratoResponse><nCodCC>1001</nCodCC><nSaldoAtual>300</nSaldoAtual><listaMovimentos/>"
+      "</eccListarExtratoResponse>";
+  fake_.faltas["IncluirLancCC"] = "Categoria não cadastrada";
+  omie_.SetBplAtiva("C:\\Varejon\\bpl\\configuracoes.bpl");
+  f().SetBplAtiva("C:\\Varejon\\bpl\\tillopen.bpl");
+  AberturaCaixa dm(f(), {&caixinha_, nullptr});
+  const int64_t caixas = Conta("SELECT COUNT(*) FROM CAIXA");
+  std::string mensagem;
+  EXPECT_FALSE(dm.AbrirCaixaExterno(100, mensagem));
+  EXPECT_EQ(mensagem.rfind("[Bpl: tillopen.bpl / Procedure: SaqueContaCorrente / Error: ", 0), 0u) << mensagem;
+  EXPECT_NE(mensagem.find("Categoria não cadastrada"), std::string::npos) << mensagem;
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), caixas);
+}
+
 // A session the database refuses after Omie gave the fund: the fund goes
 // back to the petty cash, so trying again (once the refusal is lifted) leaves
 // the account paying the fund once.

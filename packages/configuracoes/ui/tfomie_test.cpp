@@ -236,6 +236,7 @@ TEST_F(TFOmieTest, StageFormRefreshesFromOmieAndRefusesDuplicatePairs) {
 class OmieDuplo : public CaixinhaOmie, public OmieConfiguracaoCliente {
  public:
   using OmieConfiguracaoCliente::OmieConfiguracaoCliente;
+  void SetBplAtiva(const std::string& bpl) override { OmieConfiguracaoCliente::SetBplAtiva(bpl); }
   double Saldo(std::string&) override { return 0; }
   bool Movimenta(bool, const std::string&, double, std::string&) override { return false; }
   bool DevolveFundo(int32_t, const std::string&, double, std::string&, bool*) override { return false; }
