@@ -27,8 +27,9 @@ std::optional<size_t> LinhaDoGrupo(const db::DataSet& ds, std::string_view colun
   return std::nullopt;
 }
 
-std::string Coluna(const std::optional<std::string>& linha, int n) {
-  return linha ? TFuncoes::Buscar_Coluna(*linha, n) : std::string();
+// Whole from the search: a name holding ";" shifts nothing.
+std::string Coluna(const TFuncoes& funcoes, const std::optional<std::string>& linha, int n) {
+  return linha ? funcoes.ColunaBuscada(*linha, n) : std::string();
 }
 
 }  // namespace
@@ -97,11 +98,11 @@ void EditorConfSistema::LocalizaBairro(const std::optional<std::string>& linha) 
     ds.Set(row, "FRETE", db::Value(std::string("0")));
     return;
   }
-  ds.Set(row, "CFFD_GENE_ID_FRETE", InteiroOuNulo(Coluna(linha, 1)));
-  ds.Set(row, "BAIRRO", TextoOuNulo(Coluna(linha, 2)));
-  ds.Set(row, "FRETE", TextoOuNulo(Coluna(linha, 3)));
-  ds.Set(row, "CIDADE", TextoOuNulo(Coluna(linha, 4)));
-  ds.Set(row, "UF", TextoOuNulo(Coluna(linha, 5)));
+  ds.Set(row, "CFFD_GENE_ID_FRETE", InteiroOuNulo(Coluna(Funcoes(), linha, 1)));
+  ds.Set(row, "BAIRRO", TextoOuNulo(Coluna(Funcoes(), linha, 2)));
+  ds.Set(row, "FRETE", TextoOuNulo(Coluna(Funcoes(), linha, 3)));
+  ds.Set(row, "CIDADE", TextoOuNulo(Coluna(Funcoes(), linha, 4)));
+  ds.Set(row, "UF", TextoOuNulo(Coluna(Funcoes(), linha, 5)));
 }
 
 void EditorConfSistema::DigitouBairro(std::string_view codigo) {
@@ -123,8 +124,8 @@ void EditorConfSistema::EscolheBairro() { LocalizaBairro(Busca(ff_.cdsPesqBairro
 
 void EditorConfSistema::AplicaAdicional(size_t linha, const std::optional<std::string>& escolha) {
   db::DataSet& ds = ff_.cdsAdicionais;
-  ds.Set(linha, "FTFD_GENE_ID_GRUPO", InteiroOuNulo(Coluna(escolha, 1)));
-  ds.Set(linha, "GENE_DESCR", TextoOuNulo(Coluna(escolha, 2)));
+  ds.Set(linha, "FTFD_GENE_ID_GRUPO", InteiroOuNulo(Coluna(Funcoes(), escolha, 1)));
+  ds.Set(linha, "GENE_DESCR", TextoOuNulo(Coluna(Funcoes(), escolha, 2)));
 }
 
 std::optional<size_t> EditorConfSistema::DigitouAdicional(std::string_view codigo) {
@@ -157,8 +158,8 @@ void EditorConfSistema::RemoveAdicional(size_t linha) {
 
 void EditorConfSistema::AplicaGrupo(bool mesa, size_t linha, const std::optional<std::string>& escolha) {
   db::DataSet& ds = Grupos(mesa);
-  ds.Set(linha, "CTFF_GENE_ID_CAT", InteiroOuNulo(Coluna(escolha, 1)));
-  ds.Set(linha, "GENE_DESCR", TextoOuNulo(Coluna(escolha, 2)));
+  ds.Set(linha, "CTFF_GENE_ID_CAT", InteiroOuNulo(Coluna(Funcoes(), escolha, 1)));
+  ds.Set(linha, "GENE_DESCR", TextoOuNulo(Coluna(Funcoes(), escolha, 2)));
   if (escolha) ds.Set(linha, "CTFF_TIPO", mesa ? 2 : 1);
 }
 
@@ -209,8 +210,8 @@ void EditorConfSistema::AplicaImpressoraGrupo(bool mesa, size_t linha, const std
   if (linha >= ds.RowCount()) return;
   const size_t row = ds.Edit(linha);
   const bool vazio = !escolha || escolha->empty();
-  ds.Set(row, "CTFF_CFIM_ID", vazio ? db::Value() : InteiroOuNulo(Coluna(escolha, 1)));
-  ds.Set(row, "CTFF_CFIM_EMPR_ID", vazio ? db::Value() : InteiroOuNulo(Coluna(escolha, 4)));
+  ds.Set(row, "CTFF_CFIM_ID", vazio ? db::Value() : InteiroOuNulo(Coluna(Funcoes(), escolha, 1)));
+  ds.Set(row, "CTFF_CFIM_EMPR_ID", vazio ? db::Value() : InteiroOuNulo(Coluna(Funcoes(), escolha, 4)));
 }
 
 void EditorConfSistema::GravaImpressoraGrupo(bool mesa, std::optional<size_t> linha) {
@@ -234,9 +235,9 @@ void EditorConfSistema::EscolheImpressoraPadrao(bool mesa, const std::optional<s
   const size_t row = ds.Edit(0);
   const std::string sufixo = mesa ? "_MESA" : "";
   const bool vazio = !escolha || escolha->empty();
-  ds.Set(row, "CFFD_CFIM_ID" + sufixo, vazio ? db::Value() : InteiroOuNulo(Coluna(escolha, 1)));
-  ds.Set(row, "CFFD_CFIM_EMPR_ID" + sufixo, vazio ? db::Value() : InteiroOuNulo(Coluna(escolha, 4)));
-  ds.Set(row, "CFIM_NOME" + sufixo, vazio ? db::Value() : TextoOuNulo(Coluna(escolha, 2)));
+  ds.Set(row, "CFFD_CFIM_ID" + sufixo, vazio ? db::Value() : InteiroOuNulo(Coluna(Funcoes(), escolha, 1)));
+  ds.Set(row, "CFFD_CFIM_EMPR_ID" + sufixo, vazio ? db::Value() : InteiroOuNulo(Coluna(Funcoes(), escolha, 4)));
+  ds.Set(row, "CFIM_NOME" + sufixo, vazio ? db::Value() : TextoOuNulo(Coluna(Funcoes(), escolha, 2)));
   ds.Post(row);
 }
 
@@ -245,9 +246,9 @@ void EditorConfSistema::EscolheImpressoraPadrao(bool mesa, const std::optional<s
 void EditorConfSistema::AplicaServicoGarcom(const std::optional<std::string>& linha) {
   db::DataSet& ds = ff_.cdsConfFastFood;
   const size_t row = ds.Edit(0);
-  ds.Set(row, "CFFD_PROD_ID_SERV_GARCOM", InteiroOuNulo(Coluna(linha, 1)));
-  ds.Set(row, "CFFD_PROD_EMPR_ID_SERV_GARCOM", InteiroOuNulo(Coluna(linha, 2)));
-  ds.Set(row, "PROD_ABREV", TextoOuNulo(Coluna(linha, 3)));
+  ds.Set(row, "CFFD_PROD_ID_SERV_GARCOM", InteiroOuNulo(Coluna(Funcoes(), linha, 1)));
+  ds.Set(row, "CFFD_PROD_EMPR_ID_SERV_GARCOM", InteiroOuNulo(Coluna(Funcoes(), linha, 2)));
+  ds.Set(row, "PROD_ABREV", TextoOuNulo(Coluna(Funcoes(), linha, 3)));
 }
 
 void EditorConfSistema::DigitouServicoGarcom(std::string_view codigo) {

@@ -34,6 +34,9 @@ TEST_F(TeleAtendimentoTest, FirstOkStoresTheRowAndGroupsNeedANeighbourhood) {
   EXPECT_NE(Isql("SELECT 'TIPO=' || CFFD_GENE_TGEN_ID_FRETE FROM CONF_FAST_FOOD;\n").find("TIPO=531"),
             std::string::npos);
 
+  // A neighbourhood whose name holds ";".
+  Executa("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1, GENE_GENE_EMPR_ID_PROP, "
+          "GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP) VALUES (1, 531, 21, 'Centro; Norte', '7,00', 1, 501, 3550308)");
   NovoEditor();
   editor_->Abrir(true);
   EXPECT_FALSE(editor_->NovoGrupo(false, true));
@@ -50,6 +53,10 @@ TEST_F(TeleAtendimentoTest, FirstOkStoresTheRowAndGroupsNeedANeighbourhood) {
   editor_->DigitouBairro("999");
   EXPECT_EQ(Ff("CFFD_GENE_ID_FRETE") + "|" + Ff("BAIRRO") + "|" + Ff("FRETE") + "|" + Ff("CIDADE") + "|" + Ff("UF"),
             "||0||");
+  // Names holding ";" come whole from the search.
+  editor_->DigitouBairro("21");
+  EXPECT_EQ(Ff("CFFD_GENE_ID_FRETE") + "|" + Ff("BAIRRO") + "|" + Ff("FRETE") + "|" + Ff("CIDADE") + "|" + Ff("UF"),
+            "21|Centro; Norte|7,00|São Paulo|SP");
   editor_->DigitouBairro("20");
   // With the neighbourhood, "+" adds a row only for a typed group code.
   const size_t grupos = editor_->Grupos(false).RowCount();
