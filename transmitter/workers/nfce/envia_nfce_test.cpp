@@ -501,6 +501,10 @@ TEST_F(EnvioNfceTest, QueueRulesDecideWhatARejectionDoes) {
       {"no rule keeps it queued", "", 203, "Rejeição: Emissor não habilitado", kSituacaoAssinada},
       {"error wins over success", "[RETIRAR_FILA_ERRO]\n1=habilitado\n[RETIRAR_FILA_SUCESSO]\n1=Rejeição\n", 203,
        "Rejeição: Emissor não habilitado", kSituacaoCancelada},
+      // A success fragment only sends the note to the key query: a rejection
+      // it matches is never stored as an authorisation.
+      {"success fragment, key query not confirming", "[RETIRAR_FILA_SUCESSO]\n1=Rejeição\n", 203,
+       "Rejeição: Emissor não habilitado", kSituacaoAssinada},
   };
   int32_t id = 10;
   for (const Caso& caso : casos) {
