@@ -156,6 +156,13 @@ class TWebServicesConf {
   const std::string& UF() const { return uf_; }
   // Accepts only the 27 state abbreviations (exact case); anything else is ignored.
   void SetUF(const std::string& value);
+  // No state at all: every service call fails ("UF não pode ser vazia")
+  // until one is set. For a company whose settings name none, so that it
+  // never goes to the state of the company configured before it.
+  void LimparUF() {
+    uf_.clear();
+    ufCodigo_ = 0;
+  }
   int UFCodigo() const { return ufCodigo_; }
   TpcnTipoAmbiente Ambiente() const { return ambiente_; }
   void SetAmbiente(TpcnTipoAmbiente value) { ambiente_ = value; }

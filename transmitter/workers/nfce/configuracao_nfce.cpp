@@ -141,7 +141,14 @@ void TEnviaNFCE::AplicarConfiguracao(const ConfNfe& c) {
                                                       : platform::CaminhoDoPrograma(c.pathSchema, PastaPrograma()));
   if (c.ambiente == 1) ws.SetAmbiente(nfe::taProducao);
   if (c.ambiente == 2) ws.SetAmbiente(nfe::taHomologacao);
+  // The row's own state or none: a state the component does not take would
+  // otherwise leave the one of the company configured before.
+  ws.LimparUF();
   ws.SetUF(c.uf);
+  if (ws.UF().empty()) {
+    GravarLogNfce("Empresa " + std::to_string(c.empresa) + ": UF do web service \"" + c.uf +
+                  "\" inválida; corrija a UF nas configurações da NF-e da empresa.");
+  }
   ws.SetVisualizar(c.visualiza == 1);
   ws.SetProxyHost(c.proxyHost);
   ws.SetProxyPort(c.proxyPorta);

@@ -501,6 +501,10 @@ TEST_F(EnvioNfceTest, QueueRulesDecideWhatARejectionDoes) {
       {"no rule keeps it queued", "", 203, "Rejeição: Emissor não habilitado", kSituacaoAssinada},
       {"error wins over success", "[RETIRAR_FILA_ERRO]\n1=habilitado\n[RETIRAR_FILA_SUCESSO]\n1=Rejeição\n", 203,
        "Rejeição: Emissor não habilitado", kSituacaoCancelada},
+      // A success fragment only sends the note to the key query: a rejection
+      // it matches is never stored as an authorisation.
+      {"success fragment, key query not confirming", "[RETIRAR_FILA_SUCESSO]\n1=Rejeição\n", 203,
+       "Rejeição: Emissor não habilitado", kSituacaoAssinada},
   };
   int32_t id = 10;
   for (const Caso& caso : casos) {
@@ -1851,6 +1855,39 @@ TEST_F(ConfiguracaoNfceTest, TheCompanysRowConfiguresTheComponentOncePerCompany)
   EXPECT_EQ(ws.ProxyPort(), "3128");
   EXPECT_EQ(ws.ProxyUser(), "caixa");
   EXPECT_EQ(ws.ProxyPass(), "segredo");
+}
+
+TEST_F(ConfiguracaoNfceTest, ACompanyWhoseRowNamesNoStateNeverGoesToTheStateOfTheCompanyBefore) {
+  const char* const casos[] = {
+      "UPDATE CONF_NFE SET CNFE_UF_WS = NULL WHERE CNFE_EMPR_ID = 2",
+      "UPDATE CONF_NFE SET CNFE_UF_WS = 'mg' WHERE CNFE_EMPR_ID = 2",
+      "DELETE FROM CONF_NFE WHERE CNFE_EMPR_ID = 2",
+  };
+  for (const char* sql : casos) {
+    SCOPED_TRACE(sql);
+    Executar("DELETE FROM CONF_NFE WHERE CNFE_EMPR_ID = 2");
+    InserirConfNfe(2, 1);
+    Executar(sql);
+    worker_->AtualizaConfigFiscal(kEmpresa);
+    ASSERT_EQ(worker_->Componente().Configuracoes().WebServices().UF(), "SP");
+    worker_->AtualizaConfigFiscal(2);
+    EXPECT_EQ(worker_->Componente().Configuracoes().WebServices().UF(), "");
+    EXPECT_EQ(worker_->Componente().Configuracoes().WebServices().UFCodigo(), 0);
+  }
+  EXPECT_NE(LerLog().find("Empresa 2: UF do web service \"\" inválida"), std::string::npos);
+
+  // Voided numbers go to the configured state: company 2's number is voided
+  // at no authority until its row names a state, and stays queued.
+  Executar("DELETE FROM CONF_NFE WHERE CNFE_EMPR_ID = 2");
+  InserirConfNfe(2, 1);
+  Executar("UPDATE CONF_NFE SET CNFE_UF_WS = NULL WHERE CNFE_EMPR_ID = 2");
+  InserirNota({.id = 1, .numero = 1, .statusPedido = 4});
+  InserirNota({.id = 2, .numero = 2, .statusPedido = 4, .empresa = 2});
+  worker_->EnviarInutilizacoes();
+  EXPECT_EQ(Ler(1).situacao, kSituacaoInutilizada);
+  EXPECT_EQ(Ler(2, 2).situacao, kSituacaoAssinada);
+  EXPECT_EQ(fake_.Pedidos().size(), 1u);
+  EXPECT_NE(LerLog().find("UF não pode ser vazia"), std::string::npos);
 }
 
 // ---- Voiding pass -------------------------------------------------------------------
