@@ -101,6 +101,9 @@ bool AplicaConfNfe(TFiscalNFe& componente, const std::function<std::string(std::
     case 2: ws.SetAmbiente(taHomologacao); break;
     default: break;
   }
+  // The row's own state or none: a state the component does not take would
+  // otherwise leave the one read before (another company's authority).
+  ws.LimparUF();
   ws.SetUF(coluna("CNFE_UF_WS"));
   ws.SetVisualizar(inteiro("CNFE_VISUALIZA_WS") == 1);
   grupo("Proxy");

@@ -505,6 +505,14 @@ TEST_F(ConfigFiscalTest, EmissionFormEnvironmentAndVersionFollowTheRowOrStayAsBe
   dm_->AtualizaConfigFiscal();
   EXPECT_EQ(ws.Ambiente(), ::nfe::taHomologacao);
   EXPECT_EQ(ws.UF(), "RJ");
+  // A state the row no longer names is no state, never the one read before.
+  for (const char* uf : {"NULL", "'rj'", "'XX'"}) {
+    Conf(std::string("CNFE_UF_WS = ") + uf);
+    dm_->AtualizaConfigFiscal();
+    EXPECT_EQ(ws.UF(), "") << uf;
+    Conf("CNFE_UF_WS = 'RJ'");
+    dm_->AtualizaConfigFiscal();
+  }
   EXPECT_EQ(ws.ProxyHost(), "proxy.local");
   EXPECT_EQ(ws.ProxyPort(), "3128");
   EXPECT_EQ(ws.ProxyPass(), "segredo-proxy");
