@@ -78,8 +78,9 @@ void TfCad_Conf_Sistema::FormCreate() {
   auto* remetente = painelServidores_->findChild<QLineEdit*>("edtEmail");
   auto* emitente = nfe->findChild<QLineEdit*>("edtEmailEmitente");
   if (remetente != nullptr && emitente != nullptr) {
-    for (auto [de, para] : {std::pair{remetente, emitente}, std::pair{emitente, remetente}}) {
-      connect(de, &QLineEdit::textChanged, para, [para](const QString& texto) {
+    for (const auto& ligacao : {std::pair{remetente, emitente}, std::pair{emitente, remetente}}) {
+      QLineEdit* para = ligacao.second;
+      connect(ligacao.first, &QLineEdit::textChanged, para, [para](const QString& texto) {
         if (para->text() != texto) para->setText(texto);
       });
     }
