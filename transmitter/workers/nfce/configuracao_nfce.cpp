@@ -137,8 +137,11 @@ void TEnviaNFCE::AplicarConfiguracao(const ConfNfe& c) {
   // component's own copies (the signed note, the note with its protocol)
   // would only be written and thrown away with the private folder.
   conf.Arquivos().SetSalvar(false);
-  conf.Arquivos().SetPathSchemas(c.pathSchema.empty() ? (PastaPrograma() / "Schemas").string() + "/"
-                                                      : platform::CaminhoDoPrograma(c.pathSchema, PastaPrograma()));
+  // Trimmed before it is resolved: a blank or line break typed before the
+  // folder would otherwise make it a folder inside the program's.
+  const std::string pastaSchemas(platform::TrimSpace(c.pathSchema));
+  conf.Arquivos().SetPathSchemas(pastaSchemas.empty() ? (PastaPrograma() / "Schemas").string() + "/"
+                                                      : platform::CaminhoDoPrograma(pastaSchemas, PastaPrograma()));
   if (c.ambiente == 1) ws.SetAmbiente(nfe::taProducao);
   if (c.ambiente == 2) ws.SetAmbiente(nfe::taHomologacao);
   // The row's own state or none: a state the component does not take would

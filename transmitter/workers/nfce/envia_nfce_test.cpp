@@ -1890,6 +1890,74 @@ TEST_F(ConfiguracaoNfceTest, ACompanyWhoseRowNamesNoStateNeverGoesToTheStateOfTh
   EXPECT_NE(LerLog().find("UF não pode ser vazia"), std::string::npos);
 }
 
+// Before any company the component's own defaults stand for a column out of
+// its range, and the version flag is off.
+TEST_F(ConfiguracaoNfceTest, TheFirstCompanysColumnsOutOfRangeLeaveTheComponentsDefaults) {
+  const nfe::TFiscalNFe novo;
+  Executar("UPDATE CONF_NFE SET CNFE_VERSAO_PROTOCOLO = 2, CNFE_NFCE_FORMA_EMISSAO = 12, CNFE_AMBIENTE = 0"
+           " WHERE CNFE_EMPR_ID = 1");
+  worker_->AtualizaConfigFiscal(kEmpresa);
+  const auto& conf = worker_->Componente().Configuracoes();
+  EXPECT_EQ(conf.Geral().VersaoDF(), nfe::ve310);
+  EXPECT_EQ(conf.Geral().FormaEmissao(), novo.Configuracoes().Geral().FormaEmissao());
+  EXPECT_EQ(conf.WebServices().Ambiente(), novo.Configuracoes().WebServices().Ambiente());
+}
+
+// The certificate serial and the schema folder as people type or paste them:
+// blanks and line breaks at either end, with and without the closing "/".
+TEST_F(ConfiguracaoNfceTest, SerialAndSchemaFolderWithBlanksOrASlashAtTheirEndsStillSend) {
+  std::string pasta = platform::testing::SchemasDir();
+  while (!pasta.empty() && pasta.back() == '/') pasta.pop_back();
+  const std::string serie = TestPki().clientSerial;
+  const struct {
+    std::string serie, pastaSchemas;
+  } casos[] = {
+      {" " + serie + "\r\n", pasta},
+      {"\r\n" + serie + " ", pasta + "/"},
+      {serie, pasta + "/ "},
+      {serie, " " + pasta + "\r\n"},
+      {serie, "\r\n" + pasta + "/"},
+  };
+  int id = 100;
+  for (const auto& c : casos) {
+    SCOPED_TRACE("[" + c.serie + "] [" + c.pastaSchemas + "]");
+    Executar("UPDATE CONF_NFE SET CNFE_CERTIFICADO_SERIE = :S, CNFE_PATH_SCHEMA = :P WHERE CNFE_EMPR_ID = 1",
+             {{"S", c.serie}, {"P", c.pastaSchemas}});
+    Reiniciar();
+    InserirNota({.id = id, .numero = id});
+    worker_->EnviarNotas();
+    const Linha l = Ler(id);
+    EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao;
+    ++id;
+  }
+}
+
+// A row changed while the worker runs takes effect at its next cycle, for the
+// company it configured in the cycle before: no restart.
+TEST_F(ConfiguracaoNfceTest, ARowChangedWhileTheWorkerRunsTakesEffectAtTheNextCycle) {
+  const auto autorizada = [this](int id) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Ler(id).situacao != kSituacaoAutorizada && std::chrono::steady_clock::now() < limite) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return Ler(id).situacao == kSituacaoAutorizada;
+  };
+  worker_->SetIntervaloChecagem(std::chrono::milliseconds(100));
+  worker_->Start();
+  InserirNota({.id = 90, .numero = 90});
+  const bool primeira = autorizada(90);
+  Executar("UPDATE CONF_NFE SET CNFE_NFCE_TOKEN = 'CSC0NOVO0VAREJON0999', CNFE_PROXY_HOST = 'proxy.novo'"
+           " WHERE CNFE_EMPR_ID = 1");
+  InserirNota({.id = 91, .numero = 91});
+  const bool segunda = autorizada(91);
+  worker_->Terminate();
+  worker_->WaitFor();
+  ASSERT_TRUE(primeira);
+  ASSERT_TRUE(segunda);
+  EXPECT_EQ(worker_->Componente().Configuracoes().Geral().CSC(), "CSC0NOVO0VAREJON0999");
+  EXPECT_EQ(worker_->Componente().Configuracoes().WebServices().ProxyHost(), "proxy.novo");
+}
+
 // ---- Voiding pass -------------------------------------------------------------------
 
 class InutilizacaoNfceTest : public NfceTest {};
