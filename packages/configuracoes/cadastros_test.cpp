@@ -80,6 +80,8 @@ TEST_F(MensagensTest, LineLimitTypeSwitchAndRefusals) {
   host_->Dialogs().QueueAnswer(platform::kMrYes);
   cadastro_->Excluir(0);
   EXPECT_EQ(UltimaMensagem(), "Deseja excluir o registro selecionado?");
+  EXPECT_EQ(host_->Dialogs().Alertas().back().titulo, "Varejon");
+  EXPECT_TRUE(host_->Dialogs().Alertas().back().confirmar);
   editor_->Cancelar();
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM MENSAGEM"), "1");
 }
