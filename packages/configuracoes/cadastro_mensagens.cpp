@@ -50,7 +50,7 @@ std::optional<size_t> CadastroMensagens::Editar(size_t linha) {
 void CadastroMensagens::Excluir(size_t linha) {
   db::DataSet& ds = Mensagens();
   if (ds.RowCount() == 0 || linha >= ds.RowCount()) return;
-  if (dm_.Funcoes().Alerta("Deseja excluir o registro selecionado?", platform::kAlertaAviso, true, platform::BotaoPadrao::kNao) !=
+  if (dm_.Funcoes().Pergunta("Deseja excluir o registro selecionado?", "Varejon", platform::BotaoPadrao::kNao) !=
       platform::kMrYes) {
     return;
   }

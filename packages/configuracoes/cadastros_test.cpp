@@ -80,8 +80,33 @@ TEST_F(MensagensTest, LineLimitTypeSwitchAndRefusals) {
   host_->Dialogs().QueueAnswer(platform::kMrYes);
   cadastro_->Excluir(0);
   EXPECT_EQ(UltimaMensagem(), "Deseja excluir o registro selecionado?");
+  EXPECT_EQ(host_->Dialogs().Alertas().back().titulo, "Varejon");
+  EXPECT_TRUE(host_->Dialogs().Alertas().back().confirmar);
   editor_->Cancelar();
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM MENSAGEM"), "1");
+}
+
+TEST_F(MensagensTest, AStoredMessageChangesInPlaceAndARefusedStoreStaysPending) {
+  Executa("INSERT INTO MENSAGEM (MENS_ID, MENS_EMPR_ID, MENS_GENE_EMPR_ID_TIPO, MENS_GENE_TGEN_ID_TIPO, "
+          "MENS_GENE_ID_TIPO, MENS_TEXTO, MENS_DTA_CADASTRO, MENS_USER_ID) VALUES (10, 1, 0, 30, 1, 'antigo', "
+          "'2020-01-02', 7)");
+  NovoEditor();
+  editor_->Abrir(true);
+  cadastro_ = std::make_unique<CadastroMensagens>(*dm_);
+  const auto linha = cadastro_->Editar(0);
+  ASSERT_TRUE(linha);
+  ASSERT_TRUE(cadastro_->Gravar(*linha, "Promoção válida\r\naté amanhã "));
+  EXPECT_EQ(Valor("SELECT COUNT(*) || '/' || MAX(MENS_USER_ID) FROM MENSAGEM"), "1/7");
+  EXPECT_EQ(Valor("SELECT MENS_TEXTO FROM MENSAGEM WHERE MENS_ID = 10"), "Promoção válida\r\naté amanhã ");
+
+  // A store the database refuses is told; the form closes all the same and
+  // the change stays pending.
+  Executa("CREATE EXCEPTION E_MSG 'mensagem recusada'");
+  Executa("CREATE TRIGGER T_MSG FOR MENSAGEM BEFORE UPDATE AS BEGIN EXCEPTION E_MSG; END");
+  EXPECT_TRUE(cadastro_->Gravar(*cadastro_->Editar(0), "outro"));
+  EXPECT_EQ(UltimaMensagem().rfind("Erro ao tentar salvar o registro corrente.\r[", 0), 0u) << UltimaMensagem();
+  EXPECT_TRUE(cadastro_->Mensagens().HasChanges());
+  EXPECT_EQ(Valor("SELECT MENS_TEXTO FROM MENSAGEM WHERE MENS_ID = 10"), "Promoção válida\r\naté amanhã ");
 }
 
 class ImpressorasTest : public EditorFixture {};
@@ -123,6 +148,21 @@ TEST_F(ImpressorasTest, PlainAndCondensedOnceEachAndAReferredPrinterStays) {
   editor_->AbrirImpressoras();
   CadastroImpressoras vazia(*ff_);
   EXPECT_FALSE(vazia.Adiciona(0, 0, 0, 0, 0));
+}
+
+// A workstation name is kept up to what CFIM_NOME holds, counted in letters:
+// an accented name is never cut inside a letter.
+TEST_F(ImpressorasTest, LongAccentedNamesAreCutBetweenLetters) {
+  std::string cem = "Impressora ";
+  while (cem.size() < 11 + 2 * 89) cem += "é";
+  NovoEditor({cem, cem + "ç"});
+  editor_->Abrir(true);
+  editor_->AbrirImpressoras();
+  CadastroImpressoras cadastro(*ff_);
+  EXPECT_TRUE(cadastro.Adiciona(0, 0, 0, 0, 0));
+  EXPECT_TRUE(cadastro.Adiciona(1, 0, 0, 0, 0));
+  ASSERT_TRUE(cadastro.Gravar());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_IMPRESSORAS WHERE CFIM_NOME = :NOME", {{"NOME", cem}}), "2");
 }
 
 }  // namespace

@@ -175,7 +175,8 @@ TdmFast_Food::TdmFast_Food(TFuncoes& funcoes, const platform::ImpressorasEstacao
   for (size_t i = 0; i < nomes.size(); ++i) {
     const size_t row = cdsWinImpressoras.Append();
     cdsWinImpressoras.Set(row, "WIMP_ID", static_cast<int64_t>(i));
-    cdsWinImpressoras.Set(row, "WIMP_NOME", nomes[i].substr(0, 100));
+    // CFIM_NOME holds 100 characters: an accented name is cut between letters, not bytes.
+    cdsWinImpressoras.Set(row, "WIMP_NOME", platform::CortaTexto(nomes[i], 100));
     cdsWinImpressoras.Post(row);
   }
   cdsWinImpressoras.MergeChangeLog();

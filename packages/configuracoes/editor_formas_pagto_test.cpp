@@ -49,9 +49,19 @@ TEST_F(FormasPagtoTest, ARefusedEnableIsReported) {
 TEST_F(FormasPagtoTest, AFormAPaymentTermUsesStaysAndTheOthersGo) {
   Executa("INSERT INTO PAYMENTTERMS (COPA_ID, COPA_EMPR_ID, COPA_DESCRICAO, COPA_GENE_EMPR_ID_FORMA_PGTO, "
           "COPA_GENE_TGEN_ID_FORMA_PGTO, COPA_GENE_ID_FORMA_PGTO) VALUES (1, 1, '30 DIAS', 0, 6, 3)");
+  Executa("CREATE EXCEPTION E_FICA 'forma presa'");
+  Executa("CREATE TRIGGER T_FICA FOR CONF_SISTEMA_PAGTO BEFORE DELETE AS BEGIN "
+          "IF (OLD.CSPG_GENE_ID_TP_PAGTO = 2) THEN EXCEPTION E_FICA; END");
   editor_->Abrir(true);
   editor_->RetiraFormas({1, 3, 4});
   EXPECT_EQ(Atribuidas(), "3,");
+  // A removal the database refuses is told and the form stays.
+  editor_->AdicionaFormas({2});
+  editor_->RetiraFormas({2});
+  EXPECT_EQ(UltimaMensagem().rfind("Erro no processo de retirada desta forma de pagamento.\r[", 0), 0u)
+      << UltimaMensagem();
+  EXPECT_NE(UltimaMensagem().find("forma presa"), std::string::npos);
+  EXPECT_EQ(Atribuidas(), "3,2,");
   EXPECT_EQ(Contagem("Não é possível retirar essa forma de pagamento, ela está sendo usada em uma Condição de "
                      "Pagamento."),
             1u);

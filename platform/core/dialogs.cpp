@@ -11,6 +11,12 @@ int Dialogs::Alerta(std::string_view mensagem, int tipo, bool confirmar, std::st
   return DoAlerta(AlertaPedido{std::string(mensagem), tipo, confirmar, padrao, std::string(bplAtiva), tag});
 }
 
+int Dialogs::Pergunta(std::string_view mensagem, std::string_view titulo, BotaoPadrao padrao) {
+  AlertaPedido pedido{std::string(mensagem), kAlertaInformacao, true, padrao};
+  pedido.titulo = std::string(titulo);
+  return DoAlerta(pedido);
+}
+
 void Dialogs::MSGAguarde(std::string_view texto, bool mostrar, bool fundo) {
   DoMSGAguarde(AguardePedido{mostrar ? CortaTexto(texto, kAguardeMaxCaracteres) : std::string(texto),
                              mostrar, fundo});

@@ -45,6 +45,9 @@ struct AlertaPedido {
   // Tag of the asking component: the plain message box's caption is built
   // from it; 0 leaves the dialogs' own.
   int tag = 0;
+  // A question asked under a caption of its own (Pergunta); empty for the
+  // dialogs' caption.
+  std::string titulo;
 };
 
 struct AguardePedido {
@@ -63,6 +66,10 @@ class Dialogs {
   // when nothing could be shown.
   int Alerta(std::string_view mensagem, int tipo, bool confirmar = false,
              std::string_view bplAtiva = {}, BotaoPadrao padrao = BotaoPadrao::kSim, int tag = 0);
+
+  // A Yes/No question under the caption `titulo`; returns kMrYes or kMrNo
+  // (kMrNone when nothing could be shown).
+  int Pergunta(std::string_view mensagem, std::string_view titulo, BotaoPadrao padrao = BotaoPadrao::kSim);
 
   // Shows (`mostrar`) or closes the wait box with `texto` under its title,
   // over a dark backdrop when `fundo`. A shown box is updated in place.

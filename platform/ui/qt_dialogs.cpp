@@ -255,6 +255,10 @@ int QtDialogs::ShowAlerta(const AlertaPedido& pedido) {
     }
     // Nothing the user must read lies under the wait box; after a question
     // the work goes on, so the box comes back.
+    if (!pedido.titulo.empty()) {
+      box.setWindowTitle(FromUtf8(pedido.titulo));
+      icon = QMessageBox::Question;
+    }
     AguardeOculto aguardeOculto(pedido.confirmar);
     box.setIcon(icon);
     box.setText(FromUtf8(pedido.mensagem));

@@ -47,6 +47,10 @@ TEST(QtDialogs, AlertaShowsCaptionAndButtonsAndReturnsTheAnswer) {
   EXPECT_EQ(dialogs.Alerta("Excluir a nota?", kAlertaAviso, true), kMrNo);
   ASSERT_EQ(captions.size(), 1u);
   EXPECT_EQ(captions[0].toStdString(), "Varejon Sistemas Comerciais [" + VersaoCompilada() + "]");
+  // A question with a caption of its own shows that caption.
+  EXPECT_EQ(dialogs.Pergunta("Deseja excluir o registro selecionado?", "Varejon", BotaoPadrao::kNao), kMrNo);
+  EXPECT_EQ(captions.back(), QStringLiteral("Varejon"));
+  captions.pop_back();
 
   QtDialogsOptions boxStyle;
   boxStyle.messageBoxStyle = true;

@@ -363,6 +363,12 @@ int TFuncoes::Alerta(std::string_view mensagem, int tipo, bool confirmar, platfo
   return dialogs_->Alerta(mensagem, tipo, confirmar, bplAtiva_, padrao, tag_);
 }
 
+int TFuncoes::Pergunta(std::string_view mensagem, std::string_view titulo, platform::BotaoPadrao padrao) {
+  if (OnAlerta) return OnAlerta(mensagem, platform::kAlertaInformacao, true);
+  if (dialogs_ == nullptr) return platform::kMrNone;
+  return dialogs_->Pergunta(mensagem, titulo, padrao);
+}
+
 void TFuncoes::MSGAguarde(std::string_view texto, bool mostrar, bool fundo) {
   if (dialogs_ != nullptr) dialogs_->MSGAguarde(texto, mostrar, fundo);
   if (ProcessarMensagens) ProcessarMensagens();

@@ -185,6 +185,9 @@ class TFuncoes {
   // on No (`padrao`); the others on Yes.
   int Alerta(std::string_view mensagem, int tipo, bool confirmar = false,
              platform::BotaoPadrao padrao = platform::BotaoPadrao::kSim);
+  // A Yes/No question under a caption of its own.
+  int Pergunta(std::string_view mensagem, std::string_view titulo,
+               platform::BotaoPadrao padrao = platform::BotaoPadrao::kSim);
   template <typename T>
   static T Se(bool condicao, T a, T b) {
     return condicao ? a : b;

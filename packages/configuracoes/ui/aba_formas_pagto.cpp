@@ -7,6 +7,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -53,6 +56,18 @@ class FiltroDias : public QObject {
  private:
   QTableView* grade_;
   int coluna_;
+};
+
+// The days cell is typed in an editor of its own, past the grid's key
+// filter: it takes digits only as well.
+class EditorDias : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* dono, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* edit = new QLineEdit(dono);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
+    return edit;
+  }
 };
 
 // The space bar on a payment tree presses the button that moves its
@@ -265,12 +280,12 @@ AbaFormasPagto::AbaFormasPagto(EditorConfSistema& editor, TelaConf& tela, QWidge
   modelo->SetTitulo("GENE_NUMBER1", Q("Dia(s) lançamento receita"));
   auto* grade = Nomeado(new QTableView(dias), "gridFormasPgtoDias");
   grade->setModel(modelo);
-  grade->installEventFilter(new FiltroDias(grade, 4));
+  const int colunaDias = 4;  // GENE_NUMBER1 in the days query (the set is not open yet)
+  grade->installEventFilter(new FiltroDias(grade, colunaDias));
+  grade->setItemDelegateForColumn(colunaDias, new EditorDias(grade));
   ld->addWidget(grade);
   lf->addWidget(dias);
   grades_.push_back({grade, modelo, &dsDias, {"GENE_DESCR", "GENE_NUMBER1"}});
-  // The days are shared by every company: only a user logged in company 0 edits them.
-  grade->setEnabled(editor_.Funcoes().Emp_ID() == 0);
 
   MontaPix(recebedor, psps);
 }

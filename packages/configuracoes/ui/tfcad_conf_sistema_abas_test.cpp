@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 #include <fstream>
 
 #include "packages/common/testing/test_host.h"
@@ -104,10 +105,10 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   EXPECT_EQ(atrib->topLevelItemCount(), 3);
   EXPECT_TRUE(atrib->findItems(forma, Qt::MatchExactly).empty());
 
-  // Days to revenue are shared by every company: only company 0 edits them,
-  // and the save stores what the grid holds.
+  // Days to revenue are shared by every company and edited from any of them;
+  // the save stores what the grid holds.
   auto* dias = editor->Controle<QTableView>("gridFormasPgtoDias");
-  EXPECT_FALSE(dias->isEnabled());
+  EXPECT_TRUE(dias->isEnabled());
   db::DataSet& dsDias = form->dmConf_Sistema().cdsFormasPgtoDias;
   for (size_t r = 0; r < dsDias.RowCount(); ++r) {
     if (db::FormatValue(dsDias.Get(r, "GENE_ID")) != "4") continue;
@@ -195,13 +196,6 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   EXPECT_TRUE(editor->Controle<QCheckBox>("chkCSBD_BAND_VISA")->isChecked());
   EXPECT_TRUE(editor->Controle<QCheckBox>("chkDescontoEspecial")->isChecked());
   editor->btnCancelar()->click();
-
-  // Logged in company 0, the shared days are editable.
-  form.reset();
-  host_.Funcoes().SetEmp_ID(0);
-  form = Abre({"Impressora A"});
-  EXPECT_TRUE(form->Cadastro()->Controle<QTableView>("gridFormasPgtoDias")->isEnabled());
-  form->Cadastro()->btnCancelar()->click();
 }
 
 // The legacy counters of the company's NF-e row move into the generators
@@ -350,6 +344,16 @@ TEST_F(AbasTest, WithoutPrintersTheGroupListIsStoredAndDeleteKeepsTheDays) {
   QKeyEvent apagar(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
   QApplication::sendEvent(dias, &apagar);
   EXPECT_EQ(dias->model()->rowCount(), 3);
+  // The days cell's own editor takes digits only, as the grid does.
+  db::DataSet& dsDias = form->dmConf_Sistema().cdsFormasPgtoDias;
+  dias->edit(dias->model()->index(1, static_cast<int>(dsDias.FieldIndex("GENE_NUMBER1"))));
+  auto* celula = qobject_cast<QLineEdit*>(dias->focusWidget());
+  ASSERT_NE(celula, nullptr);
+  celula->clear();
+  QTest::keyClicks(celula, "1a 2");
+  QTest::keyClick(celula, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(db::FormatValue(dsDias.Get(1, "GENE_NUMBER1")), "12");
 
   // "E&xcluir" with no message asks nothing.
   const size_t antes = host_.Dialogs().Alertas().size();
