@@ -333,6 +333,8 @@ bool StatusProcessado(int cStat) {
   return cStat == 100 || cStat == 150 || cStat == 101 || cStat == 151 || cStat == 155;
 }
 
+constexpr char kConsultaRealizadaComSucesso[] = "Consulta NF-e Realizada com Sucesso";
+
 std::string Linhas(const std::string& titulo, int status, const std::string& motivo, const std::string& chave,
                    const std::string& protocolo, platform::TDateTime recebimento) {
   return titulo + kCrLf + "-----------------------------------------------------" + kCrLf +
@@ -438,7 +440,7 @@ std::string EmissaoNfe::ConsultaNFe() {
           break;
         }
       }
-      texto = Linhas("Consulta NF-e Realizada com Sucesso", status, c.xMotivo, c.NFeChave(), c.Protocolo,
+      texto = Linhas(kConsultaRealizadaComSucesso, status, c.xMotivo, c.NFeChave(), c.Protocolo,
                      c.DhRecbto) +
               carta;
     }
@@ -457,7 +459,7 @@ std::string EmissaoNfe::ConsultaNFe() {
   return texto;
 }
 
-void EmissaoNfe::ConsultarSelecionadas(const std::vector<size_t>& marcadas) {
+bool EmissaoNfe::ConsultarSelecionadas(const std::vector<size_t>& marcadas) {
   if (marcadas.empty()) {
     TFuncoes& f = dm_.Funcoes();
     if (!f.WindowsParams().empty()) {
@@ -465,23 +467,28 @@ void EmissaoNfe::ConsultarSelecionadas(const std::vector<size_t>& marcadas) {
     } else {
       f.Alerta(kNenhumaSelecionada, platform::kAlertaInformacao);
     }
-    return;
+    return false;
   }
   Configura(dm_.FiscalNFe(), false);
   outrasVersoes_.clear();
+  bool todasRespondidas = true;
   for (size_t linha : marcadas) {
     dm_.SetNotaAtual(linha);
     dm_.StatusNota("Editar");
-    ConsultaNFe();
+    // Only the stored situation of a note the authority described is known
+    // now: a note stored as authorised before a failed query says nothing.
+    const std::string texto = ConsultaNFe();
+    todasRespondidas = todasRespondidas && texto.rfind(kConsultaRealizadaComSucesso, 0) == 0;
     dm_.StatusNota("Gravar");
   }
   // Told at once besides the log: the note is not authorised although the
   // authority holds one under its key. A command gets it in its reply.
   TFuncoes& f = dm_.Funcoes();
-  if (outrasVersoes_.empty() || !f.WindowsParams().empty()) return;
+  if (outrasVersoes_.empty() || !f.WindowsParams().empty()) return todasRespondidas;
   std::string aviso;
   for (const std::string& texto : outrasVersoes_) aviso += (aviso.empty() ? "" : "\r\n\r\n") + texto;
   f.Alerta(aviso, platform::kAlertaAviso);
+  return todasRespondidas;
 }
 
 // ---- Printing ------------------------------------------------------------------------

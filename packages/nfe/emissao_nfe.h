@@ -77,8 +77,10 @@ class EmissaoNfe {
   std::string ConsultaNFe();
   // Queries each marked row and stores it. A note whose key the authority
   // authorised for another version (another digest) is not stored as
-  // authorised: its log and a warning say so, with the protocol.
-  void ConsultarSelecionadas(const std::vector<size_t>& marcadas);
+  // authorised: its log and a warning say so, with the protocol. True when
+  // the authority answered every marked note's query with its situation
+  // (none marked: false).
+  bool ConsultarSelecionadas(const std::vector<size_t>& marcadas);
   // Prints the current row's DANFE (row in edit) and logs the outcome;
   // returns why it was not printed (empty when it was).
   std::string ImprimirDanfeNFe();

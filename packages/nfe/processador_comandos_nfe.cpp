@@ -189,14 +189,16 @@ void ProcessadorComandosNfe::ProcessarConsultaNFE() {
     f.SetWindowsReturn(std::string("ERROR;") + kNenhumaSelecionada);
     return;
   }
+  bool respondidas = false;
   try {
-    emissao_.ConsultarSelecionadas(marcadas_);
+    respondidas = emissao_.ConsultarSelecionadas(marcadas_);
   } catch (const std::exception& e) {
     f.SetWindowsReturn(f.WindowsReturn() + " " + e.what());
   }
-  // The sender takes only an exact "OK": every marked note is now stored as
-  // authorised or cancelled; the query's text stays in the note's log.
-  bool resolvidas = true;
+  // The sender takes only an exact "OK": the authority answered every marked
+  // note's query and each is now stored as authorised or cancelled; the
+  // query's text stays in the note's log.
+  bool resolvidas = respondidas;
   for (size_t linha : marcadas_) {
     const int32_t id = static_cast<int32_t>(InteiroDe(dm_.cdsNotaFiscal.Get(linha, "NTFI_ID"), -1));
     const int situacao = SituacaoGravada(id);

@@ -318,5 +318,38 @@ TEST_F(ComandosNfeMailboxTest, ServiceOrderSenderRecoversADuplicateThroughOneQue
   EXPECT_NE(entradas[0].data.find("<nProt>"), std::string::npos);
 }
 
+// A query that does not reach its answer is no successful query, whatever
+// the note was stored as before: an authorised (or cancelled) note whose
+// query failed answers "ERROR;" with the query's text, and keeps its state.
+TEST_F(ComandosNfeMailboxTest, QueryThatFailsAnswersErrorWhateverTheNoteWasStoredAs) {
+  Nota(960, 1, 76);
+  ASSERT_EQ(Envia("SERVICEORDERS;960;-999;ENVIAR").resposta, "OK") << Log(960);
+  ASSERT_EQ(Situacao(960), 3);
+  struct Caso {
+    const char* nome;
+    ::nfe::teste::Roteiro roteiro;
+    int situacao;
+  };
+  const Caso casos[] = {
+      {"falha SOAP, autorizada", {.falhaSoap = true}, 3},
+      {"conexão derrubada, autorizada", {.derrubarConexao = true}, 3},
+      {"falha SOAP, cancelada", {.falhaSoap = true}, 4},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = :SIT WHERE NTFI_ID = 960", {{"SIT", caso.situacao}});
+    fake_.ProximaResposta("NFeConsultaProtocolo4", caso.roteiro);
+    const Envio consulta = Envia("SERVICEORDERS;960;-999;CONSULTAR");
+    EXPECT_TRUE(consulta.fechouSozinho);
+    EXPECT_EQ(consulta.resposta.rfind("ERROR;", 0), 0u) << consulta.resposta;
+    EXPECT_NE(consulta.resposta.find("Consulta não Realizada"), std::string::npos) << consulta.resposta;
+    EXPECT_EQ(Situacao(960), caso.situacao);
+  }
+  // The authority answers again: the same note's query is "OK".
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3 WHERE NTFI_ID = 960");
+  EXPECT_EQ(Envia("SERVICEORDERS;960;-999;CONSULTAR").resposta, "OK") << Log(960);
+  EXPECT_EQ(Situacao(960), 3);
+}
+
 }  // namespace
 }  // namespace packages::nfe

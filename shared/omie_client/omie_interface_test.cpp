@@ -978,6 +978,14 @@ TEST_F(OmieInterfaceTest, HostMembersOnTheirPorts) {
   EXPECT_EQ(omie_.CodCCCaixa(), 1001);
   EXPECT_EQ(omie_.CategoriaSuprimento(), "1.01.01");
   EXPECT_EQ(omie_.CategoriaSangria(), "2.01.01");
+  // Settings changed while the host runs: the till account and the
+  // withdrawal category are read again on the next call; the supply
+  // category is kept from its first read.
+  Executar("UPDATE CONF_OMIE SET COOM_COD_CC_CAIXA = 1002, COMM_COD_CATEGORIA_SANGRIA = '2.01.09',"
+           " COOM_COD_CATEGORIA_SUPRIMENTO = '1.01.09' WHERE COOM_EMPR_ID = 1");
+  EXPECT_EQ(omie_.CodCCCaixa(), 1002);
+  EXPECT_EQ(omie_.CategoriaSangria(), "2.01.09");
+  EXPECT_EQ(omie_.CategoriaSuprimento(), "1.01.01");
 
   fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><nCodLanc>55</nCodLanc><cCodStatus>0</cCodStatus>"
                                      "<cDesStatus>ok</cDesStatus></lanccIncluirResponse>";
