@@ -8,13 +8,11 @@ namespace platform {
 
 int Dialogs::Alerta(std::string_view mensagem, int tipo, bool confirmar, std::string_view bplAtiva,
                     BotaoPadrao padrao, int tag) {
-  return DoAlerta(AlertaPedido{std::string(mensagem), tipo, confirmar, padrao, std::string(bplAtiva), tag});
+  return DoAlerta(AlertaPedido{std::string(mensagem), tipo, confirmar, padrao, std::string(bplAtiva), tag, {}});
 }
 
 int Dialogs::Pergunta(std::string_view mensagem, std::string_view titulo, BotaoPadrao padrao) {
-  AlertaPedido pedido{std::string(mensagem), kAlertaInformacao, true, padrao};
-  pedido.titulo = std::string(titulo);
-  return DoAlerta(pedido);
+  return DoAlerta(AlertaPedido{std::string(mensagem), kAlertaInformacao, true, padrao, {}, 0, std::string(titulo)});
 }
 
 void Dialogs::MSGAguarde(std::string_view texto, bool mostrar, bool fundo) {
