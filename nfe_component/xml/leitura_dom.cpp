@@ -110,10 +110,10 @@ platform::TDateTime LerHora(std::string_view texto, size_t h, size_t m, size_t s
   return (hora * 3600 + minuto * 60 + segundo) / 86400.0;
 }
 
-// Empty text is 0; text that is not a number is refused, never read as 0.
+// Empty text, and text that is not a number, read as 0: a reply with one
+// garbled decimal is still read, as the integer codes are.
 ValorCampo LerDecimalDom(std::string texto) {
   if (texto.empty()) return ValorCampo::Decimal(0, 0);
-  const std::string original = texto;
   for (char& c : texto)
     if (c == ',') c = '.';
   // "1.234.56" keeps only its last separator.
@@ -125,7 +125,7 @@ ValorCampo LerDecimalDom(std::string texto) {
     texto = std::move(semExtras);
   }
   auto exato = numero::LerDecimal(texto);
-  if (!exato) throw EConvertError("'" + original + "' is not a valid floating point value");
+  if (!exato) return ValorCampo::Decimal(0, 0);
   if (exato->digitos.size() <= 18 && exato->casas <= 18) {
     int64_t unidades = std::stoll(exato->digitos);
     return ValorCampo::Decimal(exato->negativo ? -unidades : unidades, exato->casas);

@@ -19,11 +19,10 @@ std::string ObterValorAtributo(const TFiscalXmlAttribute* attribute);
 
 // The node's text, trimmed ("" when node is null), converted by `tipo`:
 // texts; integers from the digits; dates and times as day counts (any UTC
-// offset, "Z" and fractions of a second dropped); decimals with "." or ",";
-// Booleans.
+// offset, "Z" and fractions of a second dropped); decimals with "." or ","
+// (0 when empty or not a number); Booleans.
 // Throws: platform::Error "Node <name> com conteúdo inválido. text" for a
-// type above 22; EConvertError for text that is not the date/time asked for,
-// and for a non-empty decimal text that is not a number.
+// type above 22; EConvertError for text that is not the date/time asked for.
 ValorCampo LerConteudoTag(const TFiscalXmlNode* node, TipoCampo tipo);
 
 // The text of the child CNPJ, or of the child CPF when CNPJ is blank.

@@ -28,9 +28,12 @@ TEST_F(LeituraDomTest, TypedContent) {
     EXPECT_EQ(LerConteudoTag(No("99999999999"), TipoCampo::Inteiro64).AsInt64(), 99999999999);
     EXPECT_EQ(LerConteudoTag(No("1.234,56"), TipoCampo::Dec2).AsEscalado(2), 123456);
     EXPECT_EQ(LerConteudoTag(No("0.1234567890"), TipoCampo::Dec10).AsEscalado(10), 1234567890);
-    EXPECT_EQ(LerConteudoTag(No(""), TipoCampo::Dec2).AsDouble(), 0);
-    // Not a number is refused, never read as 0.
-    EXPECT_THROW(LerConteudoTag(No("abc"), TipoCampo::Dec2), EConvertError);
+    // An empty decimal, or one that is not a number, reads as 0 without raising.
+    for (const char* texto : {"", "abc", "-", "R$ 5", "1,2x"}) {
+      SCOPED_TRACE(texto);
+      EXPECT_EQ(LerConteudoTag(No(texto), TipoCampo::Dec2).AsDouble(), 0);
+      EXPECT_EQ(LerConteudoTag(No(texto), TipoCampo::Dec6).AsEscalado(6), 0);
+    }
     EXPECT_TRUE(LerConteudoTag(No("TRUE"), TipoCampo::Booleano).AsBoolean());
     EXPECT_FALSE(LerConteudoTag(No("sim"), TipoCampo::Booleano).AsBoolean());
     EXPECT_EQ(LerConteudoTag(No("<![CDATA[a&b]]>"), TipoCampo::Texto).AsString(), "a&b");
