@@ -30,7 +30,7 @@ void Percorrer(const nfe::TFiscalXmlNode* no, nfe::TipoCampo tipo, int& restante
   try {
     (void)nfe::LerConteudoTag(no, tipo).AsString();
   } catch (const platform::Error&) {
-    // Text that is not the date or number asked for: the documented refusal.
+    // Text that is not the date or time asked for: the documented refusal.
   }
   (void)nfe::LerCNPJCPF(no);
   if (no->GetLocalName() == "Signature") {
