@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 #include <filesystem>
 
 #include "packages/common/ui/data_aware.h"
@@ -59,10 +60,16 @@ TEST_F(PainelServidoresTest, PresetButtonsMoveTheBannerAndFillOrEmptyTheFields) 
   ASSERT_EQ(host_.Funcoes().RotinasPedidas().size(), antes + 1);
   EXPECT_EQ(host_.Funcoes().RotinasPedidas().back().rotina, "1616");
 
-  // Typed fields reach the row when the editor stores.
-  W(painel, "edtSmtp")->setText("smtp.loja.exemplo");
+  // Typed fields reach the row when the editor stores; server names are
+  // typed in lower case.
+  W(painel, "edtSmtp")->clear();
+  QTest::keyClicks(W(painel, "edtSmtp"), "Smtp.LOJA.exemplo");
+  EXPECT_EQ(W(painel, "edtSmtp")->text().toStdString(), "smtp.loja.exemplo");
   painel.Grava();
   EXPECT_EQ(db::FormatValue(dm_->cdsConfNfe.Get(0, "CNFE_EMAIL_SMTP")), "smtp.loja.exemplo");
+  W(painel, "edtFtpServidor")->clear();
+  QTest::keyClicks(W(painel, "edtFtpServidor"), "FTP.Loja.Exemplo");
+  EXPECT_EQ(W(painel, "edtFtpServidor")->text().toStdString(), "ftp.loja.exemplo");
 }
 
 // The mail-server register: a pick puts host and port on the screen and
