@@ -144,6 +144,15 @@ TEST_F(PainelServidoresTest, TheTestsUseWhatIsOnTheScreen) {
   EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "Enviado com sucesso!");
   ASSERT_EQ(correio.Messages().size(), 1u);
   EXPECT_EQ(correio.Messages()[0].to, std::vector<std::string>{"cliente@exemplo.com.br"});
+  // The three lines go as the body and again as its plain alternative.
+  const std::string recebido = correio.Messages()[0].text;
+  const std::string linhas =
+      "Este =C3=A9 um e-mail de testes do Varejon.\r\n\r\nParab=C3=A9ns a configura=C3=A7=C3=A3o do e-mail est=C3=A1 "
+      "correta!";
+  EXPECT_NE(recebido.find("Content-Type: multipart/alternative;"), std::string::npos) << recebido;
+  const size_t primeira = recebido.find(linhas);
+  ASSERT_NE(primeira, std::string::npos) << recebido;
+  EXPECT_NE(recebido.find(linhas, primeira + linhas.size()), std::string::npos) << recebido;
 
   // The FTP port edit takes digits only; a port that is no number ends the
   // test before any connection.
