@@ -141,6 +141,7 @@ std::string Servidores::TestaEmail(const DadosEmail& dados, const std::string& d
   mensagem.to = {std::string(platform::TrimSpace(destino))};
   mensagem.subject = "Configuração Varejon";
   mensagem.textBody = "Este é um e-mail de testes do Varejon.\r\n\r\nParabéns a configuração do e-mail está correta!";
+  mensagem.alternativeBody = mensagem.textBody;
   const platform::net::SmtpResult r = platform::net::SendMail(servidor, mensagem);
   return r.ok ? "Enviado com sucesso!" : "Erro ao enviar:" + r.error;
 }

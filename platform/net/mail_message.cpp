@@ -136,9 +136,17 @@ std::string BuildMailText(const MailMessage& message, const std::string& date, c
   if (IsPlainMailAddress(message.replyTo)) out += "Reply-To: <" + message.replyTo + ">\r\n";
   out += "Subject: " + HeaderText(message.subject) + "\r\n";
   out += "MIME-Version: 1.0\r\n";
-  const std::string text =
-      "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
-      QuotedPrintable(message.textBody) + "\r\n";
+  const auto plain = [](const std::string& body) {
+    return "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
+           QuotedPrintable(body) + "\r\n";
+  };
+  std::string text = plain(message.textBody);
+  if (!message.alternativeBody.empty()) {
+    // Alternatives go from the least to the most preferred: the body last.
+    const std::string alt = "alt-" + boundary;
+    text = "Content-Type: multipart/alternative; boundary=\"" + alt + "\"\r\n\r\n--" + alt + "\r\n" +
+           plain(message.alternativeBody) + "--" + alt + "\r\n" + text + "--" + alt + "--\r\n";
+  }
   if (message.attachments.empty()) return out + text;
   out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
   out += "--" + boundary + "\r\n" + text;

@@ -23,6 +23,9 @@ struct MailMessage {
   std::string replyTo;
   std::string subject;   // UTF-8
   std::string textBody;  // UTF-8; line breaks as "\n" or "\r\n"
+  // When not empty, sent before the body as its plain alternative
+  // (multipart/alternative); UTF-8 like the body.
+  std::string alternativeBody;
   std::vector<MailAttachment> attachments;
 };
 

@@ -162,6 +162,9 @@ AbaFaturamento::AbaFaturamento(EditorConfSistema& editor, TelaConf& tela, QWidge
     edtProdutoLido_->setText(QString::fromStdString(previa->produto));
     edtValorLido_->setText(QString::fromStdString(previa->valorLido));
   });
+  // Leaving the sample code shows it again with the layout as it is now.
+  connect(edtCodigoBarras_, &QLineEdit::editingFinished, this,
+          [this] { emit edtCodigoBarras_->textChanged(edtCodigoBarras_->text()); });
   btnMsgDaruma_ = Nomeado(new QPushButton(Q("Mensagem Daruma"), pdv), "btnMsgDaruma");
   lv->addWidget(btnMsgDaruma_);
   connect(btnMsgDaruma_, &QPushButton::clicked, this, [this] { Protegido(editor_, [&] { editor_.MensagemDaruma(); }); });

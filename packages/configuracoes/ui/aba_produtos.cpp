@@ -39,11 +39,20 @@ AbaProdutos::AbaProdutos(EditorConfSistema& editor, TelaConf& tela, QWidget* par
   layout->addWidget(margens);
   connect(calcula, &QCheckBox::toggled, margens, &QWidget::setEnabled);
   margens->setEnabled(false);
-  const auto atualiza = [this, edits](bool tudo) {
+  const auto atualiza = [this, edits, rotulos](bool tudo) {
     Protegido(editor_, [&] {
       tela_.GravaTela();
       if (!editor_.ValidaDados()) {
         tela_.IrPara(editor_.UltimoFoco());
+        return;
+      }
+      // A margin that is no number would be written as 0 into every product.
+      for (size_t i = 0; i < edits.size(); ++i) {
+        if (edits[i]->IsValido()) continue;
+        editor_.Funcoes().Alerta("Erro na atualização da margem de lucro.\rA margem \"" + std::string(rotulos[i]) +
+                                     "\" não é um número: corrija-a em \"Margem de Lucro %\".",
+                                 platform::kAlertaErro);
+        edits[i]->setFocus();
         return;
       }
       const auto valor = [&](size_t i) { return TFuncoes::ConverteStrToFloat(edits[i]->text().toStdString()); };

@@ -40,6 +40,18 @@ pui::DbEdit* Campo(QGridLayout* grade, int linha, const char* legenda, const cha
   return edit;
 }
 
+// Host names are typed in lower case: the banners compare them with the
+// presets' hosts as they stand.
+void Minusculas(QLineEdit* edit) {
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
+    const QString minusculo = texto.toLower();
+    if (minusculo == texto) return;
+    const int cursor = edit->cursorPosition();
+    edit->setText(minusculo);
+    edit->setCursorPosition(cursor);
+  });
+}
+
 QPushButton* Botao(QLayout* layout, const char* texto, const char* nome, QWidget* dono) {
   auto* b = new QPushButton(Q(texto), dono);
   b->setObjectName(nome);
@@ -76,8 +88,9 @@ PainelServidores::PainelServidores(EditorConfSistema& editor, PresetsServidores 
   auto* camposEmail = new QWidget(grpEmail_);
   camposEmail->setObjectName("pnlCamposEmail");
   auto* gradeEmail = new QGridLayout(camposEmail);
-  Campo(gradeEmail, 0, "Servidor de e-mail (SMTP)", "CNFE_EMAIL_SMTP", "edtSmtp", camposEmail, false, link)
-      ->setMaxLength(50);
+  auto* smtp = Campo(gradeEmail, 0, "Servidor de e-mail (SMTP)", "CNFE_EMAIL_SMTP", "edtSmtp", camposEmail, false, link);
+  smtp->setMaxLength(50);
+  Minusculas(smtp);
   Campo(gradeEmail, 1, "Porta (SMTP)", "CNFE_EMAIL_PORTA", "edtSmtpPorta", camposEmail, false, link)->setMaxLength(10);
   Campo(gradeEmail, 2, "Nome", "CNFE_EMAIL_NAME", "edtEmailNome", camposEmail)->setMaxLength(50);
   // The emitter's address of the NF-e tab, the same column: what it holds.
@@ -106,7 +119,9 @@ PainelServidores::PainelServidores(EditorConfSistema& editor, PresetsServidores 
   auto* camposFtp = new QWidget(grpFtp_);
   camposFtp->setObjectName("pnlCamposFtp");
   auto* gradeFtp = new QGridLayout(camposFtp);
-  Campo(gradeFtp, 0, "Endereço", "CSIS_FTP_SERVIDOR", "edtFtpServidor", camposFtp, false, link)->setMaxLength(50);
+  auto* endereco = Campo(gradeFtp, 0, "Endereço", "CSIS_FTP_SERVIDOR", "edtFtpServidor", camposFtp, false, link);
+  endereco->setMaxLength(50);
+  Minusculas(endereco);
   auto* porta = Campo(gradeFtp, 1, "Porta", "CSIS_FTP_PORTA", "edtFtpPort", camposFtp, false, link);
   porta->setMaxLength(10);
   porta->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), porta));

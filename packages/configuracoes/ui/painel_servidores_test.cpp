@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 #include <filesystem>
 
 #include "packages/common/ui/data_aware.h"
@@ -59,10 +60,16 @@ TEST_F(PainelServidoresTest, PresetButtonsMoveTheBannerAndFillOrEmptyTheFields) 
   ASSERT_EQ(host_.Funcoes().RotinasPedidas().size(), antes + 1);
   EXPECT_EQ(host_.Funcoes().RotinasPedidas().back().rotina, "1616");
 
-  // Typed fields reach the row when the editor stores.
-  W(painel, "edtSmtp")->setText("smtp.loja.exemplo");
+  // Typed fields reach the row when the editor stores; server names are
+  // typed in lower case.
+  W(painel, "edtSmtp")->clear();
+  QTest::keyClicks(W(painel, "edtSmtp"), "Smtp.LOJA.exemplo");
+  EXPECT_EQ(W(painel, "edtSmtp")->text().toStdString(), "smtp.loja.exemplo");
   painel.Grava();
   EXPECT_EQ(db::FormatValue(dm_->cdsConfNfe.Get(0, "CNFE_EMAIL_SMTP")), "smtp.loja.exemplo");
+  W(painel, "edtFtpServidor")->clear();
+  QTest::keyClicks(W(painel, "edtFtpServidor"), "FTP.Loja.Exemplo");
+  EXPECT_EQ(W(painel, "edtFtpServidor")->text().toStdString(), "ftp.loja.exemplo");
 }
 
 // The mail-server register: a pick puts host and port on the screen and
@@ -137,6 +144,15 @@ TEST_F(PainelServidoresTest, TheTestsUseWhatIsOnTheScreen) {
   EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "Enviado com sucesso!");
   ASSERT_EQ(correio.Messages().size(), 1u);
   EXPECT_EQ(correio.Messages()[0].to, std::vector<std::string>{"cliente@exemplo.com.br"});
+  // The three lines go as the body and again as its plain alternative.
+  const std::string recebido = correio.Messages()[0].text;
+  const std::string linhas =
+      "Este =C3=A9 um e-mail de testes do Varejon.\r\n\r\nParab=C3=A9ns a configura=C3=A7=C3=A3o do e-mail est=C3=A1 "
+      "correta!";
+  EXPECT_NE(recebido.find("Content-Type: multipart/alternative;"), std::string::npos) << recebido;
+  const size_t primeira = recebido.find(linhas);
+  ASSERT_NE(primeira, std::string::npos) << recebido;
+  EXPECT_NE(recebido.find(linhas, primeira + linhas.size()), std::string::npos) << recebido;
 
   // The FTP port edit takes digits only; a port that is no number ends the
   // test before any connection.

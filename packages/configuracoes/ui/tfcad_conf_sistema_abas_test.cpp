@@ -590,6 +590,9 @@ TEST_F(AbasTest, MarginButtonsUpdateTheProductsWithTheTypedMarginsAfterTheValida
        "Atualização efetuada com sucesso!", "1:30.0000/12.5000 2:0.0000/-1.0000"},
       {"em todos", "45", "12,5", "btnMargemEmTodos", true, "Atualização efetuada com sucesso!",
        "1:45.0000/12.5000 2:0.0000/-1.0000"},
+      {"margem que não é número: nada muda e nada se pergunta", "50", "abc", "btnMargemEmTodos", false,
+       "Erro na atualização da margem de lucro.\rA margem \"Preço Mínimo\" não é um número",
+       "1:45.0000/12.5000 2:0.0000/-1.0000"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

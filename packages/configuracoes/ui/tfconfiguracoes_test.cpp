@@ -384,6 +384,11 @@ TEST_F(TFConfiguracoesTest, ScalePreviewFollowsTheSampleCode) {
   editor->Controle<QLineEdit>("edtCodigoBarras")->setText("2123456012349");
   EXPECT_EQ(editor->Controle<QLineEdit>("edtProduto")->text().toStdString(), "123456");
   EXPECT_EQ(editor->Controle<QLineEdit>("edtValorLido")->text().toStdString(), "01,234");
+  // Leaving the sample code shows it again with the layout as it is now.
+  editor->Controle<QLineEdit>("edtDecimais")->setText("2");
+  emit editor->Controle<QLineEdit>("edtCodigoBarras")->editingFinished();
+  EXPECT_EQ(editor->Controle<QLineEdit>("edtValorLido")->text().toStdString(), "012,34");
+  editor->Controle<QLineEdit>("edtDecimais")->setText("3");
   // Positions count characters: an accented one takes one place.
   editor->Controle<QLineEdit>("edtCodigoBarras")->setText(QString::fromUtf8("2é23456012349"));
   EXPECT_EQ(editor->Controle<QLineEdit>("edtProduto")->text().toStdString(), "é23456");
