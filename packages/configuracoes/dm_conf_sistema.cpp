@@ -378,6 +378,10 @@ void TdmConf_Sistema::ConsultasOrdemServico() {
            "LEFT OUTER JOIN CONF_IMPRESSORAS I ON I.CFIM_ID = O.CFOS_CFIM_ID AND I.CFIM_EMPR_ID = O.CFOS_CFIM_EMPR_ID "
            "LEFT OUTER JOIN OPERACAO_FAT OP ON OP.OPFT_ID = O.CFOS_OPFT_ID AND OP.OPFT_EMPR_ID = O.CFOS_OPFT_EMPR_ID "
            "WHERE O.CFOS_EMPR_ID = :EMPR_ID");
+  // A stored row is found by its key, its settings row and the description
+  // caption it was read with; the other columns are only written.
+  cdsConf_OS.SetUpdateMode(db::UpdateMode::kWhereKeyOnly);
+  cdsConf_OS.SetLocatedAlsoBy({"CFOS_CSIS_ID", "CFOS_CSIS_EMPR_ID", "CFOS_LBL_DESC_EQUIP"});
   cdsConf_OS.OnNewRecord = [this](db::DataSet& ds, size_t row) {
     const db::Value empresa = cdsConf_Sistema.Get(0, "CSIS_EMPR_ID");
     ds.Set(row, "CFOS_ID", funcoes_.ObterSequenciaId("CONF_OS_SIMP", db::FormatValue(empresa)));

@@ -134,7 +134,9 @@ void EditorConfSistema::GravaOrdemServico() {
   db::DataSet& ds = dm_.cdsConf_OS;
   if (Aberto(ds)) {
     if (ds.HasChanges() && rotulosOSAlterados_) Funcoes().Alerta(kMsgReiniciar, platform::kAlertaInformacao);
-    dm_.Grava(ds);
+    // The menu is named after the captions the database took: after a
+    // refused row it keeps its names until the row is stored.
+    if (!dm_.Grava(ds)) return;
     AlteraMenuOS();
   }
   if (Aberto(dm_.cdsMenu) && dm_.cdsMenu.HasChanges()) dm_.Grava(dm_.cdsMenu);

@@ -164,6 +164,8 @@ TEST_F(OrdemServicoTest, ARefusedOptionsRowIsToldAndStoredWhenTriedAgain) {
   EXPECT_NE(m.back().find("rotulo recusado"), std::string::npos) << m.back();
   EXPECT_EQ(m.back().back(), ']');
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_OS_SIMP"), "0");
+  // The menu keeps its name until the caption is stored.
+  EXPECT_EQ(Menu(1515), "ANTIGO");
   // The rest of the save went on.
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM GENERICA WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 33"), "6");
 
@@ -172,6 +174,48 @@ TEST_F(OrdemServicoTest, ARefusedOptionsRowIsToldAndStoredWhenTriedAgain) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_OS_SIMP"), "1");
   EXPECT_EQ(Os("CFOS_LBL_TECNICO"), "Mecânico");
   EXPECT_EQ(Menu(1515), TFuncoes::Criptografar("Mecânico"));
+}
+
+// Two users with the tab open at once: the second user's row is found by its
+// key and the description caption it was read with, whatever else changed.
+TEST_F(OrdemServicoTest, ASecondUserIsRefusedOnlyWhenTheDescriptionChangedMeanwhile) {
+  editor_->Abrir(true);
+  editor_->Gravar();
+  struct Caso {
+    const char* primeiro;
+    const char* segundo;
+    bool segundoGravado;
+  };
+  const Caso casos[] = {{"CFOS_LBL_DESC_EQUIP", "CFOS_LBL_TECNICO", false},
+                        {"CFOS_LBL_TECNICO", "CFOS_LBL_TECNICO", true},
+                        {"CFOS_LBL_TECNICO", "CFOS_LBL_DESC_EQUIP", true},
+                        {"CFOS_LBL_PECAS", "CFOS_LBL_SERVICOS", true}};
+  int vez = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.primeiro) + " / " + c.segundo);
+    const std::string valorA = "A" + std::to_string(vez), valorB = "B" + std::to_string(vez++);
+    NovoEditor();
+    editor_->Abrir(true);
+    TdmConf_Sistema dmB(host_->Funcoes());
+    TdmFast_Food ffB(host_->Funcoes(), *impressoras_);
+    EditorConfSistema segundo(dmB, ffB, host_->Banco().Folder());
+    segundo.Abrir(true);
+    editor_->SetCampoOS(c.primeiro, valorA);
+    editor_->Gravar();
+    const size_t antes = Mensagens().size();
+    segundo.SetCampoOS(c.segundo, valorB);
+    segundo.Gravar();
+    const auto m = Mensagens();
+    const bool recusado = m.size() > antes && m.back().rfind("Erro ao tentar salvar o registro.\r[", 0) == 0;
+    EXPECT_EQ(recusado, !c.segundoGravado) << (m.empty() ? "" : m.back());
+    if (c.segundoGravado) {
+      EXPECT_EQ(Os(c.segundo), valorB);
+      if (std::string(c.primeiro) != c.segundo) EXPECT_EQ(Os(c.primeiro), valorA);
+    } else {
+      EXPECT_EQ(Os(c.primeiro), valorA);
+      EXPECT_NE(Os(c.segundo), valorB);
+    }
+  }
 }
 
 }  // namespace

@@ -666,12 +666,17 @@ ApplyResult DataSet::ApplyUpdates(Transaction& transaction, int maxErrors) {
     std::vector<Value> key = KeyOf(row, true);
     for (size_t k = 0; k < key.size(); ++k) params.emplace_back("K" + std::to_string(k), key[k]);
   };
-  // The loaded values a row must still hold, as the update mode asks.
-  auto checkWhere = [this](Params& params, const Row& row, bool changedOnly) {
+  std::vector<bool> locating(fields_.size(), false);
+  for (const std::string& name : locatedAlsoBy_) locating[FieldIndex(name)] = true;
+  // The loaded values a row must still hold, as the update mode asks (key
+  // only: those of the fields named to locate it besides the key).
+  auto checkWhere = [this, &locating](Params& params, const Row& row, bool changedOnly) {
+    const bool keyOnly = updateMode_ == UpdateMode::kWhereKeyOnly;
     std::string check;
     for (size_t f = 0; f < fields_.size(); ++f) {
       const Field& field = fields_[f];
       if (!field.inUpdate || !field.comparable) continue;
+      if (keyOnly && !locating[f]) continue;
       bool isKey = false;
       for (size_t k : keyIndexes_) isKey = isKey || k == f;
       if (isKey) continue;
@@ -713,7 +718,7 @@ ApplyResult DataSet::ApplyUpdates(Transaction& transaction, int maxErrors) {
     const Row& row = deleted_[i];
     Params params;
     bindKey(params, row);
-    std::string check = updateMode_ == UpdateMode::kWhereAll ? checkWhere(params, row, false) : std::string();
+    std::string check = updateMode_ != UpdateMode::kWhereChanged ? checkWhere(params, row, false) : std::string();
     deletedDone[i] = run(RowState::kDeleted, row, "DELETE FROM " + table_ + " WHERE " + keyWhere + check, params);
   }
   std::vector<bool> rowDone(rows_.size(), false);
@@ -734,10 +739,7 @@ ApplyResult DataSet::ApplyUpdates(Transaction& transaction, int maxErrors) {
       continue;
     }
     bindKey(params, row);
-    std::string check;
-    if (updateMode_ != UpdateMode::kWhereKeyOnly) {
-      check = checkWhere(params, row, updateMode_ == UpdateMode::kWhereChanged);
-    }
+    const std::string check = checkWhere(params, row, updateMode_ == UpdateMode::kWhereChanged);
     rowDone[i] = run(RowState::kModified, row, "UPDATE " + table_ + " SET " + set + " WHERE " + keyWhere + check, params);
   }
   for (size_t i = 0; i < rows_.size() && !stop(); ++i) {

@@ -144,6 +144,10 @@ class DataSet {
 
   void SetUpdateMode(UpdateMode mode) { updateMode_ = mode; }
   UpdateMode GetUpdateMode() const { return updateMode_; }
+  // In key-only mode, fields besides the key whose loaded values an update
+  // or delete must still find, as a provider field flagged "in key" that is
+  // not part of the row's identity (by name; checked when storing).
+  void SetLocatedAlsoBy(std::vector<std::string> fields) { locatedAlsoBy_ = std::move(fields); }
   // Whether a field is written back (see Open); a field of the update table
   // can also be kept from being written. kUsage for an unknown field.
   bool InUpdate(size_t field) const;
@@ -350,6 +354,7 @@ class DataSet {
   std::string lastQuery_;
   Params lastParams_;
   UpdateMode updateMode_ = UpdateMode::kWhereChanged;
+  std::vector<std::string> locatedAlsoBy_;
   std::vector<std::pair<std::string, ColumnType>> calculated_;
   std::function<bool(const FieldLookup&)> filter_;
   std::vector<FieldDisplay> displays_;

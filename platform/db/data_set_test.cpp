@@ -286,15 +286,20 @@ TEST_F(DataSetProviderTest, WhereAllRefusesARowAnotherConnectionChangedInAnyColu
   DataSet porTudo("GENERICA", {"GENE_ID"});
   DataSet porMudanca("GENERICA", {"GENE_ID"});
   DataSet porChave("GENERICA", {"GENE_ID"});
+  DataSet porChaveEPar("GENERICA", {"GENE_ID"});
   {
     Transaction t(conn_);
     porTudo = carrega(t);
     porMudanca = carrega(t);
     porChave = carrega(t);
+    porChaveEPar = carrega(t);
     t.Commit();
   }
   porTudo.SetUpdateMode(UpdateMode::kWhereAll);
   porChave.SetUpdateMode(UpdateMode::kWhereKeyOnly);
+  // Key only, but also located by one more column as it was read.
+  porChaveEPar.SetUpdateMode(UpdateMode::kWhereKeyOnly);
+  porChaveEPar.SetLocatedAlsoBy({"GENE_PAR1"});
   // Another program changes a column none of the three edits.
   Connection other = db_->Connect();
   ExecuteAutoCommit(other, "UPDATE GENERICA SET GENE_PAR1 = 'mudou' WHERE GENE_ID IN (1, 2, 3)");
@@ -308,6 +313,8 @@ TEST_F(DataSetProviderTest, WhereAllRefusesARowAnotherConnectionChangedInAnyColu
   EXPECT_EQ(tudo.conflicts[0].key[2], Value(1));
   EXPECT_TRUE(porMudanca.ApplyUpdates(t).Ok());
   EXPECT_TRUE(porChave.ApplyUpdates(t).Ok());
+  porChaveEPar.Set(2, "GENE_DESCR", "por chave e par");
+  EXPECT_EQ(porChaveEPar.ApplyUpdates(t).conflicts.size(), 1u);
   t.Commit();
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"forma 1", "por mudança", "forma 3"}));
 }

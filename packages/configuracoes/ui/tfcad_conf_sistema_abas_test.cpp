@@ -829,6 +829,42 @@ TEST_F(AbasTest, ServiceOrderCaptionsLongerThanTheirEditsAreStoredWhole) {
   EXPECT_EQ(Valor("SELECT CHAR_LENGTH(CFOS_LBL_TECNICO) FROM CONF_OS_SIMP WHERE CFOS_EMPR_ID = 1"), "20");
 }
 
+// The links beside the billing operation open its register and read the
+// list again: an operation added there is found by its code at once.
+TEST_F(AbasTest, TheOperationLinksOpenItsRegisterAndReadTheListAgain) {
+  auto form = Abre({"Impressora A"});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  QWidget* aba = editor->Aba("&2.Ordem de Serviço");
+  editor->pageCadastro()->setCurrentWidget(aba);
+  QApplication::processEvents();
+  int novo = 40;
+  host_.Funcoes().OnExecutaRotina = [&](const packages::RotinaPedido&) {
+    const std::string id = std::to_string(++novo);
+    db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO OPERACAO_FAT (OPFT_ID, OPFT_EMPR_ID, OPFT_DESCRICAO, OPFT_ATIVO, "
+                                           "OPFT_TIPO_MOV_ESTOQUE) VALUES (" + id + ", 1, 'NOVA " + id + "', 1, 'S')");
+  };
+  auto* codigo = editor->Controle<QLineEdit>("edtCod_Op_OS");
+  for (const char* link : {"Código", "Descrição"}) {
+    SCOPED_TRACE(link);
+    QLabel* rotulo = nullptr;
+    for (auto* l : aba->findChildren<QLabel*>()) rotulo = l->text() == QString::fromUtf8(link) ? l : rotulo;
+    ASSERT_NE(rotulo, nullptr);
+    const size_t antes = host_.Funcoes().RotinasPedidas().size();
+    QTest::mouseClick(rotulo, Qt::LeftButton);
+    ASSERT_EQ(host_.Funcoes().RotinasPedidas().size(), antes + 1);
+    const packages::RotinaPedido& pedido = host_.Funcoes().RotinasPedidas().back();
+    EXPECT_EQ(pedido.rotina + "|" + pedido.sender + "|" + pedido.parametro + "|" + pedido.extra, "1477|||1000");
+    EXPECT_TRUE(pedido.modal);
+    codigo->setText(QString::number(novo));
+    codigo->setModified(true);
+    emit codigo->editingFinished();
+    EXPECT_EQ(db::FormatValue(editor->Editor().CampoOS("OPFT_DESCRICAO")), "NOVA " + std::to_string(novo));
+  }
+  editor->btnOK()->click();
+  ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
+  EXPECT_EQ(Valor("SELECT CFOS_OPFT_ID || '/' || CFOS_OPFT_EMPR_ID FROM CONF_OS_SIMP WHERE CFOS_EMPR_ID = 1"), "42/1");
+}
+
 // The table-service page through its controls: the ticket, the waiter's
 // service and the composition box are stored by OK and shown again; Cancel
 // after changes stores nothing.
