@@ -210,7 +210,9 @@ TEST_F(OrdemServicoTest, ASecondUserIsRefusedOnlyWhenTheDescriptionChangedMeanwh
     EXPECT_EQ(recusado, !c.segundoGravado) << (m.empty() ? "" : m.back());
     if (c.segundoGravado) {
       EXPECT_EQ(Os(c.segundo), valorB);
-      if (std::string(c.primeiro) != c.segundo) EXPECT_EQ(Os(c.primeiro), valorA);
+      if (std::string(c.primeiro) != c.segundo) {
+        EXPECT_EQ(Os(c.primeiro), valorA);
+      }
     } else {
       EXPECT_EQ(Os(c.primeiro), valorA);
       EXPECT_NE(Os(c.segundo), valorB);
