@@ -337,7 +337,11 @@ bool TFuncoes::TrabalhaCaixaEmpresarial() {
 
 // ---- Deletion ----------------------------------------------------------------------------------
 
-bool TFuncoes::DeletaRegistro(std::string_view tabela, int64_t id, std::string_view /*ignorado*/) {
+bool TFuncoes::TableNoPermision(std::string_view tabela, std::string_view exclusao) {
+  return exclusao.empty() || exclusao.find(tabela) == std::string_view::npos;
+}
+
+bool TFuncoes::DeletaRegistro(std::string_view tabela, int64_t id, std::string_view exclusao) {
   const std::string referenciada = NomeSimples(tabela, "Nome de tabela");
   struct Ligacao {
     std::string tabela;                  // the referring table
@@ -374,6 +378,7 @@ bool TFuncoes::DeletaRegistro(std::string_view tabela, int64_t id, std::string_v
   for (const Ligacao& ligacao : ligacoes) {
     // Names come from the engine's catalogue; still only plain ones reach SQL.
     if (!platform::db::IsPlainIdentifier(ligacao.tabela, kMaxNome)) continue;
+    if (!TableNoPermision(ligacao.tabela, exclusao)) continue;
     std::string sql = "SELECT FIRST 1 1 FROM " + ligacao.tabela + " WHERE ";
     platform::db::Params params;
     bool valida = true;

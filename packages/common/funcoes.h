@@ -157,9 +157,13 @@ class TFuncoes : public shared::TFuncoes {
   // True when other rows refer to row (`id`, Emp_ID) of `tabela` through a
   // declared foreign key: each foreign key's columns are matched to the
   // referenced key's columns by position, the company column of a two-column
-  // key taking Emp_ID; one-column keys compare the id alone. Throws DbError;
-  // std::invalid_argument for a name that is not plain.
-  bool DeletaRegistro(std::string_view tabela, int64_t id, std::string_view ignorado = {});
+  // key taking Emp_ID; one-column keys compare the id alone. A referring
+  // table that `exclusao` names (TableNoPermision) is not looked at. Throws
+  // DbError; std::invalid_argument for a name that is not plain.
+  bool DeletaRegistro(std::string_view tabela, int64_t id, std::string_view exclusao = {});
+  // True when `exclusao` is empty or does not contain `tabela` (plain
+  // substring search): the table is part of the reference check.
+  static bool TableNoPermision(std::string_view tabela, std::string_view exclusao);
 
   // ---- Cash sessions ---------------------------------------------------------------
   // The open session (CAIX_ESTADO 1) of workstation `estacao` (CAIX_LOCAL) in

@@ -115,6 +115,10 @@ TEST_F(HostMembersTest, DeletaRegistroMatchesForeignKeyColumnsByPosition) {
     f().SetEmp_ID(caso.empresa);
     EXPECT_EQ(f().DeletaRegistro(caso.tabela, caso.id, ""), caso.referido);
   }
+  // A referring table the exclusion text names is not looked at.
+  f().SetEmp_ID(1);
+  EXPECT_FALSE(f().DeletaRegistro("T_PAI", 7, "T_OUTRA;T_FILHO"));
+  EXPECT_TRUE(f().DeletaRegistro("T_PAI", 7, "T_OUTRA"));
   EXPECT_THROW(f().DeletaRegistro("T_PAI; DROP TABLE T_PAI", 7), std::invalid_argument);
 }
 

@@ -52,7 +52,7 @@ bool CadastroImpressoras::Remove(size_t linha) {
 }
 
 bool CadastroImpressoras::TableNoPermision(std::string_view tabela, std::string_view exclusao) {
-  return exclusao.empty() || exclusao.find(tabela) == std::string_view::npos;
+  return TFuncoes::TableNoPermision(tabela, exclusao);
 }
 
 bool CadastroImpressoras::Gravar() { return ff_.Grava(Sistema()); }

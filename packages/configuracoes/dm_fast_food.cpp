@@ -236,6 +236,7 @@ bool TdmFast_Food::Grava(db::DataSet& dataSet) {
   };
   bool ok = true;
   funcoes_.EmTransacao([&](db::Transaction& t) { ok = dataSet.ApplyUpdates(t, db::kNoErrorLimit).Ok(); });
+  if (!ok) ++gravacoesRecusadas_;
   return ok;
 }
 

@@ -38,6 +38,9 @@ class TdmFast_Food {
   // Stores `dataSet`, each row on its own (refused rows reach its reconcile
   // handler); true when none was refused. Throws DbError on a lost connection.
   bool Grava(platform::db::DataSet& dataSet);
+  // How many stores were refused so far: the editor's save compares it
+  // before and after, so a refused row never reads as stored.
+  int GravacoesRecusadas() const { return gravacoesRecusadas_; }
   // The company's printers again: parameter CFIM_EMPR_ID := `empresa`.
   void AbrirImpressoras(int64_t empresa);
 
@@ -73,6 +76,7 @@ class TdmFast_Food {
   const platform::ImpressorasEstacao& impressoras_;
   int64_t csisId_ = 0;
   int64_t empresaConf_ = 0;
+  int gravacoesRecusadas_ = 0;
   std::map<const platform::db::DataSet*, std::string> sql_;
 };
 

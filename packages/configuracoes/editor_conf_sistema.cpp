@@ -374,11 +374,13 @@ void EditorConfSistema::AdotaFlagGravadoEntretanto(db::DataSet& flag) {
 }
 
 bool EditorConfSistema::Gravar() {
-  const int recusadasAntes = dm_.GravacoesRecusadas();
+  // Both modules' refusals count: a refused brand or delivery row keeps the
+  // editor open with what was typed, as a refused settings row does.
+  const int recusadasAntes = dm_.GravacoesRecusadas() + ff_.GravacoesRecusadas();
   SalvaDados(1);
   SalvaDados(2);
   SalvaDados(3);
-  if (dm_.GravacoesRecusadas() != recusadasAntes) return false;
+  if (dm_.GravacoesRecusadas() + ff_.GravacoesRecusadas() != recusadasAntes) return false;
   (void)Funcoes().TrabalhaCaixaEmpresarial();
   // "Atualizar Reg.": the Internet options follow the stored SSL type once
   // the NF-e row is stored.

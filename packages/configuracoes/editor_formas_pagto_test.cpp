@@ -95,5 +95,25 @@ TEST_F(FormasPagtoTest, BrandsAndDaysAreStoredByOk) {
   EXPECT_NE(isql.find("D=30"), std::string::npos) << isql;
 }
 
+// A brand row the database refuses is told and the save does not answer
+// success: the editor stays open with the choice, and stores it once the
+// database takes it.
+TEST_F(FormasPagtoTest, ARefusedBrandRowKeepsTheSaveOpen) {
+  Executa("CREATE EXCEPTION E_BANDEIRA 'bandeira recusada'");
+  Executa("CREATE TRIGGER T_BANDEIRA FOR CONF_SIST_PAGTO_BANDEIRAS BEFORE INSERT OR UPDATE AS BEGIN "
+          "IF (NEW.CSBD_BAND_VR = 1) THEN EXCEPTION E_BANDEIRA; END");
+  editor_->Abrir(true);
+  db::DataSet& bandeiras = ff_->cdsConfBandeiras;
+  ASSERT_EQ(bandeiras.RowCount(), 1u);
+  bandeiras.Set(bandeiras.Edit(0), "CSBD_BAND_VR", 1);
+  ASSERT_TRUE(editor_->ValidaDados()) << UltimaMensagem();
+  EXPECT_FALSE(editor_->Gravar());
+  EXPECT_EQ(UltimaMensagem().rfind("Erro ao salvar os registros das bandeiras.\r[", 0), 0u) << UltimaMensagem();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_SIST_PAGTO_BANDEIRAS"), "0");
+  Executa("DROP TRIGGER T_BANDEIRA");
+  EXPECT_TRUE(editor_->Gravar());
+  EXPECT_EQ(Valor("SELECT CSBD_BAND_VR FROM CONF_SIST_PAGTO_BANDEIRAS WHERE CSBD_EMPR_ID = 1"), "1");
+}
+
 }  // namespace
 }  // namespace packages::configuracoes::teste

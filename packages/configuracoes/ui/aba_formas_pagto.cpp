@@ -70,6 +70,14 @@ class EditorDias : public QStyledItemDelegate {
   }
 };
 
+// The other columns of the days grid open no editor: a click or double
+// click on a form's name must not rename a form every company shares.
+class SemEdicao : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
+};
+
 // The space bar on a payment tree presses the button that moves its
 // selection to the other tree.
 class FiltroEspaco : public QObject {
@@ -282,6 +290,7 @@ AbaFormasPagto::AbaFormasPagto(EditorConfSistema& editor, TelaConf& tela, QWidge
   grade->setModel(modelo);
   const int colunaDias = 4;  // GENE_NUMBER1 in the days query (the set is not open yet)
   grade->installEventFilter(new FiltroDias(grade, colunaDias));
+  grade->setItemDelegate(new SemEdicao(grade));
   grade->setItemDelegateForColumn(colunaDias, new EditorDias(grade));
   ld->addWidget(grade);
   lf->addWidget(dias);

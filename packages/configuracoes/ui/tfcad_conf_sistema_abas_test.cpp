@@ -354,6 +354,18 @@ TEST_F(AbasTest, WithoutPrintersTheGroupListIsStoredAndDeleteKeepsTheDays) {
   QTest::keyClick(celula, Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(db::FormatValue(dsDias.Get(1, "GENE_NUMBER1")), "12");
+  // A form's name, shared by every company, opens no editor on a click or
+  // a double click.
+  editor->pageCadastro()->setCurrentWidget(editor->Aba("&7.Formas Pagto"));
+  QApplication::processEvents();
+  ASSERT_TRUE(dias->isVisible());
+  const QModelIndex nome = dias->model()->index(0, static_cast<int>(dsDias.FieldIndex("GENE_DESCR")));
+  const std::string nomeAntes = db::FormatValue(dsDias.Get(0, "GENE_DESCR"));
+  QTest::mouseClick(dias->viewport(), Qt::LeftButton, {}, dias->visualRect(nome).center());
+  QTest::mouseDClick(dias->viewport(), Qt::LeftButton, {}, dias->visualRect(nome).center());
+  QApplication::processEvents();
+  EXPECT_TRUE(dias->viewport()->findChildren<QLineEdit*>().isEmpty());
+  EXPECT_EQ(db::FormatValue(dsDias.Get(0, "GENE_DESCR")), nomeAntes);
 
   // "E&xcluir" with no message asks nothing.
   const size_t antes = host_.Dialogs().Alertas().size();
