@@ -60,6 +60,155 @@ TEST(TNFeWTranspTest, SixTrailersGiveOneCountAlertAndAreAllWritten) {
   EXPECT_TRUE(Contem(s.xml, "<reboque><placa>ABC1235</placa></reboque>"));
 }
 
+TEST(TNFeWTranspTest, StateAbbreviationsAreCheckedAsWritten) {
+  // The state is written trimmed; its check judges what is written, so blanks
+  // or a line break around a valid state give no alert, and a state of
+  // blanks only (left out) gives none either.
+  struct Caso {
+    const char* nome;
+    double versao;
+    void (*preencher)(TNFe&, const char*);
+    const char* uf;
+    const char* escrito;  // expected fragment, or "" for no UF element
+    const char* alerta;   // expected alert, or "" for none
+  };
+  const auto transportadora = [](TNFe& n, const char* uf) {
+    n.transp.transporta.xNome = "TRANSP";
+    n.transp.transporta.UF = uf;
+  };
+  const auto veiculo = [](TNFe& n, const char* uf) {
+    n.transp.veicTransp.placa = "ABC1234";
+    n.transp.veicTransp.UF = uf;
+  };
+  const auto reboque = [](TNFe& n, const char* uf) {
+    TReboqueCollectionItem& r = n.transp.reboque.Add();
+    r.placa = "XYZ1234";
+    r.UF = uf;
+  };
+  const auto exportacao = [](TNFe& n, const char* uf) {
+    n.exporta.UFSaidaPais = uf;
+    n.exporta.xLocExporta = "PORTO";
+    n.exporta.UFEmbarq = uf;
+    n.exporta.xLocEmbarq = "SANTOS";
+  };
+  const Caso casos[] = {
+      {"TransportadoraComBrancos", 4.00, transportadora, " SP ", "<xNome>TRANSP</xNome><UF>SP</UF>", ""},
+      {"TransportadoraInvalida", 4.00, transportadora, "XX", "<UF>XX</UF>", "ID:X10/UF(Sigla da UF) - Conteúdo inválido."},
+      {"VeiculoComBranco", 4.00, veiculo, " MG", "<placa>ABC1234</placa><UF>MG</UF>", ""},
+      {"VeiculoSoBrancos", 4.00, veiculo, "   ", "<veicTransp><placa>ABC1234</placa></veicTransp>", ""},
+      {"VeiculoInvalido", 4.00, veiculo, "ZZ", "<UF>ZZ</UF>", "ID:X20/UF(Sigla da UF) - Conteúdo inválido."},
+      {"ReboqueComQuebra", 4.00, reboque, "RJ\r\n", "<placa>XYZ1234</placa><UF>RJ</UF>", ""},
+      {"ReboqueSoBrancos", 4.00, reboque, " ", "<reboque><placa>XYZ1234</placa></reboque>", ""},
+      {"ReboqueInvalido", 4.00, reboque, "ZZ", "<UF>ZZ</UF>", "ID:X24/UF(Sigla da UF) - Conteúdo inválido."},
+      {"SaidaDoPaisComBranco", 4.00, exportacao, " RJ", "<UFSaidaPais>RJ</UFSaidaPais>", ""},
+      {"SaidaDoPaisInvalida", 4.00, exportacao, "ZZ", "<UFSaidaPais>ZZ</UFSaidaPais>",
+       "ID:ZA02/UFSaidaPais(Sigla da UF onde ocorrerá o embarque dos produtos) - Conteúdo inválido."},
+      {"EmbarqueComBranco", 3.00, exportacao, "RJ ", "<UFEmbarq>RJ</UFEmbarq>", ""},
+      {"EmbarqueInvalido", 3.00, exportacao, "ZZ", "<UFEmbarq>ZZ</UFEmbarq>",
+       "ID:ZA02/UFEmbarq(Sigla da UF onde ocorrerá o embarque dos produtos) - Conteúdo inválido."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFe nfe;
+    DocumentoMinimo(nfe, c.versao);
+    c.preencher(nfe, c.uf);
+    const Saida s = EscreverNota(nfe);
+    EXPECT_TRUE(Contem(s.xml, c.escrito)) << Trecho(s.xml, "</total>", "</infNFe>");
+    if (*c.alerta == '\0') {
+      EXPECT_TRUE(s.ok) << s.alertas;
+    } else {
+      EXPECT_TRUE(Contem(s.alertas, c.alerta)) << s.alertas;
+    }
+  }
+}
+
+TEST(TNFeWListasTest, ListsOverTheirMaximumAreWrittenWholeAndCountedOnce) {
+  struct Caso {
+    const char* nome;
+    int maximo;
+    void (*acrescentar)(TNFe&);
+    const char* grupo;   // opening text of one written item
+    const char* alerta;  // the count alert
+  };
+  const Caso casos[] = {
+      {"Duplicatas", 120,
+       [](TNFe& n) {
+         TDupCollectionItem& d = n.cobr.dup.Add();
+         d.nDup = "001";
+         d.dVenc = platform::EncodeDateTime(2019, 1, 10, 0, 0, 0);
+         d.vDup = Valor("1");
+       },
+       "<dup>", "ID:Y07/dup(Numero do item) - Número de ocorrências maior que o máximo permitido - Máximo 120."},
+      {"Pagamentos", 100,
+       [](TNFe& n) {
+         TpagCollectionItem& p = n.pag.Add();
+         p.tPag = fpDinheiro;
+         p.vPag = Valor("1");
+       },
+       "<detPag>", "ID:YA01/pag() - Número de ocorrências maior que o máximo permitido - Máximo 100."},
+      {"ObservacoesContribuinte", 10,
+       [](TNFe& n) {
+         TobsContCollectionItem& o = n.infAdic.obsCont.Add();
+         o.xCampo = "Campo";
+         o.xTexto = "Texto";
+       },
+       "<obsCont ", "ID:Z04/obsCont(Observações de interesse do Contribuite) - Número de ocorrências maior "
+                    "que o máximo permitido - Máximo 10."},
+      {"ObservacoesFisco", 10,
+       [](TNFe& n) {
+         TobsFiscoCollectionItem& o = n.infAdic.obsFisco.Add();
+         o.xCampo = "Campo";
+         o.xTexto = "Texto";
+       },
+       "<obsFisco ", "ID:Z07/obsFisco(Observações de interesse do Fisco) - Número de ocorrências maior que "
+                     "o máximo permitido - Máximo 10."},
+      {"Processos", 100,
+       [](TNFe& n) { n.infAdic.procRef.Add().nProc = "123"; },
+       "<procRef>", "ID:Z10/procRef() - Número de ocorrências maior que o máximo permitido - Máximo 100."},
+      {"DeducoesCana", 10,
+       [](TNFe& n) {
+         n.cana.safra = "2018";
+         TDeducCollectionItem& d = n.cana.deduc.Add();
+         d.xDed = "TAXA";
+         d.vDed = Valor("1");
+       },
+       "<deduc>", "ID:ZC10/deduc(Grupo de Deduções – Taxas e Contribuições) - Número de ocorrências maior "
+                  "que o máximo permitido - Máximo 10."},
+  };
+  const auto contar = [](const std::string& texto, const std::string& parte) {
+    int n = 0;
+    for (size_t p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1)) ++n;
+    return n;
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFe nfe;
+    DocumentoMinimo(nfe, 4.00);
+    for (int i = 0; i < c.maximo; ++i) c.acrescentar(nfe);
+    Saida s = EscreverNota(nfe);
+    EXPECT_TRUE(s.ok) << s.alertas;
+    c.acrescentar(nfe);
+    s = EscreverNota(nfe);
+    EXPECT_EQ(contar(s.xml, c.grupo), c.maximo + 1);
+    EXPECT_EQ(contar(s.alertas, c.alerta), 1) << s.alertas;
+    EXPECT_EQ(contar(s.alertas, "\n"), 1) << s.alertas;
+  }
+}
+
+TEST(TNFeWCobrTest, InstalmentNumberAndDueDateAreRequiredFromLayout400) {
+  TNFe nfe;
+  DocumentoMinimo(nfe, 3.10);
+  nfe.cobr.dup.Add().vDup = Valor("5");
+  Saida s = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<cobr><dup><vDup>5.00</vDup></dup></cobr>"));
+  EXPECT_TRUE(s.ok) << s.alertas;
+  nfe.infNFe.versao = 4.00;
+  s = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<cobr><dup><nDup/><dVenc/><vDup>5.00</vDup></dup></cobr>"));
+  EXPECT_TRUE(Contem(s.alertas, "ID:Y08/nDup(Número da duplicata) - Nenhum valor informado."));
+  EXPECT_TRUE(Contem(s.alertas, "ID:Y09/dVenc(Data de vencimento) - Nenhum valor informado."));
+}
+
 TEST(TNFeWCobrTest, InvoiceFieldsBecomeRequiredFromLayout400WithTheOption) {
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
@@ -130,6 +279,16 @@ TEST(TNFeWInfAdicTest, ContributorFieldNameKeepsBlanksFiscoTrimsAndBothAreEscape
   EXPECT_TRUE(Contem(s.alertas, "ID:ZO5/xCampo(Identificação do Campo) - Tamanho maior que o "
                                 "máximo permitido."))
       << s.alertas;
+
+  // A field name of blanks only is reported as missing, under each group's ID.
+  nfe.infAdic.obsCont[0].xCampo = "  ";
+  nfe.infAdic.obsCont[1].xCampo = "Campo";
+  nfe.infAdic.obsFisco[0].xCampo = " ";
+  const Saida vazio = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(vazio.alertas, "ID:ZO5/xCampo(Identificação do Campo) - Nenhum valor informado."))
+      << vazio.alertas;
+  EXPECT_TRUE(Contem(vazio.alertas, "ID:ZO8/xCampo(Identificação do Campo) - Nenhum valor informado."))
+      << vazio.alertas;
 }
 
 TEST(TNFeWInfAdicTest, SugarCaneDailySupplyAllowsThirtyOneDays) {

@@ -16,6 +16,10 @@ constexpr const char* kInvalido = "Conteúdo inválido";
 
 bool Vazio(const std::string& s) { return Trim(s).empty(); }
 
+// A state is written trimmed, so it is checked as written: blanks or a line
+// break around a valid state are no error.
+bool SiglaUFValida(const std::string& uf) { return ConferirSiglaUF(Trim(uf)); }
+
 }  // namespace
 
 void TNFeW::GerarTransp() {
@@ -47,7 +51,7 @@ void TNFeW::GerarTransporta() {
   Texto("X09", "xMun", 1, 60, 0, t.xMun, "Nome do município");
   if (!Vazio(t.UF)) {
     Texto("X10", "UF", 1, 2, 0, t.UF, "Sigla da UF");
-    if (!ConferirSiglaUF(t.UF)) Alerta("X10", "UF", "Sigla da UF", kInvalido);
+    if (!SiglaUFValida(t.UF)) Alerta("X10", "UF", "Sigla da UF", kInvalido);
   }
   Fecha("/transporta");
 }
@@ -79,7 +83,7 @@ void TNFeW::GerarVeicTransp() {
   Grupo("veicTransp", "X18");
   Texto("X19", "placa", 6, 7, 1, v.placa, "Placa do Veículo");
   Texto("X20", "UF", 2, 2, 0, v.UF, "Sigla da UF");
-  if (!v.UF.empty() && !ConferirSiglaUF(v.UF)) Alerta("X20", "UF", "Sigla da UF", kInvalido);
+  if (!Vazio(v.UF) && !SiglaUFValida(v.UF)) Alerta("X20", "UF", "Sigla da UF", kInvalido);
   Texto("X21", "RNTC", 1, 20, 0, v.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
   Fecha("/veicTransp");
 }
@@ -91,7 +95,7 @@ void TNFeW::GerarReboque() {
     Grupo("reboque", "X22");
     Texto("X23", "placa", 6, 7, 1, r.placa, "Placa do Veículo");
     Texto("X24", "UF", 2, 2, 0, r.UF, "Sigla da UF");
-    if (!r.UF.empty() && !ConferirSiglaUF(r.UF)) Alerta("X24", "UF", "Sigla da UF", kInvalido);
+    if (!Vazio(r.UF) && !SiglaUFValida(r.UF)) Alerta("X24", "UF", "Sigla da UF", kInvalido);
     Texto("X25", "RNTC", 1, 20, 0, r.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
     Fecha("/reboque");
   }
@@ -267,7 +271,7 @@ void TNFeW::GerarExporta() {
     Grupo("exporta", "ZA01");
     Texto("ZA02", "UFEmbarq", 2, 2, 1, e.UFEmbarq,
           "Sigla da UF onde ocorrerá o embarque dos produtos");
-    if (!ConferirSiglaUF(e.UFEmbarq)) {
+    if (!SiglaUFValida(e.UFEmbarq)) {
       Alerta("ZA02", "UFEmbarq", "Sigla da UF onde ocorrerá o embarque dos produtos", kInvalido);
     }
     Texto("ZA03", "xLocEmbarq", 1, 60, 1, e.xLocEmbarq,
@@ -277,7 +281,7 @@ void TNFeW::GerarExporta() {
     Grupo("exporta", "ZA01");
     Texto("ZA02", "UFSaidaPais", 2, 2, 1, e.UFSaidaPais,
           "Sigla da UF onde ocorrerá o embarque dos produtos");
-    if (!ConferirSiglaUF(e.UFSaidaPais)) {
+    if (!SiglaUFValida(e.UFSaidaPais)) {
       Alerta("ZA02", "UFSaidaPais", "Sigla da UF onde ocorrerá o embarque dos produtos",
              kInvalido);
     }
