@@ -121,6 +121,11 @@ class TNFeW::EscritorICMS {
               const char* id = nullptr) {
     w_.Texto(id ? id : c.id, c.tag, 1, max, occ, codigo, c.desc);
   }
+  // A free text with its catalogue bounds (a table code is always of its
+  // own length, so Codigo needs no minimum).
+  void Texto(const CampoICMS& c, int occ, const std::string& texto, int min, int max) {
+    w_.Texto(c.id, c.tag, min, max, occ, texto, c.desc);
+  }
   void D2(const CampoICMS& c, Currency v, int occ = 1, const char* id = nullptr,
           const char* desc = nullptr) {
     w_.Decimal(fcDec2, id ? id : c.id, c.tag, 1, 15, occ, v, desc ? desc : c.desc);
@@ -204,6 +209,12 @@ class TNFeW::EscritorICMS {
     }
     D2(kVICMSSTRet, icms_.vICMSSTRet);
   }
+  // pBCOp and UFST of a partition group, when either is given.
+  void PartilhaST() {
+    if (icms_.UFST.empty() && icms_.pBCOp.IsZero()) return;
+    Taxa(kPBCOp, icms_.pBCOp);
+    Texto(kUFST, 1, icms_.UFST, 2, 2);
+  }
   bool TemRetido() const {
     return Algum(icms_.vBCSTRet, icms_.pST, icms_.vICMSSubstituto, icms_.vICMSSTRet);
   }
@@ -252,10 +263,7 @@ void TNFeW::EscritorICMS::Grupo10(bool particao) {
   if (!particao && v4_ && TemFCP()) TrioFCP();
   BlocoST();
   if (v4_ && TemFCPST()) TrioFCPST();
-  if (particao && (!icms_.UFST.empty() || !icms_.pBCOp.IsZero())) {
-    Taxa(kPBCOp, icms_.pBCOp);
-    Codigo(kUFST, 1, icms_.UFST, 2);
-  }
+  if (particao) PartilhaST();
   if (!particao && v4_ && icms_.vICMSSTDeson.IsPositive()) DesoneracaoST();
 }
 
@@ -289,7 +297,7 @@ void TNFeW::EscritorICMS::Grupo40() {
 void TNFeW::EscritorICMS::Grupo51() {
   if (icms_.modBC != dbiNenhum) ModBC();
   Taxa(kPRedBC, icms_.pRedBC);
-  Codigo(kCBenefRBC, 0, icms_.cBenefRBC, 10);
+  Texto(kCBenefRBC, 0, icms_.cBenefRBC, 8, 10);
   D2(kVBC, icms_.vBC);
   Taxa(kPICMS, icms_.pICMS);
   D2(kVICMSOp, icms_.vICMSOp);
@@ -348,10 +356,7 @@ void TNFeW::EscritorICMS::Grupo90(bool particao) {
   if (Algum(icms_.vBCST, icms_.vICMSST, icms_.pICMSST)) BlocoST(true);
   if (v4_ && TemFCPST()) TrioFCPST(0);
   if (!particao && v310_ && icms_.vICMSDeson.IsPositive()) Desoneracao();
-  if (particao && (!icms_.UFST.empty() || !icms_.pBCOp.IsZero())) {
-    Taxa(kPBCOp, icms_.pBCOp);
-    Codigo(kUFST, 1, icms_.UFST, 2);
-  }
+  if (particao) PartilhaST();
   if (!particao && v4_ && icms_.vICMSSTDeson.IsPositive()) DesoneracaoST();
 }
 

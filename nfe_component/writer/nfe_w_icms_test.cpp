@@ -96,6 +96,27 @@ const CasoICMS kCasos[] = {
      Nada,
      "<ICMS><ICMSPart><orig>0</orig><CST>90</CST><pBCOp>-1.0000</pBCOp><UFST/></ICMSPart>"
      "</ICMS>"},
+    // Texts are bounded from below too: a state of one letter, a benefit
+    // code of three characters.
+    {"Partition10OneLetterStateIsTooShort", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) { i.CST = cstPart10; i.UFST = "S"; }, Nada,
+     "<ICMS><ICMSPart><orig>0</orig><CST>10</CST><modBC>3</modBC><vBC>0.00</vBC>"
+     "<pICMS>0.0000</pICMS><vICMS>0.00</vICMS><modBCST>4</modBCST><vBCST>0.00</vBCST>"
+     "<pICMSST>0.0000</pICMSST><vICMSST>0.00</vICMSST><pBCOp>0.0000</pBCOp><UFST>S</UFST>"
+     "</ICMSPart></ICMS>",
+     "ID:N24/UFST(UF para qual é devido o ICMS ST) - Tamanho menor que o mínimo permitido [S]."},
+    {"Partition90OneLetterStateIsTooShort", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) { i.CST = cstPart90; i.UFST = "S"; }, Nada,
+     "<ICMS><ICMSPart><orig>0</orig><CST>90</CST><pBCOp>0.0000</pBCOp><UFST>S</UFST></ICMSPart>"
+     "</ICMS>",
+     "ID:N24/UFST(UF para qual é devido o ICMS ST) - Tamanho menor que o mínimo permitido [S]."},
+    {"Cst51ShortBenefitCodeIsTooShort", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) { i.CST = cst51; i.cBenefRBC = "ABC"; }, Nada,
+     "<ICMS><ICMS51><orig>0</orig><CST>51</CST><modBC>3</modBC><pRedBC>0.0000</pRedBC>"
+     "<cBenefRBC>ABC</cBenefRBC><vBC>0.00</vBC><pICMS>0.0000</pICMS><vICMSOp>0.00</vICMSOp>"
+     "<pDif>0.0000</pDif><vICMSDif>0.00</vICMSDif><vICMS>0.00</vICMS></ICMS51></ICMS>",
+     "ID:N14a/cBenefRBC(Código de Benefício Fiscal na UF aplicado ao item quando houver RBC.) - "
+     "Tamanho menor que o mínimo permitido [ABC]."},
     {"Cst20Layout300HasNoRelief", 3.00, crtRegimeNormal,
      [](TNFe&, TICMS& i) { i.CST = cst20; i.vICMSDeson = C("5"); i.motDesICMS = mdiOutros; },
      Nada,
