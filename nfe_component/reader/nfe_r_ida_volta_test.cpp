@@ -461,6 +461,12 @@ void TodosOsGrupos(TNFe& nfe) {
   pag.CNPJ = "11444777000161";
   pag.tBand = bcVisa;
   pag.cAut = "AUT1";
+  pag.xPag = "CARTAO DA LOJA";
+  pag.dPag = platform::EncodeDateTime(2018, 12, 1);
+  pag.CNPJPag = "11222333000181";
+  pag.UFPag = "SP";
+  pag.CNPJReceb = "11444777000161";
+  pag.idTermPag = "TERM-01";
   nfe.pag.vTroco = V("0.50");
   nfe.infIntermed.CNPJ = "11444777000161";
   nfe.infIntermed.idCadIntTran = "LOJA1";
@@ -503,6 +509,8 @@ TEST(TNFeRIdaVolta, NoteWithEveryGroupRewritesToTheSameBytes) {
   TNFe original;
   TodosOsGrupos(original);
   fixtures::ProtocoloAutorizacao(original);
+  original.protNFe.cMsg = 200;
+  original.protNFe.xMsg = "Mensagem da SEFAZ";
   const std::string xml = Escrever(original);
   for (const char* grupo :
        {"<NFref>", "<refNFeSig>", "<dhCont>", "<xJust>", "<refNFP>", "<refCTe>", "<refECF>", "<avulsa>", "<gCred>", "<detExport>", "<exportInd>",
@@ -519,7 +527,8 @@ TEST(TNFeRIdaVolta, NoteWithEveryGroupRewritesToTheSameBytes) {
         "<motDesICMSST>", "<vICMSDeson>", "<indDeduzDeson>1", "<qUnid>", "<pBio>",
         "<nBomba>", "<vDeducao>", "<vDescCond>", "<vISSRet>", "<cServico>", "<nProcesso>",
         "<cBenefRBC>", "<pFCPDif>", "<vFCPEfet>", "<pGNn>", "<vPart>", "<vFCPSTRet>",
-        "<pRedBCEfet>", "<vICMSEfet>", "<pRedAdRem>", "<motRedAdRem>"}) {
+        "<pRedBCEfet>", "<vICMSEfet>", "<pRedAdRem>", "<motRedAdRem>", "<xPag>", "<CNPJPag>",
+        "<UFPag>", "<CNPJReceb>", "<idTermPag>", "<cMsg>200", "<xMsg>"}) {
     EXPECT_NE(xml.find(grupo), std::string::npos) << grupo << " not written";
   }
   EXPECT_EQ(Diferenca(Reescrever(xml), xml), "");
