@@ -65,8 +65,9 @@ class TFiscalDFe {
   std::function<void(const std::string& dados, const std::string& url, const std::string& soapAction,
                      const std::string& mimeType, std::string& resposta, int& httpCodigo, int& erroInterno)>
       OnTransmit;
-  // Called when a post fails; may ask for another attempt (bounded by
-  // WebServices.Tentativas) or mark the failure handled (empty reply).
+  // Called when a post fails; may ask for another attempt (repeated for as
+  // long as it asks: it counts the attempts) or mark the failure handled
+  // (empty reply). A socket time-out is raised whatever it asks.
   std::function<void(int httpCodigo, int erroInterno, const std::string& url, const std::string& dados,
                      const std::string& soapAction, bool& retentar, bool& tratado)>
       OnTransmitError;

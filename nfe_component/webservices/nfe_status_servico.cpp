@@ -14,10 +14,19 @@ using namespace retorno;
 
 namespace {
 
+// The states that kept the Brazilian summer time in its last form; the odd
+// seasons other states had in the tz history do not count here.
+bool TeveHorarioDeVerao(const std::string& uf) {
+  for (const char* estado : {"MT", "MS", "GO", "MG", "ES", "RJ", "SP", "PR", "SC", "RS", "DF"}) {
+    if (uf == estado) return true;
+  }
+  return false;
+}
+
 // Whether `data` falls in a summer-time season of the state (its offset is
 // then ahead of the offset the state keeps in July of that year).
 bool HorarioDeVerao(int cUF, platform::TDateTime data) {
-  if (CodigoUFToUF(cUF).empty()) return false;
+  if (!TeveHorarioDeVerao(CodigoUFToUF(cUF))) return false;
   StateTimeZones zonas;
   const auto partes = platform::DecodeDateTime(data);
   return zonas.OffsetMinutes(cUF, data) > zonas.OffsetMinutes(cUF, platform::EncodeDateTime(partes.year, 7, 1));

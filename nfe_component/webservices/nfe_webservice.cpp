@@ -1,6 +1,5 @@
 #include "nfe_component/webservices/nfe_webservice.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "nfe_component/component/fiscal_nfe.h"
@@ -284,9 +283,9 @@ void TDFeWebService::EnviarEnvelope() {
     }
   }
 
-  // Retries asked by OnTransmitError are bounded by the configured attempts.
-  const int maximo = std::max(1, configuracoes_.WebServices().Tentativas());
-  for (int tentativa = 1;; ++tentativa) {
+  // Only the transmit-error handler decides whether a failed post is repeated,
+  // and how many times: it sees every failure and can count them itself.
+  for (;;) {
     RespostaBruta.clear();
     RespostaWS.clear();
     int httpCodigo = 0;
@@ -312,8 +311,8 @@ void TDFeWebService::EnviarEnvelope() {
         componente_.OnTransmitError(httpCodigo, erroInterno, URL, EnvelopeSoap, SoapAction, retentar, tratado);
       }
       if (erroInterno == kTimeOutSocket) throw EFiscalDFeExceptionTimeOut("Connection Time Out");
-      if (retentar && tentativa < maximo) continue;
-      if (tratado && !retentar) {
+      if (retentar) continue;
+      if (tratado) {
         RespostaBruta.clear();
         return;
       }
@@ -404,6 +403,7 @@ TNFeWebService::TNFeWebService(TFiscalNFe& componente) : TDFeWebService(componen
 
 void TNFeWebService::Limpar() {
   TDFeWebService::Limpar();
+  Status = 0;
   componente_.SSL().SetUseCertificateHTTP(true);
 }
 

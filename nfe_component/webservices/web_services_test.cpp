@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
+#include <stdexcept>
 #include <thread>
 #include <tuple>
 
@@ -1146,6 +1148,95 @@ TEST(StatusSvrsTest, TransmitHookPostsAndTheSharedAuthorityClockIsCorrected) {
   EXPECT_NEAR((platform::Now() - status.dhRecbto) * 24 * 60, 40, 2) << "40 minutes behind: no shift";
 }
 
+// The shared authority's clock: shifted back an hour only at its own host,
+// more than 50 minutes away from ours in either direction, and outside the
+// summer time of the states that kept one.
+TEST(StatusSvrsTest, TheShiftDependsOnTheHostTheDistanceAndTheStatesSummerTime) {
+  struct Caso {
+    const char* nome;
+    const char* url;
+    double minutosAtras;  // answer time relative to ours (negative: ahead)
+    const char* dhRecbto;  // a fixed answer time instead, written with its offset
+    int cUF;
+    bool desloca;
+  };
+  const char* svrs = "https://nfe-homologacao.svrs.rs.gov.br/ws/NfeStatusServico/NfeStatusServico4.asmx";
+  const char* outra = "https://homologacao.nfe.fazenda.sp.gov.br/ws/nfestatusservico4.asmx";
+  const Caso casos[] = {
+      {"60 minutes ahead", svrs, -60, nullptr, 43, true},
+      {"another authority, 60 minutes behind", outra, 60, nullptr, 43, false},
+      {"RS answer inside its summer time", svrs, 0, "2015-12-01T10:00:00-02:00", 43, false},
+      {"BA kept no summer time of this rule", svrs, 0, "2011-12-01T10:00:00-02:00", 29, true},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TFiscalNFe nfe;
+    teste::ConfigurarPastas(nfe, teste::PastaTemporaria("svrs"));
+    nfe.Configuracoes().WebServices().SetUF("RS");
+    nfe.Configuracoes().WebServices().SetParamsTexto(std::string("[NFe_RS_H]\r\nNfeStatusServico_4.00=") + caso.url +
+                                                     "\r\n");
+    std::string quando;
+    nfe.OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                         std::string& resposta, int& http, int& interno) {
+      quando = caso.dhRecbto != nullptr
+                   ? caso.dhRecbto
+                   : platform::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss",
+                                              platform::Now() - caso.minutosAtras / (24 * 60)) + "-03:00";
+      resposta = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg>"
+                 "<retConsStatServ versao=\"4.00\"><cStat>107</cStat><cUF>" + std::to_string(caso.cUF) +
+                 "</cUF><dhRecbto>" + quando + "</dhRecbto></retConsStatServ></nfeResultMsg></soap:Body></soap:Envelope>";
+      http = 200;
+      interno = 0;
+    };
+    TNFeStatusServico& status = nfe.WebServices().StatusServico;
+    ASSERT_TRUE(status.ExecutarServico());
+    const auto campo = [&](size_t pos, size_t n) { return std::stoi(quando.substr(pos, n)); };
+    const platform::TDateTime escrito =
+        platform::EncodeDateTime(campo(0, 4), campo(5, 2), campo(8, 2), campo(11, 2), campo(14, 2), campo(17, 2));
+    EXPECT_NEAR((escrito - status.dhRecbto) * 24 * 60, caso.desloca ? 60 : 0, 0.01);
+  }
+}
+
+// The status call's log text and messages, from a reply with every field,
+// its older result element names, and a failure that is not the authority's.
+TEST(StatusRespostaTest, LogTextMessageAndErrorTextOfTheStatusCall) {
+  TFiscalNFe nfe;
+  teste::ConfigurarPastas(nfe, teste::PastaTemporaria("status"));
+  nfe.Configuracoes().WebServices().SetParamsTexto("[NFe_SP_H]\r\nNfeStatusServico_4.00=https://127.0.0.1:1/s4\r\n");
+  std::vector<std::string> log;
+  nfe.SetOnGerarLog([&](const std::string& linha, bool&) { log.push_back(linha); });
+  std::string elemento;
+  nfe.OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                       std::string& resposta, int& http, int& interno) {
+    resposta = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><" + elemento +
+               "><retConsStatServ versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>107"
+               "</cStat><xMotivo>Serviço em Operação</xMotivo><cUF>35</cUF><dhRecbto>2026-03-04T10:11:12-03:00"
+               "</dhRecbto><tMed>3</tMed><dhRetorno>2026-03-05T01:02:03-03:00</dhRetorno><xObs>Janela às 22h</xObs>"
+               "</retConsStatServ></" + elemento + "></soap:Body></soap:Envelope>";
+    http = 200;
+    interno = 0;
+  };
+  TNFeStatusServico& status = nfe.WebServices().StatusServico;
+  for (const char* nome : {"nfeResultMsg", "nfeStatusServicoNF2Result", "NfeStatusServicoNFResult"}) {
+    SCOPED_TRACE(nome);
+    elemento = nome;
+    log.clear();
+    ASSERT_TRUE(status.ExecutarServico());
+    EXPECT_EQ(status.Mensagem, "Serviço em Operação\r\nJanela às 22h");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "Inicio TNFeStatusServico");
+    EXPECT_EQ(log[1],
+              "Versão Layout: 4.00 \r\nAmbiente: 2\r\nVersão Aplicativo: SP_NFE_PL009_V4 \r\nStatus Código: 107\r\n"
+              "Status Descrição: Serviço em Operação\r\nUF: SP\r\nRecebimento: 04/03/2026 10:11:12\r\nTempo Médio: 3\r\n"
+              "Retorno: 05/03/2026 01:02:03\r\nObservação: Janela às 22h\r\n");
+  }
+  nfe.OnTransmit = [](const std::string&, const std::string&, const std::string&, const std::string&, std::string&,
+                      int&, int&) { throw std::runtime_error("conexão perdida"); };
+  EXPECT_EQ(Mensagem([&] { status.ExecutarServico(); }),
+            "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\nconexão perdida");
+  EXPECT_EQ(status.cStat, 0);
+}
+
 TEST_F(WebServicesTest, OnlyTheSoapFilesAreSavedWhenOnlyTheWebServiceSwitchIsOn) {
   nfe_.Configuracoes().Geral().SetSalvar(false);
   nfe_.Configuracoes().WebServices().SetSalvar(true);
@@ -1268,6 +1359,7 @@ TEST(ChamadaModeloTest, EnvelopeEncodingAndTransmitErrorRulesOfOneCall) {
       {"socket time-out although a retry is asked", ve400, {10060}, true, false, "Connection Time Out", 1},
       {"handled: an empty reply", ve400, {7}, false, true, "Erro ao obter resposta do webservice.", 1},
       {"retried, then answered", ve400, {7, 0}, true, false, nullptr, 2},
+      {"retried for as long as the handler asks", ve400, {7, 7, 7, 7, 7, 7, 7, 0}, true, false, nullptr, 8},
       {"an expired certificate is never posted", ve400, {0}, false, false,
        "Data de Validade do Certificado já expirou: ", 0, true},
   };
@@ -1325,6 +1417,131 @@ TEST(ChamadaModeloTest, EnvelopeEncodingAndTransmitErrorRulesOfOneCall) {
     EXPECT_NE(env.find("<soap12:Body><nfeDadosMsg xmlns=\"" + servico + "\"><consStatServ"), std::string::npos);
     EXPECT_EQ(status.ElementoCabecalho, "nfeCabecMsg");
     EXPECT_EQ(nfe.Status(), 0);
+  }
+}
+
+// A service made of the template's steps, each one left to the template
+// (which must name what is missing) or filled in as a service would.
+class TServicoTeste : public TNFeWebService {
+ public:
+  using TNFeWebService::TNFeWebService;
+  std::string NomeClasse() const override { return "TServicoTeste"; }
+  void Limpar() override {
+    TNFeWebService::Limpar();
+    Status = 9;
+  }
+  std::string url = "https://127.0.0.1:1/teste";
+  std::string servico = "urn:teste";
+  std::string acao = "urn:teste/acao";
+  bool temAcao = true, temDados = true, temLeitura = true;
+  std::string falhaLeitura;  // a plain error the reading throws
+  std::string textoErro;
+  int statusNoEnvio = -1;
+
+ protected:
+  void DefinirURL() override { URL = url; }
+  void DefinirServicoEAction() override {
+    if (!temAcao) return TNFeWebService::DefinirServicoEAction();
+    Servico = servico;
+    SoapAction = acao;
+  }
+  void DefinirDadosMsg() override {
+    if (!temDados) return TNFeWebService::DefinirDadosMsg();
+    DadosMsg = "<pedido/>";
+  }
+  void EnviarEnvelope() override {
+    statusNoEnvio = componente_.Status();
+    TNFeWebService::EnviarEnvelope();
+  }
+  bool TratarResposta() override {
+    if (!temLeitura) return TNFeWebService::TratarResposta();
+    ExtrairResposta({"nfeResultMsg"});
+    if (!falhaLeitura.empty()) throw std::runtime_error(falhaLeitura);
+    return true;
+  }
+  std::string TextoLog() const override { return "Resposta: " + RespostaWS; }
+  std::string TextoErro() const override { return textoErro; }
+};
+
+// What one call reports for each step a service leaves out or gets wrong,
+// what it logs and keeps, and the component status around it.
+TEST(ChamadaModeloTest, EachFailureOfACallIsSaidInItsOwnWordsAndTheCallStillCleansUp) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TServicoTeste&)> preparar;
+    const char* erro;  // nullptr: the call answers true
+    bool postado;
+    bool leitura = true;  // the answer was extracted before the reading ended
+  };
+  const Caso casos[] = {
+      {"answered", [](TServicoTeste&) {}, nullptr, true},
+      {"no endpoint", [](TServicoTeste& s) { s.url.clear(); }, "URL não definida para: TServicoTeste", false},
+      {"no service namespace", [](TServicoTeste& s) { s.servico.clear(); }, "Servico não definido para: TServicoTeste",
+       false},
+      {"no SOAP action", [](TServicoTeste& s) { s.acao.clear(); }, "SoapAction não definido para: TServicoTeste", false},
+      {"service and action left out", [](TServicoTeste& s) { s.temAcao = false; },
+       "DefinirServicoEAction não implementado para: TServicoTeste", false},
+      {"data message left out", [](TServicoTeste& s) { s.temDados = false; },
+       "DefinirDadosMsg não implementado para: TServicoTeste", false},
+      {"reading left out", [](TServicoTeste& s) { s.temLeitura = false; },
+       "TratarResposta não implementado para: TServicoTeste", true, false},
+      {"reading fails: the service's error text, a line break and the cause",
+       [](TServicoTeste& s) {
+         s.falhaLeitura = "leitura falhou";
+         s.textoErro = "WebService Teste:\r\n- Inativo";
+       },
+       "WebService Teste:\r\n- Inativo\r\nleitura falhou", true},
+      {"reading fails, no error text: only the cause", [](TServicoTeste& s) { s.falhaLeitura = "leitura falhou"; },
+       "leitura falhou", true},
+  };
+  const std::string resposta =
+      "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg><ret>1</ret>"
+      "</nfeResultMsg></soap:Body></soap:Envelope>";
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TFiscalNFe nfe;
+    const std::string pasta = teste::PastaTemporaria("falhas");
+    teste::ConfigurarPastas(nfe, pasta);
+    nfe.Configuracoes().Geral().SetSalvar(false);
+    nfe.Configuracoes().WebServices().SetSalvar(true);
+    std::vector<std::string> log;
+    nfe.SetOnGerarLog([&](const std::string& linha, bool&) { log.push_back(linha); });
+    int postagens = 0;
+    nfe.OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                         std::string& r, int& http, int& interno) {
+      ++postagens;
+      r = resposta;
+      http = 200;
+      interno = 0;
+    };
+    TServicoTeste servico(nfe);
+    servico.SufixoResposta = "ret-teste";
+    caso.preparar(servico);
+    if (caso.erro == nullptr) {
+      EXPECT_TRUE(servico.ExecutarServico());
+    } else {
+      EXPECT_EQ(Mensagem([&] { servico.ExecutarServico(); }), caso.erro);
+    }
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "Inicio TServicoTeste");
+    EXPECT_EQ(postagens, caso.postado ? 1 : 0);
+    EXPECT_EQ(nfe.Status(), 0);
+    EXPECT_EQ(servico.ElementoCabecalho, "nfeCabecMsg");
+    if (!caso.postado) continue;
+    EXPECT_EQ(servico.statusNoEnvio, 9) << "the service's status while it runs";
+    // After the post the answer is logged and kept, also when reading it fails.
+    const auto texto = std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Resposta: ", 0) == 0; });
+    ASSERT_NE(texto, log.end());
+    EXPECT_EQ(*texto, caso.leitura ? "Resposta: <ret>1</ret>" : "Resposta: ");
+    EXPECT_EQ(std::find_if(log.begin(), texto, [](const std::string& l) { return l.rfind("ERRO: ", 0) == 0; }), texto)
+        << "the answer is logged before the error";
+    int guardadas = 0;
+    for (const auto& arquivo : std::filesystem::directory_iterator(pasta + "/Docs")) {
+      EXPECT_TRUE(std::regex_match(arquivo.path().filename().string(), std::regex("[0-9]{14}-ret-teste-soap\\.xml")))
+          << arquivo.path();
+      ++guardadas;
+    }
+    EXPECT_EQ(guardadas, 1);
   }
 }
 
