@@ -155,6 +155,10 @@ struct TdocZipCollectionItem {
 
 class TRetDistDFeInt {
  public:
+  // `tagGrupo`: the document family ("NFe"), which names the summary (res +
+  // family), key (ch + family), processed-document and event tags.
+  explicit TRetDistDFeInt(std::string tagGrupo = "NFe") : TagGrupo(std::move(tagGrupo)) {}
+
   std::string versao;
   TpcnTipoAmbiente tpAmb = taProducao;
   std::string verAplic;
@@ -165,6 +169,7 @@ class TRetDistDFeInt {
   std::string maxNSU;
   std::vector<TdocZipCollectionItem> docZip;
   std::string XML;
+  std::string TagGrupo;
 
   // False without retDistDFeInt. Throws EFiscalDFeException for a docZip
   // that cannot be unpacked or whose schema is of no known kind (the items
