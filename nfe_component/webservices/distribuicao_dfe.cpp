@@ -236,6 +236,7 @@ void LerEventoCompleto(const TFiscalXmlNode* r, TprocEvento& ev, const std::stri
 }  // namespace
 
 bool TRetDistDFeInt::LerXml() {
+  if (!Leitor.Arquivo().empty()) XML = std::string(Leitor.Arquivo());
   TFiscalXmlDocument doc;
   try {
     doc.LoadFromXml(XML);

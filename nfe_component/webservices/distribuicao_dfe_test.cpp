@@ -141,11 +141,11 @@ TEST(DistribuicaoDFeTest, EncodedNamesAndTheFamilyOfTheDocuments) {
                           "TRANSP</xNome></emit><vPrest><vTPrest>150.00</vTPrest></vPrest></infCte></CTe><protCTe>"
                           "<infProt><nProt>135240000000009</nProt><cStat>100</cStat></infProt></protCTe></cteProc>";
   TRetDistDFeInt transporte("CTe");
-  transporte.XML = "<retDistDFeInt versao=\"1.00\"><cStat>138</cStat><loteDistDFeInt><docZip NSU=\"1\" "
+  transporte.Leitor.SetArquivo("<retDistDFeInt versao=\"1.00\"><cStat>138</cStat><loteDistDFeInt><docZip NSU=\"1\" "
                    "schema=\"resCTe_v1.00.xsd\">" + CodificarBase64(CompactarGzip(resumoCTe)) + "</docZip><docZip "
                    "NSU=\"2\" schema=\"procCTe_v4.00.xsd\">" + CodificarBase64(CompactarGzip(cte)) +
-                   "</docZip></loteDistDFeInt></retDistDFeInt>";
-  ASSERT_TRUE(transporte.LerXml());
+                   "</docZip></loteDistDFeInt></retDistDFeInt>");
+  ASSERT_TRUE(transporte.LerXml()) << "the answer handed over in the reader";
   ASSERT_EQ(transporte.docZip.size(), 2u);
   EXPECT_EQ(transporte.docZip[0].resDFe.chDFe, chaveCTe);
   EXPECT_EQ(transporte.docZip[0].resDFe.cSitDFe, "3");
