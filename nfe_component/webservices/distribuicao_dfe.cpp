@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cctype>
 #include <exception>
 
 #include "nfe_component/codes/exceptions.h"
@@ -10,6 +11,8 @@
 #include "nfe_component/util/chave_acesso.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/webservices/leitura_retorno.h"
+#include "nfe_component/model/currency.h"
+#include "nfe_component/xml/leitura_dom.h"
 #include "nfe_component/xml/fiscal_xml_document.h"
 
 namespace nfe {
@@ -105,12 +108,35 @@ std::string Documento(const TFiscalXmlNode* no) {
   return doc.empty() ? Texto(no, "CPF") : doc;
 }
 
-// The summary of a complete note (nfeProc): issuer, date, kind, total and the
-// protocol, whose status gives the note's situation.
-void LerNotaCompleta(const TFiscalXmlNode* r, TresDFe& res) {
-  const TFiscalXmlNode* inf = Filho(Filho(r, "NFe"), "infNFe");
+// The first element of that local name below `no`, at any depth.
+const TFiscalXmlNode* Descendente(const TFiscalXmlNode* no, const std::string& nome) {
+  if (no == nullptr) return nullptr;
+  for (const auto& filho : no->Children()) {
+    if (filho->GetLocalName() == nome) return filho.get();
+    if (const TFiscalXmlNode* achado = Descendente(filho.get(), nome)) return achado;
+  }
+  return nullptr;
+}
+
+std::string Minusculas(std::string texto) {
+  for (char& c : texto) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return texto;
+}
+
+// The root names of a processed document of the family, in the order tried.
+bool DocumentoProcessado(const std::string& raiz, const std::string& tagGrupo) {
+  const std::string base = Minusculas(tagGrupo);
+  return raiz == base + "Proc" || raiz == base + "OSProc" || raiz == base + "SimpProc" || raiz == "GTVeProc";
+}
+
+bool ValorZero(const std::string& valor) { return Currency::ParseOrZero(valor).IsZero(); }
+
+// The summary of a complete document (nfeProc and its kin): issuer, date,
+// kind, total and the protocol, whose status gives the situation.
+void LerNotaCompleta(const TFiscalXmlNode* r, TresDFe& res, const std::string& tagGrupo) {
+  const TFiscalXmlNode* inf = Descendente(r, tagGrupo == "CTe" ? "infCte" : "inf" + tagGrupo);
   const std::string id = Atributo(inf, "Id");
-  res.chDFe = id.rfind("NFe", 0) == 0 ? id.substr(3, 44) : id;
+  res.chDFe = id.rfind(tagGrupo, 0) == 0 ? id.substr(tagGrupo.size(), 44) : id;
   const TFiscalXmlNode* emit = Filho(inf, "emit");
   res.CNPJCPF = Documento(emit);
   res.xNome = Texto(emit, "xNome");
@@ -120,8 +146,16 @@ void LerNotaCompleta(const TFiscalXmlNode* r, TresDFe& res) {
   // Notes of the older layouts carry only the date.
   if (res.dhEmi == 0) res.dhEmi = Data(ide, "dEmi");
   res.tpNF = Texto(ide, "tpNF");
-  res.vNF = Texto(Filho(Filho(inf, "total"), "ICMSTot"), "vNF");
-  const TFiscalXmlNode* prot = Filho(Filho(r, "protNFe"), "infProt");
+  if (const TFiscalXmlNode* vNF = Descendente(Filho(inf, "total"), "vNF")) {
+    res.vNF = LerConteudoTag(vNF, TipoCampo::Texto).AsString();
+  }
+  // Transport documents carry their total as the service's value.
+  if (ValorZero(res.vNF)) {
+    if (const TFiscalXmlNode* vTPrest = Descendente(Descendente(inf, "vPrest"), "vTPrest")) {
+      res.vNF = LerConteudoTag(vTPrest, TipoCampo::Texto).AsString();
+    }
+  }
+  const TFiscalXmlNode* prot = Descendente(r, "infProt");
   res.digVal = Texto(prot, "digVal");
   res.dhRecbto = DataHora(prot, "dhRecbto");
   res.nProt = Texto(prot, "nProt");
@@ -134,13 +168,13 @@ void LerNotaCompleta(const TFiscalXmlNode* r, TresDFe& res) {
   }
 }
 
-void LerEventoCompleto(const TFiscalXmlNode* r, TprocEvento& ev) {
+void LerEventoCompleto(const TFiscalXmlNode* r, TprocEvento& ev, const std::string& tagGrupo) {
   const TFiscalXmlNode* inf = Filho(Filho(r, "evento"), "infEvento");
   ev.Id = Atributo(inf, "Id");
   ev.cOrgao = static_cast<int>(Inteiro(inf, "cOrgao"));
   ev.tpAmb = Ambiente(inf, "tpAmb");
   ev.CNPJ = Documento(inf);
-  ev.chDFe = Texto(inf, "chNFe");
+  ev.chDFe = Texto(inf, "ch" + tagGrupo);
   ev.dhEvento = DataHora(inf, "dhEvento");
   ev.tpEvento = Texto(inf, "tpEvento");
   ev.nSeqEvento = static_cast<int>(Inteiro(inf, "nSeqEvento"));
@@ -179,7 +213,7 @@ void LerEventoCompleto(const TFiscalXmlNode* r, TprocEvento& ev) {
     }
   }
   const TFiscalXmlNode* ret = Filho(r, "retEvento");
-  if (ret == nullptr) ret = Filho(r, "retEventoNFe");
+  if (ret == nullptr) ret = Filho(r, "retEvento" + tagGrupo);
   if (const TFiscalXmlNode* rinf = Filho(ret, "infEvento")) {
     TprocEvento_RetInfEvento& x = ev.RetinfEvento;
     x.Id = Atributo(rinf, "Id");
@@ -188,7 +222,7 @@ void LerEventoCompleto(const TFiscalXmlNode* r, TprocEvento& ev) {
     x.cOrgao = static_cast<int>(Inteiro(rinf, "cOrgao"));
     x.cStat = static_cast<int>(Inteiro(rinf, "cStat"));
     x.xMotivo = Texto(rinf, "xMotivo");
-    x.chDFe = Texto(rinf, "chNFe");
+    x.chDFe = Texto(rinf, "ch" + tagGrupo);
     x.tpEvento = Texto(rinf, "tpEvento");
     x.xEvento = Texto(rinf, "xEvento");
     x.nSeqEvento = static_cast<int>(Inteiro(rinf, "nSeqEvento"));
@@ -202,6 +236,7 @@ void LerEventoCompleto(const TFiscalXmlNode* r, TprocEvento& ev) {
 }  // namespace
 
 bool TRetDistDFeInt::LerXml() {
+  if (!Leitor.Arquivo().empty()) XML = std::string(Leitor.Arquivo());
   TFiscalXmlDocument doc;
   try {
     doc.LoadFromXml(XML);
@@ -242,8 +277,8 @@ bool TRetDistDFeInt::LerXml() {
     item.RaizDocumento = r != nullptr ? r->GetLocalName() : std::string();
     item.XML = documento.rfind("<?xml", 0) == 0 ? documento
                                                  : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + documento;
-    if (item.RaizDocumento == "resNFe") {
-      item.resDFe.chDFe = Texto(r, "chNFe");
+    if (item.RaizDocumento == "res" + TagGrupo) {
+      item.resDFe.chDFe = Texto(r, "ch" + TagGrupo);
       item.resDFe.CNPJCPF = Texto(r, "CNPJ").empty() ? Texto(r, "CPF") : Texto(r, "CNPJ");
       item.resDFe.xNome = Texto(r, "xNome");
       item.resDFe.IE = Texto(r, "IE");
@@ -253,21 +288,21 @@ bool TRetDistDFeInt::LerXml() {
       item.resDFe.digVal = Texto(r, "digVal");
       item.resDFe.dhRecbto = DataHora(r, "dhRecbto");
       item.resDFe.nProt = Texto(r, "nProt");
-      item.resDFe.cSitDFe = Texto(r, "cSitNFe");
+      item.resDFe.cSitDFe = Texto(r, "cSit" + TagGrupo);
     } else if (item.RaizDocumento == "resEvento") {
       item.resEvento.cOrgao = static_cast<int>(Inteiro(r, "cOrgao"));
       item.resEvento.CNPJCPF = Texto(r, "CNPJ").empty() ? Texto(r, "CPF") : Texto(r, "CNPJ");
-      item.resEvento.chDFe = Texto(r, "chNFe");
+      item.resEvento.chDFe = Texto(r, "ch" + TagGrupo);
       item.resEvento.dhEvento = DataHora(r, "dhEvento");
       item.resEvento.tpEvento = Texto(r, "tpEvento");
       item.resEvento.nSeqEvento = static_cast<int>(Inteiro(r, "nSeqEvento"));
       item.resEvento.xEvento = Texto(r, "xEvento");
       item.resEvento.dhRecbto = DataHora(r, "dhRecbto");
       item.resEvento.nProt = Texto(r, "nProt");
-    } else if (item.RaizDocumento == "nfeProc") {
-      LerNotaCompleta(r, item.resDFe);
-    } else if (item.RaizDocumento == "procEventoNFe") {
-      LerEventoCompleto(r, item.procEvento);
+    } else if (DocumentoProcessado(item.RaizDocumento, TagGrupo)) {
+      LerNotaCompleta(r, item.resDFe, TagGrupo);
+    } else if (item.RaizDocumento == "procEvento" + TagGrupo) {
+      LerEventoCompleto(r, item.procEvento, TagGrupo);
     }
     docZip.push_back(std::move(item));
   }

@@ -10,6 +10,7 @@
 
 #include "nfe_component/codes/conversao_dfe.h"
 #include "nfe_component/xml/gerador.h"
+#include "nfe_component/xml/leitor.h"
 #include "platform/core/date_time.h"
 
 namespace nfe {
@@ -155,6 +156,12 @@ struct TdocZipCollectionItem {
 
 class TRetDistDFeInt {
  public:
+  // `tagGrupo`: the document family ("NFe"), which names the summary (res +
+  // family), key (ch + family), processed-document and event tags.
+  explicit TRetDistDFeInt(std::string tagGrupo = "NFe") : TagGrupo(std::move(tagGrupo)) {}
+
+  // The answer may be handed over here or straight in XML.
+  TLeitor Leitor;
   std::string versao;
   TpcnTipoAmbiente tpAmb = taProducao;
   std::string verAplic;
@@ -163,8 +170,9 @@ class TRetDistDFeInt {
   platform::TDateTime dhResp = 0;
   std::string ultNSU;
   std::string maxNSU;
+  std::string XML;  // the answer read: Leitor's text when it holds one
   std::vector<TdocZipCollectionItem> docZip;
-  std::string XML;
+  std::string TagGrupo;
 
   // False without retDistDFeInt. Throws EFiscalDFeException for a docZip
   // that cannot be unpacked or whose schema is of no known kind (the items

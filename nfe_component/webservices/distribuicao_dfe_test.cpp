@@ -114,6 +114,48 @@ TEST(DistribuicaoDFeTest, UnknownSchemaIsRefused) {
   EXPECT_EQ(r.docZip.size(), 1u) << "the documents before it stay";
 }
 
+// Names arrive entity-encoded and the Base64 may come broken into lines; the
+// reader follows the document family it is made for (a CT-e summary and a
+// complete CT-e, whose total is the service's value).
+TEST(DistribuicaoDFeTest, EncodedNamesAndTheFamilyOfTheDocuments) {
+  const std::string resumo = std::string("<resNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"1.01\"><chNFe>" +
+                             kChaveDistribuida + "</chNFe><CPF>12345678909</CPF><xNome>JOS&#201; &amp; FILHOS "
+                             "A&#199;OUGUE</xNome><vNF>10.50</vNF><cSitNFe>1</cSitNFe></resNFe>";
+  const std::string base64 = CodificarBase64(CompactarGzip(resumo));
+  std::string emLinhas;
+  for (size_t i = 0; i < base64.size(); i += 76) emLinhas += base64.substr(i, 76) + "\r\n";
+  TRetDistDFeInt nfe;
+  nfe.XML = std::string("<retDistDFeInt versao=\"1.01\"><cStat>138</cStat><loteDistDFeInt><docZip NSU=\"1\" "
+                        "schema=\"resNFe_v1.01.xsd\">\r\n") + emLinhas + "</docZip></loteDistDFeInt></retDistDFeInt>";
+  ASSERT_TRUE(nfe.LerXml());
+  ASSERT_EQ(nfe.docZip.size(), 1u);
+  EXPECT_EQ(nfe.docZip[0].resDFe.xNome, "JOSÉ & FILHOS AÇOUGUE");
+  EXPECT_EQ(nfe.docZip[0].resDFe.CNPJCPF, "12345678909");
+  EXPECT_EQ(nfe.docZip[0].resDFe.cSitDFe, "1");
+
+  const std::string chaveCTe = "35240112345678000195570010000000011123456780";
+  const std::string resumoCTe = "<resCTe><chCTe>" + chaveCTe + "</chCTe><CNPJ>12345678000195</CNPJ><xNome>TRANSP"
+                                "</xNome><cSitCTe>3</cSitCTe></resCTe>";
+  const std::string cte = "<cteProc versao=\"4.00\"><CTe><infCte Id=\"CTe" + chaveCTe + "\" versao=\"4.00\"><ide>"
+                          "<dhEmi>2024-02-01T10:00:00-03:00</dhEmi></ide><emit><CNPJ>12345678000195</CNPJ><xNome>"
+                          "TRANSP</xNome></emit><vPrest><vTPrest>150.00</vTPrest></vPrest></infCte></CTe><protCTe>"
+                          "<infProt><nProt>135240000000009</nProt><cStat>100</cStat></infProt></protCTe></cteProc>";
+  TRetDistDFeInt transporte("CTe");
+  transporte.Leitor.SetArquivo("<retDistDFeInt versao=\"1.00\"><cStat>138</cStat><loteDistDFeInt><docZip NSU=\"1\" "
+                   "schema=\"resCTe_v1.00.xsd\">" + CodificarBase64(CompactarGzip(resumoCTe)) + "</docZip><docZip "
+                   "NSU=\"2\" schema=\"procCTe_v4.00.xsd\">" + CodificarBase64(CompactarGzip(cte)) +
+                   "</docZip></loteDistDFeInt></retDistDFeInt>");
+  ASSERT_TRUE(transporte.LerXml()) << "the answer handed over in the reader";
+  ASSERT_EQ(transporte.docZip.size(), 2u);
+  EXPECT_EQ(transporte.docZip[0].resDFe.chDFe, chaveCTe);
+  EXPECT_EQ(transporte.docZip[0].resDFe.cSitDFe, "3");
+  const TresDFe& completo = transporte.docZip[1].resDFe;
+  EXPECT_EQ(completo.chDFe, chaveCTe);
+  EXPECT_EQ(completo.vNF, "150.00") << "no vNF: the service's value";
+  EXPECT_EQ(completo.cSitDFe, "1");
+  EXPECT_DOUBLE_EQ(completo.dhEmi, platform::EncodeDateTime(2024, 2, 1, 10, 0, 0));
+}
+
 // With the folders following the issue date, each document is saved under its
 // own date; events go under their author and their kind.
 TEST(DistribuicaoDFeTest, DocumentsAreSavedUnderTheirNamesAndFolders) {

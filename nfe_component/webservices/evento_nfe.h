@@ -59,7 +59,6 @@ class TDetEvento {
   int cOrgaoAutor = 0;
   TpcnTipoAutor tpAutor{};
   std::string verAplic;
-  std::string chNFeRef;
   platform::TDateTime dhEmi = 0;
   TpcnTipoNFe tpNF = tnSaida;
   std::string IE;
@@ -69,6 +68,7 @@ class TDetEvento {
   Currency vST;
   std::vector<TitemPedidoCollectionItem> itemPedido;
   std::string idPedidoCancelado;
+  std::string chNFeRef;
   platform::TDateTime dhEntrega = 0;
   std::string nDoc;
   std::string xNome;

@@ -354,6 +354,37 @@ TEST(EventoNFeTest, EventTimeTakesTheOffsetOfTheAuthoritysState) {
   }
 }
 
+// Accents are removed from the texts until an interested-party (or
+// reconciliation-cancellation) event comes: from there on, in that batch and
+// in later writings by the same writer, they are kept.
+TEST(EventoNFeTest, AnInterestedPartyEventKeepsTheAccentsFromThereOn) {
+  const auto casos = CasosDeDetalhe();
+  TEventoNFe lote;
+  auto cancelamento = [&] {
+    TInfEvento& e = lote.New().InfEvento;
+    e.tpEvento = teCancelamento;
+    e.chNFe = kChave;
+    e.nSeqEvento = 1;
+    e.detEvento.nProt = "135240000000001";
+    e.detEvento.xJust = "Devolução do cliente na loja";
+  };
+  cancelamento();
+  for (const Caso& caso : casos) {
+    if (caso.tipo == teAtorInteressadoNFe) Preencher(lote, caso);
+  }
+  cancelamento();
+  lote.GerarXml();
+  const size_t ator = lote.XML.find("<tpEvento>110150</tpEvento>");
+  ASSERT_NE(ator, std::string::npos);
+  EXPECT_LT(lote.XML.find("<xJust>Devolucao do cliente na loja</xJust>"), ator);
+  EXPECT_NE(lote.XML.find("declara que permite o transportador declarado no campo CNPJ/CPF", ator), std::string::npos);
+  EXPECT_NE(lote.XML.find("O emitente ou destinatário da NF-e", ator), std::string::npos);
+  EXPECT_GT(lote.XML.find("<xJust>Devolução do cliente na loja</xJust>"), ator);
+  EXPECT_EQ(lote.XML.find("Devolucao", ator), std::string::npos);
+  lote.GerarXml();
+  EXPECT_EQ(lote.XML.find("Devolucao"), std::string::npos) << "the switch stays off for later writings";
+}
+
 TEST(EventoNFeTest, IdDocumentAndAlertRules) {
   TEventoNFe lote;
   lote.Versao = "1.00";

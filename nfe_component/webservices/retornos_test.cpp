@@ -185,6 +185,38 @@ TEST(RetornosTest, ReceiptReplyReadsProtocolsOnlyWhenProcessed) {
   }
 }
 
+// A reply whose elements carry a declared prefix is read like a plain one
+// (its Signature included); each read appends; a date that cannot be read
+// fails the read and keeps what came before it; another kind of root is
+// read as nothing.
+TEST(RetornosTest, EventReplyWithPrefixesRereadsAndFailures) {
+  TRetEventoNFe r;
+  r.XML = std::string("<n:retEnvEvento xmlns:n=\"") + kNamespaceNFe + "\" versao=\"1.00\"><n:idLote>7</n:idLote>"
+          "<n:cStat>128</n:cStat><n:retEvento versao=\"1.00\"><n:infEvento><n:cStat>135</n:cStat><n:xMotivo>\r\n"
+          " Evento registrado \r\n</n:xMotivo><n:chNFePend> 123 </n:chNFePend></n:infEvento></n:retEvento>"
+          "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:SignedInfo><ds:Reference URI=\"#L7\">"
+          "</ds:Reference></ds:SignedInfo></ds:Signature></n:retEnvEvento>";
+  ASSERT_TRUE(r.LerXml());
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.idLote, 7);
+  ASSERT_EQ(r.retEvento.size(), 2u) << "every read appends";
+  EXPECT_EQ(r.retEvento[0].cStat, 135);
+  EXPECT_EQ(r.retEvento[0].xMotivo, "Evento registrado");
+  EXPECT_EQ(r.retEvento[0].chNFePend, std::vector<std::string>{"123"});
+  EXPECT_EQ(r.signature.URI(), "#L7");
+
+  TRetEventoNFe data;
+  data.XML = "<retEnvEvento><cStat>128</cStat><retEvento><infEvento><dhRegEvento>ontem</dhRegEvento></infEvento>"
+             "</retEvento></retEnvEvento>";
+  EXPECT_FALSE(data.LerXml());
+  EXPECT_EQ(data.cStat, 128);
+  TRetEventoNFe outro;
+  outro.XML = "<retConsSitNFe><cStat>100</cStat></retConsSitNFe>";
+  EXPECT_TRUE(outro.LerXml());
+  EXPECT_EQ(outro.cStat, 0);
+  EXPECT_TRUE(outro.retEvento.empty());
+}
+
 TEST(RetornosTest, EventReplyReadsEveryRetEventoAndTheCpfRecipient) {
   TRetEventoNFe r;
   r.XML =
