@@ -152,6 +152,7 @@ struct TdocZipCollectionItem {
   TresEvento resEvento;
   TprocEvento procEvento;
   std::string XML;            // the unpacked document, with declaration
+  std::string NomeArq;        // full name the distribution service gave it (empty: none)
 };
 
 class TRetDistDFeInt {

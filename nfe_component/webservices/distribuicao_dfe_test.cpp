@@ -10,6 +10,7 @@
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/testing/componente_teste.h"
 #include "nfe_component/util/assinatura_dfe.h"
+#include "nfe_component/util/xml_escape.h"
 #include "nfe_component/webservices/distribuicao_dfe.h"
 #include "nfe_component/webservices/nfe_recepcao.h"
 #include "nfe_component/webservices/nfe_servicos_cadastro.h"
@@ -200,7 +201,7 @@ TEST(DistribuicaoDFeTest, DocumentsAreSavedUnderTheirNamesAndFolders) {
   // Summaries: the note's by its key, the event's by the digits of its code,
   // key and two-digit sequence.
   const std::string ns = std::string(" xmlns=\"") + kNamespaceNFe + "\" versao=\"1.01\">";
-  resposta = Resposta(
+  const std::vector<std::pair<std::string, std::string>> resumos =
       {{"resNFe_v1.01.xsd", "<resNFe" + ns + "<chNFe>" + kChaveDistribuida + "</chNFe><CNPJ>12345678000195</CNPJ>"
                             "<xNome>FORNECEDOR LTDA</xNome><IE>110042490114</IE><dhEmi>2023-11-20T10:00:00-03:00"
                             "</dhEmi><tpNF>0</tpNF><vNF>99.90</vNF><digVal>dv=</digVal><dhRecbto>"
@@ -210,21 +211,35 @@ TEST(DistribuicaoDFeTest, DocumentsAreSavedUnderTheirNamesAndFolders) {
                                    kChaveDistribuida + "</chNFe><dhEvento>2024-01-16T08:00:00-03:00</dhEvento>"
                                    "<tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento><xEvento>Carta de Correcao"
                                    "</xEvento><dhRecbto>2024-01-16T08:00:05-03:00</dhRecbto><nProt>135240000000003"
-                                   "</nProt></resEvento>"}});
-  ASSERT_TRUE(dist.ExecutarServico()) << dist.Mensagem;
-  ASSERT_EQ(dist.ListaArqs.size(), 2u);
-  EXPECT_EQ(dist.ListaArqs[0],
-            pasta + "/Download/12345678000195/202311/Down/" + kChaveDistribuida + "-resNFe.xml");
-  EXPECT_EQ(dist.ListaArqs[1], pasta + "/Download/12345678000195/202401/Evento/" + TpEventoToNome(teCCe) +
-                                   "/110110" + kChaveDistribuida + "01-resEventoNFe.xml");
-  for (const std::string& arquivo : dist.ListaArqs) EXPECT_TRUE(std::filesystem::exists(arquivo)) << arquivo;
+                                   "</nProt></resEvento>"}};
+  // As it comes, and handed back as escaped text inside the result element
+  // (some authorities do): the same documents, the same names.
+  for (const bool escapada : {false, true}) {
+    SCOPED_TRACE(escapada ? "escaped answer" : "plain answer");
+    for (const auto& entrada : std::filesystem::directory_iterator(pasta + "/Download")) {
+      std::filesystem::remove_all(entrada.path());
+    }
+    resposta = escapada ? EscaparTextoXml(Resposta(resumos)) : Resposta(resumos);
+    ASSERT_TRUE(dist.ExecutarServico()) << dist.Mensagem;
+    ASSERT_EQ(dist.ListaArqs.size(), 2u);
+    EXPECT_EQ(dist.ListaArqs[0],
+              pasta + "/Download/12345678000195/202311/Down/" + kChaveDistribuida + "-resNFe.xml");
+    EXPECT_EQ(dist.ListaArqs[1], pasta + "/Download/12345678000195/202401/Evento/" + TpEventoToNome(teCCe) +
+                                     "/110110" + kChaveDistribuida + "01-resEventoNFe.xml");
+    ASSERT_EQ(dist.RetDistDFeInt.docZip.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(dist.RetDistDFeInt.docZip[i].NomeArq, dist.ListaArqs[i]) << "each document knows its file";
+      EXPECT_TRUE(std::filesystem::exists(dist.ListaArqs[i])) << dist.ListaArqs[i];
+    }
+  }
 
   // No document found: a success with nothing to save.
+  // A plain answer keeps its own entities as text.
   resposta = std::string("<retDistDFeInt xmlns=\"") + kNamespaceNFe +
-             "\" versao=\"1.01\"><tpAmb>2</tpAmb><cStat>137</cStat><xMotivo>Nenhum documento localizado</xMotivo>"
+             "\" versao=\"1.01\"><tpAmb>2</tpAmb><cStat>137</cStat><xMotivo>Nenhum documento &amp; localizado</xMotivo>"
              "<ultNSU>000000000000009</ultNSU><maxNSU>000000000000009</maxNSU></retDistDFeInt>";
   ASSERT_TRUE(dist.ExecutarServico());
-  EXPECT_EQ(dist.Mensagem, "Nenhum documento localizado");
+  EXPECT_EQ(dist.Mensagem, "Nenhum documento & localizado");
   EXPECT_TRUE(dist.ListaArqs.empty());
 }
 

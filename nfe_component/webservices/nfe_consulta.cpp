@@ -4,6 +4,7 @@
 #include "nfe_component/util/chave_acesso.h"
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
+#include "nfe_component/util/xml_escape.h"
 #include "nfe_component/webservices/conferencia_digest.h"
 #include "nfe_component/webservices/nfe_recepcao.h"
 #include "nfe_component/webservices/ret_evento_nfe.h"
@@ -28,11 +29,22 @@ void TNFeConsulta::Limpar() {
   DhRecbto = 0;
   tpAmb = configuracoes_.WebServices().Ambiente();
   cUF = configuracoes_.WebServices().UFCodigo();
-  procNFe.cStat = 0;
-  procNFe.nProt.clear();
+  // Every field of the last query's protocol goes: a query that fails before
+  // its answer is read must not show the previous note's protocol time or
+  // messages as its own.
+  procNFe.tpAmb = TpcnTipoAmbiente{};
+  procNFe.verAplic.clear();
   procNFe.chNFe.clear();
+  procNFe.dhRecbto = 0;
+  procNFe.nProt.clear();
   procNFe.digVal.clear();
+  procNFe.cStat = 0;
   procNFe.xMotivo.clear();
+  procNFe.versao.clear();
+  procNFe.cMsg = 0;
+  procNFe.xMsg.clear();
+  procNFe.XMLNFe.clear();
+  procNFe.XMLProt.clear();
   retCancNFe = TRetCancNFe();
   procEventoNFe.clear();
   XMLNFeDFe.clear();
@@ -115,9 +127,18 @@ void TNFeConsulta::DefinirServicoEAction() {
   SoapAction = Servico;
 }
 
+std::string TConsSitNFe::GerarXML() const {
+  return std::string("<consSitNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"" + EscaparAtributoXml(Versao) +
+         "\"><tpAmb>" + TpAmbToStr(tpAmb) + "</tpAmb><xServ>CONSULTAR</xServ><chNFe>" + EscaparTextoXml(chNFe) +
+         "</chNFe></consSitNFe>";
+}
+
 void TNFeConsulta::DefinirDadosMsg() {
-  DadosMsg = std::string("<consSitNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"" + VersaoServico + "\"><tpAmb>" +
-             TpAmbToStr(tpAmb) + "</tpAmb><xServ>CONSULTAR</xServ><chNFe>" + nfeChave_ + "</chNFe></consSitNFe>";
+  TConsSitNFe pedido;
+  pedido.tpAmb = tpAmb;
+  pedido.chNFe = nfeChave_;
+  pedido.Versao = VersaoServico;
+  DadosMsg = pedido.GerarXML();
 }
 
 std::string TNFeConsulta::GerarCUFSoap() { return "<cUF>" + std::to_string(ExtrairCodigoUFChave(nfeChave_)) + "</cUF>"; }

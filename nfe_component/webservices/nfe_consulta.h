@@ -16,6 +16,15 @@ namespace nfe {
 
 class TNotasFiscais;
 
+// The request consSitNFe: the environment, the key and the layout version.
+class TConsSitNFe {
+ public:
+  TpcnTipoAmbiente tpAmb = taHomologacao;
+  std::string chNFe;
+  std::string Versao;
+  std::string GerarXML() const;
+};
+
 class TNFeConsulta : public TNFeWebService {
  public:
   TNFeConsulta(TFiscalNFe& componente, TNotasFiscais& notas);

@@ -8,6 +8,7 @@
 #include "nfe_component/util/texto.h"
 #include "nfe_component/util/xml_escape.h"
 #include "nfe_component/webservices/leitura_retorno.h"
+#include "nfe_component/xml/texto_xml.h"
 #include "nfe_component/xml/fiscal_xml_document.h"
 
 namespace nfe {
@@ -136,7 +137,7 @@ std::string TNFeConsultaCadastro::GerarCUFSoap() {
   return "<cUF>" + std::to_string(UFToCodigoUF(MaiusculasAscii(UF))) + "</cUF>";
 }
 
-void TNFeConsultaCadastro::DefinirDadosMsg() {
+std::string TConsCad::GerarXML() const {
   std::string id;
   if (!IE.empty()) {
     id = "<IE>" + EscaparTextoXml(IE) + "</IE>";
@@ -145,8 +146,18 @@ void TNFeConsultaCadastro::DefinirDadosMsg() {
   } else {
     id = "<CPF>" + EscaparTextoXml(CPF) + "</CPF>";
   }
-  DadosMsg = std::string("<ConsCad xmlns=\"") + kNamespaceNFe + "\" versao=\"" + VersaoServico +
-             "\"><infCons><xServ>CONS-CAD</xServ><UF>" + EscaparTextoXml(UF) + "</UF>" + id + "</infCons></ConsCad>";
+  return std::string("<ConsCad xmlns=\"") + kNamespaceNFe + "\" versao=\"" + EscaparAtributoXml(Versao) +
+         "\"><infCons><xServ>CONS-CAD</xServ><UF>" + EscaparTextoXml(UF) + "</UF>" + id + "</infCons></ConsCad>";
+}
+
+void TNFeConsultaCadastro::DefinirDadosMsg() {
+  TConsCad pedido;
+  pedido.UF = UF;
+  pedido.IE = IE;
+  pedido.CNPJ = CNPJ;
+  pedido.CPF = CPF;
+  pedido.Versao = VersaoServico;
+  DadosMsg = pedido.GerarXML();
   if (configuracoes_.Geral().VersaoDF() == ve400 && MaiusculasAscii(UF) == "MT") {
     DadosMsg = "<nfeDadosMsg>" + DadosMsg + "</nfeDadosMsg>";
   }
@@ -356,7 +367,11 @@ ArquivoDistribuido ArquivoDoDocumento(const TdocZipCollectionItem& doc, TArquivo
 bool TDistribuicaoDFe::TratarResposta() {
   ExtrairResposta({"nfeDistDFeInteresseResult", "nfeResultMsg"});
   RetDistDFeInt = TRetDistDFeInt();
-  RetDistDFeInt.XML = ConteudoResultadoSoap(RespostaWS);
+  // Some authorities hand the answer back as escaped text inside the result
+  // element; a plain answer is read as it came, since decoding it would turn
+  // its own "&amp;" into markup.
+  const std::string resposta = RespostaWS.rfind("&lt;", 0) == 0 ? DecodificarEntidades(RespostaWS) : RespostaWS;
+  RetDistDFeInt.XML = ConteudoResultadoSoap(resposta);
   RetDistDFeInt.LerXml();
   auto& arquivos = configuracoes_.Arquivos();
   for (TdocZipCollectionItem& doc : RetDistDFeInt.docZip) {
@@ -364,6 +379,7 @@ bool TDistribuicaoDFe::TratarResposta() {
     const ArquivoDistribuido destino = ArquivoDoDocumento(doc, arquivos);
     if (destino.nome.empty()) continue;
     NomeArq = NomeNaPasta(destino.pasta, destino.nome);
+    doc.NomeArq = NomeArq;
     ListaArqs.push_back(NomeArq);
     if (arquivos.Salvar() && (!destino.evento || arquivos.SalvarEvento())) {
       componente_.GravarArquivo(destino.nome, doc.XML, destino.pasta);

@@ -15,6 +15,15 @@
 
 namespace nfe {
 
+// The request ConsCad: the state and one identification of the taxpayer
+// (IE, else CNPJ, else CPF, written even when empty).
+class TConsCad {
+ public:
+  std::string UF, IE, CNPJ, CPF;
+  std::string Versao;
+  std::string GerarXML() const;
+};
+
 struct TInfCadCollectionItem {
   std::string IE, CNPJ, CPF, UF;
   int cSit = 0;

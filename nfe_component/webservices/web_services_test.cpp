@@ -293,6 +293,149 @@ TEST_F(ConsultaChaveTest, ScriptedDigestReachesTheQueryReplyAndIsRefusedForTheLo
   EXPECT_EQ(Mensagem([&] { nfe_.Consultar(); }), "DigestValue do documento " + nota.NumID() + " não confere.");
 }
 
+// The situation query read from answers the fake authority does not give
+// (an old-style cancellation, several events, no answer at all), posted
+// through the component's transmit hook.
+class SituacaoPorChaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pasta_ = teste::PastaTemporaria("situacao");
+    teste::ConfigurarPastas(nfe_, pasta_);
+    auto& c = nfe_.Configuracoes();
+    c.Geral().SetModeloDF(moNFCe);
+    c.WebServices().SetUF("SP");
+    c.WebServices().SetAmbiente(taHomologacao);
+    c.WebServices().SetParamsTexto("[NFCe_SP_H]\r\nNfeConsultaProtocolo_4.00=https://127.0.0.1:1/sit\r\n");
+    c.Arquivos().SetSalvar(true);
+    c.Arquivos().SetSalvarEvento(true);
+    nfe_.OnTransmit = [this](const std::string& dados, const std::string&, const std::string&, const std::string&,
+                             std::string& resposta, int& http, int& interno) {
+      enviados_.push_back(dados);
+      resposta = respostas_.empty() ? std::string() : respostas_.front();
+      if (!respostas_.empty()) respostas_.erase(respostas_.begin());
+      http = 200;
+      interno = 0;
+    };
+  }
+  static std::string Chave(int numero) {
+    return MontarChaveAcesso(35, platform::EncodeDateTime(2024, 1, 15, 10, 0, 0), teste::kCnpjCertificado, 1, numero,
+                             1, 12345678, 65);
+  }
+  static std::string Resposta(const std::string& corpo) {
+    return std::string("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                       "<nfeResultMsg><retConsSitNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"4.00\">" + corpo +
+           "</retConsSitNFe></nfeResultMsg></soap:Body></soap:Envelope>";
+  }
+  static std::string Cabecalho(const std::string& chave, int cStat) {
+    return "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>" + std::to_string(cStat) +
+           "</cStat><xMotivo>Resposta</xMotivo><cUF>35</cUF><chNFe>" + chave + "</chNFe>";
+  }
+  static std::string Protocolo(const std::string& chave) {
+    return "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>V1</verAplic><chNFe>" + chave +
+           "</chNFe><dhRecbto>2024-01-15T10:00:05-03:00</dhRecbto><nProt>135000000000111</nProt><digVal>d=</digVal>"
+           "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo><cMsg>5</cMsg><xMsg>Aviso</xMsg></infProt>"
+           "</protNFe>";
+  }
+  static std::string CartaCorrecao(const std::string& chave, int seq) {
+    const std::string s = std::to_string(seq);
+    return "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110110" + chave + "0" + s +
+           "\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>" + teste::kCnpjCertificado + "</CNPJ><chNFe>" + chave +
+           "</chNFe><dhEvento>2024-02-10T10:00:00-03:00</dhEvento><tpEvento>110110</tpEvento><nSeqEvento>" + s +
+           "</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Carta de Correcao"
+           "</descEvento></detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>"
+           "<cStat>135</cStat><chNFe>" + chave + "</chNFe><tpEvento>110110</tpEvento><nSeqEvento>" + s +
+           "</nSeqEvento><dhRegEvento>2024-02-10T10:00:01-03:00</dhRegEvento><nProt>13500000000030" + s +
+           "</nProt></infEvento></retEvento></procEventoNFe>";
+  }
+  std::vector<std::string> ArquivosSalvos() const {
+    std::vector<std::string> nomes;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(pasta_ + "/Docs")) {
+      const std::string nome = e.path().filename().string();
+      if (e.is_regular_file() && nome.find("sit") == std::string::npos) nomes.push_back(nome);
+    }
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
+  }
+
+  std::string pasta_;
+  std::vector<std::string> respostas_;
+  std::vector<std::string> enviados_;
+  TFiscalNFe nfe_;
+};
+
+// Each query stands on its own answer: the key as digits, the old-style
+// cancellation's protocol, and nothing of the query before when the next one
+// gets no answer.
+TEST_F(SituacaoPorChaveTest, EachQueryStandsOnItsOwnAnswer) {
+  TNFeConsulta& consulta = nfe_.WebServices().Consulta;
+  const std::string chave = Chave(1);
+  consulta.SetNFeChave(" " + chave.substr(0, 4) + " " + chave.substr(4, 4) + "-" + chave.substr(8) + "\r\n");
+  EXPECT_EQ(consulta.NFeChave(), chave);
+
+  // Cancelled the old way (retCancNFe, no event): the cancellation's protocol.
+  respostas_.push_back(Resposta(Cabecalho(chave, 101) + Protocolo(chave) +
+                                "<retCancNFe versao=\"2.00\"><infCanc><tpAmb>2</tpAmb><cStat>101</cStat><xMotivo>"
+                                "Cancelamento de NF-e homologado</xMotivo><chNFe>" + chave + "</chNFe><dhRecbto>"
+                                "2024-01-16T11:00:00-03:00</dhRecbto><nProt>135000000000222</nProt></infCanc>"
+                                "</retCancNFe>"));
+  ASSERT_TRUE(consulta.ExecutarServico());
+  EXPECT_NE(enviados_.back().find("<chNFe>" + chave + "</chNFe>"), std::string::npos) << "the digits are sent";
+  EXPECT_EQ(consulta.Protocolo, "135000000000222");
+  EXPECT_DOUBLE_EQ(consulta.DhRecbto, platform::EncodeDateTime(2024, 1, 16, 11, 0, 0));
+  EXPECT_EQ(consulta.retCancNFe.nProt, "135000000000222");
+  EXPECT_EQ(consulta.procNFe.xMsg, "Aviso");
+
+  // The next key gets no answer: nothing of the last query's protocol stays.
+  consulta.SetNFeChave(Chave(2));
+  EXPECT_THROW(consulta.ExecutarServico(), EFiscalDFeException);
+  EXPECT_EQ(consulta.Protocolo, "");
+  EXPECT_EQ(consulta.retCancNFe.nProt, "");
+  EXPECT_EQ(consulta.procNFe.nProt, "");
+  EXPECT_EQ(consulta.procNFe.dhRecbto, 0);
+  EXPECT_EQ(consulta.procNFe.verAplic, "");
+  EXPECT_EQ(consulta.procNFe.cMsg, 0);
+  EXPECT_EQ(consulta.procNFe.xMsg, "");
+  EXPECT_EQ(consulta.procNFe.versao, "");
+}
+
+// Events are saved apart for a key queried alone; a loaded note is touched
+// only by an answer about it that the authority processed.
+TEST_F(SituacaoPorChaveTest, EventsOfAKeyAloneAreSavedAndOtherNotesAreLeftAlone) {
+  const std::string chave = Chave(1);
+  respostas_.push_back(Resposta(Cabecalho(chave, 100) + Protocolo(chave) + CartaCorrecao(chave, 1) +
+                                CartaCorrecao(chave, 2) + CartaCorrecao(chave, 3)));
+  ASSERT_TRUE(nfe_.Consultar(chave, true));
+  EXPECT_EQ(ArquivosSalvos(), (std::vector<std::string>{"110110" + chave + "01-procEventoNFe.xml",
+                                                        "110110" + chave + "02-procEventoNFe.xml",
+                                                        "110110" + chave + "03-procEventoNFe.xml"}));
+  std::filesystem::remove_all(pasta_ + "/Docs");
+
+  const std::string caminho = pasta_ + "/nfce1.xml";
+  std::ofstream(caminho) << XmlNFCe(1);
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromFile(caminho, false));
+  NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
+  const std::string xmlAntes = nota.XMLOriginal();
+  const std::string arquivoAntes = platform::ReadWholeFile(caminho);
+  // Not known to the authority (217): result false, the note untouched.
+  respostas_.push_back(Resposta(Cabecalho(nota.NumID(), 217)));
+  ASSERT_TRUE(nfe_.Consultar());
+  EXPECT_EQ(nfe_.WebServices().Consulta.cStat, 217);
+  EXPECT_EQ(nota.cStat(), 0);
+  EXPECT_EQ(nota.XMLOriginal(), xmlAntes);
+  // Another key while the note is loaded: answered, nothing written or saved.
+  TNFeConsulta& consulta = nfe_.WebServices().Consulta;
+  consulta.SetNFeChave(chave);
+  consulta.ExtrairEventos = true;
+  respostas_.push_back(Resposta(Cabecalho(chave, 100) + Protocolo(chave) + CartaCorrecao(chave, 1)));
+  ASSERT_TRUE(consulta.ExecutarServico());
+  EXPECT_EQ(consulta.Protocolo, "135000000000111");
+  EXPECT_EQ(nota.cStat(), 0);
+  EXPECT_EQ(nota.XMLOriginal(), xmlAntes);
+  EXPECT_EQ(consulta.XMLNFeDFe, "");
+  EXPECT_EQ(ArquivosSalvos(), std::vector<std::string>{});
+  EXPECT_EQ(platform::ReadWholeFile(caminho), arquivoAntes);
+}
+
 // Every scripted field reaches the reply of the service it is queued for;
 // one that reply would ignore is refused when queued, so no test believes it
 // exercised a reply it never got.
