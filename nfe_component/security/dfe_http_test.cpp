@@ -502,6 +502,72 @@ TEST(CertificadoUrlTest, CacheCloseToExpiryIsRenewedUnlessWrittenToday) {
   EXPECT_EQ(teste::LerArquivoTeste(cache), teste::LerArquivoTeste(proximo));
 }
 
+// One facade, as a worker keeps it: a load from the URL that fails holds
+// nothing and leaves the URL and the cache path as the sources, so the next
+// use downloads again; a cache that no longer opens is renewed at once.
+TEST(CertificadoUrlTest, FailedLoadFromTheUrlIsDownloadedAgainOnTheNextUse) {
+  const std::string pasta = teste::PastaTemporaria("retentar");
+  const std::string proximo = Pkcs12Curto(pasta, "proximo", "EMPRESA TESTE LTDA:12345678000195", 10);
+  const std::string novo = Pkcs12Curto(pasta, "novo", "EMPRESA TESTE LTDA:12345678000195", 400);
+  const std::string outra = Pkcs12Curto(pasta, "outra", "OUTRA EMPRESA:11222333000181", 400);
+  struct Caso {
+    const char* nome;
+    std::string cache;  // contents of the cache file dated yesterday; empty: no cache
+    ScriptedReply primeira;
+    std::string mensagem;  // of the first load; empty: it succeeds
+  } casos[] = {
+      {"outra empresa", teste::LerArquivoTeste(proximo), Resposta(200, teste::LerArquivoTeste(outra)),
+       "CNPJ do Certificado obtido de %s é diferente do CNPJ atual"},
+      {"download danificado", "", Resposta(200, "isto nao e pkcs12"), "Certificado obtido de %s é inválido"},
+      {"servidor fora", teste::LerArquivoTeste(proximo), Resposta(500, "fora"),
+       "Http erro 500, baixando Certificado de %s"},
+      {"cache que não abre", "gravado pela metade", Resposta(200, teste::LerArquivoTeste(novo)), ""},
+  };
+  int n = 0;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    FakeServer server(teste::ServidorHttps());
+    server.SetDefaultReply(caso.primeira);
+    const std::string url = server.BaseUrl() + "/cert.pfx";
+    const std::string cache = caso.cache.empty() ? "" : pasta + "/cache" + std::to_string(++n) + ".pfx";
+    if (!cache.empty()) {
+      teste::GravarArquivoTeste(cache, caso.cache);
+      std::filesystem::last_write_time(cache, std::filesystem::file_time_type::clock::now() - std::chrono::hours(30));
+    }
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+    ssl.SetArquivoCA(TestPki().caCert);
+    ssl.SetSenha(TestPki().senha);
+    ssl.SetURLPFX(url);
+    ssl.SetArquivoPFX(cache);
+
+    if (!caso.mensagem.empty()) {
+      std::string esperada = caso.mensagem;
+      esperada.replace(esperada.find("%s"), 2, url);
+      EXPECT_EQ(Mensagem([&] { ssl.GarantirCertificadoCarregado(); }), esperada);
+      EXPECT_FALSE(ssl.CertificadoLido());
+      EXPECT_EQ(ssl.GetDadosCertificado().CNPJ(), "");
+      EXPECT_EQ(ssl.URLPFX(), url);
+      EXPECT_EQ(ssl.ArquivoPFX(), cache);
+      EXPECT_EQ(ssl.DadosPFX(), "");
+      if (!cache.empty()) {
+        EXPECT_EQ(teste::LerArquivoTeste(cache), caso.cache);
+      }
+      server.SetDefaultReply(Resposta(200, teste::LerArquivoTeste(novo)));
+    }
+    const size_t antes = server.Requests().size();
+    std::string cnpj;
+    EXPECT_EQ(Mensagem([&] { cnpj = ssl.GetCertCNPJ(); }), "(nenhuma exceção)");
+    EXPECT_EQ(cnpj, "12345678000195");
+    EXPECT_TRUE(ssl.CertificadoLido());
+    EXPECT_EQ(server.Requests().size(), antes + 1);
+    if (!cache.empty()) {
+      EXPECT_EQ(teste::LerArquivoTeste(cache), teste::LerArquivoTeste(novo));
+    }
+  }
+}
+
 TEST(CertificadoUrlTest, PlainHttpDownloadIsRefusedUnlessAllowed) {
   FakeServer server(FakeServerOptions::Http());
   server.SetDefaultReply(Resposta(200, teste::LerArquivoTeste(TestPki().clientP12)));

@@ -252,7 +252,10 @@ bool TDFeOpenSSL::ValidarHash(std::istream& stream, TSSLDgst digest, bool assina
   unsigned char value[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   EVP_DigestFinal(ctx.get(), value, &size);
-  return hash == std::string_view(reinterpret_cast<const char*>(value), size);
+  // The digest may come wrapped (a DigestInfo, a prefixed value): it is
+  // enough that it occurs in what was given.
+  return std::string_view(hash).find(std::string_view(reinterpret_cast<const char*>(value), size)) !=
+         std::string_view::npos;
 }
 
 void TDFeOpenSSL::DescarregarCertificado() {

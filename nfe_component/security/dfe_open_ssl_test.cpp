@@ -47,13 +47,38 @@ TEST(TDFeOpenSSLTest, AMissingFileIsNamedAndNothingIsLoaded) {
   EXPECT_EQ(ssl.ArquivoPFX(), arquivo);
 }
 
+// An e-CPF: the holder's data (birth date, CPF, …) in the other-name 2.16.76.1.3.1.
+std::string ECpfP12() {
+  const std::string base = teste::PastaTemporaria("ecpf") + "/ecpf";
+  int rc = -1;
+  teste::Executar("openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj '/CN=FULANO DE TAL' -addext "
+                  "'subjectAltName=otherName:2.16.76.1.3.1;OCT:0101198052998224725000000000000' -keyout " +
+                      base + "-key.pem -out " + base + ".pem 2>&1 && openssl pkcs12 -export -in " + base +
+                      ".pem -inkey " + base + "-key.pem -passout pass:" + TestPki().senha + " -out " + base +
+                      ".pfx 2>&1",
+                  &rc);
+  EXPECT_EQ(rc, 0);
+  return base + ".pfx";
+}
+
 TEST(TDFeOpenSSLTest, CnpjOnlyInTheSubjectAlternativeNameIsFound) {
-  TDFeSSL ssl;
-  ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
-  ssl.SetDadosPFX(teste::LerArquivoTeste(TestPki().sanP12));
-  ssl.SetSenha(TestPki().senha);
-  EXPECT_EQ(ssl.GetCertCNPJ(), "12345678000195");
-  EXPECT_EQ(ssl.GetDadosCertificado().RazaoSocial(), "EMPRESA TESTE LTDA");
+  const struct {
+    std::string arquivo;
+    const char* documento;
+    const char* razao;
+  } casos[] = {
+      {TestPki().sanP12, "12345678000195", "EMPRESA TESTE LTDA"},
+      {ECpfP12(), "52998224725", "FULANO DE TAL"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.documento);
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetDadosPFX(teste::LerArquivoTeste(caso.arquivo));
+    ssl.SetSenha(TestPki().senha);
+    EXPECT_EQ(ssl.GetCertCNPJ(), caso.documento);
+    EXPECT_EQ(ssl.GetDadosCertificado().RazaoSocial(), caso.razao);
+  }
 }
 
 TEST(TDFeOpenSSLTest, WrongPasswordAndDamagedDataGiveTheSameMessage) {

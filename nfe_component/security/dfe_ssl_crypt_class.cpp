@@ -78,15 +78,36 @@ void TDFeSSLCryptClass::CarregarCertificadoDoArquivo() {
 void TDFeSSLCryptClass::CarregarCertificadoDaURL() {
   const std::string cache = ssl_.ArquivoPFX();
   const std::string url = ssl_.URLPFX();
+  try {
+    BaixarCertificadoDaURL(url, cache);
+  } catch (...) {
+    // Reading the cache and the download went through DadosPFX, which empties
+    // the URL and the cache path: put them back and hold nothing, so that the
+    // next use downloads again instead of taking what was just refused.
+    ssl_.SetURLPFX(url);
+    ssl_.SetArquivoPFX(cache);
+    DescarregarCertificado();
+    throw;
+  }
+}
+
+void TDFeSSLCryptClass::BaixarCertificadoDaURL(const std::string& url, const std::string& cache) {
   // Messages name the URL without the credentials it may carry.
   const std::string urlMensagem = UrlSemCredenciais(url);
   std::string cnpjAtual;
   if (!cache.empty() && std::filesystem::is_regular_file(cache)) {
-    CarregarCertificadoDoArquivo();
-    AposCarregarCertificado();
-    cnpjAtual = dados_.CNPJ();
-    const double dias = std::floor(dados_.DataVenc()) - std::floor(AgoraLocal());
-    if (dias > 15 || ArquivoEDeHoje(cache)) return;
+    try {
+      CarregarCertificadoDoArquivo();
+      AposCarregarCertificado();
+      cnpjAtual = dados_.CNPJ();
+      const double dias = std::floor(dados_.DataVenc()) - std::floor(AgoraLocal());
+      if (dias > 15 || ArquivoEDeHoje(cache)) return;
+    } catch (const EFiscalDFeException&) {
+      // A cache that no longer opens (damaged, or the certificate was renewed
+      // with another password) is no good cache: the URL gives the current one.
+      DescarregarCertificado();
+      cnpjAtual.clear();
+    }
   }
 
   // The download carries a private key: it must come from a verified server

@@ -34,6 +34,8 @@ class TDFeSSLCryptClass {
   // Throws EFiscalDFeException "Arquivo: <path> não encontrado" for a missing file.
   virtual void CarregarCertificadoDoArquivo();
   // Downloads URLPFX, keeping ArquivoPFX (when set) as a cache file of mode 0600.
+  // A cache that does not open is downloaded anew. After a failure the URL and
+  // the cache path are the facade's sources again and nothing is loaded.
   virtual void CarregarCertificadoDaURL();
   virtual void CarregarCertificadoDeDadosPFX();
   virtual void CarregarCertificadoDeNumeroSerie();
@@ -70,6 +72,9 @@ class TDFeSSLCryptClass {
 
  protected:
   [[noreturn]] void NaoSuportado(const std::string& operacao) const;
+  // The download steps of CarregarCertificadoDaURL, which restores the
+  // facade's sources when they fail.
+  void BaixarCertificadoDaURL(const std::string& url, const std::string& cache);
   TDFeSSL& ssl_;
   TDadosCertificado dados_;
   TListaCertificados lista_;

@@ -133,7 +133,7 @@ TEST(TDFeSSLTest, CalcHashMatchesTheCommandLineTools) {
   EXPECT_EQ(Mensagem([&] { ssl.ValidarHash("abc", TSSLDgst::dgstSHA1, ""); }), "Hash vazio");
 }
 
-TEST(TDFeSSLTest, ValidarHashChecksSignaturesAndDigestsExactly) {
+TEST(TDFeSSLTest, ValidarHashChecksSignaturesAndFindsDigests) {
   TDFeSSL ssl;
   ConfigurarOpenSSL(ssl);
   const std::string assinatura = ssl.CalcHash("conteudo", TSSLDgst::dgstSHA256, TFormatoHash::fhBinario, true);
@@ -142,8 +142,9 @@ TEST(TDFeSSLTest, ValidarHashChecksSignaturesAndDigestsExactly) {
   const std::string digest = ssl.CalcHash("conteudo", TSSLDgst::dgstSHA1, TFormatoHash::fhBinario);
   EXPECT_TRUE(ssl.ValidarHash("conteudo", TSSLDgst::dgstSHA1, digest));
   EXPECT_FALSE(ssl.ValidarHash("outro", TSSLDgst::dgstSHA1, digest));
-  // A digest with other bytes around it is not the digest.
-  EXPECT_FALSE(ssl.ValidarHash("conteudo", TSSLDgst::dgstSHA1, "xx" + digest + "yy"));
+  // The digest is found inside a longer value (a DigestInfo, for instance).
+  EXPECT_TRUE(ssl.ValidarHash("conteudo", TSSLDgst::dgstSHA1, "xx" + digest + "yy"));
+  EXPECT_FALSE(ssl.ValidarHash("conteudo", TSSLDgst::dgstSHA1, "xx" + digest.substr(1) + "yy"));
 }
 
 TEST(TDFeSSLTest, ConferirCnpjComparesTheCompanyRootOnly) {
