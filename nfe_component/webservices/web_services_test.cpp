@@ -120,6 +120,24 @@ TEST_F(WebServicesTest, ZippedBatchTravelsAsBase64OfGzip) {
   EXPECT_TRUE(nota.Confirmada());
 }
 
+// An authorised note is saved as the settings say: the file it was loaded
+// from is rewritten with the nfeProc and a copy goes under its default name;
+// with saving off neither file changes.
+TEST_F(WebServicesTest, AnAuthorisedNoteIsSavedAsTheSettingsSay) {
+  for (const bool salvar : {true, false}) {
+    SCOPED_TRACE(salvar);
+    nfe_.NotasFiscais().Clear();
+    nfe_.Configuracoes().Arquivos().SetSalvar(salvar);
+    NotaFiscal& nota = Carregar(salvar ? 1 : 2);
+    const std::string carregado = nota.NomeArquivo();
+    const std::string padrao = nota.NomeArquivoCompleto("", "");
+    ASSERT_TRUE(nfe_.Enviar(salvar ? 17 : 18, false, true, false));
+    EXPECT_EQ(platform::ReadWholeFile(carregado).find("<nfeProc") != std::string::npos, salvar);
+    EXPECT_EQ(std::filesystem::exists(padrao), salvar);
+    if (salvar) EXPECT_EQ(platform::ReadWholeFile(padrao), nota.XMLOriginal());
+  }
+}
+
 TEST_F(WebServicesTest, RejectedNoteRaisesTheReasonAndStaysUntouched) {
   NotaFiscal& nota = Carregar();
   Roteiro r;
@@ -134,7 +152,8 @@ TEST_F(WebServicesTest, RejectedNoteRaisesTheReasonAndStaysUntouched) {
   // A batch only received, to be processed later, is no authorisation either:
   // its status and receipt number are kept, whether the answer gives the
   // receipt at its root or, as the published layout does, inside infRec.
-  for (const char* recibo : {"<nRec>351000000000009</nRec>", "<infRec><nRec>351000000000009</nRec><tMed>1</tMed></infRec>"}) {
+  for (const char* recibo :
+       {"<nRec>351000000000009</nRec>", "<infRec><nRec>351000000000009</nRec><tMed>1</tMed></infRec>"}) {
     SCOPED_TRACE(recibo);
     std::vector<std::string> acoes;
     nfe_.OnTransmit = [&](const std::string&, const std::string&, const std::string& acao, const std::string&,
@@ -958,6 +977,16 @@ TEST_F(LoteAssincronoTest, ReceiptIsPolledUntilProcessedWithTheConfiguredInterva
   EXPECT_EQ(poller.cStat, 105);
   EXPECT_EQ(poller.Mensagem, "Lote em processamento");
   EXPECT_EQ(nfe_.Status(), 0);
+
+  // An attempt that fails ends the polling with its error; the status is reset.
+  Roteiro falha;
+  falha.falhaSoap = true;
+  fake_.ProximaResposta("NFeRetAutorizacao4", processando);
+  fake_.ProximaResposta("NFeRetAutorizacao4", falha);
+  const size_t antesDaFalha = fake_.Pedidos().size();
+  EXPECT_NE(Mensagem([&] { poller.ExecutarServico(); }), "");
+  EXPECT_EQ(fake_.Pedidos().size(), antesDaFalha + 2);
+  EXPECT_EQ(nfe_.Status(), 0);
 }
 
 TEST_F(LoteAssincronoTest, OneRejectedNoteOfTwoIsListedAsUnconfirmed) {
@@ -1054,7 +1083,8 @@ TEST_F(ServicoLogTest, EachAnswerOfABatchLogsItsFields) {
   t = textos();
   ASSERT_EQ(t.size(), 2u);
   confere(t[0], "Versão Layout: 4\\.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: " + v + " \r\nStatus Código: 103 \r\n"
-                "Status Descrição: " + v + " \r\nUF: SP \r\nRecibo: " + recibo + " \r\nRecebimento:  \r\nTempo Médio: \\d+ \r\n");
+                "Status Descrição: " + v + " \r\nUF: SP \r\nRecibo: " + recibo +
+                " \r\nRecebimento:  \r\nTempo Médio: \\d+ \r\n");
   const std::string consulta = "Versão Layout: 4\\.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: " + v + " \r\nRecibo: " +
                                recibo + " \r\nStatus Código: 104 \r\nStatus Descrição: " + v + " \r\nUF: SP \r\n";
   confere(t[1], consulta + "cMsg: 0 \r\nxMsg:  \r\n");
@@ -1731,7 +1761,9 @@ TEST(ServicoEAcaoTest, EachServiceNamesItsNamespaceAndActionByLayoutAndState) {
       }
       tabela += "AdministrarCSCNFCe_1.00=https://127.0.0.1:1/csc\r\n";
       for (const char* servico : {"NfeRecepcao", "NfeAutorizacao", "NfeRetRecepcao", "NfeRetAutorizacao"}) {
-        for (const char* v : {"2.00", "3.10", "4.00"}) tabela += std::string(servico) + "_" + v + "=https://127.0.0.1:1/x\r\n";
+        for (const char* v : {"2.00", "3.10", "4.00"}) {
+          tabela += std::string(servico) + "_" + v + "=https://127.0.0.1:1/x\r\n";
+        }
       }
     }
   }
