@@ -172,9 +172,11 @@ void TNFeRecepcao::DefinirDadosMsg() {
   if (Zipado) {
     DadosMsg = CodificarBase64(CompactarGzip("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + DadosMsg));
   }
-  if (DadosMsg.size() > 512000) {
-    LevantarErro("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " +
-                 std::to_string(DadosMsg.size() / 1024) + " Kbytes");
+  // Characters, not bytes: an accented letter counts once.
+  const size_t caracteres = static_cast<size_t>(ContarCaracteres(DadosMsg));
+  if (caracteres > 512000) {
+    LevantarErro("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " + std::to_string(caracteres / 1024) +
+                 " Kbytes");
   }
   Recibo.clear();
 }
@@ -221,7 +223,13 @@ bool TNFeRecepcao::TratarResposta() {
   cUF = ret.cUF;
   dhRecbto = ret.dhRecbto;
   Recibo = ret.nRec;
-  chNFe = ret.protNFe.chDFe;
+  if (Recibo.empty()) {
+    // A batch kept for later processing answers its receipt inside infRec.
+    TretEnvDFe recebido;
+    recebido.XML = RespostaWS;
+    if (recebido.LerXml()) Recibo = recebido.infRec.nRec;
+  }
+  chNFe = ret.chNFe;
   cStat = ret.protNFe.cStat > 0 ? ret.protNFe.cStat : ret.cStat;
   xMotivo = !ret.protNFe.xMotivo.empty() ? ret.protNFe.xMotivo : ret.xMotivo;
   Mensagem = xMotivo;

@@ -37,7 +37,10 @@ class TNFeRecepcao : public TNFeWebService {
   int tMed = 0;
   std::string Recibo;
   std::string nProt;
+  // The chNFe of the batch answer itself (the protocol's key is in the note).
   std::string chNFe;
+  // Layout version of the batch, from its first note (else the configured one).
+  TpcnVersaoDF VersaoLote() const { return versaoLote_; }
 
  protected:
   void PrepararServico() override;

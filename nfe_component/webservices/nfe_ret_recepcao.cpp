@@ -12,6 +12,7 @@
 #include "nfe_component/webservices/leitura_retorno.h"
 #include "nfe_component/webservices/nfe_recepcao.h"
 #include "nfe_component/xml/fiscal_xml_document.h"
+#include "nfe_component/xml/texto_xml.h"
 
 namespace nfe {
 
@@ -31,6 +32,13 @@ bool TRetConsReciDFe::LerXml() {
     const std::string raiz = "retConsReci" + TagGrupo;
     Leitor.VerGrupo(Leitor.Arquivo());
     if (!Leitor.CortarGrupo(1, raiz)) return false;
+    const std::string prot = "prot" + TagGrupo;
+    // The batch's own fields come before the first protocol: searched in the
+    // whole group, an optional one the batch leaves out (cMsg, xMsg) would be
+    // taken from a note's protocol.
+    const std::string_view grupo = Leitor.Grupo();
+    const size_t primeiroProt = MinusculasAscii(std::string(grupo)).find("<" + MinusculasAscii(prot));
+    if (primeiroProt != std::string::npos) Leitor.VerGrupo(grupo.substr(0, primeiroProt));
     const auto texto = [&](std::string_view tag) { return Leitor.LerCampo(fcTexto, tag).AsString(); };
     const auto inteiro = [&](std::string_view tag) { return static_cast<int>(Leitor.LerCampo(fcInteiro, tag).AsInteger()); };
     const auto ambiente = [&](std::string_view tag) {
@@ -47,7 +55,6 @@ bool TRetConsReciDFe::LerXml() {
     cMsg = inteiro("cMsg");
     xMsg = texto("xMsg");
     if (cStat != 104) return true;
-    const std::string prot = "prot" + TagGrupo;
     for (int n = 1; Leitor.CortarGrupo(1, prot, {}, n); ++n) {
       TProtDFeCollectionItem& item = ProtDFe.New();
       item.XMLprotDFe = std::string(Leitor.Grupo());
@@ -163,6 +170,10 @@ void TNFeRetRecepcao::DefinirDadosMsg() {
 
 bool TNFeRetRecepcao::TratarResposta() {
   ExtrairResposta({"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg", "nfeRetRecepcao2Result"});
+  // Some authorities write the answer as escaped text inside the result
+  // element. Only such an answer is decoded: in a plain one an "&amp;" of a
+  // text would become a bare "&" in the protocol that goes into the nfeProc.
+  if (RespostaWS.rfind("&lt;", 0) == 0) RespostaWS = DecodificarEntidades(RespostaWS);
   ultima_ = std::make_unique<TRetConsReciDFe>();
   ultima_->Leitor.SetArquivo(RespostaWS);
   ultima_->LerXml();
@@ -255,7 +266,7 @@ bool TNFeRetRecepcao::DistribuirProtocolos() {
 
 std::string TNFeRetRecepcao::TextoLog() const {
   return "Versão Layout: " + versao + " \r\nAmbiente: " + TpAmbToStr(tpAmb) + " \r\nVersão Aplicativo: " + verAplic +
-         " \r\nRecibo: " + Recibo + " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " +
+         " \r\nRecibo: " + ultima_->nRec + " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " +
          xMotivo + " \r\nUF: " + CodigoUFToUF(cUF) + " \r\ncMsg: " + std::to_string(cMsg) + " \r\nxMsg: " + xMsg +
          " \r\n";
 }
@@ -276,7 +287,7 @@ bool TNFeRecibo::TratarResposta() {
 
 std::string TNFeRecibo::TextoLog() const {
   return "Versão Layout: " + versao + " \r\nAmbiente: " + TpAmbToStr(tpAmb) + " \r\nVersão Aplicativo: " + verAplic +
-         " \r\nRecibo: " + Recibo + " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " +
+         " \r\nRecibo: " + ultima_->nRec + " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " +
          xMotivo + " \r\nUF: " + CodigoUFToUF(cUF) + " \r\n";
 }
 

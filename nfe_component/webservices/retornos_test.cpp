@@ -148,7 +148,8 @@ TEST(RetornosTest, SituationReplyGivesEachEventItsWholeReading) {
 TEST(RetornosTest, ReceiptReplyReadsProtocolsOnlyWhenProcessed) {
   const std::string prot = "<protNFe versao=\"4.00\"><infProt Id=\"ID135\"><tpAmb>2</tpAmb><chNFe>A</chNFe>"
                            "<dhRecbto>2024-05-02T14:03:27-04:00</dhRecbto><nProt>135</nProt><digVal>d=</digVal>"
-                           "<cStat>100</cStat><xMotivo> Autorizado </xMotivo></infProt></protNFe>";
+                           "<cStat>100</cStat><xMotivo> Autorizado </xMotivo><cMsg>42</cMsg><xMsg>Da nota</xMsg>"
+                           "</infProt></protNFe>";
   for (const char* lote : {"105", "106"}) {
     TRetConsReciDFe processando;
     processando.Leitor.SetArquivo(std::string("<retConsReciNFe><cStat>") + lote + "</cStat>" + prot +
@@ -166,7 +167,12 @@ TEST(RetornosTest, ReceiptReplyReadsProtocolsOnlyWhenProcessed) {
   EXPECT_EQ(pronto.tpAmb, taHomologacao);
   EXPECT_EQ(pronto.nRec, "351000000000001");
   EXPECT_EQ(pronto.cUF, 35);
+  // The batch says no cMsg / xMsg of its own: a note's are not the batch's.
+  EXPECT_EQ(pronto.cMsg, 0);
+  EXPECT_EQ(pronto.xMsg, "");
   ASSERT_EQ(pronto.ProtDFe.Count(), 3);
+  EXPECT_EQ(pronto.ProtDFe[0].cMsg, 42);
+  EXPECT_EQ(pronto.ProtDFe[0].xMsg, "Da nota");
   EXPECT_EQ(pronto.ProtDFe[0].XMLprotDFe, prot);
   EXPECT_EQ(pronto.ProtDFe[1].Id, "ID135");
   EXPECT_EQ(pronto.ProtDFe[1].chDFe, "A");

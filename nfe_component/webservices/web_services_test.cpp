@@ -120,6 +120,24 @@ TEST_F(WebServicesTest, ZippedBatchTravelsAsBase64OfGzip) {
   EXPECT_TRUE(nota.Confirmada());
 }
 
+// An authorised note is saved as the settings say: the file it was loaded
+// from is rewritten with the nfeProc and a copy goes under its default name;
+// with saving off neither file changes.
+TEST_F(WebServicesTest, AnAuthorisedNoteIsSavedAsTheSettingsSay) {
+  for (const bool salvar : {true, false}) {
+    SCOPED_TRACE(salvar);
+    nfe_.NotasFiscais().Clear();
+    nfe_.Configuracoes().Arquivos().SetSalvar(salvar);
+    NotaFiscal& nota = Carregar(salvar ? 1 : 2);
+    const std::string carregado = nota.NomeArquivo();
+    const std::string padrao = nota.NomeArquivoCompleto("", "");
+    ASSERT_TRUE(nfe_.Enviar(salvar ? 17 : 18, false, true, false));
+    EXPECT_EQ(platform::ReadWholeFile(carregado).find("<nfeProc") != std::string::npos, salvar);
+    EXPECT_EQ(std::filesystem::exists(padrao), salvar);
+    if (salvar) EXPECT_EQ(platform::ReadWholeFile(padrao), nota.XMLOriginal());
+  }
+}
+
 TEST_F(WebServicesTest, RejectedNoteRaisesTheReasonAndStaysUntouched) {
   NotaFiscal& nota = Carregar();
   Roteiro r;
@@ -132,34 +150,41 @@ TEST_F(WebServicesTest, RejectedNoteRaisesTheReasonAndStaysUntouched) {
   EXPECT_EQ(nfe_.WebServices().Recepcao.cStat, 204);
 
   // A batch only received, to be processed later, is no authorisation either:
-  // its status and receipt number are kept.
-  std::vector<std::string> acoes;
-  nfe_.OnTransmit = [&](const std::string&, const std::string&, const std::string& acao, const std::string&,
-                        std::string& resposta, int& http, int& interno) {
-    acoes.push_back(acao);
-    const std::string raiz = acoes.size() % 2 == 1 ? "retEnviNFe" : "retConsReciNFe";
-    resposta = std::string("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
-                           "<nfeResultMsg><") +
-               raiz + " xmlns=\"" + kNamespaceNFe + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic>"
-               "<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
-               "<nRec>351000000000009</nRec></" + raiz + "></nfeResultMsg></soap:Body></soap:Envelope>";
-    http = 200;
-    interno = 0;
-  };
-  EXPECT_EQ(Mensagem([&] { nfe_.Enviar(19, false, true, false); }), "Lote recebido com sucesso");
-  EXPECT_EQ(nfe_.WebServices().Recepcao.cStat, 103);
-  EXPECT_EQ(nfe_.WebServices().Recepcao.Recibo, "351000000000009");
-  EXPECT_EQ(nota.NFe().protNFe.cStat, 0);
-  EXPECT_EQ(acoes.size(), 1u);
-  // Taken by a log hook, that refusal lets the receipt be asked for.
-  nfe_.SetOnGerarLog([](const std::string& linha, bool& tratado) { tratado = linha.rfind("ERRO: ", 0) == 0; });
-  acoes.clear();
-  EXPECT_FALSE(nfe_.Enviar(20, false, true, false));
-  ASSERT_EQ(acoes.size(), 2u);
-  EXPECT_EQ(acoes[1], std::string(kNamespaceNFe) + "/wsdl/NFeRetAutorizacao4/nfeRetAutorizacaoLote");
-  EXPECT_EQ(nfe_.WebServices().RetRecepcao.Recibo, "351000000000009");
-  nfe_.SetOnGerarLog(nullptr);
-  nfe_.OnTransmit = nullptr;
+  // its status and receipt number are kept, whether the answer gives the
+  // receipt at its root or, as the published layout does, inside infRec.
+  for (const char* recibo :
+       {"<nRec>351000000000009</nRec>", "<infRec><nRec>351000000000009</nRec><tMed>1</tMed></infRec>"}) {
+    SCOPED_TRACE(recibo);
+    std::vector<std::string> acoes;
+    nfe_.OnTransmit = [&](const std::string&, const std::string&, const std::string& acao, const std::string&,
+                          std::string& resposta, int& http, int& interno) {
+      acoes.push_back(acao);
+      const bool envio = acoes.size() % 2 == 1;
+      const std::string raiz = envio ? "retEnviNFe" : "retConsReciNFe";
+      resposta = std::string("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                             "<nfeResultMsg><") +
+                 raiz + " xmlns=\"" + kNamespaceNFe + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic>"
+                 "<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>" +
+                 (envio ? recibo : "<nRec>351000000000009</nRec>") + "</" + raiz +
+                 "></nfeResultMsg></soap:Body></soap:Envelope>";
+      http = 200;
+      interno = 0;
+    };
+    EXPECT_EQ(Mensagem([&] { nfe_.Enviar(19, false, true, false); }), "Lote recebido com sucesso");
+    EXPECT_EQ(nfe_.WebServices().Recepcao.cStat, 103);
+    EXPECT_EQ(nfe_.WebServices().Recepcao.Recibo, "351000000000009");
+    EXPECT_EQ(nota.NFe().protNFe.cStat, 0);
+    EXPECT_EQ(acoes.size(), 1u);
+    // Taken by a log hook, that refusal lets the receipt be asked for.
+    nfe_.SetOnGerarLog([](const std::string& linha, bool& tratado) { tratado = linha.rfind("ERRO: ", 0) == 0; });
+    acoes.clear();
+    EXPECT_FALSE(nfe_.Enviar(20, false, true, false));
+    ASSERT_EQ(acoes.size(), 2u);
+    EXPECT_EQ(acoes[1], std::string(kNamespaceNFe) + "/wsdl/NFeRetAutorizacao4/nfeRetAutorizacaoLote");
+    EXPECT_EQ(nfe_.WebServices().RetRecepcao.Recibo, "351000000000009");
+    nfe_.SetOnGerarLog(nullptr);
+    nfe_.OnTransmit = nullptr;
+  }
 
   // A log hook that takes the error turns the rejection into false, never true.
   nfe_.SetOnGerarLog([](const std::string& linha, bool& tratado) { tratado = linha.rfind("ERRO: ", 0) == 0; });
@@ -192,6 +217,40 @@ TEST_F(WebServicesTest, BatchLimitsAreCheckedBeforeAnythingIsSent) {
   EXPECT_EQ(Mensagem([&] { nfe_.Enviar(1, false, true); }),
             "ERRO: Conjunto de NFC-e transmitidas (máximo de 1 NFC-e) excedido. Quantidade atual: 2");
   EXPECT_TRUE(fake_.Pedidos().empty());
+
+  // The data message is measured in characters: accented letters count once.
+  nfe_.NotasFiscais().Clear();
+  const std::string naoRespondido = "Erro ao obter resposta do webservice.";
+  int postados = 0;
+  nfe_.OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                        std::string& resposta, int& http, int& interno) {
+    ++postados;
+    resposta.clear();
+    http = 200;
+    interno = 0;
+  };
+  auto repetido = [](const std::string& texto, size_t vezes) {
+    std::string r;
+    for (size_t i = 0; i < vezes; ++i) r += texto;
+    return r;
+  };
+  const struct {
+    std::string lote;
+    std::string mensagem;
+    int postados;
+  } tamanhos[] = {
+      {repetido("ã", 300000), naoRespondido, 1},  // 600000 bytes, 300000 characters
+      {repetido("a", 513 * 1024), "Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: 513 Kbytes", 0},
+  };
+  TNFeRecepcao& recepcao = nfe_.WebServices().Recepcao;
+  for (const auto& caso : tamanhos) {
+    postados = 0;
+    recepcao.Limpar();
+    recepcao.Lote = caso.lote;
+    EXPECT_EQ(Mensagem([&] { recepcao.ExecutarServico(); }).rfind(caso.mensagem, 0), 0u) << caso.lote.size();
+    EXPECT_EQ(postados, caso.postados) << caso.lote.size();
+  }
+  nfe_.OnTransmit = nullptr;
 }
 
 TEST_F(WebServicesTest, StatusServiceReadsTheAnswer) {
@@ -1061,6 +1120,16 @@ TEST_F(LoteAssincronoTest, ReceiptIsPolledUntilProcessedWithTheConfiguredInterva
   EXPECT_EQ(poller.cStat, 105);
   EXPECT_EQ(poller.Mensagem, "Lote em processamento");
   EXPECT_EQ(nfe_.Status(), 0);
+
+  // An attempt that fails ends the polling with its error; the status is reset.
+  Roteiro falha;
+  falha.falhaSoap = true;
+  fake_.ProximaResposta("NFeRetAutorizacao4", processando);
+  fake_.ProximaResposta("NFeRetAutorizacao4", falha);
+  const size_t antesDaFalha = fake_.Pedidos().size();
+  EXPECT_NE(Mensagem([&] { poller.ExecutarServico(); }), "");
+  EXPECT_EQ(fake_.Pedidos().size(), antesDaFalha + 2);
+  EXPECT_EQ(nfe_.Status(), 0);
 }
 
 TEST_F(LoteAssincronoTest, OneRejectedNoteOfTwoIsListedAsUnconfirmed) {
@@ -1089,6 +1158,95 @@ TEST_F(LoteAssincronoTest, OneRejectedNoteOfTwoIsListedAsUnconfirmed) {
   EXPECT_EQ(Mensagem([&] { nfe_.Enviar(32, false, false); }),
             "Nota(s) não confirmadas:\r\n1->204-Rejeição: Duplicidade de NF-e\r\n"
             "2->204-Rejeição: Duplicidade de NF-e\r\n");
+}
+
+// Some authorities write the receipt answer as escaped text inside the result
+// element: it reads as the plain one does.
+TEST_F(LoteAssincronoTest, AnEscapedReceiptAnswerReadsLikeAPlainOne) {
+  const std::string resposta = std::string("<retConsReciNFe xmlns=\"") + kNamespaceNFe +
+                               "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL_009</verAplic>"
+                               "<nRec>351000000000009</nRec><cStat>106</cStat><xMotivo>Lote não localizado</xMotivo>"
+                               "<cUF>35</cUF></retConsReciNFe>";
+  auto escapado = [](const std::string& texto) {
+    std::string r;
+    for (char c : texto) r += c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : std::string(1, c);
+    return r;
+  };
+  for (const std::string& corpo : {resposta, escapado(resposta)}) {
+    SCOPED_TRACE(corpo.substr(0, 20));
+    nfe_.OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                          std::string& r, int& http, int& interno) {
+      r = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg>" + corpo +
+          "</nfeResultMsg></soap:Body></soap:Envelope>";
+      http = 200;
+      interno = 0;
+    };
+    TNFeRecibo& recibo = nfe_.WebServices().Recibo;
+    recibo.Limpar();
+    recibo.Recibo = "351000000000009";
+    EXPECT_FALSE(recibo.ExecutarServico());
+    EXPECT_EQ(recibo.cStat, 106);
+    EXPECT_EQ(recibo.xMotivo, "Lote não localizado");
+    EXPECT_EQ(recibo.Resposta().nRec, "351000000000009");
+  }
+  nfe_.OnTransmit = nullptr;
+}
+
+// The log text of each answer on the road of a batch: the synchronous NFC-e,
+// the asynchronous NF-e batch (the fake gives no receipt time: empty), its receipt poll (the receipt as the answer
+// gives it, whatever blanks the caller left around it) and the one-shot query.
+TEST_F(ServicoLogTest, EachAnswerOfABatchLogsItsFields) {
+  const std::string v = "[^\r]*";
+  const std::string data = "\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d";
+  auto confere = [](const std::string& texto, const std::string& padrao) {
+    EXPECT_TRUE(std::regex_match(texto, std::regex(padrao))) << texto << "\n---\n" << padrao;
+  };
+  auto textos = [&] {
+    std::vector<std::string> r;
+    for (const std::string& linha : log_) {
+      if (linha.rfind("Versão Layout: ", 0) == 0) r.push_back(linha);
+    }
+    log_.clear();
+    return r;
+  };
+  Carregar();
+  ASSERT_TRUE(nfe_.Enviar(17, false, true, false));
+  auto t = textos();
+  ASSERT_EQ(t.size(), 1u);
+  // A synchronous answer has no chNFe of its own: the key is in its protocol.
+  confere(t[0], "Versão Layout: 4\\.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: " + v + " \r\nStatus Código: 100 \r\n"
+                "Status Descrição: Autorizado o uso da NF-e \r\nUF: SP \r\ndhRecbto: " + data + " \r\nchNFe:  \r\n");
+
+  nfe_.NotasFiscais().Clear();
+  nfe_.Configuracoes().Geral().SetModeloDF(moNFe);
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFe(1), false));
+  ASSERT_TRUE(nfe_.Enviar(30, false, false));
+  const std::string recibo = nfe_.WebServices().Recepcao.Recibo;
+  ASSERT_EQ(recibo.size(), 15u);
+  t = textos();
+  ASSERT_EQ(t.size(), 2u);
+  confere(t[0], "Versão Layout: 4\\.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: " + v + " \r\nStatus Código: 103 \r\n"
+                "Status Descrição: " + v + " \r\nUF: SP \r\nRecibo: " + recibo +
+                " \r\nRecebimento:  \r\nTempo Médio: \\d+ \r\n");
+  const std::string consulta = "Versão Layout: 4\\.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: " + v + " \r\nRecibo: " +
+                               recibo + " \r\nStatus Código: 104 \r\nStatus Descrição: " + v + " \r\nUF: SP \r\n";
+  confere(t[1], consulta + "cMsg: 0 \r\nxMsg:  \r\n");
+
+  TNFeRetRecepcao& poller = nfe_.WebServices().RetRecepcao;
+  poller.Limpar();
+  poller.Recibo = "  " + recibo + " \r\n";
+  EXPECT_TRUE(poller.ExecutarServico());
+  t = textos();
+  ASSERT_EQ(t.size(), 1u);
+  confere(t[0], consulta + "cMsg: 0 \r\nxMsg:  \r\n");
+
+  TNFeRecibo& umaVez = nfe_.WebServices().Recibo;
+  umaVez.Limpar();
+  umaVez.Recibo = recibo + " ";
+  EXPECT_TRUE(umaVez.ExecutarServico());
+  t = textos();
+  ASSERT_EQ(t.size(), 1u);
+  confere(t[0], consulta);
 }
 
 // With ValidarDigest on, a protocol is joined to a note we signed only when it
@@ -1692,7 +1850,7 @@ TEST(ChamadaModeloTest, EachFailureOfACallIsSaidInItsOwnWordsAndTheCallStillClea
 // model and emission form (the services table gives only addresses here).
 TEST(ServicoEAcaoTest, EachServiceNamesItsNamespaceAndActionByLayoutAndState) {
   const std::string w = std::string(kNamespaceNFe) + "/wsdl/";
-  enum Servico { kStatus, kConsulta, kInutilizacao, kCadastro, kCsc };
+  enum Servico { kStatus, kConsulta, kInutilizacao, kCadastro, kCsc, kLote, kLoteZip, kRecibo };
   struct Caso {
     const char* nome;
     Servico servico;
@@ -1702,6 +1860,8 @@ TEST(ServicoEAcaoTest, EachServiceNamesItsNamespaceAndActionByLayoutAndState) {
     std::string namespaceEsperado;
     std::string acaoEsperada;
     bool cabecalho;
+    std::string elementoDados = "nfeDadosMsg";
+    bool indSinc = false;
   };
   const Caso casos[] = {
       {"status BA 3.10", kStatus, "BA", ve310, moNFe, w + "NfeStatusServico", w + "NfeStatusServico/NfeStatusServicoNF",
@@ -1723,6 +1883,17 @@ TEST(ServicoEAcaoTest, EachServiceNamesItsNamespaceAndActionByLayoutAndState) {
       {"register SP 4.00", kCadastro, "SP", ve400, moNFe, w + "CadConsultaCadastro4",
        w + "CadConsultaCadastro4/consultaCadastro", false},
       {"CSC SP 4.00 keeps its header", kCsc, "SP", ve400, moNFCe, w + "CscNFCe", w + "CscNFCe/admCscNFCe", true},
+      {"batch SP 2.00", kLote, "SP", ve200, moNFe, w + "NfeRecepcao2", w + "NfeRecepcao2", true},
+      {"batch SP 3.10", kLote, "SP", ve310, moNFe, w + "NfeAutorizacao", w + "NfeAutorizacao", true, "nfeDadosMsg",
+       true},
+      {"zipped batch SP 3.10", kLoteZip, "SP", ve310, moNFe, w + "NfeAutorizacao", w + "NfeAutorizacaoLoteZip", true,
+       "nfeDadosMsgZip"},
+      {"batch SP 4.00", kLote, "SP", ve400, moNFe, w + "NFeAutorizacao4", w + "NFeAutorizacao4/nfeAutorizacaoLote",
+       false, "nfeDadosMsg", true},
+      {"receipt SP 2.00", kRecibo, "SP", ve200, moNFe, w + "NfeRetRecepcao2", w + "NfeRetRecepcao2", true},
+      {"receipt SP 3.10", kRecibo, "SP", ve310, moNFe, w + "NfeRetAutorizacao", w + "NfeRetAutorizacao", true},
+      {"receipt SP 4.00", kRecibo, "SP", ve400, moNFe, w + "NFeRetAutorizacao4",
+       w + "NFeRetAutorizacao4/nfeRetAutorizacaoLote", false},
   };
   std::string tabela;
   for (const char* modelo : {"NFe", "NFCe"}) {
@@ -1732,6 +1903,11 @@ TEST(ServicoEAcaoTest, EachServiceNamesItsNamespaceAndActionByLayoutAndState) {
         for (const char* v : {"3.10", "4.00"}) tabela += std::string(servico) + "_" + v + "=https://127.0.0.1:1/x\r\n";
       }
       tabela += "AdministrarCSCNFCe_1.00=https://127.0.0.1:1/csc\r\n";
+      for (const char* servico : {"NfeRecepcao", "NfeAutorizacao", "NfeRetRecepcao", "NfeRetAutorizacao"}) {
+        for (const char* v : {"2.00", "3.10", "4.00"}) {
+          tabela += std::string(servico) + "_" + v + "=https://127.0.0.1:1/x\r\n";
+        }
+      }
     }
   }
   for (const Caso& caso : casos) {
@@ -1774,12 +1950,25 @@ TEST(ServicoEAcaoTest, EachServiceNamesItsNamespaceAndActionByLayoutAndState) {
           ws.AdministrarCSCNFCe.indOp = iocConsultar;
           ws.AdministrarCSCNFCe.ExecutarServico();
           break;
+        case kLote:
+        case kLoteZip:
+          ws.Recepcao.Lote = "1";
+          ws.Recepcao.Zipado = caso.servico == kLoteZip;
+          ws.Recepcao.ExecutarServico();
+          break;
+        case kRecibo:
+          ws.RetRecepcao.Recibo = "351000000000001";
+          ws.RetRecepcao.ExecutarServico();
+          break;
       }
     };
     EXPECT_EQ(Mensagem(chamar).rfind("Erro ao obter resposta do webservice.", 0), 0u);
     EXPECT_EQ(acao, caso.acaoEsperada);
-    EXPECT_NE(envelope.find("<soap12:Body><nfeDadosMsg xmlns=\"" + caso.namespaceEsperado + "\">"), std::string::npos)
+    EXPECT_NE(envelope.find("<soap12:Body><" + caso.elementoDados + " xmlns=\"" + caso.namespaceEsperado + "\">"),
+              std::string::npos)
         << envelope;
+    EXPECT_EQ(envelope.find("<indSinc>0</indSinc>") != std::string::npos, caso.indSinc) << envelope;
+    if (caso.servico == kLote) EXPECT_EQ(ws.Recepcao.VersaoLote(), caso.versao);
     EXPECT_EQ(envelope.find("<soap12:Header>") != std::string::npos, caso.cabecalho) << envelope;
     if (caso.servico == kInutilizacao) {
       EXPECT_EQ(envelope.rfind("<soap12:Envelope ", 0), 0u) << "a signed envelope is posted as built";
