@@ -43,10 +43,7 @@ void TNFeW::GerarProd(int i) {
   Grupo("prod", "I01");
   Texto("I02", "cProd", 1, 60, 1, prod.cProd, "Código do produto ou serviço");
   Texto("I03", "cEAN", 0, 14, 1, prod.cEAN, "Código de Barra do Item");
-  if (prod.cEAN != kSemGtin && !prod.cEAN.empty()) {
-    const std::string erro = ValidarGTIN(prod.cEAN);
-    if (!erro.empty()) Alerta("I03", "cEAN", "Código de Barra do Item", erro);
-  }
+  ConferirGTIN("I03", "cEAN", "Código de Barra do Item", prod.cEAN);
   Texto("I03a", "cBarra", 3, 30, 0, prod.cBarra, "Código de Barras próprio ou de terceiros");
   const bool homologacaoNFCe =
       prod.nItem == 1 && nfe_.ide.mod == 65 && nfe_.ide.tpAmb == taHomologacao;
@@ -81,10 +78,7 @@ void TNFeW::GerarProd(int i) {
   Decimal(fcDec2, "I11", "vProd", 0, 15, 1, prod.vProd,
           "Valor Total Bruto dos Produtos ou Serviços");
   Texto("I12", "cEANTrib", 0, 14, 1, prod.cEANTrib, "Código de Barra do Item Tributação");
-  if (prod.cEANTrib != kSemGtin && !prod.cEANTrib.empty()) {
-    const std::string erro = ValidarGTIN(prod.cEANTrib);
-    if (!erro.empty()) Alerta("I12", "cEANTrib", "Código de Barra do Item Tributação", erro);
-  }
+  ConferirGTIN("I12", "cEANTrib", "Código de Barra do Item Tributação", prod.cEANTrib);
   Texto("I12a", "cBarraTrib", 3, 30, 0, prod.cBarraTrib,
         "Código de Barras próprio ou de terceiros (Tributação)");
   Texto("I13", "uTrib", 1, 6, 1, prod.uTrib, "Unidade Tributável");
@@ -115,6 +109,16 @@ void TNFeW::GerarProd(int i) {
     Alerta("L109", "nRECOPI", "Número do RECOPI", kInvalido);
   }
   Fecha("/prod");
+}
+
+// The check reads the code as the field writes it, without the blanks around
+// it: a code that is only blanks is written empty and is not checked.
+void TNFeW::ConferirGTIN(const char* id, const char* tag, const char* desc,
+                         const std::string& codigo) {
+  const std::string escrito = Trim(codigo);
+  if (escrito.empty() || escrito == kSemGtin) return;
+  const std::string erro = ValidarGTIN(escrito);
+  if (!erro.empty()) Alerta(id, tag, desc, erro);
 }
 
 void TNFeW::GerarNVE(int i) {

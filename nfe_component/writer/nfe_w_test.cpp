@@ -297,6 +297,8 @@ TEST(TNFeWFrameTest, RecipientPresenceAndForeignAddress) {
   EXPECT_TRUE(Contem(xml, "<dest><idEstrangeiro/><xNome>CLIENTE</xNome>"));
   EXPECT_TRUE(Contem(xml, "<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF>"));
   EXPECT_TRUE(Contem(xml, "<cPais>1600</cPais><xPais>CHINA</xPais>"));
+  nfe.dest.enderDest.cPais = 9998;  // not a country of the list
+  EXPECT_TRUE(Contem(TodosAlertas(nfe), "ID:E14/cPais(Código do País) - Conteúdo inválido."));
   nfe.dest.enderDest.cPais = 0;
   xml = Escrever(nfe);
   EXPECT_TRUE(Contem(xml, "<dest><CNPJ>11444777000161</CNPJ>"));
