@@ -12,6 +12,8 @@ namespace nfe {
 
 namespace {
 
+// Checks read a value as its field writes it: without the blanks and line
+// breaks around it (Trim), so a right value never gets an alert.
 constexpr const char* kInvalido = "Conteúdo inválido";
 constexpr const char* kSemGtin = "SEM GTIN";
 constexpr const char* kNumeroItem = "Numero do item";
@@ -125,7 +127,7 @@ void TNFeW::GerarNVE(int i) {
   const TNVECollection& lista = nfe_.det[i].prod.NVE;
   for (const TNVECollectionItem& nve : lista) {
     Texto("I05a", "NVE", 6, 6, 0, nve.NVE, "Nomenclatura de Valor Aduaneiro e Estatística");
-    if (!ConferirCodigoNVE(nve.NVE)) {
+    if (!ConferirCodigoNVE(Trim(nve.NVE))) {
       Alerta("I05a", "NVE", "Nomenclatura de Valor Aduaneiro e Estatística", kInvalido);
     }
   }
@@ -158,7 +160,7 @@ void TNFeW::GerarDI(int i) {
     Texto("I21", "xLocDesemb", 1, 60, 1, di.xLocDesemb, "Local de Desembaraço");
     Texto("I22", "UFDesemb", 2, 2, 1, di.UFDesemb,
           "Sigla da UF onde ocorreu o Desembaraço Aduaneiro");
-    if (!ConferirSiglaUF(di.UFDesemb)) {
+    if (!ConferirSiglaUF(Trim(di.UFDesemb))) {
       Alerta("I22", "UFDesemb", "Sigla da UF onde ocorreu o Desembaraço Aduaneiro", kInvalido);
     }
     Data(fcData, "I23", "dDesemb", 10, 10, 1, di.dDesemb, "Data do Desembaraço Aduaneiro");
@@ -171,7 +173,7 @@ void TNFeW::GerarDI(int i) {
             "Forma de Importação");
       gerador_.GerarCampoCNPJCPF("I23d", "I23d1", di.CNPJ, false, true);
       Texto("I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro, "Sigla da UF");
-      if (!di.UFTerceiro.empty() && !ConferirSiglaUF(di.UFTerceiro)) {
+      if (!di.UFTerceiro.empty() && !ConferirSiglaUF(Trim(di.UFTerceiro))) {
         Alerta("I23e", "UFTerceiro", "Sigla da UF", kInvalido);
       }
     }
@@ -211,7 +213,7 @@ void TNFeW::GerarDetExport(int i) {
     if (!e.nRE.empty() || !e.chNFe.empty()) {
       Grupo("exportInd", "I52");
       Texto("I53", "nRE", 0, 12, 1, e.nRE, "Número do Registro de Exportação");
-      if (!ConferirNumeroRE(e.nRE)) Alerta("I53", "nRE", "Número do Registro de Exportação", kInvalido);
+      if (!ConferirNumeroRE(Trim(e.nRE))) Alerta("I53", "nRE", "Número do Registro de Exportação", kInvalido);
       Digitos("I54", "chNFe", 44, 44, 1, SomenteNumeros(e.chNFe),
               "Chave de acesso das NF-e referenciadas");
       if (!ConferirChaveAcesso(e.chNFe)) {
@@ -289,7 +291,8 @@ void TNFeW::GerarMed(int i) {
     Grupo("med", "K01");
     if (v4) {
       Texto("K01a", "cProdANVISA", 6, 13, 1, m.cProdANVISA, "Código de Produto da ANVISA");
-      if (ContarCaracteres(m.cProdANVISA) == 6 && m.cProdANVISA != "ISENTO") {
+      const std::string codigo = Trim(m.cProdANVISA);
+      if (ContarCaracteres(codigo) == 6 && codigo != "ISENTO") {
         Alerta("K01a", "cProdANVISA", "Código de Produto da ANVISA", "Valor inválido.");
       }
       Texto("K01b", "xMotivoIsencao", 1, 255, 0, m.xMotivoIsencao, "Código de Produto da ANVISA");
@@ -362,7 +365,7 @@ void TNFeW::GerarComb(int i) {
       c.ICMSCons.vBCICMSSTCons.IsPositive() || c.ICMSCons.vICMSSTCons.IsPositive();
   if (Versao(2.00) || !valoresAntigos) {
     Texto("L120", "UFCons", 2, 2, 1, c.UFCons, "Sigla da UF de consumo");
-    if (!ConferirSiglaUF(c.UFCons)) Alerta("L120", "UFcons", "Sigla da UF de consumo", kInvalido);
+    if (!ConferirSiglaUF(Trim(c.UFCons))) Alerta("L120", "UFcons", "Sigla da UF de consumo", kInvalido);
     GerarCIDE(i);
     if (c.encerrante.nBico > 0) GerarEncerrante(i);
     Decimal(fcDec4, "LA17", "pBio", 1, 7, 0, c.pBio, "Percentual do índice de mistura do Biodiesel");
@@ -443,7 +446,7 @@ void TNFeW::GerarICMSCons(int i) {
   Decimal(fcDec2, "L119", "vICMSSTCons", 1, 15, 1, c.vICMSSTCons,
           "Valor do ICMS Substituição Tributaria da UF de Consumo");
   Texto("L120", "UFCons", 2, 2, 1, c.UFcons, "Sigla da UF de consumo");
-  if (!ConferirSiglaUF(c.UFcons)) Alerta("L120", "UFcons", "Sigla da UF de consumo", kInvalido);
+  if (!ConferirSiglaUF(Trim(c.UFcons))) Alerta("L120", "UFcons", "Sigla da UF de consumo", kInvalido);
   Fecha("/ICMSCons");
 }
 

@@ -669,6 +669,13 @@ TEST(TNFeWProdTest, MedicineCodesCountsAndFuelSubGroupsByTheirConditions) {
   p.comb.encerrante.nTanque = 2;  // no nozzle: no meter group
   Saida s = EscreverNota(nfe);
   EXPECT_FALSE(Contem(s.alertas, "cProdANVISA")) << s.alertas;
+  // The code is judged as written, without the blanks around it.
+  p.med[0].cProdANVISA = " 123456 ";
+  EXPECT_TRUE(Contem(EscreverNota(nfe).alertas,
+                     "ID:K01a/cProdANVISA(Código de Produto da ANVISA) - Valor inválido."));
+  p.med[0].cProdANVISA = " ISENTO ";
+  EXPECT_FALSE(Contem(EscreverNota(nfe).alertas, "cProdANVISA"));
+  p.med[0].cProdANVISA = "1234567890123";
   EXPECT_TRUE(Contem(s.xml, "<UFCons>SP</UFCons></comb>")) << Trecho(s.xml, "<comb>", "</comb>");
   p.comb.encerrante.nBico = 1;
   p.comb.CIDE.qBCProd = Valor("1");
