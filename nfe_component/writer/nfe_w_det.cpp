@@ -173,7 +173,7 @@ void TNFeW::GerarDI(int i) {
             "Forma de Importação");
       gerador_.GerarCampoCNPJCPF("I23d", "I23d1", di.CNPJ, false, true);
       Texto("I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro, "Sigla da UF");
-      if (!di.UFTerceiro.empty() && !ConferirSiglaUF(Trim(di.UFTerceiro))) {
+      if (!Trim(di.UFTerceiro).empty() && !ConferirSiglaUF(Trim(di.UFTerceiro))) {
         Alerta("I23e", "UFTerceiro", "Sigla da UF", kInvalido);
       }
     }

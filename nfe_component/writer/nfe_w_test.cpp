@@ -378,6 +378,20 @@ TEST(TNFeWFrameTest, ReferencedDocumentsAndTheirChecks) {
       << avisos;
 }
 
+// An import declaration by a third party, with blanks around its own state.
+void Importacao(TNFe& nfe, const char* ufTerceiro) {
+  TDICollectionItem& di = nfe.det[0].prod.DI.Add();
+  di.nDI = "1";
+  di.dDI = di.dDesemb = platform::EncodeDateTime(2018, 11, 1);
+  di.xLocDesemb = "SANTOS";
+  di.UFDesemb = "SP ";
+  di.tpViaTransp = tvAerea;
+  di.tpIntermedio = fiContaOrdem;
+  di.CNPJ = "11444777000161";
+  di.UFTerceiro = ufTerceiro;
+  di.cExportador = "EXP";
+}
+
 // A value with blanks or a line break around it is written without them, and
 // its check reads it as written: a right value gives no alert.
 TEST(TNFeWFrameTest, ChecksReadValuesAsTheyAreWritten) {
@@ -422,20 +436,12 @@ TEST(TNFeWFrameTest, ChecksReadValuesAsTheyAreWritten) {
        },
        "<AAMM>1812</AAMM>"},
       {"NVE", [](TNFe& n) { n.det[0].prod.NVE.Add().NVE = "AB1234 "; }, "<NVE>AB1234</NVE>"},
-      {"UFsImportacao",
-       [](TNFe& n) {
-         TDICollectionItem& di = n.det[0].prod.DI.Add();
-         di.nDI = "1";
-         di.dDI = di.dDesemb = platform::EncodeDateTime(2018, 11, 1);
-         di.xLocDesemb = "SANTOS";
-         di.UFDesemb = "SP ";
-         di.tpViaTransp = tvAerea;
-         di.tpIntermedio = fiContaOrdem;
-         di.CNPJ = "11444777000161";
-         di.UFTerceiro = " RJ";
-         di.cExportador = "EXP";
-       },
-       "<UFDesemb>SP</UFDesemb>"},
+      {"UFsImportacao", [](TNFe& n) { Importacao(n, " RJ"); },
+       "<UFDesemb>SP</UFDesemb><dDesemb>2018-11-01</dDesemb><tpViaTransp>4</tpViaTransp>"
+       "<tpIntermedio>2</tpIntermedio><CNPJ>11444777000161</CNPJ><UFTerceiro>RJ</UFTerceiro>"},
+      // A third party's state in blanks is an absent one: not written, not checked.
+      {"UFTerceiroEmBranco", [](TNFe& n) { Importacao(n, "  "); },
+       "<CNPJ>11444777000161</CNPJ><cExportador>"},
       {"UFConsumoCombustivel",
        [](TNFe& n) {
          n.det[0].prod.comb.cProdANP = 320102001;
