@@ -410,7 +410,7 @@ TEST(TNFeWProdTest, GtinCheckReadsTheWrittenCode) {
   }
 }
 
-// Lists over their maximum are written whole and reported once, and every
+// Lists over their maximum are written whole and reported, and every
 // alert of the item, before and after the export groups, names the item.
 TEST(TNFeWProdTest, ListsOverTheirMaximumKeepTheItemsPath) {
   TNFe nfe;
