@@ -118,6 +118,7 @@ class TNFeW {
   void GerarDet();
   void GerarProd(int i);
   void GerarNVE(int i);
+  void ConferirGTIN(const char* id, const char* tag, const char* desc, const std::string& codigo);
   void GerarGCred(int i);
   void GerarDI(int i);
   void GerarAdi(int i, int j);

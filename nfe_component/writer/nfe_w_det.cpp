@@ -12,6 +12,8 @@ namespace nfe {
 
 namespace {
 
+// Checks read a value as its field writes it: without the blanks and line
+// breaks around it (Trim), so a right value never gets an alert.
 constexpr const char* kInvalido = "Conteúdo inválido";
 constexpr const char* kSemGtin = "SEM GTIN";
 constexpr const char* kNumeroItem = "Numero do item";
@@ -43,10 +45,7 @@ void TNFeW::GerarProd(int i) {
   Grupo("prod", "I01");
   Texto("I02", "cProd", 1, 60, 1, prod.cProd, "Código do produto ou serviço");
   Texto("I03", "cEAN", 0, 14, 1, prod.cEAN, "Código de Barra do Item");
-  if (prod.cEAN != kSemGtin && !prod.cEAN.empty()) {
-    const std::string erro = ValidarGTIN(prod.cEAN);
-    if (!erro.empty()) Alerta("I03", "cEAN", "Código de Barra do Item", erro);
-  }
+  ConferirGTIN("I03", "cEAN", "Código de Barra do Item", prod.cEAN);
   Texto("I03a", "cBarra", 3, 30, 0, prod.cBarra, "Código de Barras próprio ou de terceiros");
   const bool homologacaoNFCe =
       prod.nItem == 1 && nfe_.ide.mod == 65 && nfe_.ide.tpAmb == taHomologacao;
@@ -81,10 +80,7 @@ void TNFeW::GerarProd(int i) {
   Decimal(fcDec2, "I11", "vProd", 0, 15, 1, prod.vProd,
           "Valor Total Bruto dos Produtos ou Serviços");
   Texto("I12", "cEANTrib", 0, 14, 1, prod.cEANTrib, "Código de Barra do Item Tributação");
-  if (prod.cEANTrib != kSemGtin && !prod.cEANTrib.empty()) {
-    const std::string erro = ValidarGTIN(prod.cEANTrib);
-    if (!erro.empty()) Alerta("I12", "cEANTrib", "Código de Barra do Item Tributação", erro);
-  }
+  ConferirGTIN("I12", "cEANTrib", "Código de Barra do Item Tributação", prod.cEANTrib);
   Texto("I12a", "cBarraTrib", 3, 30, 0, prod.cBarraTrib,
         "Código de Barras próprio ou de terceiros (Tributação)");
   Texto("I13", "uTrib", 1, 6, 1, prod.uTrib, "Unidade Tributável");
@@ -117,11 +113,21 @@ void TNFeW::GerarProd(int i) {
   Fecha("/prod");
 }
 
+// The check reads the code as the field writes it, without the blanks around
+// it: a code that is only blanks is written empty and is not checked.
+void TNFeW::ConferirGTIN(const char* id, const char* tag, const char* desc,
+                         const std::string& codigo) {
+  const std::string escrito = Trim(codigo);
+  if (escrito.empty() || escrito == kSemGtin) return;
+  const std::string erro = ValidarGTIN(escrito);
+  if (!erro.empty()) Alerta(id, tag, desc, erro);
+}
+
 void TNFeW::GerarNVE(int i) {
   const TNVECollection& lista = nfe_.det[i].prod.NVE;
   for (const TNVECollectionItem& nve : lista) {
     Texto("I05a", "NVE", 6, 6, 0, nve.NVE, "Nomenclatura de Valor Aduaneiro e Estatística");
-    if (!ConferirCodigoNVE(nve.NVE)) {
+    if (!ConferirCodigoNVE(Trim(nve.NVE))) {
       Alerta("I05a", "NVE", "Nomenclatura de Valor Aduaneiro e Estatística", kInvalido);
     }
   }
@@ -154,7 +160,7 @@ void TNFeW::GerarDI(int i) {
     Texto("I21", "xLocDesemb", 1, 60, 1, di.xLocDesemb, "Local de Desembaraço");
     Texto("I22", "UFDesemb", 2, 2, 1, di.UFDesemb,
           "Sigla da UF onde ocorreu o Desembaraço Aduaneiro");
-    if (!ConferirSiglaUF(di.UFDesemb)) {
+    if (!ConferirSiglaUF(Trim(di.UFDesemb))) {
       Alerta("I22", "UFDesemb", "Sigla da UF onde ocorreu o Desembaraço Aduaneiro", kInvalido);
     }
     Data(fcData, "I23", "dDesemb", 10, 10, 1, di.dDesemb, "Data do Desembaraço Aduaneiro");
@@ -167,7 +173,7 @@ void TNFeW::GerarDI(int i) {
             "Forma de Importação");
       gerador_.GerarCampoCNPJCPF("I23d", "I23d1", di.CNPJ, false, true);
       Texto("I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro, "Sigla da UF");
-      if (!di.UFTerceiro.empty() && !ConferirSiglaUF(di.UFTerceiro)) {
+      if (!Trim(di.UFTerceiro).empty() && !ConferirSiglaUF(Trim(di.UFTerceiro))) {
         Alerta("I23e", "UFTerceiro", "Sigla da UF", kInvalido);
       }
     }
@@ -207,7 +213,7 @@ void TNFeW::GerarDetExport(int i) {
     if (!e.nRE.empty() || !e.chNFe.empty()) {
       Grupo("exportInd", "I52");
       Texto("I53", "nRE", 0, 12, 1, e.nRE, "Número do Registro de Exportação");
-      if (!ConferirNumeroRE(e.nRE)) Alerta("I53", "nRE", "Número do Registro de Exportação", kInvalido);
+      if (!ConferirNumeroRE(Trim(e.nRE))) Alerta("I53", "nRE", "Número do Registro de Exportação", kInvalido);
       Digitos("I54", "chNFe", 44, 44, 1, SomenteNumeros(e.chNFe),
               "Chave de acesso das NF-e referenciadas");
       if (!ConferirChaveAcesso(e.chNFe)) {
@@ -285,7 +291,8 @@ void TNFeW::GerarMed(int i) {
     Grupo("med", "K01");
     if (v4) {
       Texto("K01a", "cProdANVISA", 6, 13, 1, m.cProdANVISA, "Código de Produto da ANVISA");
-      if (ContarCaracteres(m.cProdANVISA) == 6 && m.cProdANVISA != "ISENTO") {
+      const std::string codigo = Trim(m.cProdANVISA);
+      if (ContarCaracteres(codigo) == 6 && codigo != "ISENTO") {
         Alerta("K01a", "cProdANVISA", "Código de Produto da ANVISA", "Valor inválido.");
       }
       Texto("K01b", "xMotivoIsencao", 1, 255, 0, m.xMotivoIsencao, "Código de Produto da ANVISA");
@@ -358,7 +365,7 @@ void TNFeW::GerarComb(int i) {
       c.ICMSCons.vBCICMSSTCons.IsPositive() || c.ICMSCons.vICMSSTCons.IsPositive();
   if (Versao(2.00) || !valoresAntigos) {
     Texto("L120", "UFCons", 2, 2, 1, c.UFCons, "Sigla da UF de consumo");
-    if (!ConferirSiglaUF(c.UFCons)) Alerta("L120", "UFcons", "Sigla da UF de consumo", kInvalido);
+    if (!ConferirSiglaUF(Trim(c.UFCons))) Alerta("L120", "UFcons", "Sigla da UF de consumo", kInvalido);
     GerarCIDE(i);
     if (c.encerrante.nBico > 0) GerarEncerrante(i);
     Decimal(fcDec4, "LA17", "pBio", 1, 7, 0, c.pBio, "Percentual do índice de mistura do Biodiesel");
@@ -439,7 +446,7 @@ void TNFeW::GerarICMSCons(int i) {
   Decimal(fcDec2, "L119", "vICMSSTCons", 1, 15, 1, c.vICMSSTCons,
           "Valor do ICMS Substituição Tributaria da UF de Consumo");
   Texto("L120", "UFCons", 2, 2, 1, c.UFcons, "Sigla da UF de consumo");
-  if (!ConferirSiglaUF(c.UFcons)) Alerta("L120", "UFcons", "Sigla da UF de consumo", kInvalido);
+  if (!ConferirSiglaUF(Trim(c.UFcons))) Alerta("L120", "UFcons", "Sigla da UF de consumo", kInvalido);
   Fecha("/ICMSCons");
 }
 

@@ -374,6 +374,74 @@ TEST(TNFeWProdTest, BarcodesInLayout400AndTheGtinCheck) {
   EXPECT_TRUE(Contem(s.xml, "<cEAN>7891234567891</cEAN>"));
 }
 
+// The check reads the code as it is written: blanks around it are not part
+// of it, and a blank code is an empty one.
+TEST(TNFeWProdTest, GtinCheckReadsTheWrittenCode) {
+  struct Caso {
+    double versao;
+    const char* cEAN;
+    const char* escrito;
+    const char* alerta;  // nullptr: no alert on cEAN
+  };
+  const Caso casos[] = {
+      {4.00, " 7891234567895 ", "<cEAN>7891234567895</cEAN>", nullptr},
+      {3.10, "  ", "<cEAN/>", nullptr},
+      {3.10, "7891234567891", "<cEAN>7891234567891</cEAN>",
+       "ID:I03/cEAN(Código de Barra do Item) - Código GTIN inválido."},
+      {4.00, "78912345678A5", "<cEAN>78912345678A5</cEAN>",
+       "ID:I03/cEAN(Código de Barra do Item) - Código GTIN inválido, o código GTIN deve conter "
+       "somente números.."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.cEAN);
+    TNFe nfe;
+    DocumentoMinimo(nfe, c.versao);
+    nfe.det[0].prod.cEAN = c.cEAN;
+    nfe.det[0].prod.cEANTrib = c.cEAN;
+    const Saida s = EscreverNota(nfe);
+    EXPECT_TRUE(Contem(s.xml, c.escrito)) << Trecho(s.xml, "<prod>", "<NCM>");
+    if (c.alerta) {
+      EXPECT_TRUE(Contem(s.alertas, c.alerta)) << s.alertas;
+      EXPECT_TRUE(Contem(s.alertas, "ID:I12/cEANTrib(")) << s.alertas;
+    } else {
+      EXPECT_FALSE(Contem(s.alertas, "GTIN")) << s.alertas;
+      EXPECT_TRUE(s.ok) << s.alertas;
+    }
+  }
+}
+
+// Lists over their maximum are written whole and reported, and every
+// alert of the item, before and after the export groups, names the item.
+TEST(TNFeWProdTest, ListsOverTheirMaximumKeepTheItemsPath) {
+  TNFe nfe;
+  DocumentoMinimo(nfe, 4.00);
+  TProd& p = nfe.det[0].prod;
+  for (int i = 0; i < 101; ++i) p.DI.Add().UFDesemb = "SP";
+  for (int i = 0; i < 1000; ++i) p.DI[0].adi.Add();
+  for (int i = 0; i < 501; ++i) p.detExport.Add();
+  for (int i = 0; i < 501; ++i) p.rastro.Add();
+  p.nRECOPI = "1";
+  const Saida s = EscreverNota(nfe);
+  const std::string item = "TAG:<det nItem=\"1\"><prod>";
+  const std::string maximo = "(Numero do item) - Número de ocorrências maior que o máximo permitido - Máximo ";
+  for (const std::string& alerta :
+       {item + "<DI> ID:I25/adi" + maximo + "999.", item + " ID:I18/DI" + maximo + "100.",
+        item + " ID:I50/detExport" + maximo + "500.", item + "<rastro> ID:I81/nLote(",
+        item + " ID:I80/rastro" + maximo + "500.",
+        item + " ID:L109/nRECOPI(Número do RECOPI) - Tamanho menor que o mínimo permitido"}) {
+    EXPECT_TRUE(Contem(s.alertas, alerta)) << alerta;
+  }
+  const auto vezes = [&](const std::string& grupo) {
+    int n = 0;
+    for (size_t pos = s.xml.find(grupo); pos != std::string::npos; pos = s.xml.find(grupo, pos + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(vezes("<DI>"), 101);
+  EXPECT_EQ(vezes("<adi>"), 1000);
+  EXPECT_EQ(vezes("<detExport>"), 501);
+  EXPECT_EQ(vezes("<rastro>"), 501);
+}
+
 TEST(TNFeWProdTest, NcmWithWrongLengthIsWrittenAndReported) {
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
@@ -588,6 +656,40 @@ TEST(TNFeWProdTest, MedicinesVehiclesAndFuel) {
   a.comb.ICMSComb = TICMSComb();
   a.comb.ICMSInter = TICMSInter();
   EXPECT_TRUE(Contem(EscreverNota(antiga).xml, "<pMixGN>1.5000</pMixGN><UFCons>SP</UFCons><CIDE>"));
+}
+
+TEST(TNFeWProdTest, MedicineCodesCountsAndFuelSubGroupsByTheirConditions) {
+  TNFe nfe;
+  DocumentoMinimo(nfe, 4.00);
+  TProd& p = nfe.det[0].prod;
+  p.med.Add().cProdANVISA = "1234567890123";
+  p.comb.cProdANP = 320102001;
+  p.comb.descANP = "GASOLINA";
+  p.comb.UFCons = "SP";
+  p.comb.encerrante.nTanque = 2;  // no nozzle: no meter group
+  Saida s = EscreverNota(nfe);
+  EXPECT_FALSE(Contem(s.alertas, "cProdANVISA")) << s.alertas;
+  // The code is judged as written, without the blanks around it.
+  p.med[0].cProdANVISA = " 123456 ";
+  EXPECT_TRUE(Contem(EscreverNota(nfe).alertas,
+                     "ID:K01a/cProdANVISA(Código de Produto da ANVISA) - Valor inválido."));
+  p.med[0].cProdANVISA = " ISENTO ";
+  EXPECT_FALSE(Contem(EscreverNota(nfe).alertas, "cProdANVISA"));
+  p.med[0].cProdANVISA = "1234567890123";
+  EXPECT_TRUE(Contem(s.xml, "<UFCons>SP</UFCons></comb>")) << Trecho(s.xml, "<comb>", "</comb>");
+  p.comb.encerrante.nBico = 1;
+  p.comb.CIDE.qBCProd = Valor("1");
+  s = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<UFCons>SP</UFCons><CIDE><qBCProd>1.0000</qBCProd>"));
+  EXPECT_TRUE(Contem(s.xml, "</CIDE><encerrante><nBico>1</nBico><nTanque>2</nTanque>"));
+  // Before 4.00 an item may carry up to 500 medicines.
+  nfe.infNFe.versao = 3.10;
+  for (int i = 0; i < 499; ++i) p.med.Add();
+  EXPECT_FALSE(Contem(EscreverNota(nfe).alertas, "ID:K01/med"));
+  p.med.Add();
+  EXPECT_TRUE(Contem(EscreverNota(nfe).alertas, "ID:K01/med(Numero do item) - Número de "
+                                                "ocorrências maior que o máximo permitido - "
+                                                "Máximo 500."));
 }
 
 TEST(TNFeWImpostoTest, IpiRules) {

@@ -15,6 +15,8 @@ namespace nfe {
 
 namespace {
 
+// Checks read a value as its field writes it: without the blanks and line
+// breaks around it (Trim), so a right value never gets an alert.
 constexpr const char* kInvalido = "Conteúdo inválido";
 
 bool EhIsento(const std::string& ie) { return Trim(ie) == "ISENTO"; }
@@ -128,7 +130,7 @@ void TNFeW::GerarRefNF(int i) {
   Inteiro("B15", "cUF", 2, 2, 1, r.cUF, "Código IBGE da UF");
   if (!ConferirCodigoUF(r.cUF)) Alerta("B15", "cUF", "Código IBGE da UF", kInvalido);
   Digitos("B16", "AAMM", 4, 4, 1, r.AAMM, "Ano e Mês");
-  if (!ConferirAnoMes(r.AAMM)) Alerta("B16", "AAMM", "Ano e Mês", "Periodo inválido");
+  if (!ConferirAnoMes(Trim(r.AAMM))) Alerta("B16", "AAMM", "Ano e Mês", "Periodo inválido");
   gerador_.GerarCampoCNPJ("B17", r.CNPJ, 1058, true);
   Inteiro("B18", "mod", 2, 2, 1, r.mod, "Modelo do Documento Fiscal");
   if (!ConferirModeloNFReferenciada(r.mod, nfe_.infNFe.versao)) {
@@ -145,7 +147,7 @@ void TNFeW::GerarRefNFP(int i) {
   Inteiro("B20b", "cUF", 2, 2, 1, r.cUF, "Código IBGE da UF");
   if (!ConferirCodigoUF(r.cUF)) Alerta("B20b", "cUF", "Código IBGE da UF", kInvalido);
   Digitos("B20c", "AAMM", 4, 4, 1, r.AAMM, "Ano e Mês");
-  if (!ConferirAnoMes(r.AAMM)) Alerta("B20c", "AAMM", "Ano e Mês", "Periodo inválido");
+  if (!ConferirAnoMes(Trim(r.AAMM))) Alerta("B20c", "AAMM", "Ano e Mês", "Periodo inválido");
   gerador_.GerarCampoCNPJCPF("B20d", "B20e", r.CNPJCPF, true, true);
   Texto("B20f", "IE", 1, 14, 1, r.IE, "Inscrição Estadual");
   Inteiro("B20f", "mod", 2, 2, 1, std::atoi(r.mod.c_str()), "Modelo do Documento Fiscal");
@@ -207,7 +209,7 @@ void TNFeW::GerarEnderEmit() {
   if (!ConferirCodigoMunicipio(cMun)) Alerta("C10", "cMun", "Código IBGE do município", kInvalido);
   Texto("C11", "xMun", 2, 60, 1, xMun, "Nome do município");
   Texto("C12", "UF", 2, 2, 1, uf, "Sigla da UF");
-  if (!ConferirSiglaUF(uf)) Alerta("C12", "UF", "Sigla da UF", kInvalido);
+  if (!ConferirSiglaUF(Trim(uf))) Alerta("C12", "UF", "Sigla da UF", kInvalido);
   Inteiro("C13", "CEP", 8, 8, 1, e.CEP, "CEP");
   Inteiro("C14", "cPais", 4, 4, 0, 1058, "Código do País");
   Texto("C15", "xPais", 1, 60, 0, e.xPais, "Nome do País");
@@ -225,7 +227,7 @@ void TNFeW::GerarAvulsa() {
   Texto("D05", "xAgente", 1, 60, 1, a.xAgente, "Nome do agente");
   Texto("D06", "fone", 6, 14, 0, SomenteNumeros(a.fone), "Telefone");
   Texto("D07", "UF", 2, 2, 1, a.UF, "Sigla da UF");
-  if (!ConferirSiglaUF(a.UF)) Alerta("D07", "UF", "Sigla da UF", kInvalido);
+  if (!ConferirSiglaUF(Trim(a.UF))) Alerta("D07", "UF", "Sigla da UF", kInvalido);
   Texto("D08", "nDAR", 1, 60, 0, a.nDAR, "Número do Documento Arrecadação de Receita");
   Data(fcData, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão");
   Decimal(fcDec2, "D10", "vDAR", 1, 15, 0, a.vDAR,
@@ -291,7 +293,7 @@ void TNFeW::GerarEnderDest() {
   if (!ConferirCodigoMunicipio(cMun)) Alerta("E10", "cMun", "Código IBGE do município", kInvalido);
   Texto("E11", "xMun", 2, 60, 1, xMun, "Nome do município");
   Texto("E12", "UF", 2, 2, 1, uf, "Sigla da UF");
-  if (!ConferirSiglaUF(uf)) Alerta("E12", "UF", "Sigla da UF", kInvalido);
+  if (!ConferirSiglaUF(Trim(uf))) Alerta("E12", "UF", "Sigla da UF", kInvalido);
   Inteiro("E13", "CEP", 8, 8, 0, e.CEP, "CEP");
   Inteiro("E14", "cPais", 2, 4, 0, e.cPais, "Código do País");
   if (e.cPais > 0 && ConferirCodigoPais(e.cPais) != 1) {
@@ -335,7 +337,7 @@ void TNFeW::GerarLocal(const L& local, const IdsLocal& ids, int cMun, const std:
   if (!ConferirCodigoMunicipio(cMun)) Alerta(ids.cMun, "cMun", "Código IBGE do município", kInvalido);
   Texto(ids.xMun, "xMun", 2, 60, 1, xMun, "Nome do município");
   Texto(ids.UF, "UF", 2, 2, 1, uf, "Sigla da UF");
-  if (!ConferirSiglaUF(uf)) Alerta(ids.UF, "UF", "Sigla da UF", kInvalido);
+  if (!ConferirSiglaUF(Trim(uf))) Alerta(ids.UF, "UF", "Sigla da UF", kInvalido);
   Inteiro(ids.CEP, "CEP", 8, 8, 0, local.CEP, "CEP");
   Inteiro(ids.cPais, "cPais", 2, 4, 0, local.cPais, "Código do País");
   if (local.cPais > 0 && ConferirCodigoPais(local.cPais) != 1) {

@@ -297,6 +297,8 @@ TEST(TNFeWFrameTest, RecipientPresenceAndForeignAddress) {
   EXPECT_TRUE(Contem(xml, "<dest><idEstrangeiro/><xNome>CLIENTE</xNome>"));
   EXPECT_TRUE(Contem(xml, "<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF>"));
   EXPECT_TRUE(Contem(xml, "<cPais>1600</cPais><xPais>CHINA</xPais>"));
+  nfe.dest.enderDest.cPais = 9998;  // not a country of the list
+  EXPECT_TRUE(Contem(TodosAlertas(nfe), "ID:E14/cPais(Código do País) - Conteúdo inválido."));
   nfe.dest.enderDest.cPais = 0;
   xml = Escrever(nfe);
   EXPECT_TRUE(Contem(xml, "<dest><CNPJ>11444777000161</CNPJ>"));
@@ -374,6 +376,89 @@ TEST(TNFeWFrameTest, ReferencedDocumentsAndTheirChecks) {
   EXPECT_TRUE(Contem(avisos, "ID:B12a/NFref(Quantidade de Documento Fiscal) - Número de "
                              "ocorrências maior que o máximo permitido - Máximo 999."))
       << avisos;
+}
+
+// An import declaration by a third party, with blanks around its own state.
+void Importacao(TNFe& nfe, const char* ufTerceiro) {
+  TDICollectionItem& di = nfe.det[0].prod.DI.Add();
+  di.nDI = "1";
+  di.dDI = di.dDesemb = platform::EncodeDateTime(2018, 11, 1);
+  di.xLocDesemb = "SANTOS";
+  di.UFDesemb = "SP ";
+  di.tpViaTransp = tvAerea;
+  di.tpIntermedio = fiContaOrdem;
+  di.CNPJ = "11444777000161";
+  di.UFTerceiro = ufTerceiro;
+  di.cExportador = "EXP";
+}
+
+// A value with blanks or a line break around it is written without them, and
+// its check reads it as written: a right value gives no alert.
+TEST(TNFeWFrameTest, ChecksReadValuesAsTheyAreWritten) {
+  struct Caso {
+    const char* nome;
+    void (*preencher)(TNFe&);
+    const char* escrito;
+  };
+  const Caso casos[] = {
+      {"UFEmitente", [](TNFe& n) { n.emit.enderEmit.UF = "SP "; }, "<UF>SP</UF><CEP>01001000"},
+      {"UFDestinatario", [](TNFe& n) { n.dest.enderDest.UF = " SP\r\n"; }, "<xMun>SAO PAULO</xMun><UF>SP</UF><cPais>1058</cPais>"},
+      {"UFAvulsa",
+       [](TNFe& n) {
+         n.avulsa.CNPJ = "11222333000181";
+         n.avulsa.xOrgao = "SEFAZ";
+         n.avulsa.matr = "1";
+         n.avulsa.xAgente = "AGENTE";
+         n.avulsa.UF = "SP ";
+         n.avulsa.repEmi = "REP";
+       },
+       "<xAgente>AGENTE</xAgente><UF>SP</UF>"},
+      {"UFRetirada",
+       [](TNFe& n) {
+         n.retirada.CNPJCPF = "11444777000161";
+         n.retirada.xLgr = "RUA A";
+         n.retirada.nro = "1";
+         n.retirada.xBairro = "B";
+         n.retirada.cMun = 3550308;
+         n.retirada.xMun = "SAO PAULO";
+         n.retirada.UF = "SP\r\n";
+       },
+       "<xMun>SAO PAULO</xMun><UF>SP</UF></retirada>"},
+      {"AnoMesNotaReferenciada",
+       [](TNFe& n) {
+         TRefNF& r = n.ide.NFref.Add().refNF;
+         r.cUF = 35;
+         r.AAMM = "1812 ";
+         r.CNPJ = "11222333000181";
+         r.mod = 1;
+         r.serie = 1;
+         r.nNF = 1;
+       },
+       "<AAMM>1812</AAMM>"},
+      {"NVE", [](TNFe& n) { n.det[0].prod.NVE.Add().NVE = "AB1234 "; }, "<NVE>AB1234</NVE>"},
+      {"UFsImportacao", [](TNFe& n) { Importacao(n, " RJ"); },
+       "<UFDesemb>SP</UFDesemb><dDesemb>2018-11-01</dDesemb><tpViaTransp>4</tpViaTransp>"
+       "<tpIntermedio>2</tpIntermedio><CNPJ>11444777000161</CNPJ><UFTerceiro>RJ</UFTerceiro>"},
+      // A third party's state in blanks is an absent one: not written, not checked.
+      {"UFTerceiroEmBranco", [](TNFe& n) { Importacao(n, "  "); },
+       "<CNPJ>11444777000161</CNPJ><cExportador>"},
+      {"UFConsumoCombustivel",
+       [](TNFe& n) {
+         n.det[0].prod.comb.cProdANP = 320102001;
+         n.det[0].prod.comb.descANP = "GASOLINA";
+         n.det[0].prod.comb.UFCons = "SP ";
+       },
+       "<UFCons>SP</UFCons>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFe nfe;
+    DocumentoMinimo(nfe, 4.00);
+    c.preencher(nfe);
+    TNFeW w(nfe);
+    EXPECT_TRUE(w.GerarXml()) << testes::Alertas(w);
+    EXPECT_TRUE(Contem(w.Gerador().ArquivoFormatoXML(), c.escrito));
+  }
 }
 
 TEST(TNFeWFrameTest, AgriculturalGroupWritesPrescriptionsBeforeTransitGuide) {

@@ -157,10 +157,11 @@ void TGerador::GerarGrupo(std::string_view TAG, std::string_view ID, bool Identa
   if (!CasaComLista(tagsForaDoCaminho_, T)) {
     if (!fechando) {
       caminhoTags_ += "<" + T + ">";
-    } else if (T.compare(1, 3, "det") == 0) {
-      // An item group carries its nItem attribute, so it is found by prefix;
-      // everything opened inside it goes with it.
-      size_t pos = caminhoTags_.find("<det");
+    } else if (T.compare(1, std::string::npos, prefixo_ + "det") == 0) {
+      // An item group carries its nItem attribute, so it is found by its
+      // opening text; everything opened inside it goes with it. Other groups
+      // whose names begin with "det" (detExport, detPag) close as any group.
+      size_t pos = caminhoTags_.find("<" + prefixo_ + "det ");
       if (pos != std::string::npos) caminhoTags_.erase(pos);
     } else {
       SubstituirPrimeiro(caminhoTags_, "<" + T.substr(1) + ">", "");
