@@ -33,8 +33,20 @@ constexpr const char* kTabela =
     "URL-QRCode=http://rn.example/qr\r\n"
     "\r\n"
     "[NFCe_MG_P]\r\n"
+    "NfeConsultaCadastro_2.0=https://mg.example/cad2\r\n"
     "NfeConsultaCadastro_4.00=\r\n"
     "URL-QRCode_2.00=https://mg.example/qr\r\n"
+    "\r\n"
+    "[NFCe_GO_P]\r\n"
+    "WSDL=WSDL_GO\r\n"
+    "SoapAction=SOAP_GO\r\n"
+    "NfeStatusServico_4.00=https://go.example/status\r\n"
+    "\r\n"
+    "[WSDL_GO]\r\n"
+    "NfeStatusServico_4.00=http://go.example/wsdl/Status4\r\n"
+    "\r\n"
+    "[SOAP_GO]\r\n"
+    "NfeStatusServico_4.00=http://go.example/wsdl/Status4/status\r\n"
     "\r\n"
     "[NFCe_PR_P]\r\n"
     "Usar=NFCe_SC_P\r\n"
@@ -58,17 +70,23 @@ class FiscalDFeTest : public ::testing::Test {
 
 TEST_F(FiscalDFeTest, VersionedKeyLookupTakesTheHighestVersionNotAboveTheRequest) {
   struct Caso {
+    const char* secao;
+    const char* servico;
     double pedida;
     const char* valor;
     double encontrada;
-  } casos[] = {{4.00, "https://svrs.example/aut400", 4.00},
-               {3.50, "https://svrs.example/aut310", 3.10},
-               {2.00, "", 0.0}};
+  } casos[] = {{"NFCe_SVRS_P", "NfeAutorizacao", 4.00, "https://svrs.example/aut400", 4.00},
+               {"NFCe_SVRS_P", "NfeAutorizacao", 3.50, "https://svrs.example/aut310", 3.10},
+               {"NFCe_SVRS_P", "NfeAutorizacao", 2.00, "", 0.0},
+               // A key listed with an empty value still wins as the highest version.
+               {"NFCe_MG_P", "NfeConsultaCadastro", 4.00, "", 4.00},
+               // A version written with one decimal counts as the same number.
+               {"NFCe_MG_P", "NfeConsultaCadastro", 3.10, "https://mg.example/cad2", 2.00}};
   for (const Caso& c : casos) {
-    SCOPED_TRACE(c.pedida);
+    SCOPED_TRACE(std::string(c.servico) + " " + std::to_string(c.pedida));
     std::string valor;
     double versao = c.pedida;
-    nfe_.LerChaveVersionada("NFCe_SVRS_P", "NfeAutorizacao", valor, versao);
+    nfe_.LerChaveVersionada(c.secao, c.servico, valor, versao);
     EXPECT_EQ(valor, c.valor);
     EXPECT_DOUBLE_EQ(versao, c.encontrada);
   }
@@ -87,6 +105,13 @@ TEST_F(FiscalDFeTest, RedirectionsAndFallbacksFollowTheTable) {
   nfe_.LerServicoDaTabela("NFCe", "RJ", taProducao, "URL-QRCode", versao, url, wsdl, acao);
   EXPECT_EQ(url, "http://rj.example/qrcode");
   EXPECT_DOUBLE_EQ(versao, 3.10);
+
+  // A section may name where the service's namespace and SOAP action are.
+  versao = 4.00;
+  nfe_.LerServicoDaTabela("NFCe", "GO", taProducao, "NfeStatusServico", versao, url, wsdl, acao);
+  EXPECT_EQ(url, "https://go.example/status");
+  EXPECT_EQ(wsdl, "http://go.example/wsdl/Status4");
+  EXPECT_EQ(acao, "http://go.example/wsdl/Status4/status");
 }
 
 TEST_F(FiscalDFeTest, LookupFailuresNameTheSectionAndTheTable) {
@@ -140,12 +165,35 @@ TEST_F(FiscalDFeTest, SchemaFilesAreFoundWithoutRegardToCase) {
 }
 
 TEST_F(FiscalDFeTest, SavingGoesToPathSalvarAndAnEmptyNameIsAnError) {
-  ASSERT_TRUE(nfe_.GravarArquivo("nota.xml", "<a>ção</a>"));
-  std::ifstream arquivo(pasta_ + "/Docs/nota.xml");
-  std::string conteudo((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(conteudo, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ção</a>");
+  const std::string declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const std::string pasta = pasta_ + "/escolhida";
+  struct Caso {
+    const char* nome;
+    std::string arquivo, conteudo, pasta;
+    bool conteudoEhUTF8;
+    std::string gravado;  // the file's content afterwards
+  } casos[] = {
+      {"a bare name goes to PathSalvar", "nota.xml", "<a>ção</a>", "", true, declaracao + "<a>ção</a>"},
+      {"a bare name goes to the folder given", "ação.xml", "<a/>", pasta, true, declaracao + "<a/>"},
+      {"the folder given with its delimiter", "ação.xml", "<b/>", pasta + "/", true, declaracao + "<b/>"},
+      {"an empty content keeps the file", "ação.xml", "", pasta, true, declaracao + "<b/>"},
+      {"a Windows-1252 text is converted", "latin.xml",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>a\xE7\xE3o</a>", "", false, declaracao + "<a>ação</a>"},
+      {"markers are removed, a UTF-8 text is kept", "utf8.xml", declaracao + "<a><-><->ção</a>", "", true,
+       declaracao + "<a>ção</a>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(nfe_.GravarArquivo(c.arquivo, c.conteudo, c.pasta, c.conteudoEhUTF8));
+    const std::string destino = (c.pasta.empty() ? pasta_ + "/Docs" : pasta) + "/" + c.arquivo;
+    std::ifstream arquivo(destino);
+    std::string conteudo((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(conteudo, c.gravado);
+  }
 
   EXPECT_EQ(teste::Mensagem([&] { nfe_.GravarArquivo("", "<a/>"); }), "Nome de arquivo não informado");
+  const std::string naoGravavel = "/proc/varejon-nao-gravavel/nota.xml";
+  EXPECT_EQ(teste::Mensagem([&] { nfe_.GravarArquivo(naoGravavel, "<a/>"); }).rfind("Erro ao salvar.\r\n", 0), 0u);
 
   std::vector<std::string> linhas;
   nfe_.SetOnGerarLog([&](const std::string& linha, bool& tratado) {
@@ -153,8 +201,10 @@ TEST_F(FiscalDFeTest, SavingGoesToPathSalvarAndAnEmptyNameIsAnError) {
     tratado = true;
   });
   EXPECT_FALSE(nfe_.GravarArquivo("", "<a/>"));
-  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_FALSE(nfe_.GravarArquivo(naoGravavel, "<a/>"));
+  ASSERT_EQ(linhas.size(), 2u);
   EXPECT_EQ(linhas[0], "ERRO: Nome de arquivo não informado");
+  EXPECT_EQ(linhas[1].rfind("ERRO: Erro ao salvar.\r\n", 0), 0u) << linhas[1];
 }
 
 TEST_F(FiscalDFeTest, ErrorsReachTheLogHookBeforeTheyRaise) {

@@ -355,6 +355,49 @@ TEST_F(NotasFiscaisTest, SigningChecksTheEmitterAgainstTheCertificateUnlessAHook
   ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(xml, false));
   EXPECT_EQ(teste::Mensagem([&] { nfe_.NotasFiscais().Assinar(); }),
             "O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
+
+  // A hook that runs before signing takes the check over.
+  bool chamado = false;
+  nfe_.SetOnAntesDeAssinar([&](std::string&, const std::string&, const std::string&, const std::string&,
+                               const std::string&, const std::string&) { chamado = true; });
+  EXPECT_NO_THROW(nfe_.NotasFiscais().Assinar());
+  EXPECT_TRUE(chamado);
+  EXPECT_FALSE(nfe_.NotasFiscais().Items(0).NFe().Signature.SignatureValue().empty());
+}
+
+// Signing saves the signed text only when every note is to be saved: over
+// the file the note came from, else under its default name.
+TEST_F(NotasFiscaisTest, SigningSavesTheSignedTextWhenEveryNoteIsSaved) {
+  const struct {
+    const char* nome;
+    bool salvar, apenasProcessadas, deArquivo;
+  } casos[] = {
+      {"loaded from a file", true, false, true},
+      {"loaded from a text: the default name", true, false, false},
+      {"only processed notes are saved", true, true, true},
+      {"saving off", false, false, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    pasta_ = teste::PastaTemporaria("assinar-salvar");
+    TFiscalNFe nfe;
+    Configurar(nfe);
+    nfe.Configuracoes().Arquivos().SetSalvar(c.salvar);
+    nfe.Configuracoes().Arquivos().SetSalvarApenasNFeProcessadas(c.apenasProcessadas);
+    const std::string xml = XmlDaNota(fixtures::NFCe400);
+    const std::string caminho = Armazenar("carregada.xml", xml);
+    if (c.deArquivo) {
+      ASSERT_TRUE(nfe.NotasFiscais().LoadFromFile(caminho, false));
+    } else {
+      ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(xml, false));
+    }
+    NotaFiscal& nota = nfe.NotasFiscais().Items(0);
+    nota.Assinar();
+    const std::string padrao = pasta_ + "/Docs/" + nota.NumID() + "-nfe.xml";
+    const bool salva = c.salvar && !c.apenasProcessadas;
+    EXPECT_EQ(LerArquivo(caminho) == nota.XMLAssinado(), salva && c.deArquivo);
+    EXPECT_EQ(std::filesystem::exists(padrao), salva && !c.deArquivo);
+  }
 }
 
 // The authorised-note envelope of the text's note, under `raiz` (nfeProc or
@@ -430,6 +473,18 @@ TEST_F(NotasFiscaisTest, GravarXMLWithoutArgumentsUsesTheKeyInTheDefaultFolder) 
   const std::string esperado = pasta_ + "/Docs/" + nota.NumID() + "-nfe.xml";
   EXPECT_EQ(nota.NomeArquivo(), esperado);
   EXPECT_TRUE(std::filesystem::exists(esperado));
+
+  // A folder chosen with or without its delimiter; a name with a folder of its own.
+  for (const std::string& pasta : {pasta_ + "/escolhida", pasta_ + "/escolhida/"}) {
+    SCOPED_TRACE(pasta);
+    std::filesystem::remove_all(pasta_ + "/escolhida");
+    ASSERT_TRUE(nota.GravarXML("", pasta));
+    EXPECT_EQ(nota.NomeArquivo(), pasta_ + "/escolhida/" + nota.NumID() + "-nfe.xml");
+    EXPECT_EQ(LerArquivo(nota.NomeArquivo()), nota.XMLOriginal());
+  }
+  ASSERT_TRUE(nota.GravarXML(pasta_ + "/propria/nota.xml", pasta_ + "/escolhida"));
+  EXPECT_EQ(nota.NomeArquivo(), pasta_ + "/propria/nota.xml");
+  EXPECT_TRUE(std::filesystem::exists(nota.NomeArquivo()));
 
   nfe_.Configuracoes().Arquivos().SetSepararPorCNPJ(true);
   nfe_.Configuracoes().Arquivos().SetSepararPorMes(true);
