@@ -48,6 +48,15 @@ constexpr const char* kTabela =
     "[SOAP_GO]\r\n"
     "NfeStatusServico_4.00=http://go.example/wsdl/Status4/status\r\n"
     "\r\n"
+    "[NFCe_PI_P]\r\n"
+    "Usar=NFCe_TO_PX\r\n"
+    "\r\n"
+    "[NFCe_TO_PX]\r\n"
+    "Usar=NFCe_TO_P\r\n"
+    "\r\n"
+    "[NFCe_TO_P]\r\n"
+    "Usar=NFCe_SVRS_P\r\n"
+    "\r\n"
     "[NFCe_PR_P]\r\n"
     "Usar=NFCe_SC_P\r\n"
     "\r\n"
@@ -97,6 +106,8 @@ TEST_F(FiscalDFeTest, RedirectionsAndFallbacksFollowTheTable) {
   EXPECT_EQ(Url("SP", "URL-QRCode", 2.00), "https://sp.example/qr1") << "falls back to _1.00";
   EXPECT_EQ(Url("RN", "URL-QRCode", 2.00), "http://rn.example/qr") << "the unversioned key";
   EXPECT_EQ(Url("MG", "URL-QRCode", 2.00), "https://mg.example/qr");
+  // A section whose name is part of one visited before is no circle.
+  EXPECT_EQ(Url("PI", "NfeAutorizacao", 4.00), "https://svrs.example/aut400");
 
   // A service without schema found only under its unversioned key keeps the
   // requested version.
@@ -156,12 +167,32 @@ TEST_F(FiscalDFeTest, SchemaFilesAreFoundWithoutRegardToCase) {
   nfe_.LocalizarArquivoSchema("Nfe", versao, arquivo);
   EXPECT_EQ(arquivo, platform::testing::SchemasDir() + "nfe_v4.00.xsd");
   EXPECT_EQ(nfe_.CaminhoSchemaLayout(LayNfeAutorizacao, 4.00), platform::testing::SchemasDir() + "nfe_v4.00.xsd");
+  // Between versions, the same files count as for an exact request.
+  versao = 3.50;
+  nfe_.LocalizarArquivoSchema("Nfe", versao, arquivo);
+  EXPECT_DOUBLE_EQ(versao, 3.10);
+  EXPECT_EQ(arquivo, platform::testing::SchemasDir() + "nfe_v3.10.xsd");
   versao = 3.50;
   nfe_.LocalizarArquivoSchema("consStatServ", versao, arquivo);
   EXPECT_DOUBLE_EQ(versao, 3.10);
   EXPECT_EQ(arquivo, platform::testing::SchemasDir() + "consStatServ_v3.10.xsd");
   EXPECT_EQ(nfe_.NomeArquivoSchemaEvento(schEnvEPEC, 1.0), platform::testing::SchemasDir() + "e110140NFe_v1.00.xsd");
   EXPECT_EQ(nfe_.NomeArquivoSchemaEvento(schcancNFe, 0), "");
+}
+
+TEST_F(FiscalDFeTest, VersionTextsOfKeysAndSchemaFileNames) {
+  const struct {
+    const char* texto;
+    double versao;
+  } textos[] = {{"4.00", 4.00}, {"4,00", 4.00}, {"1.000,50", 1000.50}, {"2.0", 2.00}, {"", 0}, {"v4", 0}};
+  for (const auto& t : textos) EXPECT_DOUBLE_EQ(nfe_.TextoParaVersao(t.texto), t.versao) << t.texto;
+  const struct {
+    const char* arquivo;
+    const char* versao;
+  } nomes[] = {{"nfe_v4.00.xsd", "4.00"}, {"nfe_v4.00", "4.0"}, {"nfe.xsd", ""}, {"cons_vX_v1.00.xsd", "X_v1.00"}};
+  for (const auto& n : nomes) EXPECT_EQ(nfe_.VersaoDoNomeSchema(n.arquivo), n.versao) << n.arquivo;
+  EXPECT_EQ(nfe_.VersaoParaTexto(3.1), "3.10");
+  EXPECT_EQ(nfe_.VersaoParaTexto(0), "");
 }
 
 TEST_F(FiscalDFeTest, SavingGoesToPathSalvarAndAnEmptyNameIsAnError) {
