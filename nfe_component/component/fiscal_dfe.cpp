@@ -110,7 +110,7 @@ const platform::IniFile& TFiscalDFe::TabelaServicos() {
 std::string TFiscalDFe::NomeSchemaServico(const std::string&) const { return {}; }
 
 std::string TFiscalDFe::VersaoDoNomeSchema(const std::string& arquivo) const {
-  const size_t marca = arquivo.rfind(kMarcaVersao);
+  const size_t marca = arquivo.find(kMarcaVersao);
   if (marca == std::string::npos) return {};
   const size_t inicio = marca + 2;
   const size_t ext = Minusculas(arquivo).find(".xsd", inicio);

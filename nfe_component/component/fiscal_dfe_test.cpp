@@ -33,8 +33,29 @@ constexpr const char* kTabela =
     "URL-QRCode=http://rn.example/qr\r\n"
     "\r\n"
     "[NFCe_MG_P]\r\n"
+    "NfeConsultaCadastro_2.0=https://mg.example/cad2\r\n"
     "NfeConsultaCadastro_4.00=\r\n"
     "URL-QRCode_2.00=https://mg.example/qr\r\n"
+    "\r\n"
+    "[NFCe_GO_P]\r\n"
+    "WSDL=WSDL_GO\r\n"
+    "SoapAction=SOAP_GO\r\n"
+    "NfeStatusServico_4.00=https://go.example/status\r\n"
+    "\r\n"
+    "[WSDL_GO]\r\n"
+    "NfeStatusServico_4.00=http://go.example/wsdl/Status4\r\n"
+    "\r\n"
+    "[SOAP_GO]\r\n"
+    "NfeStatusServico_4.00=http://go.example/wsdl/Status4/status\r\n"
+    "\r\n"
+    "[NFCe_PI_P]\r\n"
+    "Usar=NFCe_TO_PX\r\n"
+    "\r\n"
+    "[NFCe_TO_PX]\r\n"
+    "Usar=NFCe_TO_P\r\n"
+    "\r\n"
+    "[NFCe_TO_P]\r\n"
+    "Usar=NFCe_SVRS_P\r\n"
     "\r\n"
     "[NFCe_PR_P]\r\n"
     "Usar=NFCe_SC_P\r\n"
@@ -58,17 +79,23 @@ class FiscalDFeTest : public ::testing::Test {
 
 TEST_F(FiscalDFeTest, VersionedKeyLookupTakesTheHighestVersionNotAboveTheRequest) {
   struct Caso {
+    const char* secao;
+    const char* servico;
     double pedida;
     const char* valor;
     double encontrada;
-  } casos[] = {{4.00, "https://svrs.example/aut400", 4.00},
-               {3.50, "https://svrs.example/aut310", 3.10},
-               {2.00, "", 0.0}};
+  } casos[] = {{"NFCe_SVRS_P", "NfeAutorizacao", 4.00, "https://svrs.example/aut400", 4.00},
+               {"NFCe_SVRS_P", "NfeAutorizacao", 3.50, "https://svrs.example/aut310", 3.10},
+               {"NFCe_SVRS_P", "NfeAutorizacao", 2.00, "", 0.0},
+               // A key listed with an empty value still wins as the highest version.
+               {"NFCe_MG_P", "NfeConsultaCadastro", 4.00, "", 4.00},
+               // A version written with one decimal counts as the same number.
+               {"NFCe_MG_P", "NfeConsultaCadastro", 3.10, "https://mg.example/cad2", 2.00}};
   for (const Caso& c : casos) {
-    SCOPED_TRACE(c.pedida);
+    SCOPED_TRACE(std::string(c.servico) + " " + std::to_string(c.pedida));
     std::string valor;
     double versao = c.pedida;
-    nfe_.LerChaveVersionada("NFCe_SVRS_P", "NfeAutorizacao", valor, versao);
+    nfe_.LerChaveVersionada(c.secao, c.servico, valor, versao);
     EXPECT_EQ(valor, c.valor);
     EXPECT_DOUBLE_EQ(versao, c.encontrada);
   }
@@ -79,6 +106,8 @@ TEST_F(FiscalDFeTest, RedirectionsAndFallbacksFollowTheTable) {
   EXPECT_EQ(Url("SP", "URL-QRCode", 2.00), "https://sp.example/qr1") << "falls back to _1.00";
   EXPECT_EQ(Url("RN", "URL-QRCode", 2.00), "http://rn.example/qr") << "the unversioned key";
   EXPECT_EQ(Url("MG", "URL-QRCode", 2.00), "https://mg.example/qr");
+  // A section whose name is part of one visited before is no circle.
+  EXPECT_EQ(Url("PI", "NfeAutorizacao", 4.00), "https://svrs.example/aut400");
 
   // A service without schema found only under its unversioned key keeps the
   // requested version.
@@ -87,6 +116,13 @@ TEST_F(FiscalDFeTest, RedirectionsAndFallbacksFollowTheTable) {
   nfe_.LerServicoDaTabela("NFCe", "RJ", taProducao, "URL-QRCode", versao, url, wsdl, acao);
   EXPECT_EQ(url, "http://rj.example/qrcode");
   EXPECT_DOUBLE_EQ(versao, 3.10);
+
+  // A section may name where the service's namespace and SOAP action are.
+  versao = 4.00;
+  nfe_.LerServicoDaTabela("NFCe", "GO", taProducao, "NfeStatusServico", versao, url, wsdl, acao);
+  EXPECT_EQ(url, "https://go.example/status");
+  EXPECT_EQ(wsdl, "http://go.example/wsdl/Status4");
+  EXPECT_EQ(acao, "http://go.example/wsdl/Status4/status");
 }
 
 TEST_F(FiscalDFeTest, LookupFailuresNameTheSectionAndTheTable) {
@@ -131,6 +167,11 @@ TEST_F(FiscalDFeTest, SchemaFilesAreFoundWithoutRegardToCase) {
   nfe_.LocalizarArquivoSchema("Nfe", versao, arquivo);
   EXPECT_EQ(arquivo, platform::testing::SchemasDir() + "nfe_v4.00.xsd");
   EXPECT_EQ(nfe_.CaminhoSchemaLayout(LayNfeAutorizacao, 4.00), platform::testing::SchemasDir() + "nfe_v4.00.xsd");
+  // Between versions, the same files count as for an exact request.
+  versao = 3.50;
+  nfe_.LocalizarArquivoSchema("Nfe", versao, arquivo);
+  EXPECT_DOUBLE_EQ(versao, 3.10);
+  EXPECT_EQ(arquivo, platform::testing::SchemasDir() + "nfe_v3.10.xsd");
   versao = 3.50;
   nfe_.LocalizarArquivoSchema("consStatServ", versao, arquivo);
   EXPECT_DOUBLE_EQ(versao, 3.10);
@@ -139,13 +180,51 @@ TEST_F(FiscalDFeTest, SchemaFilesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(nfe_.NomeArquivoSchemaEvento(schcancNFe, 0), "");
 }
 
+TEST_F(FiscalDFeTest, VersionTextsOfKeysAndSchemaFileNames) {
+  const struct {
+    const char* texto;
+    double versao;
+  } textos[] = {{"4.00", 4.00}, {"4,00", 4.00}, {"1.000,50", 1000.50}, {"2.0", 2.00}, {"", 0}, {"v4", 0}};
+  for (const auto& t : textos) EXPECT_DOUBLE_EQ(nfe_.TextoParaVersao(t.texto), t.versao) << t.texto;
+  const struct {
+    const char* arquivo;
+    const char* versao;
+  } nomes[] = {{"nfe_v4.00.xsd", "4.00"}, {"nfe_v4.00", "4.0"}, {"nfe.xsd", ""}, {"cons_vX_v1.00.xsd", "X_v1.00"}};
+  for (const auto& n : nomes) EXPECT_EQ(nfe_.VersaoDoNomeSchema(n.arquivo), n.versao) << n.arquivo;
+  EXPECT_EQ(nfe_.VersaoParaTexto(3.1), "3.10");
+  EXPECT_EQ(nfe_.VersaoParaTexto(0), "");
+}
+
 TEST_F(FiscalDFeTest, SavingGoesToPathSalvarAndAnEmptyNameIsAnError) {
-  ASSERT_TRUE(nfe_.GravarArquivo("nota.xml", "<a>ção</a>"));
-  std::ifstream arquivo(pasta_ + "/Docs/nota.xml");
-  std::string conteudo((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(conteudo, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ção</a>");
+  const std::string declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const std::string pasta = pasta_ + "/escolhida";
+  struct Caso {
+    const char* nome;
+    std::string arquivo, conteudo, pasta;
+    bool conteudoEhUTF8;
+    std::string gravado;  // the file's content afterwards
+  } casos[] = {
+      {"a bare name goes to PathSalvar", "nota.xml", "<a>ção</a>", "", true, declaracao + "<a>ção</a>"},
+      {"a bare name goes to the folder given", "ação.xml", "<a/>", pasta, true, declaracao + "<a/>"},
+      {"the folder given with its delimiter", "ação.xml", "<b/>", pasta + "/", true, declaracao + "<b/>"},
+      {"an empty content keeps the file", "ação.xml", "", pasta, true, declaracao + "<b/>"},
+      {"a Windows-1252 text is converted", "latin.xml",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>a\xE7\xE3o</a>", "", false, declaracao + "<a>ação</a>"},
+      {"markers are removed, a UTF-8 text is kept", "utf8.xml", declaracao + "<a><-><->ção</a>", "", true,
+       declaracao + "<a>ção</a>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(nfe_.GravarArquivo(c.arquivo, c.conteudo, c.pasta, c.conteudoEhUTF8));
+    const std::string destino = (c.pasta.empty() ? pasta_ + "/Docs" : pasta) + "/" + c.arquivo;
+    std::ifstream arquivo(destino);
+    std::string conteudo((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(conteudo, c.gravado);
+  }
 
   EXPECT_EQ(teste::Mensagem([&] { nfe_.GravarArquivo("", "<a/>"); }), "Nome de arquivo não informado");
+  const std::string naoGravavel = "/proc/varejon-nao-gravavel/nota.xml";
+  EXPECT_EQ(teste::Mensagem([&] { nfe_.GravarArquivo(naoGravavel, "<a/>"); }).rfind("Erro ao salvar.\r\n", 0), 0u);
 
   std::vector<std::string> linhas;
   nfe_.SetOnGerarLog([&](const std::string& linha, bool& tratado) {
@@ -153,8 +232,10 @@ TEST_F(FiscalDFeTest, SavingGoesToPathSalvarAndAnEmptyNameIsAnError) {
     tratado = true;
   });
   EXPECT_FALSE(nfe_.GravarArquivo("", "<a/>"));
-  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_FALSE(nfe_.GravarArquivo(naoGravavel, "<a/>"));
+  ASSERT_EQ(linhas.size(), 2u);
   EXPECT_EQ(linhas[0], "ERRO: Nome de arquivo não informado");
+  EXPECT_EQ(linhas[1].rfind("ERRO: Erro ao salvar.\r\n", 0), 0u) << linhas[1];
 }
 
 TEST_F(FiscalDFeTest, ErrorsReachTheLogHookBeforeTheyRaise) {

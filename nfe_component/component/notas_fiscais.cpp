@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "nfe_component/codes/exceptions.h"
 #include "nfe_component/component/dfe_report.h"
@@ -122,6 +123,35 @@ bool LerAssinaturaDoTexto(const std::string& assinado, TSignature& assinatura) {
   assinatura.SetSignatureValue(std::string(*valor));
   assinatura.SetX509Certificate(std::string(*certificado));
   return true;
+}
+
+// Where the first document of `texto` ends: the close of the authorised-note
+// envelope (nfeProc or procNFe) that opens before the first "</NFe>", else
+// that "</NFe>". An envelope further on belongs to a later note: taking its
+// close would merge a bare note with the next note's protocol and lose that
+// note. Gives the position of the closing tag and its length.
+std::pair<size_t, size_t> FimDoPrimeiroDocumento(const std::string& texto) {
+  const size_t fimNFe = texto.find("</NFe>");
+  size_t inicioEnvelope = std::string::npos;
+  std::string fecho;
+  for (const std::string nome : {"nfeProc", "procNFe"}) {
+    for (size_t p = texto.find("<" + nome); p != std::string::npos && p < fimNFe;
+         p = texto.find("<" + nome, p + 1)) {
+      const size_t depois = p + 1 + nome.size();
+      if (depois < texto.size() && (texto[depois] == '>' || static_cast<unsigned char>(texto[depois]) <= ' ')) {
+        if (p < inicioEnvelope) {
+          inicioEnvelope = p;
+          fecho = "</" + nome + ">";
+        }
+        break;
+      }
+    }
+  }
+  if (inicioEnvelope != std::string::npos) {
+    const size_t fim = texto.find(fecho, inicioEnvelope);
+    if (fim != std::string::npos) return {fim, fecho.size()};
+  }
+  return {fimNFe, 6};
 }
 
 }  // namespace
@@ -363,19 +393,7 @@ bool TNotasFiscais::LoadFromString(const std::string& xml, bool gerarNFe) {
   texto = SemDeclaracao(texto);
 
   while (texto.find("</NFe>") != std::string::npos) {
-    size_t fim = std::string::npos;
-    size_t tamanhoFecho = 0;
-    for (const char* fecho : {"</nfeProc>", "</procNFe>"}) {
-      fim = texto.find(fecho);
-      if (fim != std::string::npos) {
-        tamanhoFecho = std::char_traits<char>::length(fecho);
-        break;
-      }
-    }
-    if (fim == std::string::npos) {
-      fim = texto.find("</NFe>");
-      tamanhoFecho = 6;
-    }
+    const auto [fim, tamanhoFecho] = FimDoPrimeiroDocumento(texto);
     const std::string documento = texto.substr(0, fim + tamanhoFecho);
     texto = Trim(std::string_view(texto).substr(fim + tamanhoFecho));
     NotaFiscal& nota = Add();

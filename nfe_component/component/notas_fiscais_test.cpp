@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "nfe_component/component/dfe_report.h"
 #include "nfe_component/component/fiscal_nfe.h"
@@ -354,29 +355,101 @@ TEST_F(NotasFiscaisTest, SigningChecksTheEmitterAgainstTheCertificateUnlessAHook
   ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(xml, false));
   EXPECT_EQ(teste::Mensagem([&] { nfe_.NotasFiscais().Assinar(); }),
             "O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
+
+  // A hook that runs before signing takes the check over.
+  bool chamado = false;
+  nfe_.SetOnAntesDeAssinar([&](std::string&, const std::string&, const std::string&, const std::string&,
+                               const std::string&, const std::string&) { chamado = true; });
+  EXPECT_NO_THROW(nfe_.NotasFiscais().Assinar());
+  EXPECT_TRUE(chamado);
+  EXPECT_FALSE(nfe_.NotasFiscais().Items(0).NFe().Signature.SignatureValue().empty());
 }
 
-TEST_F(NotasFiscaisTest, OneTextMayHoldSeveralNotesBareOrProcessed) {
-  std::string uma = XmlDaNota(fixtures::NFCe400);
-  std::string outra = XmlDaNota(fixtures::NFCe400, [](TNFe& n) { n.ide.nNF = 2; });
-  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(uma + "\r\n" + outra, false));
-  ASSERT_EQ(nfe_.NotasFiscais().Count(), 2);
-  EXPECT_EQ(nfe_.NotasFiscais().Items(1).NFe().ide.nNF, 2);
+// Signing saves the signed text only when every note is to be saved: over
+// the file the note came from, else under its default name.
+TEST_F(NotasFiscaisTest, SigningSavesTheSignedTextWhenEveryNoteIsSaved) {
+  const struct {
+    const char* nome;
+    bool salvar, apenasProcessadas, deArquivo;
+  } casos[] = {
+      {"loaded from a file", true, false, true},
+      {"loaded from a text: the default name", true, false, false},
+      {"only processed notes are saved", true, true, true},
+      {"saving off", false, false, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    pasta_ = teste::PastaTemporaria("assinar-salvar");
+    TFiscalNFe nfe;
+    Configurar(nfe);
+    nfe.Configuracoes().Arquivos().SetSalvar(c.salvar);
+    nfe.Configuracoes().Arquivos().SetSalvarApenasNFeProcessadas(c.apenasProcessadas);
+    const std::string xml = XmlDaNota(fixtures::NFCe400);
+    const std::string caminho = Armazenar("carregada.xml", xml);
+    if (c.deArquivo) {
+      ASSERT_TRUE(nfe.NotasFiscais().LoadFromFile(caminho, false));
+    } else {
+      ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(xml, false));
+    }
+    NotaFiscal& nota = nfe.NotasFiscais().Items(0);
+    nota.Assinar();
+    const std::string padrao = pasta_ + "/Docs/" + nota.NumID() + "-nfe.xml";
+    const bool salva = c.salvar && !c.apenasProcessadas;
+    EXPECT_EQ(LerArquivo(caminho) == nota.XMLAssinado(), salva && c.deArquivo);
+    EXPECT_EQ(std::filesystem::exists(padrao), salva && !c.deArquivo);
+  }
+}
 
-  nfe_.NotasFiscais().Clear();
-  const size_t inicioId = uma.find("Id=\"NFe") + 7;
-  const std::string key = uma.substr(inicioId, 44);
-  const std::string proc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + uma +
-                           "<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
-                           "<chNFe>" + key + "</chNFe><dhRecbto>2018-12-01T10:20:30-02:00</dhRecbto>"
-                           "<nProt>135180000000001</nProt><digVal>Qm9ndXM=</digVal><cStat>100</cStat>"
-                           "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
-  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(proc, false));
-  ASSERT_EQ(nfe_.NotasFiscais().Count(), 1);
-  const NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
-  EXPECT_EQ(nota.NFe().protNFe.nProt, "135180000000001");
-  EXPECT_TRUE(nota.Confirmada());
-  EXPECT_NE(nota.XMLOriginal().find("<protNFe"), std::string::npos);
+// The authorised-note envelope of the text's note, under `raiz` (nfeProc or
+// procNFe), with protocol number `nProt`.
+std::string Envelope(const std::string& nota, const std::string& raiz, const std::string& nProt) {
+  const std::string chave = nota.substr(nota.find("Id=\"NFe") + 7, 44);
+  return "<" + raiz + " versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + nota +
+         "<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" + chave +
+         "</chNFe><dhRecbto>2018-12-01T10:20:30-02:00</dhRecbto><nProt>" + nProt +
+         "</nProt><digVal>Qm9ndXM=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>"
+         "</protNFe></" + raiz + ">";
+}
+
+// Each document of a text becomes one note with its own protocol, whatever
+// mix of bare notes and envelopes the text holds.
+TEST_F(NotasFiscaisTest, OneTextMayHoldSeveralNotesBareOrProcessed) {
+  const std::string uma = XmlDaNota(fixtures::NFCe400);
+  const std::string outra = XmlDaNota(fixtures::NFCe400, [](TNFe& n) { n.ide.nNF = 2; });
+  struct Nota {
+    int nNF;
+    const char* nProt;  // "" for a bare note
+  };
+  const struct {
+    const char* nome;
+    std::string texto;
+    std::vector<Nota> notas;
+  } casos[] = {
+      {"two bare notes", uma + "\r\n" + outra, {{1001, ""}, {2, ""}}},
+      {"one nfeProc", Envelope(uma, "nfeProc", "135180000000001"), {{1001, "135180000000001"}}},
+      {"a bare note, then another note's nfeProc", uma + Envelope(outra, "nfeProc", "135180000000002"),
+       {{1001, ""}, {2, "135180000000002"}}},
+      {"a procNFe, then another note's nfeProc",
+       Envelope(uma, "procNFe", "135180000000001") + Envelope(outra, "nfeProc", "135180000000002"),
+       {{1001, "135180000000001"}, {2, "135180000000002"}}},
+      {"an nfeProc, then a bare note", Envelope(uma, "nfeProc", "135180000000001") + outra,
+       {{1001, "135180000000001"}, {2, ""}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TFiscalNFe nfe;
+    ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(c.texto, false));
+    ASSERT_EQ(nfe.NotasFiscais().Count(), static_cast<int>(c.notas.size()));
+    for (size_t i = 0; i < c.notas.size(); ++i) {
+      const NotaFiscal& nota = nfe.NotasFiscais().Items(static_cast<int>(i));
+      EXPECT_EQ(nota.NFe().ide.nNF, c.notas[i].nNF);
+      EXPECT_EQ(nota.NFe().protNFe.nProt, c.notas[i].nProt);
+      const bool autorizada = *c.notas[i].nProt != '\0';
+      EXPECT_EQ(nota.Confirmada(), autorizada);
+      EXPECT_EQ(nota.XMLOriginal().find("<protNFe") != std::string::npos, autorizada);
+      if (autorizada) EXPECT_EQ(nota.NFe().protNFe.chNFe, nota.NumID()) << "a protocol of another note";
+    }
+  }
 
   EXPECT_FALSE(TFiscalNFe().NotasFiscais().LoadFromString("<semNota/>", false));
 }
@@ -400,6 +473,18 @@ TEST_F(NotasFiscaisTest, GravarXMLWithoutArgumentsUsesTheKeyInTheDefaultFolder) 
   const std::string esperado = pasta_ + "/Docs/" + nota.NumID() + "-nfe.xml";
   EXPECT_EQ(nota.NomeArquivo(), esperado);
   EXPECT_TRUE(std::filesystem::exists(esperado));
+
+  // A folder chosen with or without its delimiter; a name with a folder of its own.
+  for (const std::string& pasta : {pasta_ + "/escolhida", pasta_ + "/escolhida/"}) {
+    SCOPED_TRACE(pasta);
+    std::filesystem::remove_all(pasta_ + "/escolhida");
+    ASSERT_TRUE(nota.GravarXML("", pasta));
+    EXPECT_EQ(nota.NomeArquivo(), pasta_ + "/escolhida/" + nota.NumID() + "-nfe.xml");
+    EXPECT_EQ(LerArquivo(nota.NomeArquivo()), nota.XMLOriginal());
+  }
+  ASSERT_TRUE(nota.GravarXML(pasta_ + "/propria/nota.xml", pasta_ + "/escolhida"));
+  EXPECT_EQ(nota.NomeArquivo(), pasta_ + "/propria/nota.xml");
+  EXPECT_TRUE(std::filesystem::exists(nota.NomeArquivo()));
 
   nfe_.Configuracoes().Arquivos().SetSepararPorCNPJ(true);
   nfe_.Configuracoes().Arquivos().SetSepararPorMes(true);

@@ -102,14 +102,32 @@ TEST_F(TabelaServicosTest, BahiaTakesItsSoapActionsFromItsReferenceSection) {
 }
 
 TEST_F(TabelaServicosTest, AReplacementFileBesideTheProgramReplacesTheWholeTable) {
-  const std::string pasta = teste::PastaTemporaria("substituta");
-  const std::string arquivo = pasta + "/FiscalNFeServicos.ini";
-  std::ofstream(arquivo) << "[NFe_SP_H]\r\nNfeStatusServico_4.00=https://127.0.0.1:1/status\r\n";
-  TFiscalNFe nfe;
-  teste::ConfigurarPastas(nfe, pasta);
-  EXPECT_EQ(nfe.LerURLServico("NFe", "SP", taHomologacao, "NfeStatusServico", 4.00), "https://127.0.0.1:1/status");
-  EXPECT_EQ(teste::Mensagem([&] { nfe.LerURLServico("NFe", "RS", taHomologacao, "NfeStatusServico", 4.00); }),
-            "Sessão \"NFe_RS_H\", não encontrada no arquivo \"FiscalNFeServicos\"");
+  const std::string substituta = "[NFe_SP_H]\r\nNfeStatusServico_4.00=https://127.0.0.1:1/status\r\n";
+  const struct {
+    const char* nome;
+    std::string conteudo;
+    bool substitui;
+  } casos[] = {
+      {"a table", substituta, true},
+      {"saved with a byte-order mark, blanks around names and values",
+       "\xEF\xBB\xBF[nfe_sp_h]\r\n  NfeStatusServico_4.00 = https://127.0.0.1:1/status \r\n", true},
+      {"a blank file leaves the built-in table", " \r\n\r\n", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string pasta = teste::PastaTemporaria("substituta");
+    std::ofstream(pasta + "/FiscalNFeServicos.ini", std::ios::binary) << c.conteudo;
+    TFiscalNFe nfe;
+    teste::ConfigurarPastas(nfe, pasta);
+    const std::string url = nfe.LerURLServico("NFe", "SP", taHomologacao, "NfeStatusServico", 4.00);
+    EXPECT_EQ(url == "https://127.0.0.1:1/status", c.substitui) << url;
+    if (c.substitui) {
+      EXPECT_EQ(teste::Mensagem([&] { nfe.LerURLServico("NFe", "RS", taHomologacao, "NfeStatusServico", 4.00); }),
+                "Sessão \"NFe_RS_H\", não encontrada no arquivo \"FiscalNFeServicos\"");
+    } else {
+      EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+    }
+  }
 }
 
 }  // namespace
