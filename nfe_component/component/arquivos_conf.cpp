@@ -1,6 +1,5 @@
 #include "nfe_component/component/arquivos_conf.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -26,14 +25,6 @@ std::string PastaDoPrograma(const std::string& nome) { return platform::CaminhoE
 
 // What the component writes (documents kept, printouts) goes to the run-time folder.
 std::string PastaDeExecucao(const std::string& nome) { return (platform::PastaExecucao() / nome).string(); }
-
-std::string LetrasEDigitos(const std::string& texto) {
-  std::string saida;
-  for (unsigned char c : texto) {
-    if (std::isalnum(c) != 0) saida += static_cast<char>(c);
-  }
-  return saida;
-}
 
 void CriarPasta(const std::string& pasta) {
   if (pasta.empty()) return;

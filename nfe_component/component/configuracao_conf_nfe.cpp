@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "nfe_component/security/dfe_ssl.h"
+#include "nfe_component/util/texto.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
 
@@ -92,8 +93,10 @@ bool AplicaConfNfe(TFiscalNFe& componente, const std::function<std::string(std::
   geral.SetSalvar(false);
   grupo("Arquivos");
   conf.Arquivos().SetPathSalvar(opcoes.pastaSalvar);
-  // No folder in the row: the published schemas beside the program.
-  const std::string schemas = coluna("CNFE_PATH_SCHEMA");
+  // No folder in the row: the published schemas beside the program. Trimmed
+  // before it is resolved: a blank or line break typed before the folder
+  // would otherwise make it a folder inside the program's.
+  const std::string schemas = Trim(coluna("CNFE_PATH_SCHEMA"));
   conf.Arquivos().SetPathSchemas(platform::CaminhoDoPrograma(
       schemas.empty() && !opcoes.pastaProgramaBarra.empty() ? "Schemas/" : schemas, opcoes.pastaProgramaBarra));
   switch (inteiro("CNFE_AMBIENTE")) {

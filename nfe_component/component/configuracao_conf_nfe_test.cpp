@@ -35,6 +35,10 @@ TEST(ConfNfeInstalacao, RelativeNamesAreTakenFromTheProgramFolder) {
       {"/opt/nfe/Schemas/", "ArquivoCA=/etc/ssl/icp-brasil.pem", "/opt/nfe/Schemas/", "/etc/ssl/icp-brasil.pem"},
       {"", "ArquivoCA=..\\certificados\\raizes.pem", programa + "Schemas/", programa + "../certificados/raizes.pem"},
       {"Schemas", "OutraChave=1", programa + "Schemas/", ""},
+      // Blanks or a line break typed around the folder are not part of it.
+      {" /opt/nfe/Schemas/\r\n", "", "/opt/nfe/Schemas/", ""},
+      {" Schemas\\PL_009_V4 ", "", programa + "Schemas/PL_009_V4/", ""},
+      {" \r\n", "", programa + "Schemas/", ""},
       {"Schemas", "ModuloPKCS11=/usr/lib/x86_64-linux-gnu/libaetpkss.so", programa + "Schemas/", "",
        "/usr/lib/x86_64-linux-gnu/libaetpkss.so"},
       {"Schemas", "ArquivoCA=raizes.pem\r\nModuloPKCS11=token\\libtoken.so", programa + "Schemas/",

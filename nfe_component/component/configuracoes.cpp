@@ -298,7 +298,13 @@ void TWebServicesConf::LerParams() {
 void TWebServicesConf::Assign(const TWebServicesConf& origem) {
   nomeRecursoServicos_ = origem.nomeRecursoServicos_;
   visualizar_ = origem.visualizar_;
-  SetUF(origem.uf_);
+  // A configuration without a state gives none: the state set here before
+  // would send its notes to another company's authority.
+  if (origem.uf_.empty()) {
+    LimparUF();
+  } else {
+    SetUF(origem.uf_);
+  }
   ambiente_ = origem.ambiente_;
   SetProxyHost(origem.proxyHost_);
   SetProxyPort(origem.proxyPort_);

@@ -106,6 +106,10 @@ TEST(ConfiguracoesTest, GetPathBuildsTheFoldersInOrder) {
        },
        "/Docs/FornecedorABLtda/11222333000181",
        [&](TArquivosConfNFe& a) { return a.GetPathDownload("Fornecedor A&B Ltda.", "11222333000181", "", data); }},
+      {"download por nome acentuado: letras inteiras, caracteres e não bytes",
+       [](TArquivosConfNFe& a) { a.DownloadDFe().SepararPorNome = true; },
+       "/Docs/JoséComércioÀÿŠœ1",
+       [&](TArquivosConfNFe& a) { return a.GetPathDownload(" José Comércio – À×ÿ÷Šœ 1\r\n", "", "", data); }},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -210,6 +214,12 @@ TEST(ConfiguracoesTest, AssignCopiesTheGroupsButNotIndentationNorYearFolders) {
   EXPECT_EQ(destino.Configuracoes().WebServices().UF(), "BA");
   EXPECT_FALSE(destino.Configuracoes().Arquivos().SepararPorAno());
   EXPECT_TRUE(destino.Configuracoes().Arquivos().SepararPorMes());
+
+  // A configuration without a state leaves none behind it.
+  origem.Configuracoes().WebServices().LimparUF();
+  destino.Configuracoes().Assign(origem.Configuracoes());
+  EXPECT_EQ(destino.Configuracoes().WebServices().UF(), "");
+  EXPECT_EQ(destino.Configuracoes().WebServices().UFCodigo(), 0);
 }
 
 }  // namespace

@@ -35,6 +35,15 @@ TEST(DFeReportTest, ReportAndComponentLinkBothWaysAndForgetEachOther) {
   r->SetFiscalNFe(&b);
   EXPECT_EQ(a.DANFE(), nullptr);
   EXPECT_EQ(b.DANFE(), r.get());
+  // Another report linked to the same component: the first one forgets it.
+  TFiscalDFeDANFeReport outro;
+  b.SetDANFE(&outro);
+  EXPECT_EQ(r->FiscalNFe(), nullptr);
+  EXPECT_EQ(outro.FiscalNFe(), &b);
+  EXPECT_EQ(b.DANFE(), &outro);
+  b.SetDANFE(nullptr);
+  EXPECT_EQ(outro.FiscalNFe(), nullptr);
+  b.SetDANFE(r.get());
   r.reset();
   EXPECT_EQ(b.DANFE(), nullptr);
 

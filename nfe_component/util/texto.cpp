@@ -246,6 +246,22 @@ int ContarCaracteres(std::string_view text) {
   return n;
 }
 
+std::string LetrasEDigitos(std::string_view text) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    bool valido = false;
+    const char32_t cp = LerCodePoint(text, i, valido);
+    if (!valido) continue;
+    const bool asciiAlnum = (cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
+    // U+00D7 and U+00F7 are the multiplication and division signs.
+    const bool latin1 = cp >= 0xC0 && cp <= 0xFF && cp != 0xD7 && cp != 0xF7;
+    const bool latinA = cp >= 0x100 && cp <= 0x17F;
+    if (asciiAlnum || latin1 || latinA) EscreverUtf8(out, cp);
+  }
+  return out;
+}
+
 std::string MaiusculasAscii(std::string_view text) { return platform::ToUpper(text); }
 
 std::string MinusculasAscii(std::string_view text) { return platform::ToLower(text); }

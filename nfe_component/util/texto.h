@@ -64,6 +64,12 @@ std::string Trim(std::string_view text);
 // the "characters of the single-byte text" of the fiscal layouts.
 int ContarCaracteres(std::string_view text);
 
+// The letters and digits of UTF-8 `text`, in order: ASCII letters and digits
+// and the accented letters of the shops' character set (Latin-1 letters and
+// the Latin Extended-A ones such as "Š" and "Œ"), kept whole; everything else
+// (blanks, punctuation, malformed bytes) goes.
+std::string LetrasEDigitos(std::string_view text);
+
 // ASCII letters upper-cased; every other byte unchanged.
 std::string MaiusculasAscii(std::string_view text);
 // ASCII letters lower-cased; every other byte unchanged.

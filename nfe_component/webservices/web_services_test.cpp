@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "nfe_component/component/arquivos_conf.h"
+#include "nfe_component/component/dfe_report.h"
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/security/dfe_exceptions.h"
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
@@ -107,6 +108,44 @@ TEST_F(WebServicesTest, SynchronousNFCeIsAuthorisedAndHoldsAVerifiedNfeProc) {
   EXPECT_EQ(rc, 0) << saida;
   EXPECT_TRUE(std::filesystem::exists(pasta_ + "/Docs/17-env-lot.xml"));
   EXPECT_TRUE(std::filesystem::exists(pasta_ + "/Docs/17-pro-lot.xml"));
+}
+
+// A report counting what it is asked to print.
+class DanfeContador : public TFiscalDFeDANFeReport {
+ public:
+  void ImprimirDANFE(const TNFe* nfe) override { impressas.push_back(nfe); }
+  std::vector<const TNFe*> impressas;
+};
+
+TEST_F(WebServicesTest, PrintingAfterSendingTakesOnlyTheAuthorisedNotesOfALinkedReport) {
+  Carregar(1);
+  EXPECT_TRUE(nfe_.Enviar(3, true, true, false)) << "no report linked: nothing printed, nothing raised";
+
+  DanfeContador danfe;
+  nfe_.SetDANFE(&danfe);
+  nfe_.NotasFiscais().Clear();
+  Carregar(2);
+  ASSERT_TRUE(nfe_.Enviar(4, true, true, false));
+  ASSERT_EQ(danfe.impressas.size(), 1u);
+  EXPECT_EQ(danfe.impressas[0], &nfe_.NotasFiscais().Items(0).NFe());
+
+  // A rejection taken by the log hook goes on to the printing step: the
+  // rejected note is not printed.
+  nfe_.NotasFiscais().Clear();
+  Carregar(3);
+  Roteiro rejeicao;
+  rejeicao.cStat = 204;
+  rejeicao.xMotivo = "Rejeição: Duplicidade de NF-e";
+  fake_.ProximaResposta("NFeAutorizacao4", rejeicao);
+  nfe_.SetOnGerarLog([](const std::string& linha, bool& tratado) { tratado = linha.rfind("ERRO: ", 0) == 0; });
+  EXPECT_FALSE(nfe_.Enviar(5, true, true, false));
+  nfe_.SetOnGerarLog(nullptr);
+
+  nfe_.NotasFiscais().Clear();
+  Carregar(4);
+  ASSERT_TRUE(nfe_.Enviar(6, false, true, false));
+  EXPECT_EQ(danfe.impressas.size(), 1u) << "printing was not asked for";
+  nfe_.SetDANFE(nullptr);
 }
 
 TEST_F(WebServicesTest, ZippedBatchTravelsAsBase64OfGzip) {
@@ -296,8 +335,15 @@ TEST_F(WebServicesTest, QueryByKeyReportsTheProtocolOfAnAuthorisedNote) {
   EXPECT_EQ(fake_.Pedidos().back().erros, "");
 
   Carregar(2);
+  Carregar(3);
+  const size_t antes = fake_.Pedidos().size();
   ASSERT_TRUE(nfe_.Consultar());
-  EXPECT_EQ(nfe_.WebServices().Consulta.cStat, 217) << "the fake never authorised note 2";
+  EXPECT_EQ(fake_.Pedidos().size() - antes, 2u) << "no key: one query per loaded note";
+  EXPECT_EQ(nfe_.NotasFiscais().Count(), 2) << "and the notes stay loaded";
+  EXPECT_EQ(nfe_.WebServices().Consulta.cStat, 217) << "the fake never authorised note 3";
+  nfe_.NotasFiscais().Clear();
+  EXPECT_EQ(Mensagem([&] { nfe_.Consultar(); }), "ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!");
+  EXPECT_EQ(fake_.Pedidos().size() - antes, 2u);
   EXPECT_EQ(Mensagem([&] { nfe_.WebServices().Consulta.SetNFeChave("123"); }), "Chave \"123\" inválida.");
 }
 
@@ -605,6 +651,14 @@ TEST_F(WebServicesTest, VoidingSignsTheRequestAndKeepsTheProcessedDocument) {
             "Modelo Inválido: 57");
   EXPECT_EQ(Mensagem([&] { ws.Inutiliza("11111111111111", "Numeracao pulada por falha", 2026, 65, 1, 1, 1); }),
             "CNPJ: 11111111111111, inválido.");
+  // Up to eleven digits are a CPF and checked as one.
+  const size_t postados = fake_.Pedidos().size();
+  EXPECT_EQ(Mensagem([&] { ws.Inutiliza("529.982.247-24", "Numeracao pulada por falha", 2026, 65, 1, 1, 1); }),
+            "CNPJ: 52998224724, inválido.");
+  EXPECT_EQ(fake_.Pedidos().size(), postados) << "refused before any call";
+  Mensagem([&] { ws.Inutiliza(" 529.982.247-25 ", "Numeracao pulada por falha", 2026, 65, 1, 1, 1); });
+  EXPECT_EQ(ws.Inutilizacao.CNPJ, "52998224725");
+  EXPECT_EQ(fake_.Pedidos().size(), postados + 1) << "a valid CPF goes to the authority";
 }
 
 TEST_F(WebServicesTest, FaultsAndMalformedRepliesSurfaceAsErrors) {
