@@ -14,8 +14,9 @@ namespace nfe {
 
 using platform::TDateTime;
 
-// The address fields that the issuer's and the recipient's addresses share.
-class TEnderecoNFe {
+// Address of the issuer (enderEmit). TNFe sets the country to 1058 "BRASIL".
+// Same fields as TEnderDest; every group class stands on its own.
+class TenderEmit {
  public:
   std::string xLgr;
   std::string nro;
@@ -30,11 +31,21 @@ class TEnderecoNFe {
   std::string fone;
 };
 
-// Address of the issuer (enderEmit). TNFe sets the country to 1058 "BRASIL".
-class TenderEmit : public TEnderecoNFe {};
-
 // Address of the recipient (enderDest). TNFe sets the country to 1058 "BRASIL".
-class TEnderDest : public TEnderecoNFe {};
+class TEnderDest {
+ public:
+  std::string xLgr;
+  std::string nro;
+  std::string xCpl;
+  std::string xBairro;
+  int cMun = 0;
+  std::string xMun;
+  std::string UF;
+  int CEP = 0;
+  int cPais = 0;
+  std::string xPais;
+  std::string fone;
+};
 
 class TEmit {
  public:

@@ -57,5 +57,43 @@ TEST(TNFeTest, ListsKeepItemAddressesAndRejectBadIndexes) {
   EXPECT_EQ(nfe.det.Count(), 0);
 }
 
+// Live objects of a two-level list, counted so that freeing is seen by the
+// test itself (the sanitizer build runs without leak detection).
+struct Folha {
+  static inline int vivas = 0;
+  Folha() { ++vivas; }
+  ~Folha() { --vivas; }
+};
+struct Ramo {
+  static inline int vivos = 0;
+  Ramo() { ++vivos; }
+  ~Ramo() { --vivos; }
+  TFiscalObjectList<Folha> folhas;
+};
+
+TEST(TNFeTest, ListsFreeTheirItemsAlsoSeveralLevelsDeep) {
+  {
+    TFiscalObjectList<Ramo> ramos;
+    for (int i = 0; i < 3; ++i) {
+      Ramo& ramo = ramos.Add();
+      ramo.folhas.Add();
+      ramo.folhas.Add();
+    }
+    EXPECT_EQ(Ramo::vivos, 3);
+    EXPECT_EQ(Folha::vivas, 6);
+    ramos.Delete(1);
+    EXPECT_EQ(Ramo::vivos, 2);
+    EXPECT_EQ(Folha::vivas, 4);
+    ramos.GetItem(0).folhas.Clear();
+    EXPECT_EQ(Folha::vivas, 2);
+    ramos.Clear();
+    EXPECT_EQ(Ramo::vivos, 0);
+    EXPECT_EQ(Folha::vivas, 0);
+    ramos.Add().folhas.Add();
+  }
+  EXPECT_EQ(Ramo::vivos, 0) << "destroying the list frees its items";
+  EXPECT_EQ(Folha::vivas, 0) << "and the items' own lists";
+}
+
 }  // namespace
 }  // namespace nfe

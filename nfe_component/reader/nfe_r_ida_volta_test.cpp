@@ -559,6 +559,26 @@ TEST(TNFeRIdaVolta, OlderLayoutsWithEveryGroupRewriteToTheSameBytes) {
   }
 }
 
+// The reader empties each list before it fills it: a note read again into
+// the same document (a retried load) has no item, payment or volume twice.
+TEST(TNFeRIdaVolta, ReadingTheSameNoteTwiceIntoOneDocumentDoublesNoList) {
+  for (double versao : {4.00, 3.10, 3.00, 2.00}) {
+    SCOPED_TRACE(versao);
+    TNFe original;
+    TodosOsGrupos(original);
+    original.infNFe.versao = versao;
+    fixtures::ProtocoloAutorizacao(original);
+    const std::string xml = Escrever(original);
+    TNFe umaVez;
+    Ler(umaVez, xml);
+    TNFe duasVezes;
+    Ler(duasVezes, xml);
+    Ler(duasVezes, xml);
+    EXPECT_EQ(duasVezes.det.Count(), umaVez.det.Count());
+    EXPECT_EQ(Diferenca(Escrever(duasVezes), Escrever(umaVez)), "");
+  }
+}
+
 TEST(TNFeRIdaVolta, TechnicalResponsibleWithCsrtHashRewritesWithoutTheToken) {
   // Issued with the token configured; read back and written where it is not.
   TNFe original;
