@@ -32,12 +32,6 @@ std::string PartePasta(const std::string& caminho) {
 
 bool TemExtensao(const std::string& caminho) { return ParteArquivo(caminho).find('.') != std::string::npos; }
 
-std::string CasasDaMascara(const std::string& mascara, int& casas) {
-  const size_t ponto = mascara.find('.');
-  casas = ponto == std::string::npos ? 0 : static_cast<int>(mascara.size() - ponto - 1);
-  return mascara;
-}
-
 std::string RemoverQuebraFinal(std::string texto) {
   if (texto.size() >= 2 && texto.compare(texto.size() - 2, 2, "\r\n") == 0) texto.resize(texto.size() - 2);
   return texto;
@@ -45,7 +39,11 @@ std::string RemoverQuebraFinal(std::string texto) {
 
 }  // namespace
 
-std::string FormatarNumeroRelatorio(double valor, int casas) {
+namespace {
+
+// `valor` with `casas` decimals, "," as decimal and, when `agrupar`, "." every
+// three integer digits.
+std::string FormatarNumero(double valor, int casas, bool agrupar) {
   const std::string simples = FormatarDecimal(valor, casas);  // "-1234.50"
   const bool negativo = !simples.empty() && simples[0] == '-';
   const std::string corpo = negativo ? simples.substr(1) : simples;
@@ -54,16 +52,43 @@ std::string FormatarNumeroRelatorio(double valor, int casas) {
   const std::string fracao = ponto == std::string::npos ? std::string() : corpo.substr(ponto + 1);
   std::string agrupado;
   for (size_t i = 0; i < inteiro.size(); ++i) {
-    if (i > 0 && (inteiro.size() - i) % 3 == 0) agrupado += '.';
+    if (agrupar && i > 0 && (inteiro.size() - i) % 3 == 0) agrupado += '.';
     agrupado += inteiro[i];
   }
   return (negativo ? "-" : "") + agrupado + (fracao.empty() ? "" : "," + fracao);
 }
 
+}  // namespace
+
+std::string FormatarNumeroRelatorio(double valor, int casas) { return FormatarNumero(valor, casas, true); }
+
 std::string FormatarNumeroMascara(double valor, const std::string& mascara) {
-  int casas = 0;
-  CasasDaMascara(mascara, casas);
-  return FormatarNumeroRelatorio(valor, casas);
+  // Mask as the report masks are written: "," in the integer part asks for
+  // the thousands mark; after the point "0" is a place always written and
+  // "#" one written only when it is not a trailing zero; "#" alone before
+  // the point leaves out the lone zero of a value below one.
+  const size_t ponto = mascara.find('.');
+  const std::string parteInteira = mascara.substr(0, ponto);
+  const std::string parteDecimal = ponto == std::string::npos ? std::string() : mascara.substr(ponto + 1);
+  int maximo = 0;
+  int minimo = 0;
+  for (char c : parteDecimal) {
+    if (c == '0' || c == '#') ++maximo;
+    if (c == '0') minimo = maximo;
+  }
+  std::string texto = FormatarNumero(valor, maximo, parteInteira.find(',') != std::string::npos);
+  if (maximo > minimo) {
+    const size_t virgula = texto.find(',');
+    size_t fim = texto.size();
+    while (fim > virgula + 1 + static_cast<size_t>(minimo) && texto[fim - 1] == '0') --fim;
+    if (fim == virgula + 1) fim = virgula;
+    texto.resize(fim);
+  }
+  if (parteInteira.find('0') == std::string::npos) {
+    const size_t inicio = texto[0] == '-' ? 1 : 0;
+    if (texto.compare(inicio, 2, "0,") == 0) texto.erase(inicio, 1);
+  }
+  return texto;
 }
 
 // ---- TCasasDecimais ----
@@ -304,10 +329,16 @@ std::string TFiscalDFeDANFeReport::TotalTributosItem(double vTotTrib) const {
 }
 
 std::string TFiscalDFeDANFeReport::CSTCSOSN(const TNFe& nfe, const TDetCollectionItem& item) const {
-  if (nfe.emit.CRT == crtSimplesNacional || nfe.emit.CRT == crtSimplesExcessoReceita) {
-    return CSOSNIcmsToStr(item.imposto.ICMS.CSOSN);
+  // The code the note's XML carries, chosen as the writer chooses the ICMS
+  // group: the CST under the regimes "2" and "3" and for the single-phase
+  // CSTs (which Simples Nacional emitters use too), the CSOSN under Simples
+  // Nacional ("1") and MEI ("4").
+  const TpcnCSTIcms cst = item.imposto.ICMS.CST;
+  const bool monofasico = cst == cst02 || cst == cst15 || cst == cst53 || cst == cst61;
+  if (monofasico || nfe.emit.CRT == crtSimplesExcessoReceita || nfe.emit.CRT == crtRegimeNormal) {
+    return CSTICMSToStr(cst);
   }
-  return CSTICMSToStr(item.imposto.ICMS.CST);
+  return CSOSNIcmsToStr(item.imposto.ICMS.CSOSN);
 }
 
 }  // namespace nfe

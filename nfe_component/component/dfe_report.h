@@ -52,7 +52,9 @@ struct TExpandeLogoMarcaConfig {
 
 // `valor` with `casas` decimals, "," as decimal and "." as thousands separator.
 std::string FormatarNumeroRelatorio(double valor, int casas);
-// `valor` by a mask such as ",0.00" or "#,##0.000" (the places after the point count).
+// `valor` by a mask such as ",0.00", "#,##0.0##" or "0.000": "," before the
+// point asks for the thousands mark, "0" after it is a place always written,
+// "#" one left out when it would be a trailing zero.
 std::string FormatarNumeroMascara(double valor, const std::string& mascara);
 
 class TFiscalDFeReport {

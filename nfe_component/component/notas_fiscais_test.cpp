@@ -265,6 +265,43 @@ TEST_F(NotasFiscaisTest, Layout310NoteGetsAVersionOneCodeAndNoQueryAddress) {
   }
 }
 
+// A services file beside the program may give QR-code addresses that
+// already hold their query: version 1 then joins its parameters with "&",
+// versions 2 and 3 add no second "?p=".
+TEST_F(NotasFiscaisTest, QrCodeBaseThatAlreadyHoldsItsQueryIsNotGivenASecond) {
+  std::string tabela = LerArquivo(platform::testing::SourceDir() + "/nfe_component/services/FiscalNFeServicos.ini");
+  const auto trocar = [&](const std::string& de, const std::string& para) {
+    const size_t p = tabela.find(de);
+    ASSERT_NE(p, std::string::npos) << de;
+    tabela.replace(p, de.size(), para);
+  };
+  trocar("URL-QRCode=https://www.nfce.fazenda.sp.gov.br/qrcode\r\n",
+         "URL-QRCode=https://www.nfce.fazenda.sp.gov.br/qrcode?versao=1\r\n");
+  trocar("URL-QRCode_2.00=https://www.nfce.fazenda.sp.gov.br/qrcode\r\n",
+         "URL-QRCode_2.00=https://www.nfce.fazenda.sp.gov.br/qrcode?p=\r\n");
+  Gravar(pasta_ + "/FiscalNFeServicos.ini", tabela);
+  nfe_.Configuracoes().WebServices().LerParams();
+
+  struct Caso {
+    TpcnVersaoQrCode versao;
+    const char* inicio;  // what follows the base address
+  };
+  const Caso casos[] = {{veqr100, "?versao=1&chNFe="}, {veqr200, "?p="}, {veqr300, "?p="}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(static_cast<int>(c.versao));
+    nfe_.Configuracoes().Geral().SetVersaoQRCode(c.versao);
+    nfe_.NotasFiscais().Clear();
+    ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlDaNota(fixtures::NFCe400), false));
+    NotaFiscal& nota = nfe_.NotasFiscais().Items(0);
+    nota.Assinar();
+    const std::string& qr = nota.NFe().infNFeSupl.qrCode;
+    const std::string esperado = std::string("https://www.nfce.fazenda.sp.gov.br/qrcode") + c.inicio;
+    EXPECT_EQ(qr.rfind(esperado, 0), 0u) << qr;
+    EXPECT_EQ(qr.find('?'), qr.rfind('?')) << qr;
+    EXPECT_NE(nota.XMLAssinado().find(qr), std::string::npos);
+  }
+}
+
 // Whether `assinaturaBase64` is the RSA-SHA1 signature of `texto` under the
 // test e-CNPJ certificate's key, checked by the openssl tool with the
 // certificate's public key.

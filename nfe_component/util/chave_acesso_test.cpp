@@ -209,6 +209,18 @@ TEST_P(ChaveAcessoSobLocale, LayoutOfTheComposedKey) {
   EXPECT_EQ(largo.substr(35, 8), "23456789");
   // A code below -1 becomes 0.
   EXPECT_EQ(MontarChaveAcesso(35, data, "11222333000181", 1, 1, 1, -5).substr(35, 8), "00000000");
+  // A random code beside a site digit is drawn with 7 digits: the key keeps
+  // its 44 digits and its check digit.
+  for (int64_t pedido : {0, -1}) {
+    for (int i = 0; i < 200; ++i) {
+      const std::string aleatoria = MontarChaveAcesso(35, data, "11222333000181", 1, 7, 1, pedido, 65, 3);
+      ASSERT_EQ(aleatoria.size(), 44u) << aleatoria;
+      ASSERT_EQ(aleatoria[34], '1');
+      ASSERT_EQ(aleatoria[35], '3');
+      ASSERT_TRUE(CodigoNumericoValido(std::stoll(aleatoria.substr(36, 7)), 7, 7)) << aleatoria;
+      ASSERT_TRUE(ValidarChaveAcesso(aleatoria)) << aleatoria;
+    }
+  }
 }
 
 TEST(ChaveAcesso, RandomCodeNeverExcludedNorEqualToNumber) {
