@@ -699,8 +699,9 @@ bool TDFeSSLXmlSignLibXml2::AssinarNoTexto(const std::string& conteudoXml, const
   }
   if (!UriSimples(uri)) return false;
   // A named element without an Id (or missing): the tree path finds it, or
-  // says it is missing, before the whole document is signed.
-  if (uri.empty() && !SemPrefixo(infElement).empty()) return false;
+  // says it is missing, before the whole document is signed. The parent
+  // signed by its own Id, with no element named, is left to the tree path too.
+  if (uri.empty() != SemPrefixo(infElement).empty()) return false;
   std::string nomeAssinatura, nsAssinatura;
   AjustarNomeNamespaceAssinatura(nomeAssinatura, nsAssinatura);
   const std::string assinado = uri.empty() ? std::string() : SemPrefixo(infElement);
@@ -762,8 +763,10 @@ std::string TDFeSSLXmlSignLibXml2::AssinarNaArvore(const std::string& conteudoXm
 
   const TSSLDgst digest = ssl_.SSLDgst();
   // The element named is looked for even when the whole document is signed:
-  // a document without it is refused, not signed whole.
-  xmlNode* assinado = ElementoAssinado(doc.get(), infElement);
+  // a document without it is refused, not signed whole. With no element named,
+  // a Reference to the parent's Id signs the parent, not the whole document.
+  xmlNode* assinado =
+      ElementoAssinado(doc.get(), SemPrefixo(infElement).empty() && !uri.empty() ? docElement : infElement);
   const std::string digestValue =
       DigestCanonico(doc.get(), uri.empty() ? nullptr : assinado, digest, Canonizador::proprio);
   xmlNode* assinatura = InserirModeloDOM(doc.get(), uri, idSignature, digest, idSignatureValue, docElement);

@@ -329,6 +329,20 @@ TEST_F(AssinaturaTest, DocumentWithoutIdIsSignedWithAnEmptyReference) {
   EXPECT_EQ(rc, 0);
 }
 
+// With no element named, the Reference names the parent's own Id and its
+// digest is the parent's, also when the parent is not the root.
+TEST_F(AssinaturaTest, ParentSignedByItsOwnIdWhenNoElementIsNamed) {
+  for (const std::string declaracao : {"", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"}) {
+    for (const std::string xml : {"<lote><NFe Id=\"N1\"><a>1</a></NFe></lote>", "<NFe Id=\"N1\"><a>1</a></NFe>"}) {
+      SCOPED_TRACE(declaracao + xml);
+      const std::string assinado = ssl_.Assinar(declaracao + xml, "NFe", "");
+      EXPECT_NE(assinado.find("<Reference URI=\"#N1\">"), std::string::npos);
+      std::string saida;
+      EXPECT_TRUE(teste::AssinaturaConfere(assinado, "NFe", saida)) << saida;
+    }
+  }
+}
+
 TEST_F(AssinaturaTest, Sha256SignatureVerifiesAndNamesItsAlgorithm) {
   ssl_.SetSSLDgst(TSSLDgst::dgstSHA256);
   const std::string assinado = AssinarNFe(nfce_);
