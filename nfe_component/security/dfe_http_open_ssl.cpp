@@ -60,9 +60,18 @@ void TDFeHttpOpenSSL::Configurar() {
     pedido_.proxyPass = config_.proxyPass;
   }
   pedido_.userAgent = "Synapse OpenSSL Fiscal/1.0";
-  if (!mimeType_.empty()) pedido_.cabecalhos.push_back("Content-Type: " + mimeType_);
-  if (!soapAction_.empty()) pedido_.cabecalhos.push_back("SOAPAction: \"" + soapAction_ + "\"");
-  for (const auto& header : headerReq_) pedido_.cabecalhos.push_back(header.name + ": " + header.value);
+  try {
+    const std::string mimeType = ValorDeCabecalho("Content-Type", mimeType_);
+    const std::string soapAction = ValorDeCabecalho("SOAPAction", soapAction_);
+    if (!mimeType.empty()) pedido_.cabecalhos.push_back("Content-Type: " + mimeType);
+    if (!soapAction.empty()) pedido_.cabecalhos.push_back("SOAPAction: \"" + soapAction + "\"");
+    for (const auto& header : headerReq_) {
+      pedido_.cabecalhos.push_back(header.name + ": " + ValorDeCabecalho(header.name, header.value));
+    }
+  } catch (const std::exception& e) {
+    ultimoErro_ = e.what();
+    throw;
+  }
   // The Host header never carries the port.
   const std::string host = HostDaUrl(url_);
   if (!host.empty()) pedido_.cabecalhos.push_back("Host: " + host);

@@ -333,6 +333,46 @@ std::string NomeBackEnd(const ::testing::TestParamInfo<TSSLHttpLib>& info) {
   return info.param == TSSLHttpLib::httpOpenSSL ? "OpenSSL" : "WinHttp";
 }
 
+// Header values come from settings and the services table: blanks and line
+// ends around them are dropped, and a line break inside one, which would end
+// the header and begin another, is refused before anything is sent.
+TEST_P(HttpTest, HeaderValuesAreTrimmedAndALineBreakInsideIsRefused) {
+  FakeServer server(FakeServerOptions::Http());
+  server.SetDefaultReply(Resposta(200, "ok"));
+  TDFeSSL ssl;
+  Configurar(ssl);
+  ssl.SetUseCertificateHTTP(false);
+  std::string envelope = "<x/>";
+  EXPECT_EQ(ssl.Enviar(envelope, server.BaseUrl() + "/ws", " urn:acao\r\n", "", "Bearer abc\r\n"), "ok");
+  ASSERT_EQ(server.Requests().size(), 1u);
+  const auto request = server.Requests()[0];
+  EXPECT_EQ(request.Header("SOAPAction").value_or(""), "\"urn:acao\"");
+  EXPECT_EQ(request.Header("Authorization").value_or(""), "Bearer abc");
+  EXPECT_EQ(request.body, envelope);
+
+  struct Caso {
+    const char* soapAction;
+    const char* auth;
+    const char* cabecalho;
+  };
+  for (const Caso& caso : {Caso{"urn:acao", "Bearer abc\r\nX-Injetado: 1", "Authorization"},
+                           Caso{"urn:acao\nX-Injetado: 1", "", "SOAPAction"}}) {
+    SCOPED_TRACE(caso.cabecalho);
+    EXPECT_EQ(Mensagem([&] { ssl.Enviar(envelope, server.BaseUrl() + "/ws", caso.soapAction, "", caso.auth); }),
+              std::string("O valor do cabeçalho HTTP \"") + caso.cabecalho +
+                  "\" tem uma quebra de linha no meio; corrija-o na configuração de onde ele vem");
+  }
+  if (GetParam() == TSSLHttpLib::httpOpenSSL) {
+    TDFeSSLHttpClass& http = ssl.SSLHttpClass();
+    http.Limpar();
+    http.HeaderReq().push_back({"Authorization", "Bearer abc\r\nX-Injetado: 1"});
+    EXPECT_NE(Mensagem([&] { http.ExecutarMetodo("GET", server.BaseUrl() + "/ws"); }).find("Authorization"),
+              std::string::npos);
+    EXPECT_NE(http.DescricaoUltimoErro().find("quebra de linha"), std::string::npos);
+  }
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, HttpTest, ::testing::Values(TSSLHttpLib::httpOpenSSL, TSSLHttpLib::httpWinHttp),
                          NomeBackEnd);
 INSTANTIATE_TEST_SUITE_P(BackEnds, HttpTimeOutTest,

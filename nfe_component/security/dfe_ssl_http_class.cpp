@@ -28,6 +28,18 @@ std::string UrlSemCredenciais(const std::string& url) {
   return url.substr(0, start) + url.substr(at + 1);
 }
 
+std::string ValorDeCabecalho(const std::string& nome, const std::string& valor) {
+  const char* const kPontas = " \t\r\n";
+  const size_t inicio = valor.find_first_not_of(kPontas);
+  if (inicio == std::string::npos) return {};
+  const std::string limpo = valor.substr(inicio, valor.find_last_not_of(kPontas) - inicio + 1);
+  if (limpo.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
+    throw EFiscalDFeException("O valor do cabeçalho HTTP \"" + nome +
+                              "\" tem uma quebra de linha no meio; corrija-o na configuração de onde ele vem");
+  }
+  return limpo;
+}
+
 std::vector<HttpHeader> ParseHeaderLines(const std::string& raw) {
   std::vector<HttpHeader> out;
   size_t pos = 0;
@@ -93,9 +105,10 @@ std::string TDFeSSLHttpClass::Enviar(const std::string& conteudoXml, const std::
     dataReq_ = conteudoXml;
   }
   headerReq_.clear();
-  if (!auth.empty()) headerReq_.push_back({"Authorization", auth});
-  soapAction_ = soapAction;
-  mimeType_ = mimeType;
+  const std::string autorizacao = ValorDeCabecalho("Authorization", auth);
+  if (!autorizacao.empty()) headerReq_.push_back({"Authorization", autorizacao});
+  soapAction_ = ValorDeCabecalho("SOAPAction", soapAction);
+  mimeType_ = ValorDeCabecalho("Content-Type", mimeType);
   try {
     ExecutarMetodo(metodo, url);
     if (validarHttp && (httpResultCode_ < 200 || httpResultCode_ > 202)) {

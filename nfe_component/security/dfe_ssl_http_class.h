@@ -124,6 +124,12 @@ class TDFeSSLHttpClass {
 // password some URLs carry before the host ("https://user:pass@host/...").
 std::string UrlSemCredenciais(const std::string& url);
 
+// A header value as it goes on the wire: blanks and line breaks at either end
+// dropped (a token pasted with its line end still works). A line break inside
+// would end the header line and start another of the value's choosing: it
+// throws EFiscalDFeException before anything is sent.
+std::string ValorDeCabecalho(const std::string& nome, const std::string& valor);
+
 // Parses raw response header lines ("Name: value") into the list, skipping status lines.
 std::vector<HttpHeader> ParseHeaderLines(const std::string& raw);
 

@@ -428,16 +428,44 @@ bool PodeTerQuebras(std::string_view xml) {
          std::memchr(resto.data(), '\r', resto.size()) != nullptr || resto.find("&#") != std::string_view::npos;
 }
 
-// ---- compiled schemas, shared by the process, rebuilt when the file changes
+// ---- compiled schemas, shared by the process, rebuilt when one of their files changes
 
 struct SchemaDeleter {
   void operator()(xmlSchema* schema) const { xmlSchemaFree(schema); }
 };
 
+// What a schema file was when it was compiled. The change time moves with
+// every write or replacement, even when an archive puts back the modification
+// time and the size stays the same.
+struct ArquivoVisto {
+  std::string path;
+  struct timespec mtime {};
+  struct timespec ctime {};
+  off_t size = -1;
+  ino_t inode = 0;
+
+  static ArquivoVisto De(const std::string& path) {
+    ArquivoVisto visto;
+    visto.path = path;
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) {
+      visto.mtime = st.st_mtim;
+      visto.ctime = st.st_ctim;
+      visto.size = st.st_size;
+      visto.inode = st.st_ino;
+    }
+    return visto;
+  }
+  bool Igual(const ArquivoVisto& outro) const {
+    return mtime.tv_sec == outro.mtime.tv_sec && mtime.tv_nsec == outro.mtime.tv_nsec &&
+           ctime.tv_sec == outro.ctime.tv_sec && ctime.tv_nsec == outro.ctime.tv_nsec && size == outro.size &&
+           inode == outro.inode;
+  }
+};
+
 struct SchemaEntrada {
   std::shared_ptr<xmlSchema> schema;
-  time_t mtime = 0;
-  off_t size = 0;
+  std::vector<ArquivoVisto> arquivos;  // the schema file first, then those it includes or imports
 };
 
 std::mutex& SchemasMutex() {
@@ -450,14 +478,57 @@ std::map<std::string, SchemaEntrada>& Schemas() {
   return cache;
 }
 
+std::string LerArquivo(const std::string& path) {
+  std::string texto;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char bloco[65536];
+    size_t lidos;
+    while ((lidos = std::fread(bloco, 1, sizeof bloco, f)) > 0) texto.append(bloco, lidos);
+    std::fclose(f);
+  }
+  return texto;
+}
+
+// The schema file and the local files it reaches through the schemaLocation of
+// its include, import and redefine elements (an NF-e schema keeps its rules in
+// the layout and basic-type files it includes), each once.
+std::vector<std::string> ArquivosDoSchema(const std::string& principal) {
+  constexpr size_t kMaximo = 256;
+  std::vector<std::string> arquivos{principal};
+  std::set<std::string> vistos{principal};
+  for (size_t i = 0; i < arquivos.size() && arquivos.size() < kMaximo; ++i) {
+    const std::string texto = LerArquivo(arquivos[i]);
+    const size_t barra = arquivos[i].rfind('/');
+    const std::string pasta = barra == std::string::npos ? std::string() : arquivos[i].substr(0, barra + 1);
+    const std::string atributo = "schemaLocation=";
+    for (size_t p = texto.find(atributo); p != std::string::npos; p = texto.find(atributo, p + 1)) {
+      const size_t aspas = p + atributo.size();
+      if (aspas >= texto.size() || (texto[aspas] != '"' && texto[aspas] != '\'')) continue;
+      const size_t fim = texto.find(texto[aspas], aspas + 1);
+      if (fim == std::string::npos) break;
+      const std::string local = texto.substr(aspas + 1, fim - aspas - 1);
+      if (local.empty() || local.find("://") != std::string::npos) continue;
+      const std::string caminho = local[0] == '/' ? local : pasta + local;
+      if (vistos.insert(caminho).second) arquivos.push_back(caminho);
+    }
+  }
+  return arquivos;
+}
+
+bool SemMudanca(const SchemaEntrada& entrada) {
+  for (const ArquivoVisto& visto : entrada.arquivos) {
+    if (!visto.Igual(ArquivoVisto::De(visto.path))) return false;
+  }
+  return true;
+}
+
 std::shared_ptr<xmlSchema> SchemaCompilado(const std::string& path, std::string& msgErro) {
-  struct stat st {};
-  stat(path.c_str(), &st);
   std::lock_guard<std::mutex> lock(SchemasMutex());
   auto it = Schemas().find(path);
-  if (it != Schemas().end() && it->second.mtime == st.st_mtime && it->second.size == st.st_size) {
-    return it->second.schema;
-  }
+  if (it != Schemas().end() && SemMudanca(it->second)) return it->second.schema;
+  // The files are noted before they are read: one changed meanwhile is read again next time.
+  std::vector<ArquivoVisto> arquivos;
+  for (const std::string& arquivo : ArquivosDoSchema(path)) arquivos.push_back(ArquivoVisto::De(arquivo));
   xmlResetLastError();
   xmlSchemaParserCtxt* parser = xmlSchemaNewParserCtxt(path.c_str());
   if (parser == nullptr) {
@@ -472,7 +543,7 @@ std::shared_ptr<xmlSchema> SchemaCompilado(const std::string& path, std::string&
     return nullptr;
   }
   std::shared_ptr<xmlSchema> shared(schema, SchemaDeleter());
-  Schemas()[path] = SchemaEntrada{shared, st.st_mtime, st.st_size};
+  Schemas()[path] = SchemaEntrada{shared, std::move(arquivos)};
   return shared;
 }
 
@@ -628,8 +699,9 @@ bool TDFeSSLXmlSignLibXml2::AssinarNoTexto(const std::string& conteudoXml, const
   }
   if (!UriSimples(uri)) return false;
   // A named element without an Id (or missing): the tree path finds it, or
-  // says it is missing, before the whole document is signed.
-  if (uri.empty() && !SemPrefixo(infElement).empty()) return false;
+  // says it is missing, before the whole document is signed. The parent
+  // signed by its own Id, with no element named, is left to the tree path too.
+  if (uri.empty() != SemPrefixo(infElement).empty()) return false;
   std::string nomeAssinatura, nsAssinatura;
   AjustarNomeNamespaceAssinatura(nomeAssinatura, nsAssinatura);
   const std::string assinado = uri.empty() ? std::string() : SemPrefixo(infElement);
@@ -691,8 +763,10 @@ std::string TDFeSSLXmlSignLibXml2::AssinarNaArvore(const std::string& conteudoXm
 
   const TSSLDgst digest = ssl_.SSLDgst();
   // The element named is looked for even when the whole document is signed:
-  // a document without it is refused, not signed whole.
-  xmlNode* assinado = ElementoAssinado(doc.get(), infElement);
+  // a document without it is refused, not signed whole. With no element named,
+  // a Reference to the parent's Id signs the parent, not the whole document.
+  xmlNode* assinado =
+      ElementoAssinado(doc.get(), SemPrefixo(infElement).empty() && !uri.empty() ? docElement : infElement);
   const std::string digestValue =
       DigestCanonico(doc.get(), uri.empty() ? nullptr : assinado, digest, Canonizador::proprio);
   xmlNode* assinatura = InserirModeloDOM(doc.get(), uri, idSignature, digest, idSignatureValue, docElement);

@@ -1,7 +1,8 @@
 // TDFeSSLXmlSignLibXml2: the libxml2 signer: enveloped XML-DSig signatures
 // (Canonical XML 1.0, RSA with the facade's digest, the certificate in
 // KeyInfo), signature checks and XSD validation with compiled schemas cached
-// per file for the whole process. Digests and RSA come from the facade's crypt
+// per file for the whole process (compiled again once the file or one it
+// includes changes). Digests and RSA come from the facade's crypt
 // back end. Owned by one TDFeSSL; one thread at a time per object (the schema
 // cache is shared and locked).
 #pragma once

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <thread>
@@ -327,6 +329,20 @@ TEST_F(AssinaturaTest, DocumentWithoutIdIsSignedWithAnEmptyReference) {
   EXPECT_EQ(rc, 0);
 }
 
+// With no element named, the Reference names the parent's own Id and its
+// digest is the parent's, also when the parent is not the root.
+TEST_F(AssinaturaTest, ParentSignedByItsOwnIdWhenNoElementIsNamed) {
+  for (const std::string declaracao : {"", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"}) {
+    for (const std::string xml : {"<lote><NFe Id=\"N1\"><a>1</a></NFe></lote>", "<NFe Id=\"N1\"><a>1</a></NFe>"}) {
+      SCOPED_TRACE(declaracao + xml);
+      const std::string assinado = ssl_.Assinar(declaracao + xml, "NFe", "");
+      EXPECT_NE(assinado.find("<Reference URI=\"#N1\">"), std::string::npos);
+      std::string saida;
+      EXPECT_TRUE(teste::AssinaturaConfere(assinado, "NFe", saida)) << saida;
+    }
+  }
+}
+
 TEST_F(AssinaturaTest, Sha256SignatureVerifiesAndNamesItsAlgorithm) {
   ssl_.SetSSLDgst(TSSLDgst::dgstSHA256);
   const std::string assinado = AssinarNFe(nfce_);
@@ -624,6 +640,48 @@ TEST_F(AssinaturaTest, SchemaPathErrors) {
   teste::GravarArquivoTeste(pasta + "/ruim.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:bad/>");
   EXPECT_FALSE(ssl_.Validar(nfce_, pasta + "/ruim.xsd", msg));
   EXPECT_EQ(msg.rfind("Erro: Schema inválido", 0), 0u) << msg;
+}
+
+// A schema replaced while the program runs takes effect at the next
+// validation: also when only a file it includes changes, and when the new file
+// has the old one's size and modification time (as an archive puts them back).
+TEST_F(AssinaturaTest, SchemaChangedWhileRunningIsReadAgain) {
+  const std::string kXs = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">";
+  const auto tipo = [&](const std::string& padrao) {
+    return kXs + "<xs:simpleType name=\"T\"><xs:restriction base=\"xs:string\"><xs:pattern value=\"" + padrao +
+           "\"/></xs:restriction></xs:simpleType></xs:schema>";
+  };
+  struct Caso {
+    const char* nome;
+    const char* arquivoTrocado;  // of the two files below
+    std::string antes;
+    std::string depois;
+  };
+  const Caso casos[] = {
+      {"arquivo incluído", "tipos.xsd", tipo("[0-9]+"), tipo("[a-z]+")},
+      {"mesmo tamanho e data", "principal.xsd",
+       kXs + "<xs:include schemaLocation=\"tipos.xsd\"/><xs:element name=\"a\" type=\"T\"/></xs:schema>",
+       kXs + "<xs:include schemaLocation=\"tipos.xsd\"/><xs:element name=\"b\" type=\"T\"/></xs:schema>"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const std::string pasta = teste::PastaTemporaria("xsd-trocado");
+    teste::GravarArquivoTeste(pasta + "/principal.xsd", kXs + "<xs:include schemaLocation=\"tipos.xsd\"/>"
+                                                          "<xs:element name=\"a\" type=\"T\"/></xs:schema>");
+    teste::GravarArquivoTeste(pasta + "/tipos.xsd", tipo("[0-9]+"));
+    const std::string trocado = pasta + "/" + caso.arquivoTrocado;
+    teste::GravarArquivoTeste(trocado, caso.antes);
+    std::string msg;
+    EXPECT_TRUE(ssl_.Validar("<a>12</a>", pasta + "/principal.xsd", msg)) << msg;
+
+    struct stat antes {};
+    ASSERT_EQ(stat(trocado.c_str(), &antes), 0);
+    teste::GravarArquivoTeste(trocado, caso.depois);
+    const struct timespec tempos[2] = {antes.st_atim, antes.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, trocado.c_str(), tempos, 0), 0);
+    EXPECT_FALSE(ssl_.Validar("<a>12</a>", pasta + "/principal.xsd", msg));
+    EXPECT_EQ(msg.rfind(" --> 18", 0), 0u) << msg;
+  }
 }
 
 TEST_F(AssinaturaTest, HookThatChangesTheTextReplacesSigning) {
