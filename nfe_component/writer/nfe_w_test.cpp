@@ -529,6 +529,8 @@ TEST(TNFeWTxtTest, TxtRenderingOnlyWhenAskedFor) {
   w.Opcoes().SetGerarTXTSimultaneamente(false);
   w.GerarXml();
   EXPECT_TRUE(w.Gerador().ArquivoFormatoTXT().empty());
+  // The layout of the run before is not kept for the next one.
+  EXPECT_TRUE(w.Gerador().LayoutArquivoTXT().empty());
 }
 
 }  // namespace
