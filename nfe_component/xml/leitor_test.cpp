@@ -169,6 +169,9 @@ TEST(TLeitorTest, ReadsAttributes) {
   EXPECT_EQ(leitor.LerAtributo("  "), "");
   leitor.SetGrupo("<ide><cUF>35</cUF></ide>");
   EXPECT_EQ(leitor.LerAtributo("versao"), "");
+  // Every reference XML allows in an attribute value.
+  leitor.SetGrupo("<x a=\"O&apos;Brien &#65;&#39;&#x42;\"/>");
+  EXPECT_EQ(leitor.LerAtributo("a"), "O'Brien A'B");
 }
 
 TEST(TLeitorTest, AttributeSearchStartsAtTheGivenTag) {
