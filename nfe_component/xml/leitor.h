@@ -35,7 +35,8 @@ class TLeitor {
   // Reads `trecho` in place of the text given to SetArquivo, which is kept;
   // LerTrecho owns its copy, VerTrecho views text the caller keeps alive
   // (it may be part of the owned text) while it is read, or owns a copy
-  // when the text must be read without its comments first.
+  // when the text must be read without its comments first or its tags
+  // need the reader's whitespace form.
   void LerTrecho(std::string value);
   void VerTrecho(std::string_view trecho);
   // Back to the text given to SetArquivo.
