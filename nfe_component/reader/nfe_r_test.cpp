@@ -583,6 +583,36 @@ TEST(TNFeR, ItemNumberWithLeadingZerosOrBlanksReadsItsOwnGroups) {
   EXPECT_EQ(l.nfe->det[2].imposto.ICMS.CST, cst00) << "no taxes borrowed from item 2";
 }
 
+// XML lets a writer put whitespace inside tags; a note so written reads as
+// its plain form does.
+TEST(TNFeR, WhitespaceInsideTagsReadsAsThePlainNote) {
+  auto trocar = [](std::string texto, const std::string& de, const std::string& para) {
+    for (size_t p = texto.find(de); p != std::string::npos; p = texto.find(de, p + para.size()))
+      texto.replace(p, de.size(), para);
+    return texto;
+  };
+  const std::string plano = ComCrLf(kNotaManual);
+  std::string espacado = trocar(plano, "</xNome>", "</xNome >");
+  espacado = trocar(espacado, "<det nItem=", "<det\r\n  nItem =");
+  espacado = trocar(espacado, "</det>", "</det\t>");
+  espacado = trocar(espacado, "<infNFe Id=", "<infNFe\tId=");
+  espacado = trocar(espacado, "</prod>", "</prod >");
+  Leitura a, b;
+  a.Ler(plano);
+  b.Ler(espacado);
+  EXPECT_EQ(b.nfe->infNFe.Id, a.nfe->infNFe.Id);
+  EXPECT_EQ(b.nfe->emit.xNome, "Loja & Cia Ltda");
+  EXPECT_EQ(b.nfe->dest.xNome, a.nfe->dest.xNome);
+  ASSERT_EQ(b.nfe->det.Count(), a.nfe->det.Count());
+  for (int i = 0; i < a.nfe->det.Count(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(b.nfe->det[i].prod.nItem, a.nfe->det[i].prod.nItem);
+    EXPECT_EQ(b.nfe->det[i].prod.xProd, a.nfe->det[i].prod.xProd);
+    EXPECT_EQ(b.nfe->det[i].prod.vProd, a.nfe->det[i].prod.vProd);
+  }
+  EXPECT_EQ(b.nfe->total.ICMSTot.vNF, a.nfe->total.ICMSTot.vNF);
+}
+
 TEST(TNFeR, SingleQuotedAttributesReadTheirItems) {
   Leitura l;
   l.Ler("<?xml version='1.0' encoding='UTF-8'?><NFe><infNFe versao='4.00' "

@@ -200,6 +200,8 @@ void TGerador::GerarCampo(TpcnFormatoCampo kind, std::string_view ID, std::strin
 
   std::string S;
   bool E = false;
+  // A decimal that cannot be read is written, and reported, as the value 0.
+  bool decimalIlegivel = false;
   const int casas = CasasDecimais(kind);
   if (casas >= 0) {
     if (!opcoes_.SuprimirDecimais()) {
@@ -224,6 +226,7 @@ void TGerador::GerarCampo(TpcnFormatoCampo kind, std::string_view ID, std::strin
     } else if (!exato) {
       S = "0.00";
       E = Ocorrencia == 0;
+      decimalIlegivel = true;
     } else {
       if (opcoes_.SuprimirDecimais() && numero::EhInteiro(*exato))
         S = numero::FormatarDecimal(*exato, 0, opcoes_.DecimalChar());
@@ -281,7 +284,7 @@ void TGerador::GerarCampo(TpcnFormatoCampo kind, std::string_view ID, std::strin
     mensagem = "Tamanho menor que o mínimo permitido";
   if (tamanho > Max) mensagem = "Tamanho maior que o máximo permitido";
   if (!mensagem.empty() && mensagem.find("Nenhum valor informado") == std::string::npos && !E)
-    mensagem += " [" + Valor.AsString() + "]";
+    mensagem += " [" + (decimalIlegivel ? std::string("0") : Valor.AsString()) + "]";
   if (!mensagem.empty()) AdicionarAlerta(id, N, Descricao, mensagem);
 
   if (opcoes_.SomenteValidar()) return;

@@ -128,6 +128,10 @@ std::vector<Caso> CasosDeCampo() {
        [](TGerador& g) { g.GerarCampo(fcDec4, "W16", "vST", 1, 15, 1, "abc"); },
        "<vST>0.00</vST>",
        {}},
+      {"UnreadableDecimalIsReportedAsZero",
+       [](TGerador& g) { g.GerarCampo(fcDec2, "W16", "vST", 1, 2, 1, "abc", "Valor"); },
+       "<vST>0.00</vST>",
+       {Alerta("W16", "vST", "Valor", "Tamanho maior que o máximo permitido [0]")}},
       {"SevenPlacesAndDayFirstCompactDate",
        [](TGerador& g) {
          g.GerarCampo(fcDec7, "X01", "pX", 1, 15, 1, 0.1234567);

@@ -6,6 +6,7 @@
 
 #include "nfe_component/util/marcacao_sem_elemento.h"
 #include "nfe_component/util/texto.h"
+#include "nfe_component/xml/espacos_marcas.h"
 #include "nfe_component/xml/exceptions.h"
 #include "nfe_component/xml/texto_xml.h"
 #include "platform/core/ascii_text.h"
@@ -95,39 +96,54 @@ int SegundosOuZero(std::string_view conteudo, size_t inicio1) {
   throw EConvertError("'" + conteudo + "' is not a valid floating point value (<" + std::string(tag) + ">)");
 }
 
+// Whether the reader can search `texto` as given: no markup that holds no
+// element, and every tag's whitespace in the form the searches expect.
+bool JaComoLido(std::string_view texto) {
+  return !TemTrechoSemElemento(texto) && !TemEspacoForaDoPadrao(texto);
+}
+
+// `texto` as the reader searches it: as a parser reads it (no comments,
+// instructions or DTD, CDATA as text), with the whitespace of its tags in
+// one form, so "</xNome >" closes xNome as "</xNome>" does.
+std::string ComoLido(std::string texto) {
+  if (TemTrechoSemElemento(texto)) texto = TextoSoDeElementos(texto);
+  if (TemEspacoForaDoPadrao(texto)) texto = EspacosPadronizados(texto);
+  return texto;
+}
+
 }  // namespace
 
 void TLeitor::SetArquivo(std::string value) {
   SoltarGrupoDe(arquivo_);
-  arquivo_ = TemTrechoSemElemento(value) ? TextoSoDeElementos(value) : std::move(value);
+  arquivo_ = ComoLido(std::move(value));
   base_ = arquivo_;
 }
 
 void TLeitor::LerTrecho(std::string value) {
   SoltarGrupoDe(trecho_);
-  trecho_ = TemTrechoSemElemento(value) ? TextoSoDeElementos(value) : std::move(value);
+  trecho_ = ComoLido(std::move(value));
   base_ = trecho_;
 }
 
 void TLeitor::VerTrecho(std::string_view trecho) {
-  if (TextoProprio(trecho) || !TemTrechoSemElemento(trecho)) {
+  if (TextoProprio(trecho) || JaComoLido(trecho)) {
     base_ = trecho;
     return;
   }
-  LerTrecho(TextoSoDeElementos(trecho));
+  LerTrecho(std::string(trecho));
 }
 
 void TLeitor::SetGrupo(std::string value) {
-  grupoProprio_ = TemTrechoSemElemento(value) ? TextoSoDeElementos(value) : std::move(value);
+  grupoProprio_ = ComoLido(std::move(value));
   MudarGrupo(grupoProprio_);
 }
 
 void TLeitor::VerGrupo(std::string_view grupo) {
-  if (TextoProprio(grupo) || !TemTrechoSemElemento(grupo)) {
+  if (TextoProprio(grupo) || JaComoLido(grupo)) {
     MudarGrupo(grupo);
     return;
   }
-  SetGrupo(TextoSoDeElementos(grupo));
+  SetGrupo(std::string(grupo));
 }
 
 bool TLeitor::TextoProprio(std::string_view texto) const {

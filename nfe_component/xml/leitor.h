@@ -4,7 +4,9 @@
 // Every text it is given is read as a parser reads it: comments, processing
 // instructions and a DTD are no part of it and a CDATA section is its text
 // (TextoSoDeElementos), so an element written inside a comment is never
-// found. Owns its texts unless told to view the caller's. One thread at a time.
+// found, and the whitespace XML allows inside tags ("</xNome >",
+// "<det\n nItem = '1'>") is written in one form (EspacosPadronizados), so
+// such a tag is found as its plain form is. Owns its texts unless told to view the caller's. One thread at a time.
 #pragma once
 
 #include <array>
@@ -25,14 +27,16 @@ class TLeitor {
 
   // The whole text being read: the text given to SetArquivo, or the part
   // of it (or the other text) LerTrecho/VerTrecho put in its place; without
-  // comments, processing instructions and DTD, and with CDATA as escaped
-  // text, when the text given held any (else the text itself).
+  // comments, processing instructions and DTD, with CDATA as escaped text
+  // and tags in the reader's whitespace form, when the text given needed
+  // it (else the text itself).
   std::string_view Arquivo() const { return base_; }
   void SetArquivo(std::string value);
   // Reads `trecho` in place of the text given to SetArquivo, which is kept;
   // LerTrecho owns its copy, VerTrecho views text the caller keeps alive
   // (it may be part of the owned text) while it is read, or owns a copy
-  // when the text must be read without its comments first.
+  // when the text must be read without its comments first or its tags
+  // need the reader's whitespace form.
   void LerTrecho(std::string value);
   void VerTrecho(std::string_view trecho);
   // Back to the text given to SetArquivo.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "nfe_component/util/marcacao_sem_elemento.h"
 #include "nfe_component/util/texto.h"
+#include "nfe_component/xml/espacos_marcas.h"
 #include "nfe_component/xml/exceptions.h"
 #include "nfe_component/xml/texto_xml.h"
 #include "platform/core/date_time.h"
@@ -167,6 +169,9 @@ TEST(TLeitorTest, ReadsAttributes) {
   EXPECT_EQ(leitor.LerAtributo("  "), "");
   leitor.SetGrupo("<ide><cUF>35</cUF></ide>");
   EXPECT_EQ(leitor.LerAtributo("versao"), "");
+  // Every reference XML allows in an attribute value.
+  leitor.SetGrupo("<x a=\"O&apos;Brien &#65;&#39;&#x42;\"/>");
+  EXPECT_EQ(leitor.LerAtributo("a"), "O'Brien A'B");
 }
 
 TEST(TLeitorTest, AttributeSearchStartsAtTheGivenTag) {
@@ -297,8 +302,9 @@ TEST(TLeitorTest, FieldAndAttributeSearchesGiveWhatCopyingSearchesGave) {
     for (int n = quantas(aleatorio); n > 0; --n) grupo += pecas[qualPeca(aleatorio)];
     SCOPED_TRACE(grupo);
     leitor.SetGrupo(grupo);
-    // The searches run over the text as a parser reads it (CDATA as text).
-    const std::string lido = TextoSoDeElementos(grupo);
+    // The searches run over the text as a parser reads it (CDATA as text),
+    // with its tags' whitespace in the reader's form.
+    const std::string lido = EspacosPadronizados(TextoSoDeElementos(grupo));
     for (const auto& [tag, parada] : buscas) {
       const std::string esperado = ConteudoPorCopia(lido, tag, parada);
       EXPECT_EQ(leitor.LerCampo(fcDigitos, tag, parada).AsString(), esperado) << tag << " / " << parada;
@@ -426,6 +432,60 @@ TEST(TLeitorInteiro64Test, WideCountsReadWholeAndOverflowIsRefused) {
   for (const char* tag : {"acima", "vinte"}) {
     SCOPED_TRACE(tag);
     EXPECT_THROW(leitor.LerCampo(fcInteiro64, tag), EConvertError);
+  }
+}
+
+}  // namespace
+}  // namespace nfe
+
+namespace nfe {
+namespace {
+
+// Whitespace XML allows inside start and end tags: each form reads as its
+// plain form does, through every search of the reader.
+TEST(TLeitorEspacosNasMarcasTest, WellFormedTagSpacingReadsAsThePlainForm) {
+  const struct {
+    const char* nome;
+    std::string texto;
+    std::function<std::string(TLeitor&)> ler;
+    std::string esperado;
+  } casos[] = {
+      {"blank before the end tag's >", "<emit><xNome>ABC</xNome ></emit>",
+       [](TLeitor& l) { return l.LerCampo(fcTexto, "xNome").AsString(); }, "ABC"},
+      {"line break and tab in both tags", "<emit><xNome\r\n>ABC</xNome\t></emit>",
+       [](TLeitor& l) { return l.LerCampo(fcTexto, "xNome").AsString(); }, "ABC"},
+      {"second field of a group (indexed search)", "<emit><IE>1</IE><xNome>ABC</xNome ></emit>",
+       [](TLeitor& l) { return l.LerCampo(fcTexto, "IE").AsString() + l.LerCampo(fcTexto, "xNome").AsString(); },
+       "1ABC"},
+      {"stop tag written with a blank", "<ICMS><ICMSTot ><vBC>1.00</vBC></ICMSTot><vBC>9.00</vBC></ICMS>",
+       [](TLeitor& l) { return l.LerCampo(fcTexto, "vBC", "ICMSTot").AsString(); }, ""},
+      {"self-closed with a blank is empty, the next field is read", "<a><CNPJ /><CPF>12345678909</CPF></a>",
+       [](TLeitor& l) { return l.LerCNPJCPF(); }, "12345678909"},
+      {"group with a line break before its attribute and a blank in its end tag",
+       "<r><det\r\n nItem=\"1\"><x>1</x></det ><det  nItem = '2' ><x>2</x></det\n></r>",
+       [](TLeitor& l) {
+         l.SetArquivo(std::string(l.Grupo()));
+         const std::string segundo = l.ExtrairGrupo(1, "det", "", 2);
+         return segundo + "|" + l.LerAtributo("nItem") + "|" + l.LerCampo(fcTexto, "x").AsString();
+       },
+       "<det nItem='2'><x>2</x></det>|2|2"},
+      {"attributes separated by tabs and line breaks",
+       "<NFe><infNFe\tversao=\"4.00\"\r\n\tId=\"NFe1\"><ide><mod>65</mod></ide></infNFe></NFe>",
+       [](TLeitor& l) {
+         l.SetArquivo(std::string(l.Grupo()));
+         l.ExtrairGrupo(1, "infNFe");
+         return l.LerAtributo("versao") + "|" + l.LerAtributo("Id");
+       },
+       "4.00|NFe1"},
+      {"attribute values and text keep their own blanks", "<a><b x=\" p  q \">  r  s  </b ></a>",
+       [](TLeitor& l) { return l.LerAtributo("x") + "|" + l.LerCampo(fcTexto, "b").AsString(); },
+       "p  q|r  s"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TLeitor leitor;
+    leitor.SetGrupo(caso.texto);
+    EXPECT_EQ(caso.ler(leitor), caso.esperado);
   }
 }
 

@@ -40,7 +40,7 @@ constexpr Entidade kEntidades[] = {
 };
 
 constexpr Entidade kEntidadesAtributo[] = {
-    {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"#39", '\''},
+    {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''},
 };
 
 std::optional<uint32_t> Referencia(std::string_view nome, bool decimal, bool hexadecimal,
@@ -129,7 +129,7 @@ std::string DecodificarEntidades(std::string_view texto) {
 }
 
 std::string DecodificarEntidadesAtributo(std::string_view texto) {
-  return Decodificar(texto, false, false, true);
+  return Decodificar(texto, true, false, true);
 }
 
 std::optional<int64_t> Inteiro64DosDigitos(std::string_view texto) {

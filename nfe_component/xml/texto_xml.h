@@ -14,8 +14,9 @@ namespace nfe {
 // reference that does not convert stays as written.
 std::string DecodificarEntidades(std::string_view texto);
 
-// Decodes "&amp;", "&lt;", "&gt;", "&quot;", "&#39;" and "&#xhh;" in one pass
-// (an attribute value as the tag reader reads it).
+// Decodes the five entity references of XML ("&amp;", "&lt;", "&gt;",
+// "&quot;", "&apos;") and "&#nnn;" / "&#xhh;" character references in one
+// pass (an attribute value as the tag reader reads it).
 std::string DecodificarEntidadesAtributo(std::string_view texto);
 
 // The digits of `texto` (every other character dropped, the sign included)
