@@ -223,8 +223,13 @@ bool TProcNFe::GerarXML() {
         protocolo = ProtocoloDeCampos();
       }
     }
-    XMLNFe = textoNFe;
-    XMLProt = protocolo;
+    // Only a gathering that succeeded is kept: one that failed (the note file
+    // not there yet, a receipt without this note's protocol yet) would leave
+    // half the pair behind, and every later call would skip gathering.
+    if (Gerador.ListaDeAlertas().empty()) {
+      XMLNFe = textoNFe;
+      XMLProt = protocolo;
+    }
   }
   // Both reply files named, or only one text preset: nothing gathers the
   // missing half, and an unwritten processed note must not pass for success.

@@ -27,6 +27,9 @@ class TProcNFe {
   // cancellation part of a status reply), or no note or protocol text to
   // join). The status rule holds in every way in: receipt reply, status
   // reply, fields, and a protocol text handed in that carries a cStat.
+  // XMLNFe and XMLProt are gathered (from the files or the fields) only while
+  // both are empty, and kept only when the gathering succeeded, so a call
+  // after a failure gathers again.
   // Throws: file read errors of a file that exists but cannot be read.
   bool GerarXML();
 

@@ -264,6 +264,51 @@ TEST(TProcNFeTest, ReceiptReplyTakesOnlyTheGroupOfThisNote) {
   EXPECT_NE(p.Gerador.ArquivoFormatoXML().find("</NFe><protNFe"), std::string::npos);
 }
 
+// A call that fails keeps nothing it gathered: called again on the same
+// object once the note file is there, or the receipt carries the protocol,
+// it gathers again and writes the processed note.
+TEST(TProcNFeTest, RetryAfterAFailureGathersAgain) {
+  Pasta pasta;
+  struct Caso {
+    const char* nome;
+    bool deCampos;
+    std::string reciboAntes;
+  };
+  const Caso casos[] = {
+      {"NoteFileMissingAtFirst", true, ""},
+      {"ReceiptRejectedAtFirst", false,
+       Recibo("<protNFe versao=\"4.00\"><infProt><chNFe>" + std::string(kChaveSP) +
+              "</chNFe><cStat>204</cStat><xMotivo>Duplicidade de NF-e</xMotivo></infProt></protNFe>")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string arquivoNFe = pasta.Gravar(std::string(c.nome) + "-nfe.xml", "");
+    TProcNFe p;
+    p.versao = "4.00";
+    p.ArquivoNFe = arquivoNFe;
+    if (c.deCampos) {
+      Campos(p);
+      fs::remove(arquivoNFe);
+    } else {
+      pasta.Gravar(std::string(c.nome) + "-nfe.xml", NFe(kChaveSP));
+      p.ArquivoRetRecibo = pasta.Gravar(std::string(c.nome) + "-rec.xml", c.reciboAntes);
+    }
+    EXPECT_FALSE(p.GerarXML());
+    EXPECT_TRUE(p.Gerador.ArquivoFormatoXML().empty());
+
+    pasta.Gravar(std::string(c.nome) + "-nfe.xml", NFe(kChaveSP));
+    if (!c.deCampos)
+      pasta.Gravar(std::string(c.nome) + "-rec.xml", Recibo(GrupoProt(kChaveSP, "135180000000001")));
+    if (!p.GerarXML()) {
+      ADD_FAILURE() << "retry failed: " << p.Gerador.ListaDeAlertas().front();
+      continue;
+    }
+    const std::string& proc = p.Gerador.ArquivoFormatoXML();
+    EXPECT_NE(proc.find("Id=\"NFe" + std::string(kChaveSP) + "\""), std::string::npos) << proc;
+    EXPECT_NE(proc.find("<nProt>135180000000001</nProt>"), std::string::npos) << proc;
+  }
+}
+
 TEST(TProcNFeTest, FailuresAreAlertsAndWriteNothing) {
   Pasta pasta;
   const std::string nfe = pasta.Gravar("nfe.xml", NFe(kChaveSP));

@@ -232,9 +232,10 @@ void TFiscalXmlNode::SetAttribute(std::string_view name, std::string_view value)
 void TFiscalXmlNode::SetNamespace(std::string_view namespaceURI, std::string_view prefix) {
   const std::string uri = Trim(namespaceURI);
   if (uri.empty()) throw EFiscalXmlException("Erro Namespace não pode ser vazio ou nulo");
+  // Blanks or line breaks around either are no part of the declaration:
+  // written as given they make the element unreadable ("xmlns: ds =").
   const std::string prefixo = Trim(prefix);
-  xmlNsPtr ns = xmlNewNs(node_, X(std::string(namespaceURI)),
-                         prefixo.empty() ? nullptr : X(std::string(prefix)));
+  xmlNsPtr ns = xmlNewNs(node_, X(uri), prefixo.empty() ? nullptr : X(prefixo));
   if (!ns) throw EFiscalXmlException("Erro ao adicionar namespace");
   namespaces_.Add(std::make_unique<TFiscalXmlNamespace>(this, ns));
 }
@@ -282,6 +283,14 @@ std::unique_ptr<TFiscalXmlNode> TFiscalXmlDocument::CreateCDATA(std::string_view
 TFiscalXmlNode* TFiscalXmlDocument::SetRoot(std::unique_ptr<TFiscalXmlNode> node) {
   root_.reset();
   if (!node || !node->XmlNode()) return nullptr;
+  const xmlDocPtr origem = node->XmlNode()->doc;
+  if (origem != doc_ && origem != nullptr && origem->dict != nullptr) {
+    // As in AppendChild: the names of a node made by a parsed document live
+    // in that document's dictionary and die with it, so it comes in as a copy.
+    xmlNodePtr copia = xmlDocCopyNode(node->XmlNode(), doc_, 1);
+    if (!copia) throw EFiscalXmlException("Erro ao copiar nó");
+    node = std::make_unique<TFiscalXmlNode>(this, copia);
+  }
   xmlUnlinkNode(node->XmlNode());
   xmlDocSetRootElement(doc_, node->XmlNode());
   node->Rebind(this);

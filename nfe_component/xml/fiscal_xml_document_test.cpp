@@ -27,6 +27,15 @@ TEST(TFiscalXmlDocumentTest, RootIsCreatedOnlyWhenNamed) {
   EXPECT_EQ(proc.SaveToXml(),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\"/>\n");
+
+  // Blanks around the namespace or its prefix are not part of the declaration.
+  TFiscalXmlDocument comBrancos("raiz", " urn:x\r\n", " ds ");
+  const std::string xml = comBrancos.SaveToXml();
+  EXPECT_EQ(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<raiz xmlns:ds=\"urn:x\"/>\n");
+  TFiscalXmlDocument relido;
+  relido.LoadFromXml(xml);
+  ASSERT_EQ(relido.Root()->Namespaces().Count(), 1);
+  EXPECT_EQ(relido.Root()->Namespaces().GetItem(0)->GetPrefix(), "ds");
 }
 
 TEST(TFiscalXmlDocumentTest, NodeNeedsDocumentAndElement) {
@@ -230,6 +239,21 @@ TEST(TFiscalXmlDocumentTest, NodesMovedFromAnotherDocumentOutliveIt) {
   EXPECT_EQ(inf->Document(), &destino);
   inf->SetContent("<![CDATA[r]]>");
   EXPECT_EQ(inf->GetContent(), "qr");
+
+  // The same for a node made by a parsed document that becomes another
+  // document's root.
+  TFiscalXmlDocument raizVinda;
+  {
+    TFiscalXmlDocument lido;
+    lido.LoadFromXml("<retEvento/>");
+    auto evento = lido.CreateElement("envEvento");
+    evento->AddChild("idLote")->SetContent("42");
+    raizVinda.SetRoot(std::move(evento));
+  }
+  raizVinda.SetSaveOptions(0);
+  EXPECT_EQ(raizVinda.SaveToXml(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<envEvento><idLote>42</idLote></envEvento>\n");
+  EXPECT_EQ(raizVinda.Root()->Children().Find("idLote")->Document(), &raizVinda);
 }
 
 TEST(TFiscalXmlDocumentTest, InternalEntitiesWorkButAnExpansionBombIsRefused) {
