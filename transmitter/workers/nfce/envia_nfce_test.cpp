@@ -2072,10 +2072,12 @@ TEST_F(InutilizacaoNfceTest, CompaniesConfigureOnceEachAndARangeVoidedBeforeCoun
 }
 
 // The voiding record and the note's situation go together: a store the
-// database refuses leaves neither, and the next cycle, which the authority
-// answers with the range voided before, records the voiding once.
+// database refuses leaves neither, is told in the note log, and holds back
+// no other note's sending; the next try, which the authority answers with
+// the range voided before, records the voiding once.
 TEST_F(InutilizacaoNfceTest, AVoidingWhoseStoreIsRefusedIsRecordedOnceOnTheRetry) {
   InserirNota({.id = 65, .numero = 65, .statusPedido = 4});
+  InserirNota({.id = 66, .numero = 66});
   Executar("CREATE EXCEPTION E_INUTILIZACAO_RECUSADA 'inutilizacao recusada'");
   Executar("CREATE TRIGGER T_RECUSA_INUTILIZACAO FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
            "IF (NEW.NTFI_SITUACAO_NFE = 6) THEN EXCEPTION E_INUTILIZACAO_RECUSADA; END");
@@ -2088,8 +2090,12 @@ TEST_F(InutilizacaoNfceTest, AVoidingWhoseStoreIsRefusedIsRecordedOnceOnTheRetry
     t.Commit();
     return n;
   };
-  EXPECT_THROW(worker_->EnviarInutilizacoes(), std::runtime_error);
-  EXPECT_EQ(Ler(65).situacao, kSituacaoAssinada);
+  worker_->RunOnePass();
+  EXPECT_EQ(Ler(66).situacao, kSituacaoAutorizada) << LerLog();
+  const Linha l = Ler(65);
+  EXPECT_EQ(l.situacao, kSituacaoAssinada);
+  EXPECT_NE(l.validacao.find("Inutilização do número feita na SEFAZ, mas não gravada\r\n"), std::string::npos)
+      << l.validacao;
   EXPECT_EQ(registros(), 0);
   EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_INUTILIZACAO"), 0);
 
