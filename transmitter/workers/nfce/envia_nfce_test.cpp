@@ -3125,9 +3125,9 @@ TEST_F(EsperaNfceTest, IdleWorkerPicksUpANewNoteWithinOneCheckAndEndsOnTerminati
 
 TEST_F(EsperaNfceTest, UnhandledErrorIsLoggedAndShownThenTheLoopGoesOn) {
   dialogs_.QueueAnswer(1);
-  // The passes fail on a dropped table: the error reaches the loop.
-  Executar("DROP TABLE INUTILIZACAO_NFE");
+  // The voiding queue fails on a dropped column: the error reaches the loop.
   InserirNota({.id = 91, .numero = 91, .statusPedido = 4});
+  Executar("ALTER TABLE PEDIDO_FAT DROP PDFT_STATUS_ID");
   worker_->SetIntervaloChecagem(std::chrono::milliseconds(50));
   worker_->Start();
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
