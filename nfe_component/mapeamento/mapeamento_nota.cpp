@@ -256,10 +256,13 @@ class Preenchimento {
       t.veicTransp.UF = Texto(nota_, "NTFI_TRAN_VEIC_UF");
       t.veicTransp.RNTC.clear();
     }
-    // Rounded half away from zero, as the quantity is a fixed-point amount.
-    const int64_t quantidade = Truncar(Valor(nota_, "NTFI_TRAN_QUANTIDADE"), 0).Raw() / Currency::kScale;
+    // The count of volumes is whole, rounded half away from zero; whether
+    // there are any is the recorded quantity's own say: a fraction of one
+    // volume without weight is no volume.
+    const Currency quantidadeGravada = Valor(nota_, "NTFI_TRAN_QUANTIDADE");
+    const int64_t quantidade = Truncar(quantidadeGravada, 0).Raw() / Currency::kScale;
     const Currency pesoBruto = Valor(nota_, "NTFI_TRAN_PESO_BRUTO");
-    if (quantidade >= 1 || pesoBruto.IsPositive()) {
+    if (quantidadeGravada >= Currency::Units(1) || pesoBruto.IsPositive()) {
       auto& vol = t.vol.Add();
       vol.qVol = quantidade;
       vol.esp = Texto(nota_, "NTFI_TRAN_ESPECIE");
@@ -338,9 +341,12 @@ class Preenchimento {
       ide.xJust = Aparar(Texto(d_.conf, v_.contingenciaNfce ? "CNFE_NFCE_MOTIVO_CONTI" : "CNFE_MOTIVO_CONTINGENCIA"));
     }
     // A company is known by the 14 digits of its CNPJ, however the note stores
-    // them (with punctuation or blanks the stored text is longer).
-    const bool juridica = Texto(d_.destinatario, "CLIE_TIPO_PESSOA") == "J" ||
-                          Digitos(Texto(nota_, "NTFI_DEST_CNPJ")).size() == 14;
+    // them (with punctuation or blanks the stored text is longer); the 11
+    // digits of a CPF are a person even when their punctuation makes the
+    // stored text 14 characters long.
+    const size_t digitosDestino = Digitos(Texto(nota_, "NTFI_DEST_CNPJ")).size();
+    const bool juridica =
+        digitosDestino == 14 || (digitosDestino != 11 && Texto(d_.destinatario, "CLIE_TIPO_PESSOA") == "J");
     ide.indFinal = !juridica || Texto(d_.destinatario, "CLIE_TP_IE") == "9" ? cfConsumidorFinal : cfNao;
     ide.indPres = pcPresencial;
     ide.procEmi = peAplicativoContribuinte;

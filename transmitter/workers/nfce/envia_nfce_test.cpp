@@ -729,6 +729,20 @@ TEST_F(EnvioNfceTest, DamagedStoredXmlIsRebuiltFromTheRowsAndSent) {
   EXPECT_EQ(l.arquivo, l.chave + "-nfe.xml");
 }
 
+// A note whose rows cannot fill a document (here a rural producer's reference
+// without its state code) is not sent half filled: nothing goes out, the note
+// stays queued and its log says why.
+TEST_F(EnvioNfceTest, ARebuildThatCannotBeFilledSendsNothingAndKeepsTheNoteQueued) {
+  InserirNota({.id = 51, .numero = 51, .xmlDanificado = true});
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_PRODUTOR_UF = 'SP', NTFI_PRODUTOR_UF_CODIGO = NULL WHERE NTFI_ID = 51");
+  worker_->RunOnePass();
+  EXPECT_TRUE(fake_.Pedidos().empty());
+  const Linha l = Ler(51);
+  EXPECT_EQ(l.situacao, kSituacaoAssinada);
+  EXPECT_NE(l.validacao.find("Não foi possível gerar a nota a partir do banco de dados: "), std::string::npos)
+      << l.validacao;
+}
+
 // The note rebuilt from its rows, case by case: each row changes one note
 // (its own, or its item) and names what the rebuilt XML holds for it.
 class ReconstrucaoNfceTest : public NfceTest {
@@ -740,7 +754,7 @@ class ReconstrucaoNfceTest : public NfceTest {
              " GENE_GENE_EMPR_ID_PROP, GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP) VALUES (0, 2, 35, 'SAO PAULO', 'SP', 35, 0, 1, 1058)");
     Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1,"
              " GENE_GENE_EMPR_ID_PROP, GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP) VALUES (0, 3, 3550308, 'SAO PAULO', 3550308, 0, 2, 35)");
-    for (int32_t empresa : {kEmpresa, 2}) {
+    for (int32_t empresa : {kEmpresa, 2, 3}) {
       if (empresa != kEmpresa) InserirConfNfe(empresa, 1);
       Executar("UPDATE CONF_NFE SET CNFE_REGIME_TRIBUTARIO = 1, CNFE_IE = '110.042.490.114', CNFE_RAZAO_SOCIAL = 'EMPRESA TESTE LTDA',"
                " CNFE_NOME_FANTASIA = 'LOJA', CNFE_ENDERECO = 'RUA DAS FLORES', CNFE_ENDERECO_NRO = '100',"
@@ -753,8 +767,9 @@ class ReconstrucaoNfceTest : public NfceTest {
       Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_PAR1, GENE_PAR3) VALUES (:EMPR, 534, 2, '61099000', 'isento')",
                {{"EMPR", empresa}});
     }
-    // Company 2 issues layout 3.10.
+    // Company 2 issues layout 3.10; company 3 is under the normal tax regime.
     Executar("UPDATE CONF_NFE SET CNFE_VERSAO_PROTOCOLO = 0 WHERE CNFE_EMPR_ID = 2");
+    Executar("UPDATE CONF_NFE SET CNFE_REGIME_TRIBUTARIO = 0 WHERE CNFE_EMPR_ID = 3");
     Executar("INSERT INTO PRODUTO_BAR (PRBA_ID, PRBA_PROD_ID, PRBA_PROD_EMPR_ID, PRBA_COD_BARRA, PRBA_COD_BARRA_INTERNO)"
              " VALUES (1, 1, 1, '7891000315507', '1')");
   }
@@ -861,6 +876,22 @@ TEST_F(ReconstrucaoNfceTest, EachRuleOfTheRebuildShowsInTheNote) {
        {"<cEAN>7894900011517</cEAN>"}, {"SEM GTIN"}, {},
        {"INSERT INTO PRODUTO_BAR (PRBA_ID, PRBA_PROD_ID, PRBA_PROD_EMPR_ID, PRBA_COD_BARRA, PRBA_COD_BARRA_INTERNO)"
         " VALUES (:ID, 5, :EMPR + 1, '7894900011517', '1')"}},
+      {"a CPF stored with its punctuation is a person, a final consumer", kEmpresa,
+       ", NTFI_TIPO_NOTA = 'S', NTFI_DEST_CNPJ = '123.456.789-09', NTFI_DEST_NOME = 'JOSE DA SILVA',"
+       " NTFI_DEST_TP_IE = 1",
+       "", {"<CPF>12345678909</CPF>", "<indFinal>1</indFinal>"}, {"<indFinal>0</indFinal>"}},
+      {"a CNPJ stored with its punctuation is a company", kEmpresa,
+       ", NTFI_TIPO_NOTA = 'S', NTFI_DEST_CNPJ = '11.222.333/0001-81', NTFI_DEST_NOME = 'CLIENTE LTDA',"
+       " NTFI_DEST_TP_IE = 1, NTFI_DEST_IE = '110.042.490.114'",
+       "", {"<CNPJ>11222333000181</CNPJ>", "<indFinal>0</indFinal>"}, {}},
+      {"a fraction of a volume without weight is no volume", kEmpresa,
+       ", NTFI_TIPO_NOTA = 'S', NTFI_TRAN_QUANTIDADE = 0.6", "", {}, {"<vol>"}},
+      {"a regime-normal item carries its ICMS", 3, "",
+       "NTIT_PROD_CST_ICMS = '00', NTIT_BASE_ICMS = 100, NTIT_PROD_ALIQ_ICMS = 18, NTIT_VALOR_ICMS = 18",
+       {"<CRT>3</CRT>",
+        "<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>100.00</vBC><pICMS>18.0000</pICMS>"
+        "<vICMS>18.00</vICMS></ICMS00>"},
+       {"<CSOSN>"}},
       {"a freight mode out of range is 9", kEmpresa, "", "",
        {"<natOp>5102 - VENDA</natOp>", "<tpNF>1</tpNF>", "<modFrete>9</modFrete>"}, {"<vol>"}, {},
        {"UPDATE NOTAS_FISCAIS SET NTFI_MODALIDADE_FRETE = 7 WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR"}},
@@ -2040,6 +2071,47 @@ TEST_F(InutilizacaoNfceTest, CompaniesConfigureOnceEachAndARangeVoidedBeforeCoun
   EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_INUTILIZACAO"), 3);
 }
 
+// The voiding record and the note's situation go together: a store the
+// database refuses leaves neither, is told in the note log, and holds back
+// no other note's sending; the next try, which the authority answers with
+// the range voided before, records the voiding once.
+TEST_F(InutilizacaoNfceTest, AVoidingWhoseStoreIsRefusedIsRecordedOnceOnTheRetry) {
+  InserirNota({.id = 65, .numero = 65, .statusPedido = 4});
+  InserirNota({.id = 66, .numero = 66});
+  Executar("CREATE EXCEPTION E_INUTILIZACAO_RECUSADA 'inutilizacao recusada'");
+  Executar("CREATE TRIGGER T_RECUSA_INUTILIZACAO FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
+           "IF (NEW.NTFI_SITUACAO_NFE = 6) THEN EXCEPTION E_INUTILIZACAO_RECUSADA; END");
+  const auto registros = [this] {
+    platform::db::Transaction t(conexao_);
+    platform::db::Statement s(t, "SELECT COUNT(*) FROM INUTILIZACAO_NFE");
+    s.Execute();
+    EXPECT_TRUE(s.Fetch());
+    const int n = s.GetInt(0).value_or(-1);
+    t.Commit();
+    return n;
+  };
+  worker_->RunOnePass();
+  EXPECT_EQ(Ler(66).situacao, kSituacaoAutorizada) << LerLog();
+  const Linha l = Ler(65);
+  EXPECT_EQ(l.situacao, kSituacaoAssinada);
+  EXPECT_NE(l.validacao.find("Inutilização do número feita na SEFAZ, mas não gravada\r\n"), std::string::npos)
+      << l.validacao;
+  EXPECT_EQ(registros(), 0);
+  EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_INUTILIZACAO"), 0);
+
+  Executar("DROP TRIGGER T_RECUSA_INUTILIZACAO");
+  Executar("DROP EXCEPTION E_INUTILIZACAO_RECUSADA");
+  Reiniciar();
+  Roteiro jaFeita;
+  jaFeita.cStat = 563;
+  jaFeita.xMotivo = "Rejeição: Já existe pedido de Inutilização com mesma faixa de inutilização";
+  fake_.ProximaResposta("NFeInutilizacao4", jaFeita);
+  worker_->EnviarInutilizacoes();
+  EXPECT_EQ(Ler(65).situacao, kSituacaoInutilizada) << LerLog();
+  EXPECT_EQ(registros(), 1);
+  EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_INUTILIZACAO"), 1);
+}
+
 // The authority answers that the number is used, and the key query does not
 // find this note authorised (another document took the number): the note
 // stays queued, told once in the note log and on the NFC-e tile with what
@@ -3053,9 +3125,9 @@ TEST_F(EsperaNfceTest, IdleWorkerPicksUpANewNoteWithinOneCheckAndEndsOnTerminati
 
 TEST_F(EsperaNfceTest, UnhandledErrorIsLoggedAndShownThenTheLoopGoesOn) {
   dialogs_.QueueAnswer(1);
-  // The passes fail on a dropped table: the error reaches the loop.
-  Executar("DROP TABLE INUTILIZACAO_NFE");
+  // The voiding queue fails on a dropped column: the error reaches the loop.
   InserirNota({.id = 91, .numero = 91, .statusPedido = 4});
+  Executar("ALTER TABLE PEDIDO_FAT DROP PDFT_STATUS_ID");
   worker_->SetIntervaloChecagem(std::chrono::milliseconds(50));
   worker_->Start();
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -52,11 +52,19 @@ void TEnviaNFCE::EnviarInutilizacoes() {
     if (retidas_.Achar(chave) != nullptr) continue;
     // Refused, it waits as a refused send does.
     if (!inutilizacoes_.PodeEnviar(chave, nota.documento, Agora())) continue;
-    if (nota.empresa != anterior) {
-      AtualizaConfigFiscal(nota.empresa);
-      anterior = nota.empresa;
+    // One note whose voiding cannot be made or recorded holds back neither
+    // the other notes nor the sending that follows in the cycle.
+    const uint64_t antes = Postagens();
+    try {
+      if (nota.empresa != anterior) {
+        anterior = -1;
+        AtualizaConfigFiscal(nota.empresa);
+        anterior = nota.empresa;
+      }
+      InutilizarNota(nota);
+    } catch (const std::exception& e) {
+      FalhaInutilizacao(nota, e.what(), AlcanceDaFalha(antes));
     }
-    InutilizarNota(nota);
   }
 }
 
@@ -109,7 +117,19 @@ void TEnviaNFCE::InutilizarNota(const NotaFila& nota) {
   }
   if (!ok || !funcoes_.Commit()) {
     funcoes_.Rollback();
-    throw std::runtime_error("Inutilização da nota " + std::to_string(nota.numero) + " não gravada: " + erro);
+    // The authority holds the number voided: the next try hears so and
+    // records it, after the wait of a refusal.
+    const std::string numero = std::to_string(nota.numero);
+    if (erro.empty()) erro = "o banco de dados não confirmou a gravação";
+    const std::string aviso =
+        "A SEFAZ inutilizou o número da NFC-e " + numero +
+        " (venda cancelada antes do envio), mas a inutilização não foi gravada no banco de dados: " +
+        platform::OnOneLine(erro) +
+        "\nO que fazer: veja se outro programa ou um gatilho do banco impede a gravação da nota; a inutilização é "
+        "gravada na próxima tentativa.";
+    RegistrarFalhaInutilizacao(nota, "Inutilização da nota " + numero + " não gravada: " + erro, true, aviso,
+                               "Inutilização do número feita na SEFAZ, mas não gravada" + std::string(kCrLf) + erro);
+    return;
   }
   inutilizacoes_.Esquecer({nota.id, nota.empresa});
   // The order is the one the queue found cancelled, under its own company.
