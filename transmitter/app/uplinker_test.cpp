@@ -592,6 +592,40 @@ TEST_F(UplinkerPastaExecucaoTest, AChoiceIntervalOrRuleThatCannotBeWrittenIsSaid
   EXPECT_EQ(dialogs_.Alertas().size(), std::size(esperados) + 1);
   const std::vector<std::string> marcadores = Marcadores();
   EXPECT_EQ(std::count(marcadores.begin(), marcadores.end(), "#exception#"), 4) << Log();
+
+  // The folder closed to writing, the choice stored as on: opening the
+  // window shows it on and asks nothing; switching it off is refused and said.
+  if (!platform::testing::PodeTrocarDeUsuario()) return;
+  std::filesystem::remove(pasta_ / "servicos_zozerirorad.ini");
+  platform::IniFile ligado;
+  ligado.WriteString("START", "EnvioNFCE", "1");
+  ligado.Save(pasta_ / "servicos_zozerirorad.ini");
+  bool naAbertura = false, depoisDoClique = true;
+  size_t alertasNaAbertura = 99;
+  Rodar({}, [&](TFPrincipal& janela) {
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(false);
+    const size_t antes = dialogs_.Alertas().size();
+    std::filesystem::permissions(pasta_.Path(), std::filesystem::perms::owner_write | std::filesystem::perms::group_write,
+                                 std::filesystem::perm_options::remove);
+    {
+      const platform::testing::SemPassarPermissoes comoUmUsuario;
+      janela.ExecutarMenu("lblConfig");
+      auto* chk = janela.findChild<QCheckBox*>("chkIniciarNFCe");
+      naAbertura = chk->isChecked();
+      alertasNaAbertura = dialogs_.Alertas().size() - antes;
+      chk->click();
+      depoisDoClique = chk->isChecked();
+      const auto alertas = dialogs_.Alertas();
+      EXPECT_EQ(alertas.size(), antes + 1);
+      EXPECT_EQ(alertas.empty() ? std::string::npos : alertas.back().mensagem.rfind("A escolha de início automático não foi guardada.\r\r", 0), 0u);
+    }
+    std::filesystem::permissions(pasta_.Path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    janela.close();
+  });
+  EXPECT_TRUE(naAbertura);
+  EXPECT_EQ(alertasNaAbertura, 0u);
+  EXPECT_TRUE(depoisDoClique);
+  EXPECT_EQ(platform::IniFile::Load(pasta_ / "servicos_zozerirorad.ini").ReadString("START", "EnvioNFCE"), "1");
 }
 
 // A counters file far too large to be one (a 64 GB sparse file): the window

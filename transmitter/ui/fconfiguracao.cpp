@@ -65,6 +65,11 @@ QCheckBox* TFConfiguracao::Switch(const char* nome, const QString& texto, void (
       // Not stored: the switch must not show a choice the next start will
       // not find. It goes back to what is stored, and the user hears why.
       const bool salvo = Protegida([&] { return Salvo(chk); }, !ligado);
+      if (salvo == ligado) {
+        // Already stored so (the window showing the stored choices): nothing is lost.
+        ApplicationEvents1Exception(dm_, e.what());
+        return;
+      }
       {
         const QSignalBlocker semEvento(chk);
         chk->setChecked(salvo);
