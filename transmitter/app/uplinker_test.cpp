@@ -534,6 +534,100 @@ TEST_F(UplinkerPastaExecucaoTest, APlantedFifoOrLinkStopsOnlyItsWorkAndTheBanner
   EXPECT_EQ(platform::ReadWholeFile(pasta_ / "privado.txt"), "de quem roda\n");
 }
 
+// A start choice, the Omie interval or the queue rules that cannot be written
+// (something else stands under the file's name): never shown as stored; the
+// user is told what was not kept and why, and the rules typed stay in the editor.
+// The program remembers what it refused for its whole run: this suite keeps
+// such plantings apart from the other runs of the windows.
+TEST_F(UplinkerPastaExecucaoTest, AChoiceIntervalOrRuleThatCannotBeWrittenIsSaidAndNeverShownAsStored) {
+  std::filesystem::create_directories(pasta_ / "servicos_zozerirorad.ini");
+  std::filesystem::create_directories(pasta_ / "status_zozerirorad.txt");
+  std::filesystem::create_directories(pasta_ / "uplinker.ini");
+  bool nfceLigado = true, configAberta = false, editorAberto = false;
+  QString memo;
+  std::vector<platform::AlertaPedido> antesDoFechar;
+  Rodar({}, [&](TFPrincipal& janela) {
+    janela.ExecutarMenu("lblConfig");
+    auto* chk = janela.findChild<QCheckBox*>("chkIniciarNFCe");
+    if (chk == nullptr) return janela.close(), void();
+    chk->click();
+    nfceLigado = chk->isChecked();
+    configAberta = janela.FormFilho() != nullptr;
+    janela.findChild<QSpinBox*>("edtIntervaloSincronismoOmie")->setValue(17);
+    Clicar(janela.FormFilho()->findChild<QLabel*>("Image1"));
+    EsperarAte([&] { return janela.FormFilho() == nullptr; });
+    janela.ExecutarMenu("lblRemocaoFila");
+    QWidget* editor = janela.FormFilho();
+    editor->findChild<QPlainTextEdit*>("memRemocaoFila")->setPlainText("[RETIRAR_FILA_ERRO]\nERRO1=Rejeição 999");
+    editor->findChild<QPushButton*>("Button5")->click();
+    QCoreApplication::processEvents();
+    editorAberto = janela.FormFilho() == editor;
+    memo = editor->findChild<QPlainTextEdit*>("memRemocaoFila")->toPlainText();
+    // Closed with the settings window open: the interval is lost again, and
+    // the program on its way out asks nothing about it.
+    janela.ExecutarMenu("lblConfig");
+    antesDoFechar = dialogs_.Alertas();
+    janela.close();
+  });
+  EXPECT_FALSE(nfceLigado);
+  EXPECT_TRUE(configAberta);
+  EXPECT_TRUE(editorAberto);
+  EXPECT_EQ(memo.toStdString(), "[RETIRAR_FILA_ERRO]\nERRO1=Rejeição 999");
+  const struct {
+    const char* inicio;
+    std::filesystem::path arquivo;
+  } esperados[] = {
+      {"A escolha de início automático não foi guardada.\r\r", pasta_ / "servicos_zozerirorad.ini"},
+      {"O intervalo do sincronismo Omie não foi guardado.\r\r", pasta_ / "status_zozerirorad.txt"},
+      {"As regras de remoção da fila não foram gravadas.\r\r", pasta_ / "uplinker.ini"},
+  };
+  ASSERT_EQ(antesDoFechar.size(), std::size(esperados));
+  for (size_t i = 0; i < std::size(esperados); ++i) {
+    SCOPED_TRACE(esperados[i].inicio);
+    EXPECT_EQ(antesDoFechar[i].mensagem.rfind(esperados[i].inicio, 0), 0u) << antesDoFechar[i].mensagem;
+    EXPECT_NE(antesDoFechar[i].mensagem.find(esperados[i].arquivo.string()), std::string::npos);
+    EXPECT_EQ(antesDoFechar[i].tipo, platform::kAlertaErro);
+  }
+  // Only the close question came after them; the shell log holds all four failures.
+  EXPECT_EQ(dialogs_.Alertas().size(), std::size(esperados) + 1);
+  const std::vector<std::string> marcadores = Marcadores();
+  EXPECT_EQ(std::count(marcadores.begin(), marcadores.end(), "#exception#"), 4) << Log();
+
+  // The folder closed to writing, the choice stored as on: opening the
+  // window shows it on and asks nothing; switching it off is refused and said.
+  if (!platform::testing::PodeTrocarDeUsuario()) return;
+  std::filesystem::remove(pasta_ / "servicos_zozerirorad.ini");
+  platform::IniFile ligado;
+  ligado.WriteString("START", "EnvioNFCE", "1");
+  ligado.Save(pasta_ / "servicos_zozerirorad.ini");
+  bool naAbertura = false, depoisDoClique = true;
+  size_t alertasNaAbertura = 99;
+  Rodar({}, [&](TFPrincipal& janela) {
+    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(false);
+    const size_t antes = dialogs_.Alertas().size();
+    std::filesystem::permissions(pasta_.Path(), std::filesystem::perms::owner_write | std::filesystem::perms::group_write,
+                                 std::filesystem::perm_options::remove);
+    {
+      const platform::testing::SemPassarPermissoes comoUmUsuario;
+      janela.ExecutarMenu("lblConfig");
+      auto* chk = janela.findChild<QCheckBox*>("chkIniciarNFCe");
+      naAbertura = chk->isChecked();
+      alertasNaAbertura = dialogs_.Alertas().size() - antes;
+      chk->click();
+      depoisDoClique = chk->isChecked();
+      const auto alertas = dialogs_.Alertas();
+      EXPECT_EQ(alertas.size(), antes + 1);
+      EXPECT_EQ(alertas.empty() ? std::string::npos : alertas.back().mensagem.rfind("A escolha de início automático não foi guardada.\r\r", 0), 0u);
+    }
+    std::filesystem::permissions(pasta_.Path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    janela.close();
+  });
+  EXPECT_TRUE(naAbertura);
+  EXPECT_EQ(alertasNaAbertura, 0u);
+  EXPECT_TRUE(depoisDoClique);
+  EXPECT_EQ(platform::IniFile::Load(pasta_ / "servicos_zozerirorad.ini").ReadString("START", "EnvioNFCE"), "1");
+}
+
 // A counters file far too large to be one (a 64 GB sparse file): the window
 // never reads it, keeps answering, shows no count, and the banner says what
 // it is and what to do; the file is left as it was.
@@ -779,6 +873,44 @@ TEST_F(UplinkerTest, OneCompanyHidesTheChooserAndItsIdSelectsIt) {
   EXPECT_FALSE(chooser);
 }
 
+// A company with id 0 is the one selected when the command line names none;
+// a legal name holding the rows' separator (";") is shown and applied whole.
+TEST_F(UplinkerTest, CompanyZeroIsTakenWithoutAnIdAndANameHoldingTheSeparatorStaysWhole) {
+  dbt::TestDatabase banco(dbt::TestDatabase::Content::kSchema);
+  {
+    platform::db::Connection conexao = banco.Connect();
+    platform::db::Transaction t(conexao);
+    t.Execute("INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (0, 'Silva; Filhos Ação Comércio')");
+    t.Execute("INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (5, 'Loja Cinco;')");
+    t.Commit();
+  }
+  EscreverIni(banco.File().string());
+  const struct {
+    std::vector<std::string> argumentos;
+    int empresa;
+    std::string nome;
+  } casos[] = {
+      {{}, 0, "Silva; Filhos Ação Comércio"},
+      {{"minimize"}, 0, "Silva; Filhos Ação Comércio"},
+      {{"5"}, 5, "Loja Cinco;"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.argumentos.empty() ? "-" : caso.argumentos.front());
+    int empresa = -1;
+    std::string nome;
+    QString escolhida;
+    Rodar(caso.argumentos, [&](TFPrincipal& janela) {
+      empresa = janela.funcBasico().Emp_ID();
+      nome = janela.funcBasico().Emp_NOME();
+      escolhida = janela.findChild<QComboBox*>("cmbEmpresas")->currentText();
+      janela.close();
+    });
+    EXPECT_EQ(empresa, caso.empresa);
+    EXPECT_EQ(nome, caso.nome);
+    EXPECT_EQ(escolhida.toStdString(), caso.nome);
+  }
+}
+
 // A head office and its branch under one legal name (once in capitals), only
 // the first with a logo: each is chosen by its id, on the command line, by
 // the user and when a change is refused, and a company without a logo never
@@ -1002,6 +1134,13 @@ TEST_F(UplinkerTest, SynchroniseNowAnsweredYesStartsTheOmieSynchronisationAndNoL
     janela.close();
   });
   EXPECT_TRUE(abertaDepoisDoNao);
+  const auto perguntas = dialogs_.Alertas();
+  ASSERT_GE(perguntas.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(perguntas[i].mensagem, "Confirma a sincronização agora?");
+    EXPECT_EQ(perguntas[i].tipo, platform::kAlertaAviso);
+    EXPECT_TRUE(perguntas[i].confirmar);
+  }
   EXPECT_TRUE(inicioOmieVisivel);
   EXPECT_EQ(inicioOmie, "1");
   EXPECT_TRUE(sincronizando);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <exception>
@@ -63,7 +64,11 @@ std::optional<std::vector<Empresa>> TDmZozerirorad::CarregarEmpresas() {
     int32_t valor = 0;
     const auto [fim, falha] = std::from_chars(id.data(), id.data() + id.size(), valor);
     if (id.empty() || falha != std::errc() || fim != id.data() + id.size()) continue;
-    empresas.push_back({valor, shared::TFuncoes::Buscar_Coluna(linha, 2, ";")});
+    // The name is the rest of the row less the separator that closes it: a
+    // legal name may hold the separator too.
+    std::string nome = linha.substr(std::min(linha.size(), id.size() + 1));
+    if (!nome.empty() && nome.back() == ';') nome.pop_back();
+    empresas.push_back({valor, std::move(nome)});
   }
   return empresas;
 }
@@ -192,7 +197,7 @@ platform::TDateTime TDmZozerirorad::UltimoSincronismoOmie() const { return conta
 
 int TDmZozerirorad::LerIntervaloOmie() const { return contadores_.LerIntervaloOmie(); }
 
-void TDmZozerirorad::GravarIntervaloOmie(int minutos) { (void)contadores_.GravarIntervaloOmie(minutos); }
+bool TDmZozerirorad::GravarIntervaloOmie(int minutos) { return contadores_.GravarIntervaloOmie(minutos); }
 
 void TDmZozerirorad::GravarLog(std::string_view texto) const { (void)log_.Write(texto); }
 

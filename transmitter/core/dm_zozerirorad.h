@@ -145,7 +145,8 @@ class TDmZozerirorad {
   const std::string& AvisoContadores() const { return avisoContadores_; }
   platform::TDateTime UltimoSincronismoOmie() const;
   int LerIntervaloOmie() const;
-  void GravarIntervaloOmie(int minutos);
+  // False when the counters file could not be written.
+  bool GravarIntervaloOmie(int minutos);
 
   // ---- Logs --------------------------------------------------------------------
   // Append to the shell log and to the dashboard log; a line the gate does

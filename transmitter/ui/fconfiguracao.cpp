@@ -1,6 +1,7 @@
 #include "transmitter/ui/fconfiguracao.h"
 
 #include <QCloseEvent>
+#include <QSignalBlocker>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
@@ -57,10 +58,50 @@ QCheckBox* TFConfiguracao::Switch(const char* nome, const QString& texto, void (
   auto* chk = new QCheckBox(texto, this);
   chk->setObjectName(nome);
   // toggled fires only on a change of state, also when code sets it.
-  QObject::connect(chk, &QCheckBox::toggled, this, [this, on, off](bool ligado) {
-    Protegido(dm_, [&] { (this->*(ligado ? on : off))(); });
+  QObject::connect(chk, &QCheckBox::toggled, this, [this, chk, on, off](bool ligado) {
+    try {
+      (this->*(ligado ? on : off))();
+    } catch (const std::exception& e) {
+      // Not stored: the switch must not show a choice the next start will
+      // not find. It goes back to what is stored, and the user hears why.
+      const bool salvo = Protegida([&] { return Salvo(chk); }, !ligado);
+      if (salvo == ligado) {
+        // Already stored so (the window showing the stored choices): nothing is lost.
+        ApplicationEvents1Exception(dm_, e.what());
+        return;
+      }
+      {
+        const QSignalBlocker semEvento(chk);
+        chk->setChecked(salvo);
+      }
+      NaoGuardado(kEscolhaNaoGuardada, e.what());
+    }
   });
   return chk;
+}
+
+bool TFConfiguracao::Protegida(const std::function<bool()>& leitura, bool seFalhar) {
+  try {
+    return leitura();
+  } catch (const std::exception&) {
+    return seFalhar;
+  }
+}
+
+bool TFConfiguracao::Salvo(const QCheckBox* chk) const {
+  if (chk == chkIniciarNFCe) return dm_.LerStart(kStartEnvioNfce);
+  if (chk == chkIniciarSincronismoOmie) return dm_.LerStart(kStartSyncOmie);
+  if (chk == chkIniciarSincronismoSaib) return dm_.LerStart(kStartSyncSaib);
+  if (chk == chkIniciarDashboard) return dm_.LerStart(kStartSyncDashboard);
+  return dm_.IniciaComWindows();
+}
+
+void TFConfiguracao::NaoGuardado(const char* oque, const std::string& motivo) {
+  ApplicationEvents1Exception(dm_, motivo.c_str());
+  // The program on its way out (perhaps at the session's end) waits for no
+  // answer: the shell log keeps the reason.
+  if (window()->property(kPropriedadeEncerrando).toBool()) return;
+  FFuncoes.Alerta(std::string(oque) + "\r\r" + motivo + "\r\r" + kOndeCorrigir, platform::kAlertaErro, false);
 }
 
 void TFConfiguracao::FormShow() {
@@ -86,7 +127,17 @@ void TFConfiguracao::closeEvent(QCloseEvent* event) {
   JanelaEmbutida::closeEvent(event);
 }
 
-void TFConfiguracao::FormCloseQuery() { dm_.GravarIntervaloOmie(edtIntervaloSincronismoOmie->value()); }
+void TFConfiguracao::FormCloseQuery() {
+  const int minutos = edtIntervaloSincronismoOmie->value();
+  std::string motivo;
+  try {
+    if (dm_.GravarIntervaloOmie(minutos)) return;
+    motivo = "Não foi possível gravar \"" + dm_.CaminhoStatus().string() + "\".";
+  } catch (const std::exception& e) {
+    motivo = e.what();
+  }
+  NaoGuardado(kIntervaloNaoGuardado, motivo + " (intervalo de " + std::to_string(minutos) + " minutos)");
+}
 
 void TFConfiguracao::Button1Click() {
   if (FFuncoes.Alerta("Confirma a sincronização agora?", platform::kAlertaAviso, true) != platform::kMrYes) return;

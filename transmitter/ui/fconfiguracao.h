@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <functional>
+#include <string>
 
 #include "platform/core/dialogs.h"
 #include "shared/funcoes/funcoes.h"
@@ -15,6 +17,12 @@
 #include "transmitter/ui/janela_embutida.h"
 
 namespace transmitter {
+
+// What the window says when a choice could not be stored, before the reason.
+inline constexpr char kEscolhaNaoGuardada[] = "A escolha de início automático não foi guardada.";
+inline constexpr char kIntervaloNaoGuardado[] = "O intervalo do sincronismo Omie não foi guardado.";
+inline constexpr char kOndeCorrigir[] =
+    "Dê ao usuário leitura e gravação nesse arquivo e na sua pasta (a pasta de execução do uplinker) e tente de novo.";
 
 class TFConfiguracao : public JanelaEmbutida {
  public:
@@ -28,6 +36,11 @@ class TFConfiguracao : public JanelaEmbutida {
   QCheckBox* Switch(const char* nome, const QString& texto, void (TFConfiguracao::*on)(),
                    void (TFConfiguracao::*off)());
   void Button1Click();
+  // The stored state of the choice `chk` shows.
+  bool Salvo(const QCheckBox* chk) const;
+  static bool Protegida(const std::function<bool()>& leitura, bool seFalhar);
+  // A choice that could not be stored: logged as any failure and said to the user.
+  void NaoGuardado(const char* oque, const std::string& motivo);
   // Whenever the window closes: the interval shown is stored as the Omie interval.
   void FormCloseQuery();
   // Each switch's on- and off-event stores its new state at once.

@@ -687,6 +687,7 @@ void TFPrincipal::EncerrarSemPerguntar() {
   if (encerrando_) return;
   dm_.GravarLog("#fechando#");
   encerrando_ = true;
+  setProperty(kPropriedadeEncerrando, true);
   // The embedded window closes as it does on any other way out of it: the
   // settings window stores the Omie interval typed in it.
   Protegido(dm_, [this] { FecharFormFilho(); });

@@ -31,7 +31,17 @@ void TFRemocaoFila::Button5Click() {
   QString texto = memRemocaoFila->toPlainText();
   if (!texto.isEmpty() && !texto.endsWith('\n')) texto += '\n';
   texto.replace("\n", "\r\n");
-  dm_.GravarRegrasFila(texto.toStdString());
+  try {
+    dm_.GravarRegrasFila(texto.toStdString());
+  } catch (const std::exception& e) {
+    // The window stays open with the text typed, and the user hears why.
+    ApplicationEvents1Exception(dm_, e.what());
+    if (platform::Dialogs* dialogs = dm_.Dialogs()) {
+      dialogs->Alerta(std::string(kRegrasNaoGravadas) + "\r\r" + e.what() + "\r\r" + kOndeCorrigirRegras,
+                      platform::kAlertaErro, false);
+    }
+    return;
+  }
   close();
 }
 

@@ -11,6 +11,11 @@
 
 namespace transmitter {
 
+// What "Salvar" says when the rule file could not be written, before the reason.
+inline constexpr char kRegrasNaoGravadas[] = "As regras de remoção da fila não foram gravadas.";
+inline constexpr char kOndeCorrigirRegras[] =
+    "Dê ao usuário leitura e gravação nesse arquivo e na sua pasta (a pasta de execução do uplinker) e salve de novo.";
+
 class TFRemocaoFila : public JanelaEmbutida {
  public:
   TFRemocaoFila(TDmZozerirorad& dm, QWidget* parent);

@@ -37,6 +37,10 @@ class JanelaEmbutida : public QWidget {
   bool mostrada_ = false;
 };
 
+// Set on the main window once the program has begun to close: an embedded
+// window closing then asks nothing.
+inline constexpr char kPropriedadeEncerrando[] = "encerrando";
+
 // A counter as the windows show it: the number, or "—" when it could not be
 // read (never a 0 that was not counted).
 inline QString TextoContador(const std::optional<int>& valor) {
