@@ -348,6 +348,14 @@ std::string NotaFiscal::NomeArquivoCompleto(std::string nome, std::string pasta)
 
 // ---- TNotasFiscais ----
 
+size_t TNotasFiscais::Posicao(int i) const {
+  if (i < 0 || i >= Count()) {
+    throw EFiscalNFeException("Nenhuma nota fiscal carregada na posição " + std::to_string(i) + " (a lista tem " +
+                              std::to_string(Count()) + " notas).");
+  }
+  return static_cast<size_t>(i);
+}
+
 NotaFiscal& TNotasFiscais::Add() {
   notas_.push_back(std::make_unique<NotaFiscal>(componente_));
   return *notas_.back();

@@ -114,9 +114,10 @@ class TNotasFiscais {
 
   // A new note with the defaults; the list owns it.
   NotaFiscal& Add();
-  // Requires: 0 <= i < Count().
-  NotaFiscal& Items(int i) { return *notas_.at(static_cast<size_t>(i)); }
-  const NotaFiscal& Items(int i) const { return *notas_.at(static_cast<size_t>(i)); }
+  // The note at `i`; a position outside the list throws EFiscalNFeException
+  // saying so (a caller that loaded a text holding no note reaches here).
+  NotaFiscal& Items(int i) { return *notas_[Posicao(i)]; }
+  const NotaFiscal& Items(int i) const { return *notas_[Posicao(i)]; }
   int Count() const { return static_cast<int>(notas_.size()); }
   void Clear() { notas_.clear(); }
 
@@ -142,6 +143,7 @@ class TNotasFiscais {
   bool LoadFromString(const std::string& xml, bool gerarNFe = true);
 
  private:
+  size_t Posicao(int i) const;
   TFiscalNFe& componente_;
   std::vector<std::unique_ptr<NotaFiscal>> notas_;
 };

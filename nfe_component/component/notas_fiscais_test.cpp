@@ -596,6 +596,12 @@ TEST_F(NotasFiscaisTest, TruncatedOrCutTextsAreRefusedWithoutHarm) {
       EXPECT_EQ(notas.Count(), 2);
     }
   }
+  // A text cut before its end holds no note: a caller that asks for one
+  // anyway is told so in words.
+  TFiscalNFe componente;
+  EXPECT_FALSE(componente.NotasFiscais().LoadFromString(nfce.substr(0, nfce.size() / 2), false));
+  EXPECT_EQ(teste::Mensagem([&] { (void)componente.NotasFiscais().Items(0); }),
+            "Nenhuma nota fiscal carregada na posição 0 (a lista tem 0 notas).");
 }
 
 TEST_F(NotasFiscaisTest, NewNotesCarryTheComponentDefaults) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -173,12 +174,14 @@ class NfceTest : public ::testing::Test {
     std::string outraEntrada{};  // a further entry holding another signed note
     std::string justificativa{};
     bool xmlDanificado = false;
+    bool xmlCortado = false;  // the entry holds the note cut short, as a till that stopped writing leaves it
     double horasAtras = 1;
     int32_t empresa = kEmpresa;
   };
 
   void InserirNota(Semente s) {
-    const std::string xml = NotaAssinada(s.numero, s.modelo);
+    std::string xml = NotaAssinada(s.numero, s.modelo);
+    if (s.xmlCortado) xml.resize(xml.size() / 2);
     if (s.arquivo.empty()) s.arquivo = chaves_[s.numero] + "-nfe.xml";
     std::vector<shared::XmlZipEntry> entradas = {{s.entrada.empty() ? s.arquivo : s.entrada, xml}};
     if (!s.outraEntrada.empty()) {
@@ -693,8 +696,15 @@ TEST_F(EnvioNfceTest, StallsAndCutConnectionsLeaveTheNoteQueuedAndTheWorkerGoesO
   EXPECT_FALSE(l.protocolo.empty());
 }
 
-TEST_F(EnvioNfceTest, DamagedStoredXmlIsRebuiltFromTheRowsAndSent) {
-  InserirNota({.id = 50, .numero = 50, .xmlDanificado = true});
+// A stored XML that cannot be used, as a container that does not unpack or as
+// an entry that holds no whole note, is rebuilt from the note's rows and sent.
+TEST_F(EnvioNfceTest, UnusableStoredXmlIsRebuiltFromTheRowsAndSent) {
+  struct Caso {
+    int32_t id;
+    Semente semente;
+  };
+  const Caso casos[] = {{50, {.id = 50, .numero = 50, .xmlDanificado = true}},
+                        {51, {.id = 51, .numero = 51, .xmlCortado = true}}};
   Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1) VALUES (0, 1, 1058, 'BRASIL', 1058)");
   Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1, GENE_NUMBER1,"
            " GENE_GENE_EMPR_ID_PROP, GENE_GENE_TGEN_ID_PROP, GENE_GENE_ID_PROP) VALUES (0, 2, 35, 'SAO PAULO', 'SP', 35, 0, 1, 1058)");
@@ -705,28 +715,40 @@ TEST_F(EnvioNfceTest, DamagedStoredXmlIsRebuiltFromTheRowsAndSent) {
            " CNFE_BAIRRO = 'CENTRO', CNFE_CEP = '01001-000', CNFE_TELEFONE = '1133334444',"
            " CNFE_GENE_EMPR_ID_CIDADE = 0, CNFE_GENE_TGEN_ID_CIDADE = 3, CNFE_GENE_ID_CIDADE = 3550308");
   Executar("INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_PAR1, GENE_PAR3) VALUES (1, 534, 1, '61091000', '13.45')");
-  Executar("UPDATE NOTAS_FISCAIS SET NTFI_INFORMACAO_FISCAL = '[INFOADFISCO]' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'INFOADFISCO=Regime especial 12',"
-           " NTFI_CFOP = '5102', NTFI_NATUREZA = 'VENDA', NTFI_VALOR_PRODUTOS = 12.5,"
-           " NTFI_VALOR_NOTA = 12.5, NTFI_MODALIDADE_FRETE = 9, NTFI_DEST_OPERACAO = 1 WHERE NTFI_ID = 50");
-  Executar("INSERT INTO NOTAS_FISCAIS_ITENS (NTIT_ID, NTIT_EMPR_ID, NTIT_NTFI_ID, NTIT_NTFI_EMPR_ID, NTIT_PROD_CODIGO,"
-           " NTIT_PROD_DESCRICAO, NTIT_PROD_UNIDADE, NTIT_PROD_COD_BARRAS, NTIT_PROD_NCM, NTIT_PROD_CFOP, NTIT_PROD_ORIGEM,"
-           " NTIT_PROD_CST_ICMS, NTIT_PROD_CST_PIS, NTIT_PROD_CST_COFINS, NTIT_QTDE, NTIT_VALOR_UNITARIO, NTIT_VALOR_TOTAL)"
-           " VALUES (1, 1, 50, 1, 'P001', 'CAMISETA', 'UN ', '123', '61091000', '5102', 0, '102', '07', '07', 1.25, 10, 12.5)");
+  for (const Caso& caso : casos) {
+    InserirNota(caso.semente);
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_INFORMACAO_FISCAL = '[INFOADFISCO]' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'INFOADFISCO=Regime especial 12',"
+             " NTFI_CFOP = '5102', NTFI_NATUREZA = 'VENDA', NTFI_VALOR_PRODUTOS = 12.5,"
+             " NTFI_VALOR_NOTA = 12.5, NTFI_MODALIDADE_FRETE = 9, NTFI_DEST_OPERACAO = 1 WHERE NTFI_ID = :ID",
+             {{"ID", caso.id}});
+    Executar("INSERT INTO NOTAS_FISCAIS_ITENS (NTIT_ID, NTIT_EMPR_ID, NTIT_NTFI_ID, NTIT_NTFI_EMPR_ID, NTIT_PROD_CODIGO,"
+             " NTIT_PROD_DESCRICAO, NTIT_PROD_UNIDADE, NTIT_PROD_COD_BARRAS, NTIT_PROD_NCM, NTIT_PROD_CFOP, NTIT_PROD_ORIGEM,"
+             " NTIT_PROD_CST_ICMS, NTIT_PROD_CST_PIS, NTIT_PROD_CST_COFINS, NTIT_QTDE, NTIT_VALOR_UNITARIO, NTIT_VALOR_TOTAL)"
+             " VALUES (:ID, 1, :ID, 1, 'P001', 'CAMISETA', 'UN ', '123', '61091000', '5102', 0, '102', '07', '07', 1.25, 10, 12.5)",
+             {{"ID", caso.id}});
+  }
   worker_->RunOnePass();
-  const Linha l = Ler(50);
-  EXPECT_NE(LerLog().find("#err_envio:50#"), std::string::npos);
   const auto pedidos = fake_.Pedidos();
-  ASSERT_FALSE(pedidos.empty()) << LerLog();
-  EXPECT_EQ(pedidos[0].servico, "NFeAutorizacao4");
-  EXPECT_EQ(pedidos[0].erros, "") << "the rebuilt note passes the schema and its signature verifies";
-  EXPECT_NE(pedidos[0].mensagem.find("<cProd>P001</cProd>"), std::string::npos);
-  EXPECT_NE(pedidos[0].mensagem.find("<qCom>1.2500</qCom>"), std::string::npos);
-  EXPECT_NE(pedidos[0].mensagem.find("<infAdFisco>Regime especial 12</infAdFisco>"), std::string::npos);
-  EXPECT_NE(pedidos[0].mensagem.find("Valor aproximado tributos R$2,00 (13.45%) Fonte: IBPT"), std::string::npos)
-      << pedidos[0].mensagem;
-  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
-  EXPECT_FALSE(l.protocolo.empty());
-  EXPECT_EQ(l.arquivo, l.chave + "-nfe.xml");
+  ASSERT_EQ(pedidos.size(), 2u) << LerLog();
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.semente.xmlCortado ? "entry cut short" : "container cut short");
+    const Linha l = Ler(caso.id);
+    EXPECT_NE(LerLog().find("#err_envio:" + std::to_string(caso.id) + "#"), std::string::npos);
+    const auto pedido = std::find_if(pedidos.begin(), pedidos.end(), [&](const auto& p) {
+      return p.mensagem.find("<nNF>" + std::to_string(caso.id) + "</nNF>") != std::string::npos;
+    });
+    ASSERT_NE(pedido, pedidos.end()) << LerLog();
+    EXPECT_EQ(pedido->servico, "NFeAutorizacao4");
+    EXPECT_EQ(pedido->erros, "") << "the rebuilt note passes the schema and its signature verifies";
+    EXPECT_NE(pedido->mensagem.find("<cProd>P001</cProd>"), std::string::npos);
+    EXPECT_NE(pedido->mensagem.find("<qCom>1.2500</qCom>"), std::string::npos);
+    EXPECT_NE(pedido->mensagem.find("<infAdFisco>Regime especial 12</infAdFisco>"), std::string::npos);
+    EXPECT_NE(pedido->mensagem.find("Valor aproximado tributos R$2,00 (13.45%) Fonte: IBPT"), std::string::npos)
+        << pedido->mensagem;
+    EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
+    EXPECT_FALSE(l.protocolo.empty());
+    EXPECT_EQ(l.arquivo, l.chave + "-nfe.xml");
+  }
 }
 
 // A note whose rows cannot fill a document (here a rural producer's reference

@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/ascii_text.h"
@@ -172,26 +173,34 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
   try {
     AtualizaConfigFiscal(nota.empresa);
     nfe.NotasFiscais().Clear();
-    bool reconstruida = false;
-    std::string xml;
-    try {
-      // The note goes from the row to the component in memory: the path
-      // names the file the row stores, which is never written.
-      std::string nome;
-      xml = store_->LerXML(nota.id, nota.empresa, false, Aparar(nota.arquivoXml), nome);
-      caminho = (pastaTemp_ / nome).string();
-    } catch (const std::exception& e) {
-      // The stored XML cannot be unpacked: the note is rebuilt from its rows
-      // and sent from the private folder, where it is written and read.
-      LogErroEnvio(nota, e.what());
+    // The stored XML cannot be used: the note is rebuilt from its rows and
+    // sent from the private folder, where it is written and read.
+    const auto reconstruir = [&](std::string_view motivo) {
+      LogErroEnvio(nota, motivo);
+      nfe.NotasFiscais().Clear();
       std::string erroGeracao;
       GerarNotaDoBanco(nota.id, nota.empresa, erroGeracao);
       nfe::NotaFiscal& refeita = nfe.NotasFiscais().Items(0);
       caminho = (pastaTemp_ / refeita.NomeArquivoPadrao()).string();
       refeita.GravarXML(refeita.NomeArquivoPadrao(), pastaTemp_.string() + "/");
+    };
+    bool reconstruida = false;
+    std::string xml;
+    std::string nome;
+    try {
+      // The note goes from the row to the component in memory: the path
+      // names the file the row stores, which is never written.
+      xml = store_->LerXML(nota.id, nota.empresa, false, Aparar(nota.arquivoXml), nome);
+      caminho = (pastaTemp_ / nome).string();
+    } catch (const std::exception& e) {
+      reconstruir(e.what());
       reconstruida = true;
     }
-    if (!reconstruida) nfe.NotasFiscais().LoadFromFileContent(xml, caminho, false);
+    // An entry that unpacks but holds no whole note (a till that stopped
+    // while writing it) is as unusable as a container that does not unpack.
+    if (!reconstruida && !nfe.NotasFiscais().LoadFromFileContent(xml, caminho, false)) {
+      reconstruir("O XML armazenado \"" + nome + "\" não contém uma NFC-e completa.");
+    }
     chave = nfe.NotasFiscais().Items(0).NumID();
     naAutoridade = true;
     if (!nfe.Enviar(nota.id, false, true, false)) throw std::runtime_error("Lote não autorizado");
