@@ -373,6 +373,7 @@ TEST(HttpWinHttpTest, HeadersRedirectionsAndErrorTexts) {
             "application/soap+xml; charset=utf-8; charset=utf-8");
   EXPECT_EQ(requests[0].Header("Accept-Charset").value_or(""), "utf-8");
   EXPECT_EQ(requests[0].Header("SOAPAction").value_or(""), "\"acao\"");
+  EXPECT_EQ(requests[0].Header("User-Agent").value_or(""), "WinHTTP Fiscal/1.0");
   EXPECT_EQ(requests[1].method, "GET");
   EXPECT_EQ(requests[1].body, "");
   EXPECT_EQ(requests[1].Path(), "/ws/destino");
@@ -455,21 +456,23 @@ TEST(HttpWinHttpTest, EachEngineTakesSSLTypeItsOwnWay) {
 }
 
 // The proxy password goes as typed, blanks at its ends included; a blank
-// user name sends no credentials at all.
+// user name sends no credentials at all. Through the proxy the authority's
+// default HTTPS port is reached too: its Host header is the name alone.
 TEST(HttpWinHttpTest, ProxyPasswordGoesAsTypedAndABlankUserSendsNone) {
   FakeServer autoridade(teste::ServidorHttps(ClientCertMode::kNone));
   autoridade.SetDefaultReply(Resposta(200, "via proxy"));
   FakeServerOptions tunel = FakeServerOptions::Http();
   tunel.tunnelPort = autoridade.Port();
   FakeServer proxy(tunel);
-  const std::string url = "https://" + std::string(platform::testing::TestCertificates::kOutsideHost) + "/ws";
+  const std::string host = platform::testing::TestCertificates::kOutsideHost;
   const struct {
     std::string usuario;
     std::string senha;
     std::string autorizacao;
+    std::string porta;
   } casos[] = {
-      {"usuario", " segredo ", "Basic dXN1YXJpbzogc2VncmVkbyA="},
-      {"  ", "segredo", ""},
+      {"usuario", " segredo ", "Basic dXN1YXJpbzogc2VncmVkbyA=", ""},
+      {"  ", "segredo", "", ":8443"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE("[" + caso.usuario + "][" + caso.senha + "]");
@@ -483,8 +486,11 @@ TEST(HttpWinHttpTest, ProxyPasswordGoesAsTypedAndABlankUserSendsNone) {
     ssl.SetProxyUser(caso.usuario);
     ssl.SetProxyPass(caso.senha);
     std::string envelope = "<x/>";
-    EXPECT_EQ(ssl.Enviar(envelope, url, "acao"), "via proxy");
+    EXPECT_EQ(ssl.Enviar(envelope, "https://" + host + caso.porta + "/ws", "acao"), "via proxy");
     EXPECT_EQ(proxy.Requests().back().Header("Proxy-Authorization").value_or(""), caso.autorizacao);
+    EXPECT_EQ(proxy.Requests().back().target, host + (caso.porta.empty() ? ":443" : caso.porta));
+    EXPECT_EQ(autoridade.Requests().back().Header("Host").value_or(""), host + caso.porta);
+    EXPECT_EQ(autoridade.Requests().back().Header("User-Agent").value_or(""), "WinINet Fiscal/1.0");
   }
 }
 
