@@ -20,7 +20,7 @@ bool EHttps(const std::string& url) { return platform::StartsWithIgnoreCase(url,
 
 // Versions below TLS 1.2 are refused by the tax authorities and broken anyway:
 // a request for one runs on TLS 1.2 and says so in the log.
-platform::net::TlsVersion VersaoTls(TSSLType type, const std::string& url, SecurityLog* log) {
+platform::net::TlsVersion VersaoTls(TSSLType type, bool tls13Exato, const std::string& url, SecurityLog* log) {
   switch (type) {
     case TSSLType::LT_SSLv2:
     case TSSLType::LT_SSLv3:
@@ -32,6 +32,8 @@ platform::net::TlsVersion VersaoTls(TSSLType type, const std::string& url, Secur
       return platform::net::TlsVersion::kTls12Only;
     case TSSLType::LT_TLSv1_2:
       return platform::net::TlsVersion::kTls12Only;
+    case TSSLType::LT_TLSv1_3:
+      return tls13Exato ? platform::net::TlsVersion::kTls13Only : platform::net::TlsVersion::kTls12OrLater;
     default:
       return platform::net::TlsVersion::kTls12OrLater;
   }
@@ -124,7 +126,7 @@ void CurlTransfer::Executar(const CurlPedido& pedido, CurlResposta& resposta) {
   request.connectionCache = pedido.conexoes;
 
   if (EHttps(pedido.url)) {
-    request.tlsVersion = VersaoTls(pedido.sslType, pedido.url, pedido.log.get());
+    request.tlsVersion = VersaoTls(pedido.sslType, pedido.tls13Exato, pedido.url, pedido.log.get());
     if (!pedido.verificarServidor && pedido.log) {
       pedido.log->Write("Conexão sem verificação do certificado do servidor (desativada na configuração): " +
                         SemConsulta(pedido.url));

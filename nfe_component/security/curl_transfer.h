@@ -30,6 +30,7 @@ struct CurlPedido {
   std::string proxyUser;
   std::string proxyPass;
   TSSLType sslType = TSSLType::LT_TLSv1_2;
+  bool tls13Exato = false;              // LT_TLSv1_3 is TLS 1.3 alone, not 1.3 at least
   std::shared_ptr<const TlsCredentials> credenciais;
   std::string arquivoCA;
   bool verificarServidor = true;

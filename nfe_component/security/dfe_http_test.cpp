@@ -413,6 +413,7 @@ TEST(HttpWinHttpTest, HeadersRedirectionsAndErrorTexts) {
             "application/soap+xml; charset=utf-8; charset=utf-8");
   EXPECT_EQ(requests[0].Header("Accept-Charset").value_or(""), "utf-8");
   EXPECT_EQ(requests[0].Header("SOAPAction").value_or(""), "\"acao\"");
+  EXPECT_EQ(requests[0].Header("User-Agent").value_or(""), "WinHTTP Fiscal/1.0");
   EXPECT_EQ(requests[1].method, "GET");
   EXPECT_EQ(requests[1].body, "");
   EXPECT_EQ(requests[1].Path(), "/ws/destino");
@@ -446,6 +447,91 @@ TEST(HttpWinHttpTest, RedirectFromHttpsToPlainHttpIsRefused) {
   EXPECT_NE(mensagem.find("Redirecionamento de HTTPS para HTTP recusado"), std::string::npos) << mensagem;
   EXPECT_EQ(mensagem.find("segredo"), std::string::npos) << mensagem;
   EXPECT_TRUE(plain.Requests().empty());
+}
+
+// WinINet follows the machine's protocol settings and never reads SSLType;
+// WinHTTP asks for the version named, and its set for any other value stops
+// at TLS 1.2.
+TEST(HttpWinHttpTest, EachEngineTakesSSLTypeItsOwnWay) {
+  const struct {
+    TSSLHttpLib lib;
+    TSSLType tipo;
+    int servidorMin, servidorMax;
+    bool conecta;
+  } casos[] = {
+      {TSSLHttpLib::httpWinHttp, TSSLType::LT_all, TLS1_3_VERSION, TLS1_3_VERSION, false},
+      {TSSLHttpLib::httpWinHttp, TSSLType::LT_all, TLS1_2_VERSION, TLS1_3_VERSION, true},
+      {TSSLHttpLib::httpWinHttp, TSSLType::LT_TLSv1_3, TLS1_2_VERSION, TLS1_2_VERSION, false},
+      {TSSLHttpLib::httpWinHttp, TSSLType::LT_TLSv1_3, TLS1_3_VERSION, TLS1_3_VERSION, true},
+      {TSSLHttpLib::httpWinINet, TSSLType::LT_all, TLS1_3_VERSION, TLS1_3_VERSION, true},
+      {TSSLHttpLib::httpWinINet, TSSLType::LT_TLSv1_2, TLS1_3_VERSION, TLS1_3_VERSION, true},
+      {TSSLHttpLib::httpWinINet, TSSLType::LT_TLSv1, TLS1_2_VERSION, TLS1_2_VERSION, true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::string(caso.lib == TSSLHttpLib::httpWinINet ? "WinINet " : "WinHTTP ") +
+                 SSLTypeToStr(caso.tipo) + " servidor " + std::to_string(caso.servidorMin) + "-" +
+                 std::to_string(caso.servidorMax));
+    FakeServerOptions options = teste::ServidorHttps();
+    options.minTlsVersion = caso.servidorMin;
+    options.maxTlsVersion = caso.servidorMax;
+    FakeServer server(options);
+    server.SetDefaultReply(Resposta(200, "ok"));
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetSSLHttpLib(caso.lib);
+    ssl.SetUseCertificateHTTP(false);
+    ssl.SetArquivoCA(TestPki().caCert);
+    ssl.SetTimeOut(kTempoFolgado);
+    ssl.SetSSLType(caso.tipo);
+    std::string log;
+    ssl.SetOnLog([&log](const std::string& line) { log += line + "\n"; });
+    std::string envelope = "<x/>";
+    std::string resposta;
+    const std::string msg = Mensagem([&] { resposta = ssl.Enviar(envelope, server.BaseUrl() + "/ws", ""); });
+    EXPECT_EQ(resposta == "ok", caso.conecta) << msg;
+    if (caso.lib == TSSLHttpLib::httpWinINet) {
+      EXPECT_EQ(log, "");
+    }
+  }
+}
+
+// The proxy password goes as typed, blanks at its ends included; a blank
+// user name sends no credentials at all. Through the proxy the authority's
+// default HTTPS port is reached too: its Host header is the name alone.
+TEST(HttpWinHttpTest, ProxyPasswordGoesAsTypedAndABlankUserSendsNone) {
+  FakeServer autoridade(teste::ServidorHttps(ClientCertMode::kNone));
+  autoridade.SetDefaultReply(Resposta(200, "via proxy"));
+  FakeServerOptions tunel = FakeServerOptions::Http();
+  tunel.tunnelPort = autoridade.Port();
+  FakeServer proxy(tunel);
+  const std::string host = platform::testing::TestCertificates::kOutsideHost;
+  const struct {
+    std::string usuario;
+    std::string senha;
+    std::string autorizacao;
+    std::string porta;
+  } casos[] = {
+      {"usuario", " segredo ", "Basic dXN1YXJpbzogc2VncmVkbyA=", ""},
+      {"  ", "segredo", "", ":8443"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE("[" + caso.usuario + "][" + caso.senha + "]");
+    TDFeSSL ssl;
+    ssl.SetSSLHttpLib(TSSLHttpLib::httpWinINet);
+    ssl.SetUseCertificateHTTP(false);
+    ssl.SetArquivoCA(TestPki().caCert);
+    ssl.SetTimeOut(kTempoFolgado);
+    ssl.SetProxyHost("127.0.0.1");
+    ssl.SetProxyPort(std::to_string(proxy.Port()));
+    ssl.SetProxyUser(caso.usuario);
+    ssl.SetProxyPass(caso.senha);
+    std::string envelope = "<x/>";
+    EXPECT_EQ(ssl.Enviar(envelope, "https://" + host + caso.porta + "/ws", "acao"), "via proxy");
+    EXPECT_EQ(proxy.Requests().back().Header("Proxy-Authorization").value_or(""), caso.autorizacao);
+    EXPECT_EQ(proxy.Requests().back().target, host + (caso.porta.empty() ? ":443" : caso.porta));
+    EXPECT_EQ(autoridade.Requests().back().Header("Host").value_or(""), host + caso.porta);
+    EXPECT_EQ(autoridade.Requests().back().Header("User-Agent").value_or(""), "WinINet Fiscal/1.0");
+  }
 }
 
 TEST(CertificadoUrlTest, DownloadOverVerifiedHttpsIsCachedPrivately) {

@@ -61,6 +61,31 @@ PartesUrl Partir(const std::string& url) {
   return out;
 }
 
+// WinINet follows the machine's own protocol settings and never reads
+// SSLType; WinHTTP asks for the version named, TLS 1.3 alone included, and
+// its set for any other value stops at TLS 1.2.
+TSSLType TipoSSLDoMotor(bool winInet, TSSLType tipo) {
+  if (winInet) return TSSLType::LT_all;
+  switch (tipo) {
+    case TSSLType::LT_SSLv2:
+    case TSSLType::LT_SSLv3:
+    case TSSLType::LT_TLSv1:
+    case TSSLType::LT_TLSv1_1:
+    case TSSLType::LT_TLSv1_2:
+    case TSSLType::LT_TLSv1_3:
+      return tipo;
+    default:
+      return TSSLType::LT_TLSv1_2;
+  }
+}
+
+// The proxy's port counts only when it is a number other than 0; otherwise
+// the proxy's default port applies.
+int PortaDoProxy(const std::string& porta) {
+  if (porta.empty() || porta.size() > 5 || porta.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stoi(porta);
+}
+
 std::string ValorCabecalho(const std::vector<HttpHeader>& headers, const std::string& name) {
   for (const auto& h : headers) {
     if (platform::ToUpper(h.name) == platform::ToUpper(name)) return h.value;
@@ -141,14 +166,19 @@ void TDFeHttpWinHttp::Executar() {
     pedido.userAgent = winInet ? "WinINet Fiscal/1.0" : "WinHTTP Fiscal/1.0";
     pedido.timeOutMs = config_.timeOut;
     if (!config_.proxyHost.empty()) {
-      pedido.proxy = config_.proxyHost + (config_.proxyPort.empty() ? "" : ":" + config_.proxyPort);
-      pedido.proxyUser = platform::TrimSpace(config_.proxyUser);
-      pedido.proxyPass = platform::TrimSpace(config_.proxyPass);
+      pedido.proxy = config_.proxyHost + (PortaDoProxy(config_.proxyPort) > 0 ? ":" + config_.proxyPort : "");
+      // A blank user name sets no credentials; the password goes as typed,
+      // blanks at its ends being part of it.
+      if (!platform::TrimSpace(config_.proxyUser).empty()) {
+        pedido.proxyUser = platform::TrimSpace(config_.proxyUser);
+        pedido.proxyPass = config_.proxyPass;
+      }
     } else {
       // Without a configured proxy the user's own settings apply.
       pedido.proxyDoAmbiente = true;
     }
-    pedido.sslType = config_.sslType;
+    pedido.sslType = TipoSSLDoMotor(winInet, config_.sslType);
+    pedido.tls13Exato = !winInet;
     if (config_.useCertificate) pedido.credenciais = config_.credentials;
     pedido.arquivoCA = config_.arquivoCA;
     pedido.verificarServidor = config_.verificarServidor;

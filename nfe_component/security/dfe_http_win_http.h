@@ -2,6 +2,7 @@
 // adapter over libcurl that keeps their rules: Host, Content-Type with a
 // charset, Accept-Charset and SOAPAction headers, up to 10 redirections with
 // their method changes, and their numbered error texts (12002 for a time-out).
+// WinINet leaves the TLS version to the connection; WinHTTP follows SSLType.
 // Certificate errors are never ignored. One request at a time; Abortar from any thread.
 #pragma once
 

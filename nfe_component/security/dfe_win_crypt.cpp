@@ -133,6 +133,26 @@ void TDFeWinCrypt::LerCertificadosStore() {
   }
 }
 
+void TDFeWinCrypt::CarregarCertificadoDeDadosPFX() {
+  dadosDoStore_.clear();
+  const std::string& dados = ssl_.DadosPFX();
+  const std::string onde = "\r" + std::string(kOndeCorrigirCertificado);
+  if (!EPkcs12(dados)) throw EFiscalDFeException("PFXDataToCertContextWinApi: DadosPFX informado não são válidos" + onde);
+  // The password is checked before anything is taken from the data.
+  if (SenhaPkcs12Errada(dados, ssl_.Senha())) {
+    throw EFiscalDFeException("PFXDataToCertContextWinApi: Senha informada está errada" + onde);
+  }
+  // Opened with the right password, the data gives no certificate paired
+  // with a private key (a file exported without its key).
+  Pkcs12Conteudo conteudo;
+  std::string erro;
+  if (!LerPkcs12(dados, ssl_.Senha(), conteudo, erro) || !conteudo.key) {
+    throw EFiscalDFeException("PFXDataToCertContextWinApi: Falha ao localizar o Certificado com a Chave Privada." +
+                              onde);
+  }
+  Adotar(std::move(conteudo));
+}
+
 std::string TDFeWinCrypt::DadosPFXCertificado() {
   if (!dadosDoStore_.empty()) return dadosDoStore_;
   return TDFeOpenSSL::DadosPFXCertificado();
@@ -140,20 +160,20 @@ std::string TDFeWinCrypt::DadosPFXCertificado() {
 
 std::string TDFeWinCrypt::VersaoBiblioteca() { return "Store PKCS#12 " + TDFeOpenSSL::VersaoBiblioteca(); }
 
-void TDFeWinCrypt::ConferirDigest(TSSLDgst digest) const {
+TSSLDgst TDFeWinCrypt::DigestDoProvedor(TSSLDgst digest) const {
   if (digest == TSSLDgst::dgstRMD160) {
     throw EFiscalDFeException("Digest " + SSLDgstToStr(digest) + " não suportado em " + ClassName());
   }
+  // OpenSSL's "sha" is the withdrawn SHA-0; the store's provider means SHA-1.
+  return digest == TSSLDgst::dgstSHA ? TSSLDgst::dgstSHA1 : digest;
 }
 
 std::string TDFeWinCrypt::CalcHash(std::istream& stream, TSSLDgst digest, bool assina) {
-  ConferirDigest(digest);
-  return TDFeOpenSSL::CalcHash(stream, digest, assina);
+  return TDFeOpenSSL::CalcHash(stream, DigestDoProvedor(digest), assina);
 }
 
 bool TDFeWinCrypt::ValidarHash(std::istream& stream, TSSLDgst digest, bool assinado, const std::string& hash) {
-  ConferirDigest(digest);
-  return TDFeOpenSSL::ValidarHash(stream, digest, assinado, hash);
+  return TDFeOpenSSL::ValidarHash(stream, DigestDoProvedor(digest), assinado, hash);
 }
 
 void TDFeWinCrypt::DescarregarCertificado() {

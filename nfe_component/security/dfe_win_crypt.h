@@ -20,6 +20,10 @@ class TDFeWinCrypt : public TDFeOpenSSL {
   std::string ClassName() const override { return "TDFeWinCrypt"; }
   // The PKCS#12 file of the loaded certificate when it came from the store.
   std::string DadosPFXCertificado() override;
+  // PKCS#12 data (or a file read into it) that is no PKCS#12, that the
+  // password does not open, or that holds no private key fails with the
+  // matching "PFXDataToCertContextWinApi: ..." message and where to fix it.
+  void CarregarCertificadoDeDadosPFX() override;
   // Throws EFiscalDFeException "Certificado Série: \"<serial>\", não encontrado!" with the folder and
   // where to fix it, or a wrong-password message when the password opens none of the files.
   void CarregarCertificadoDeNumeroSerie() override;
@@ -28,7 +32,8 @@ class TDFeWinCrypt : public TDFeOpenSSL {
   std::string VersaoBiblioteca() override;
   void DescarregarCertificado() override;
   // The store's provider has no RIPEMD-160: dgstRMD160 throws
-  // EFiscalDFeException "Digest dgstRMD160 não suportado em TDFeWinCrypt".
+  // EFiscalDFeException "Digest dgstRMD160 não suportado em TDFeWinCrypt";
+  // dgstSHA and dgstSHA1 are both SHA-1.
   std::string CalcHash(std::istream& stream, TSSLDgst digest, bool assina) override;
   bool ValidarHash(std::istream& stream, TSSLDgst digest, bool assinado, const std::string& hash) override;
 
@@ -41,7 +46,8 @@ class TDFeWinCrypt : public TDFeOpenSSL {
   bool CarregarDoToken(const std::string& serial);
   void ListarToken();
   bool AbrirArquivo(const std::string& dados, Pkcs12Conteudo& conteudo) const;
-  void ConferirDigest(TSSLDgst digest) const;
+  // The digest the store's provider computes for `digest` (dgstSHA is SHA-1).
+  TSSLDgst DigestDoProvedor(TSSLDgst digest) const;
 
   std::string dadosDoStore_;
 };

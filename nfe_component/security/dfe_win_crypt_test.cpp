@@ -54,6 +54,9 @@ TEST_F(StoreTest, SerialWithBlanksAndLowerCaseFindsTheRightFile) {
   EXPECT_EQ(teste::Mensagem([&] { ssl_.CalcHash("abc", TSSLDgst::dgstRMD160, TFormatoHash::fhHexa); }),
             "Digest dgstRMD160 não suportado em TDFeWinCrypt");
   EXPECT_EQ(ssl_.CalcHash("abc", TSSLDgst::dgstSHA1, TFormatoHash::fhHexa).size(), 40u);
+  // dgstSHA is SHA-1 too, not OpenSSL's withdrawn SHA-0.
+  EXPECT_EQ(ssl_.CalcHash("abc", TSSLDgst::dgstSHA, TFormatoHash::fhHexa),
+            ssl_.CalcHash("abc", TSSLDgst::dgstSHA1, TFormatoHash::fhHexa));
 
   ssl_.SetNumeroSerie(TestPki().sanSerial);
   EXPECT_EQ(ssl_.GetCertCNPJ(), "12345678000195");
@@ -113,6 +116,40 @@ TEST_F(StoreTest, UnknownSerialWrongPasswordAndMissingStoreAreReportedInTheUsers
     EXPECT_EQ(std::string(e.what()), "Pasta de certificados \"" + raiz_ + "/LocalMachine/Root\" não encontrada "
                                      "(certificado Série: \"" + TestPki().clientSerial + "\")." + corrija);
   }
+}
+
+// PKCS#12 data given directly (or a file read into it) is checked as the
+// store import checks it: what it is, then the password, then the key.
+TEST_F(StoreTest, Pkcs12DataSaysWhetherTheDataThePasswordOrTheKeyIsWrong) {
+  const std::string semChave = raiz_ + "/sem-chave.p12";
+  int rc = -1;
+  teste::Executar("openssl pkcs12 -export -nokeys -in " + TestPki().clientCert + " -passout pass:" +
+                      TestPki().senha + " -out " + semChave + " 2>&1",
+                  &rc);
+  ASSERT_EQ(rc, 0);
+  const std::string corrija = "\rCorrija o certificado em Configurações › 8.NF-e.";
+  const struct {
+    std::string dados;
+    std::string senha;
+    std::string mensagem;
+  } casos[] = {
+      {"isto não é um PKCS#12", TestPki().senha, "PFXDataToCertContextWinApi: DadosPFX informado não são válidos"},
+      {teste::LerArquivoTeste(TestPki().clientP12), "senha-errada",
+       "PFXDataToCertContextWinApi: Senha informada está errada"},
+      {teste::LerArquivoTeste(semChave), TestPki().senha,
+       "PFXDataToCertContextWinApi: Falha ao localizar o Certificado com a Chave Privada."},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.mensagem);
+    ssl_.SetDadosPFX(caso.dados);
+    ssl_.SetSenha(caso.senha);
+    EXPECT_EQ(teste::Mensagem([&] { ssl_.GarantirCertificadoCarregado(); }), caso.mensagem + corrija);
+    EXPECT_FALSE(ssl_.CertificadoLido());
+  }
+  ssl_.SetDadosPFX(teste::LerArquivoTeste(TestPki().clientP12));
+  ssl_.SetSenha(TestPki().senha);
+  ssl_.GarantirCertificadoCarregado();
+  EXPECT_EQ(ssl_.GetDadosCertificado().NumeroSerie(), TestPki().clientSerial);
 }
 
 TEST_F(StoreTest, ListingReadsEveryCertificateOfTheStore) {

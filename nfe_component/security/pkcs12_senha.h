@@ -9,4 +9,7 @@ namespace nfe {
 // `senha`: the password is wrong (not the file damaged or of another kind).
 bool SenhaPkcs12Errada(const std::string& dados, const std::string& senha);
 
+// True when `dados` parses as a PKCS#12 file (whatever its password).
+bool EPkcs12(const std::string& dados);
+
 }  // namespace nfe

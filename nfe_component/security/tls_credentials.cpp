@@ -84,6 +84,14 @@ bool LerPkcs12(const std::string& dados, const std::string& senha, Pkcs12Conteud
   return false;
 }
 
+bool EPkcs12(const std::string& dados) {
+  std::unique_ptr<BIO, BioDeleter> bio(BIO_new_mem_buf(dados.data(), static_cast<int>(dados.size())));
+  if (!bio) return false;
+  std::unique_ptr<PKCS12, Pkcs12Deleter> p12(d2i_PKCS12_bio(bio.get(), nullptr));
+  ERR_clear_error();
+  return p12 != nullptr;
+}
+
 bool SenhaPkcs12Errada(const std::string& dados, const std::string& senha) {
   std::unique_ptr<BIO, BioDeleter> bio(BIO_new_mem_buf(dados.data(), static_cast<int>(dados.size())));
   if (!bio) return false;

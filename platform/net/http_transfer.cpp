@@ -105,6 +105,8 @@ long CurlTlsVersion(TlsVersion version) {
   switch (version) {
     case TlsVersion::kTls12Only:
       return static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2);
+    case TlsVersion::kTls13Only:
+      return static_cast<long>(CURL_SSLVERSION_TLSv1_3) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_3);
     case TlsVersion::kTls12OrLater:
     default:
       return CURL_SSLVERSION_TLSv1_2;

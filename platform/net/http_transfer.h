@@ -28,6 +28,7 @@ namespace platform::net {
 enum class TlsVersion {
   kTls12Only,     // TLS 1.2 exactly (what the tax authorities speak)
   kTls12OrLater,  // TLS 1.2 or any later version
+  kTls13Only,     // TLS 1.3 exactly
 };
 
 // The default largest reply body: far above any reply of our peers, far below
