@@ -394,6 +394,9 @@ void OrquestradorServicos::ForcarSincronismo() {
   config_.dialogs->MSGAguarde(
       "Preparando para iniciar o sincronismo!\rFinalizando o processo de envio de NFC-e para SEFAZ e para o OMIE...",
       true, false);
+  // Hidden on every way out: a synchronisation that cannot start says why in
+  // its own dialog, and the box would stay saying it is about to.
+  AoSair esconder([this] { config_.dialogs->MSGAguarde("", false); });
   const Servico parados[] = {Servico::kNfce, Servico::kSaib, Servico::kSyncOmie};
   for (Servico servico : parados) painel_.Ligar(servico, false);
   for (Referencia referencia : {Referencia::kNfce, Referencia::kOmieNfce, Referencia::kSyncOmie, Referencia::kSaib}) {
@@ -411,7 +414,6 @@ void OrquestradorServicos::ForcarSincronismo() {
   // Through the switch, so that it shows the synchronisation that runs and a
   // later flip cannot start a second one over the same reference.
   painel_.Ligar(Servico::kSyncOmie, true);
-  config_.dialogs->MSGAguarde("", false);
 }
 
 }  // namespace transmitter

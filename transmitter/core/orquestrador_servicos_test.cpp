@@ -675,6 +675,14 @@ TEST_F(OrquestradorServicosTest, AnOmieSynchronisationThatCannotBePreparedTurnsI
   EXPECT_EQ(orquestrador_->Geracao(Referencia::kSyncOmie), 0u);
   EXPECT_FALSE(tray_.Visivel());
   EXPECT_FALSE(tray_.Animado());
+
+  // The same failure in the forced synchronisation: the reason goes on and its
+  // wait box does not stay saying the synchronisation is about to start.
+  EXPECT_THROW(orquestrador_->ForcarSincronismo(), std::runtime_error);
+  EXPECT_FALSE(painel_.Ligado(Servico::kSyncOmie));
+  const auto aguardes = dialogs_.Aguardes();
+  ASSERT_FALSE(aguardes.empty());
+  EXPECT_FALSE(aguardes.back().mostrar);
 }
 
 TEST_F(OrquestradorServicosTest, GoingAwayStopsAndJoinsRunningWorkersAndLateNotificationsDoNothing) {
