@@ -1165,6 +1165,41 @@ TEST_F(UplinkerTest, SynchroniseNowAnsweredYesStartsTheOmieSynchronisationAndNoL
                   }),
             0);
   EXPECT_EQ(criados_.size(), 1u);  // the NFC-e worker only
+
+  // Yes, and the program closed while the synchronisation waits for the
+  // NFC-e worker still in its pass: no synchronisation starts once the close
+  // has ended every worker.
+  criados_.clear();
+  segurar_ = true;
+  bool fechouNaEspera = false;
+  QTimer vigia;
+  EXPECT_EQ(Rodar({"1"},
+                  [&](TFPrincipal& janela) {
+                    janela.findChild<QCheckBox*>("chkEnvioNfce")->setChecked(true);
+                    if (criados_.size() != 1 || !EsperarAte([&] { return criados_[0]->EmPasso(); })) {
+                      return janela.close(), void();
+                    }
+                    QObject::connect(&vigia, &QTimer::timeout, [&] {
+                      const auto aguardes = dialogs_.Aguardes();
+                      if (fechouNaEspera || aguardes.empty() || !aguardes.back().mostrar ||
+                          aguardes.back().texto.rfind("Preparando", 0) != 0) {
+                        return;
+                      }
+                      fechouNaEspera = true;
+                      vigia.stop();
+                      segurar_ = false;  // a worker started from here on does not hold the run
+                      criados_[0]->Liberar();
+                      janela.close();
+                    });
+                    vigia.start(20);
+                    janela.ExecutarMenu("lblConfig");
+                    janela.FormFilho()->findChild<QPushButton*>("Button1")->click();
+                  }),
+            0);
+  EXPECT_TRUE(fechouNaEspera);
+  EXPECT_EQ(criados_.size(), 1u);
+  const std::string log = Log();
+  EXPECT_EQ(log.find("#Sincronismo OMIE - iniciado:", log.rfind("#fechando#")), std::string::npos) << log;
 }
 
 TEST_F(UplinkerTest, LogViewerShowsAndClearsTheChosenLogIncludingThroughTheOmieSelector) {

@@ -377,15 +377,26 @@ void OrquestradorServicos::PararTodosEAguardar() {
   }
   inicioPendente_.fill(false);
   bloqueado_.fill(true);  // the program is closing: nothing starts again
+  encerrando_ = true;
   config_.dialogs->MSGAguarde("Finalizando...", true, false);
   AguardarReferencias([this] { return !AlgumaReferencia(); });
   config_.dialogs->MSGAguarde("", false);
 }
 
 void OrquestradorServicos::ForcarSincronismo() {
+  // A second request while the first still waits (the settings window opened
+  // again meanwhile) is the same request: the first one starts the
+  // synchronisation with the interval saved last. One after the close began
+  // would start a worker the close no longer waits for.
+  if (forcando_ || encerrando_) return;
+  forcando_ = true;
+  AoSair fim([this] { forcando_ = false; });
   config_.dialogs->MSGAguarde(
       "Preparando para iniciar o sincronismo!\rFinalizando o processo de envio de NFC-e para SEFAZ e para o OMIE...",
       true, false);
+  // Hidden on every way out: a synchronisation that cannot start says why in
+  // its own dialog, and the box would stay saying it is about to.
+  AoSair esconder([this] { config_.dialogs->MSGAguarde("", false); });
   const Servico parados[] = {Servico::kNfce, Servico::kSaib, Servico::kSyncOmie};
   for (Servico servico : parados) painel_.Ligar(servico, false);
   for (Referencia referencia : {Referencia::kNfce, Referencia::kOmieNfce, Referencia::kSyncOmie, Referencia::kSaib}) {
@@ -396,11 +407,13 @@ void OrquestradorServicos::ForcarSincronismo() {
     return ReferenciasLivres(Servico::kNfce) && ReferenciasLivres(Servico::kSyncOmie) &&
            ReferenciasLivres(Servico::kSaib);
   });
+  // The program began to close while this waited: its own wait has ended
+  // every worker and nothing may start again.
+  if (encerrando_) return;
   for (Servico servico : parados) bloqueado_[static_cast<size_t>(servico)] = false;
   // Through the switch, so that it shows the synchronisation that runs and a
   // later flip cannot start a second one over the same reference.
   painel_.Ligar(Servico::kSyncOmie, true);
-  config_.dialogs->MSGAguarde("", false);
 }
 
 }  // namespace transmitter

@@ -131,7 +131,8 @@ class OrquestradorServicos {
   // The forced Omie synchronisation: stops NFC-e, SaibWeb and the Omie
   // synchronisation, waits for their four references, then turns the Omie
   // synchronisation switch on again, which starts a new synchronisation.
-  // The dashboard worker is left running.
+  // The dashboard worker is left running. A request while one waits, or once
+  // the close sequence ran, does nothing.
   void ForcarSincronismo();
 
   // The dashboard's online probe runs: the switch is on and its outcome
@@ -198,6 +199,10 @@ class OrquestradorServicos {
   // (the user can still use the window) goes back off instead of starting a
   // worker the wait would then wait for.
   std::array<bool, 4> bloqueado_{};
+  // The forced synchronisation is waiting for its workers to end.
+  bool forcando_ = false;
+  // The close sequence ran: no service starts again.
+  bool encerrando_ = false;
   // The dashboard's online probe under way (valid until its outcome is handled).
   std::future<void> sonda_;
   // Lets end notifications that arrive after this object went do nothing.

@@ -603,6 +603,62 @@ TEST_F(OrquestradorServicosTest, ForcedSynchronisationRestartsOnlyTheOmieSynchro
   orquestrador_->PararTodosEAguardar();
 }
 
+// What the user can still do while the forced synchronisation waits for the
+// senders to end: close the program, or ask for the synchronisation again
+// from the settings window. Either way one wait ends and nothing starts that
+// no one waits for.
+TEST_F(OrquestradorServicosTest, AForcedSynchronisationInterruptedDuringItsWait) {
+  struct Caso {
+    const char* nome;
+    bool fecha;            // the program closes during the wait; otherwise "Sincronizar AGORA!" again
+    bool syncDepois;       // an Omie synchronisation runs afterwards
+    size_t workersDepois;  // workers created in all
+  };
+  const Caso casos[] = {
+      {"closed meanwhile", true, false, 3},
+      {"asked again meanwhile", false, true, 4},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    criados.clear();
+    omie = true;
+    segurar = true;
+    Criar();
+    painel_.Ligar(Servico::kNfce, true);
+    painel_.Ligar(Servico::kSyncOmie, true);
+    ASSERT_EQ(criados.size(), 3u);
+    // A wait that never ends fails the case instead of hanging the run.
+    int bombas = 0;
+    std::function<void()> vigia = [&] {
+      if (++bombas > 3000) throw std::runtime_error("a espera não termina");
+      painel_.duranteEspera = vigia;
+      std::this_thread::sleep_for(1ms);
+    };
+    painel_.duranteEspera = [&] {
+      for (PassoPreso* w : criados) w->Liberar();
+      painel_.duranteEspera = vigia;
+      if (caso.fecha) {
+        orquestrador_->PararTodosEAguardar();
+      } else {
+        orquestrador_->ForcarSincronismo();
+      }
+      painel_.duranteEspera = vigia;
+    };
+    const size_t inicio = Log().size();
+    EXPECT_NO_THROW(orquestrador_->ForcarSincronismo());
+    painel_.duranteEspera = nullptr;
+    EXPECT_EQ(criados.size(), caso.workersDepois);
+    EXPECT_EQ(orquestrador_->ReferenciaDefinida(Referencia::kSyncOmie), caso.syncDepois);
+    EXPECT_EQ(painel_.Ligado(Servico::kSyncOmie), caso.syncDepois);
+    const std::string log = Log().substr(inicio);
+    EXPECT_EQ(log.find("#Sincronismo OMIE - iniciado:") != std::string::npos, caso.syncDepois) << log;
+    EXPECT_FALSE(painel_.Ligado(Servico::kNfce));
+    for (PassoPreso* w : criados) w->Liberar();
+    orquestrador_->PararTodosEAguardar();
+    EXPECT_FALSE(orquestrador_->AlgumaReferencia());
+  }
+}
+
 TEST_F(OrquestradorServicosTest, AnOmieSynchronisationThatCannotBePreparedTurnsItsSwitchBackOffWithTheReason) {
   omie = true;
   motivoSyncOmie = "cliente Omie não preparado: sem conexão";
@@ -619,6 +675,14 @@ TEST_F(OrquestradorServicosTest, AnOmieSynchronisationThatCannotBePreparedTurnsI
   EXPECT_EQ(orquestrador_->Geracao(Referencia::kSyncOmie), 0u);
   EXPECT_FALSE(tray_.Visivel());
   EXPECT_FALSE(tray_.Animado());
+
+  // The same failure in the forced synchronisation: the reason goes on and its
+  // wait box does not stay saying the synchronisation is about to start.
+  EXPECT_THROW(orquestrador_->ForcarSincronismo(), std::runtime_error);
+  EXPECT_FALSE(painel_.Ligado(Servico::kSyncOmie));
+  const auto aguardes = dialogs_.Aguardes();
+  ASSERT_FALSE(aguardes.empty());
+  EXPECT_FALSE(aguardes.back().mostrar);
 }
 
 TEST_F(OrquestradorServicosTest, GoingAwayStopsAndJoinsRunningWorkersAndLateNotificationsDoNothing) {
