@@ -1,6 +1,5 @@
 #include "nfe_component/webservices/nfe_env_evento.h"
 
-#include <algorithm>
 
 #include "nfe_component/component/arquivos_conf.h"
 #include "nfe_component/component/fiscal_nfe.h"
@@ -216,6 +215,31 @@ void TNFeEnvEvento::DefinirDadosMsg() {
   }
 }
 
+std::vector<int> TNFeEnvEvento::RespostaDeCadaEvento(const TRetEventoNFe& ret) const {
+  // Two events of one note in a batch (two correction letters) share the key,
+  // so a result that repeats the event's kind and sequence is paired first; a
+  // result naming only the key (kind and sequence are optional in a refusal)
+  // then goes to the next event of that key still without an answer. No
+  // result answers two events.
+  std::vector<int> respostas(eventos_.Evento.size(), -1);
+  std::vector<bool> tomada(ret.retEvento.size(), false);
+  for (const bool exata : {true, false}) {
+    for (size_t i = 0; i < eventos_.Evento.size(); ++i) {
+      if (respostas[i] >= 0) continue;
+      const TInfEvento& evento = eventos_.Evento[i]->InfEvento;
+      for (size_t j = 0; j < ret.retEvento.size(); ++j) {
+        const TRetInfEvento& r = ret.retEvento[j];
+        if (tomada[j] || r.chNFe != evento.chNFe) continue;
+        if (exata && (r.tpEvento != evento.tpEvento || r.nSeqEvento != evento.nSeqEvento)) continue;
+        respostas[i] = static_cast<int>(j);
+        tomada[j] = true;
+        break;
+      }
+    }
+  }
+  return respostas;
+}
+
 bool TNFeEnvEvento::TratarResposta() {
   eventos_.idLote = idLote;
   ExtrairResposta({"nfeRecepcaoEventoResult", "nfeRecepcaoEventoNFResult", "nfeResultMsg"});
@@ -234,38 +258,31 @@ bool TNFeEnvEvento::TratarResposta() {
   if (cStat != 128) return false;
 
   const std::string v = componente_.VersaoServicoLayout(LayNFeEvento);
+  const std::vector<int> respostas = RespostaDeCadaEvento(ret);
   for (size_t i = 0; i < eventos_.Evento.size(); ++i) {
     TInfEventoCollectionItem& evento = *eventos_.Evento[i];
-    // The answer to this very event: two events of one note in a batch (two
-    // correction letters) share the key, so the kind and sequence the answer
-    // repeats pick the right one; an answer naming only the key is matched
-    // by the key.
-    const auto mesmaChave = [&](const TRetInfEvento& r) { return r.chNFe == evento.InfEvento.chNFe; };
-    auto j = std::find_if(ret.retEvento.begin(), ret.retEvento.end(), [&](const TRetInfEvento& r) {
-      return mesmaChave(r) && r.tpEvento == evento.InfEvento.tpEvento && r.nSeqEvento == evento.InfEvento.nSeqEvento;
-    });
-    if (j == ret.retEvento.end()) j = std::find_if(ret.retEvento.begin(), ret.retEvento.end(), mesmaChave);
-    if (j == ret.retEvento.end()) continue;
+    if (respostas[i] < 0) continue;
+    TRetInfEvento& j = ret.retEvento[static_cast<size_t>(respostas[i])];
     TRetInfEvento& resultado = evento.RetInfEvento;
-    resultado.tpAmb = j->tpAmb;
-    resultado.nProt = j->nProt;
-    resultado.dhRegEvento = j->dhRegEvento;
-    resultado.cStat = j->cStat;
-    resultado.xMotivo = j->xMotivo;
-    if (j->cStat != 135 && j->cStat != 136 && j->cStat != 155) continue;
+    resultado.tpAmb = j.tpAmb;
+    resultado.nProt = j.nProt;
+    resultado.dhRegEvento = j.dhRegEvento;
+    resultado.cStat = j.cStat;
+    resultado.xMotivo = j.xMotivo;
+    if (j.cStat != 135 && j.cStat != 136 && j.cStat != 155) continue;
     if (i >= eventosAssinados_.size()) continue;
     const std::string proc = std::string("<procEventoNFe versao=\"") + v + "\" xmlns=\"" + kNamespaceNFe +
                              "\"><evento versao=\"" + v + "\">" + Interno(eventosAssinados_[i], "evento") +
-                             "</evento><retEvento versao=\"" + v + "\">" + j->XML + "</retEvento></procEventoNFe>";
+                             "</evento><retEvento versao=\"" + v + "\">" + j.XML + "</retEvento></procEventoNFe>";
     const std::string comDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + proc;
     if (configuracoes_.Arquivos().SalvarEvento()) {
       const std::string pasta = configuracoes_.Arquivos().GetPathEvento(
           eventos_.Evento.front()->InfEvento.tpEvento, evento.InfEvento.CNPJ, evento.InfEvento.detEvento.IE);
       const std::string nome = NomeArquivoSeguro(SomenteNumeros(evento.InfEvento.Id)) + "-procEventoNFe.xml";
       componente_.GravarArquivo(nome, comDeclaracao, pasta);
-      resultado.NomeArquivo = j->NomeArquivo = NomeNaPasta(pasta, nome);
+      resultado.NomeArquivo = j.NomeArquivo = NomeNaPasta(pasta, nome);
     }
-    resultado.XML = j->XML = comDeclaracao;
+    resultado.XML = j.XML = comDeclaracao;
   }
   return true;
 }

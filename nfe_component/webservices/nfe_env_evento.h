@@ -45,6 +45,9 @@ class TNFeEnvEvento : public TNFeWebService {
   std::string PrefixoArquivo() override { return std::to_string(idLote); }
 
  private:
+  // For each event of the document, the index of its result in `ret`, or -1.
+  std::vector<int> RespostaDeCadaEvento(const TRetEventoNFe& ret) const;
+
   TEventoNFe& eventos_;
   std::vector<std::string> eventosAssinados_;
   bool temRetEvento_ = false;

@@ -877,6 +877,90 @@ TEST_F(WebServicesTest, TwoEventsOfOneNoteEachTakeTheirOwnAnswer) {
   EXPECT_NE(nfe_.EventoNFe().Evento[0]->RetInfEvento.NomeArquivo, nfe_.EventoNFe().Evento[1]->RetInfEvento.NomeArquivo);
 }
 
+// An answer belongs to one event only. A refused result may name the key
+// alone (kind and sequence are optional there), so the results that repeat an
+// event's kind and sequence are paired first and the key-only ones go to the
+// events still without an answer, in order.
+TEST_F(WebServicesTest, EachAnswerOfABatchGoesToOneEventOnly) {
+  nfe_.Configuracoes().Arquivos().SetSalvarEvento(true);
+  const std::string chave =
+      MontarChaveAcesso(35, platform::EncodeDateTime(2024, 5, 2), teste::kCnpjCertificado, 1, 5, 1, 12345678, 65);
+  // A result: registered ones repeat kind and sequence, 0 means a key-only one.
+  const auto resultado = [&](int cStat, int sequencia) {
+    std::string r = "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
+                    "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>Motivo " + std::to_string(cStat) +
+                    "</xMotivo><chNFe>" + chave + "</chNFe>";
+    if (sequencia > 0) {
+      r += "<tpEvento>110110</tpEvento><xEvento>Carta de Correcao</xEvento><nSeqEvento>" +
+           std::to_string(sequencia) + "</nSeqEvento>";
+    }
+    if (cStat == 135) {
+      r += "<dhRegEvento>2024-05-02T10:00:00-03:00</dhRegEvento><nProt>13524000000000" + std::to_string(sequencia) +
+           "</nProt>";
+    }
+    return r + "</infEvento></retEvento>";
+  };
+  struct Caso {
+    const char* nome;
+    std::vector<std::pair<int, int>> resultados;  // cStat, repeated sequence (0: key only)
+    int cStatPrimeira, cStatSegunda;
+  };
+  const Caso casos[] = {
+      {"the first registered, the second refused by key only", {{135, 1}, {573, 0}}, 135, 573},
+      {"the second registered first, the first refused by key only", {{135, 2}, {573, 0}}, 573, 135},
+      {"both registered, answered in the opposite order", {{135, 2}, {135, 1}}, 135, 135},
+  };
+  TNFeEnvEvento& servico = nfe_.WebServices().EnvEvento;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    nfe_.EventoNFe().Evento.clear();
+    for (const int sequencia : {1, 2}) {
+      TInfEvento& evento = nfe_.EventoNFe().New().InfEvento;
+      evento.tpEvento = teCCe;
+      evento.CNPJ = teste::kCnpjCertificado;
+      evento.chNFe = chave;
+      evento.dhEvento = platform::Now();
+      evento.nSeqEvento = sequencia;
+      evento.detEvento.xCorrecao = "Correcao numero " + std::to_string(sequencia) + " do endereco";
+    }
+    std::string resposta =
+        "<retEnvEvento versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>3</idLote><tpAmb>2</tpAmb>"
+        "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo>";
+    for (const auto& [cStat, sequencia] : caso.resultados) resposta += resultado(cStat, sequencia);
+    resposta += "</retEnvEvento>";
+    nfe_.OnTransmit = [&resposta](const std::string&, const std::string&, const std::string&, const std::string&,
+                                  std::string& corpo, int& http, int& interno) {
+      corpo = "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><nfeResultMsg "
+              "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeRecepcaoEvento4\">" +
+              resposta + "</nfeResultMsg></soap12:Body></soap12:Envelope>";
+      http = 200;
+      interno = 0;
+    };
+    servico.idLote = 3;
+    ASSERT_TRUE(servico.ExecutarServico());
+    for (const int sequencia : {1, 2}) {
+      SCOPED_TRACE(sequencia);
+      const TRetInfEvento& r = nfe_.EventoNFe().Evento[sequencia - 1]->RetInfEvento;
+      const int esperado = sequencia == 1 ? caso.cStatPrimeira : caso.cStatSegunda;
+      EXPECT_EQ(r.cStat, esperado);
+      if (esperado != 135) {
+        EXPECT_TRUE(r.nProt.empty());
+        EXPECT_TRUE(r.XML.empty()) << r.XML;
+        EXPECT_TRUE(r.NomeArquivo.empty());
+        continue;
+      }
+      EXPECT_EQ(r.nProt, "13524000000000" + std::to_string(sequencia));
+      EXPECT_EQ(r.XML.find("<?xml", 1), std::string::npos) << "one document, not one inside another\n" << r.XML;
+      EXPECT_EQ(r.XML.find("<nSeqEvento>" + std::to_string(3 - sequencia) + "</nSeqEvento>"), std::string::npos)
+          << r.XML;
+      std::string erro;
+      EXPECT_TRUE(nfe_.SSL().Validar(r.XML, platform::testing::SchemasDir() + "procCCeNFe_v1.00.xsd", erro)) << erro;
+      EXPECT_EQ(platform::ReadWholeFile(r.NomeArquivo), r.XML);
+    }
+  }
+  EXPECT_TRUE(fake_.Pedidos().empty()) << "every answer came from the script";
+}
+
 TEST_F(WebServicesTest, EventBatchLimitsAndMissingNotesAreRefused) {
   EXPECT_EQ(Mensagem([&] { nfe_.EnviarEvento(1); }), "ERRO: Nenhum Evento adicionado ao Lote");
   for (int i = 0; i < 21; ++i) nfe_.EventoNFe().New();
@@ -1070,6 +1154,20 @@ TEST_F(ServicoLogTest, SigningAndDetailFailuresAreSaidBeforeAnythingIsPosted) {
   mensagem = Mensagem([&] { ws.EnvEvento.ExecutarServico(); });
   EXPECT_EQ(mensagem.rfind("Falha na validação da Mensagem do Evento: ", 0), 0u) << mensagem;
   EXPECT_NE(mensagem.find("detEvento"), std::string::npos) << mensagem;
+  // With a batch schema that takes the batch as written, the missing detail
+  // schema is said in its own words.
+  const std::string esquemaAberto = pasta_ + "/esquema-aberto/";
+  std::filesystem::create_directories(esquemaAberto);
+  std::ofstream(esquemaAberto + "envEvento_v1.00.xsd")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+         "targetNamespace=\"http://www.portalfiscal.inf.br/nfe\" elementFormDefault=\"qualified\"><xs:element "
+         "name=\"envEvento\"><xs:complexType><xs:sequence><xs:any processContents=\"skip\" minOccurs=\"0\" "
+         "maxOccurs=\"unbounded\"/></xs:sequence><xs:anyAttribute processContents=\"skip\"/></xs:complexType>"
+         "</xs:element></xs:schema>";
+  nfe_.Configuracoes().Arquivos().SetPathSchemas(esquemaAberto);
+  EXPECT_EQ(Mensagem([&] { ws.EnvEvento.ExecutarServico(); }),
+            "Falha na validação da Mensagem do Evento: Schema do Evento não foi definido");
+  nfe_.Configuracoes().Arquivos().SetPathSchemas(platform::testing::SchemasDir());
   nfe_.Configuracoes().Geral().SetModeloDF(moNFCe);
 
   // A certificate that cannot be opened: the service's own words, a line
@@ -1904,7 +2002,7 @@ TEST(ChamadaModeloTest, EachFailureOfACallIsSaidInItsOwnWordsAndTheCallStillClea
 // model and emission form (the services table gives only addresses here).
 TEST(ServicoEAcaoTest, EachServiceNamesItsNamespaceAndActionByLayoutAndState) {
   const std::string w = std::string(kNamespaceNFe) + "/wsdl/";
-  enum Servico { kStatus, kConsulta, kInutilizacao, kCadastro, kCsc, kLote, kLoteZip, kRecibo };
+  enum Servico { kStatus, kConsulta, kInutilizacao, kCadastro, kCsc, kLote, kLoteZip, kRecibo, kEvento };
   struct Caso {
     const char* nome;
     Servico servico;
@@ -1948,6 +2046,9 @@ TEST(ServicoEAcaoTest, EachServiceNamesItsNamespaceAndActionByLayoutAndState) {
       {"receipt SP 3.10", kRecibo, "SP", ve310, moNFe, w + "NfeRetAutorizacao", w + "NfeRetAutorizacao", true},
       {"receipt SP 4.00", kRecibo, "SP", ve400, moNFe, w + "NFeRetAutorizacao4",
        w + "NFeRetAutorizacao4/nfeRetAutorizacaoLote", false},
+      {"event SP 3.10", kEvento, "SP", ve310, moNFe, w + "RecepcaoEvento", w + "RecepcaoEvento", true},
+      {"event SP 4.00", kEvento, "SP", ve400, moNFe, w + "NFeRecepcaoEvento4", w + "NFeRecepcaoEvento4/nfeRecepcaoEvento",
+       false},
   };
   std::string tabela;
   for (const char* modelo : {"NFe", "NFCe"}) {
@@ -1957,6 +2058,7 @@ TEST(ServicoEAcaoTest, EachServiceNamesItsNamespaceAndActionByLayoutAndState) {
         for (const char* v : {"3.10", "4.00"}) tabela += std::string(servico) + "_" + v + "=https://127.0.0.1:1/x\r\n";
       }
       tabela += "AdministrarCSCNFCe_1.00=https://127.0.0.1:1/csc\r\n";
+      tabela += "RecepcaoEvento_1.00=https://127.0.0.1:1/evento\r\n";
       for (const char* servico : {"NfeRecepcao", "NfeAutorizacao", "NfeRetRecepcao", "NfeRetAutorizacao"}) {
         for (const char* v : {"2.00", "3.10", "4.00"}) {
           tabela += std::string(servico) + "_" + v + "=https://127.0.0.1:1/x\r\n";
@@ -2014,6 +2116,20 @@ TEST(ServicoEAcaoTest, EachServiceNamesItsNamespaceAndActionByLayoutAndState) {
           ws.RetRecepcao.Recibo = "351000000000001";
           ws.RetRecepcao.ExecutarServico();
           break;
+        case kEvento: {
+          TInfEvento& evento = nfe.EventoNFe().New().InfEvento;
+          evento.tpEvento = teCCe;
+          evento.tpAmb = taHomologacao;
+          evento.CNPJ = teste::kCnpjCertificado;
+          evento.chNFe = MontarChaveAcesso(c.WebServices().UFCodigo(), platform::EncodeDateTime(2024, 5, 2),
+                                           teste::kCnpjCertificado, 1, 1, 1, 12345678, 55);
+          evento.dhEvento = platform::Now();
+          evento.nSeqEvento = 1;
+          evento.detEvento.xCorrecao = "Endereco do destinatario corrigido";
+          ws.EnvEvento.idLote = 1;
+          ws.EnvEvento.ExecutarServico();
+          break;
+        }
       }
     };
     EXPECT_EQ(Mensagem(chamar).rfind("Erro ao obter resposta do webservice.", 0), 0u);
