@@ -1362,6 +1362,26 @@ TEST_F(ServicoLogTest, EachAnswerOfABatchLogsItsFields) {
   confere(t[0], "Versão Layout: 4\\.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: " + v + " \r\nStatus Código: 100 \r\n"
                 "Status Descrição: Autorizado o uso da NF-e \r\nUF: SP \r\ndhRecbto: " + data + " \r\nchNFe:  \r\n");
 
+  // A batch refused as a whole carries no protocol: its log gives the
+  // batch's own code and reason, and no receipt time when there is none.
+  nfe_.OnTransmit = [](const std::string&, const std::string&, const std::string&, const std::string&,
+                       std::string& resposta, int& http, int& interno) {
+    resposta = std::string("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                           "<nfeResultMsg><retEnviNFe xmlns=\"") +
+               kNamespaceNFe + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic><cStat>225</cStat>"
+               "<xMotivo>Rejeição: Falha no Schema XML do lote de NFe</xMotivo><cUF>35</cUF></retEnviNFe>"
+               "</nfeResultMsg></soap:Body></soap:Envelope>";
+    http = 200;
+    interno = 0;
+  };
+  EXPECT_EQ(Mensagem([&] { nfe_.Enviar(18, false, true, false); }), "Rejeição: Falha no Schema XML do lote de NFe");
+  nfe_.OnTransmit = nullptr;
+  t = textos();
+  ASSERT_EQ(t.size(), 1u);
+  confere(t[0], "Versão Layout: 4\\.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: SP_NFCE \r\nStatus Código: 225 \r\n"
+                "Status Descrição: Rejeição: Falha no Schema XML do lote de NFe \r\nUF: SP \r\ndhRecbto:  \r\n"
+                "chNFe:  \r\n");
+
   nfe_.NotasFiscais().Clear();
   nfe_.Configuracoes().Geral().SetModeloDF(moNFe);
   ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFe(1), false));
