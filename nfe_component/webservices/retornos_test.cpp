@@ -191,6 +191,45 @@ TEST(RetornosTest, ReceiptReplyReadsProtocolsOnlyWhenProcessed) {
   }
 }
 
+// Values with blanks or line breaks around them, and stray characters in a
+// number, read as the authority meant them: texts trimmed, numbers of their
+// digits, an environment other than "2" taken as production.
+TEST(RetornosTest, BlanksLineBreaksAndStrayCharactersAroundValues) {
+  TRetConsReciDFe recibo;
+  recibo.Leitor.SetArquivo(
+      "<retConsReciNFe versao=\" 4.00 \"><tpAmb>\r\n2\r\n</tpAmb><nRec> 351000000000001\r\n</nRec>"
+      "<cStat>\r\n104 \r\n</cStat><cMsg>x42</cMsg><cUF>3a5</cUF>"
+      "<protNFe><infProt><tpAmb>3</tpAmb><chNFe> 35 \r\n</chNFe><cStat>1 00</cStat></infProt></protNFe>"
+      "</retConsReciNFe>");
+  ASSERT_TRUE(recibo.LerXml());
+  EXPECT_EQ(recibo.versao, "4.00");
+  EXPECT_EQ(recibo.tpAmb, taHomologacao);
+  EXPECT_EQ(recibo.nRec, "351000000000001");
+  EXPECT_EQ(recibo.cStat, 104);
+  EXPECT_EQ(recibo.cMsg, 42);
+  EXPECT_EQ(recibo.cUF, 35);
+  ASSERT_EQ(recibo.ProtDFe.Count(), 1) << "a 104 between line breaks is still 104";
+  EXPECT_EQ(recibo.ProtDFe[0].tpAmb, taProducao);
+  EXPECT_EQ(recibo.ProtDFe[0].chDFe, "35");
+  EXPECT_EQ(recibo.ProtDFe[0].cStat, 100);
+
+  TretEnvDFe envio;
+  envio.XML = "<retEnviNFe versao=\" 4.00\r\n\"><tpAmb>3</tpAmb><cStat>\r\n10x3 </cStat>"
+              "<infRec><nRec>\r\n351000000000001 </nRec><tMed>3s</tMed>"
+              "<dhRecbto>2024-05-02T14:03:27.123Z</dhRecbto></infRec></retEnviNFe>";
+  ASSERT_TRUE(envio.LerXml());
+  EXPECT_EQ(envio.versao, "4.00");
+  EXPECT_EQ(envio.tpAmb, taProducao);
+  EXPECT_EQ(envio.cStat, 103);
+  EXPECT_EQ(envio.infRec.nRec, "351000000000001");
+  EXPECT_EQ(envio.infRec.tMed, 3);
+  EXPECT_DOUBLE_EQ(envio.infRec.dhRecbto, platform::EncodeDateTime(2024, 5, 2, 14, 3, 27));
+  TretEnvDFe semAmbiente;
+  semAmbiente.XML = "<retEnviNFe><cStat>104</cStat></retEnviNFe>";
+  ASSERT_TRUE(semAmbiente.LerXml());
+  EXPECT_EQ(semAmbiente.tpAmb, taProducao);
+}
+
 // A reply whose elements carry a declared prefix is read like a plain one
 // (its Signature included); each read appends; a date that cannot be read
 // fails the read and keeps what came before it; another kind of root is

@@ -231,6 +231,38 @@ TEST_F(WebServicesTest, RejectedNoteRaisesTheReasonAndStaysUntouched) {
   EXPECT_FALSE(nfe_.Enviar(18, false, true, false));
 }
 
+// Some authorities answer a synchronous batch under another root name, a
+// receipt answer's or retEnviNFe in other letters: the protocol in it
+// authorises the note all the same.
+TEST_F(WebServicesTest, ASynchronousAnswerUnderAnotherRootNameAuthorisesTheNote) {
+  for (const char* raiz : {"retConsReciNFe", "RETENVINFE"}) {
+    SCOPED_TRACE(raiz);
+    nfe_.NotasFiscais().Clear();
+    NotaFiscal& nota = Carregar();
+    nfe_.OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                          std::string& resposta, int& http, int& interno) {
+      resposta = std::string("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                             "<nfeResultMsg><") +
+                 raiz + " xmlns=\"" + kNamespaceNFe + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic>"
+                 "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                 "<dhRecbto>2024-05-02T14:03:27-03:00</dhRecbto><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb>"
+                 "<verAplic>SP_NFCE</verAplic><chNFe>" + nota.NumID() +
+                 "</chNFe><dhRecbto>2024-05-02T14:03:27-03:00</dhRecbto><nProt>135240000000001</nProt><digVal>" +
+                 nota.NFe().Signature.DigestValue() +
+                 "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></" + raiz +
+                 "></nfeResultMsg></soap:Body></soap:Envelope>";
+      http = 200;
+      interno = 0;
+    };
+    EXPECT_TRUE(nfe_.Enviar(17, false, true, false)) << nfe_.WebServices().Recepcao.Mensagem;
+    EXPECT_EQ(nfe_.WebServices().Recepcao.cStat, 100);
+    EXPECT_EQ(nfe_.WebServices().Recepcao.nProt, "135240000000001");
+    EXPECT_EQ(nota.NFe().protNFe.nProt, "135240000000001");
+    EXPECT_NE(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
+  }
+  nfe_.OnTransmit = nullptr;
+}
+
 TEST_F(WebServicesTest, ProtocolWithAnotherDigestOrAnotherKeyIsRefused) {
   NotaFiscal& nota = Carregar();
   Roteiro digest;
@@ -1312,6 +1344,65 @@ TEST_F(LoteAssincronoTest, OneRejectedNoteOfTwoIsListedAsUnconfirmed) {
             "2->204-Rejeição: Duplicidade de NF-e\r\n");
 }
 
+// The first query of the receipt waits AguardarConsultaRet, longer here than
+// the interval between attempts.
+TEST_F(LoteAssincronoTest, TheFirstQueryOfTheReceiptWaitsTheConfiguredDelay) {
+  nfe_.Configuracoes().WebServices().SetAguardarConsultaRet(1500);
+  ASSERT_TRUE(nfe_.Enviar(33, false, false));
+  const auto pedidos = fake_.Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[1].servico, "NFeRetAutorizacao4");
+  EXPECT_GE(pedidos[1].recebido - pedidos[0].recebido, std::chrono::milliseconds(1500));
+}
+
+// A protocol whose digest is not its note's stops the distribution with the
+// digest message: the note joined before it keeps its protocol and nfeProc,
+// the note after it is left as it was, and the status is back to 0.
+TEST_F(LoteAssincronoTest, ADigestMismatchStopsTheRestAndKeepsWhatWasJoinedBefore) {
+  nfe_.Configuracoes().Geral().SetValidarDigest(true);
+  int respostas = 0;
+  nfe_.OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                        std::string& resposta, int& http, int& interno) {
+    std::string corpo;
+    if (++respostas == 1) {
+      corpo = std::string("<retEnviNFe xmlns=\"") + kNamespaceNFe +
+              "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>103</cStat>"
+              "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF><infRec><nRec>351000000000009</nRec>"
+              "<tMed>1</tMed></infRec></retEnviNFe>";
+    } else {
+      corpo = std::string("<retConsReciNFe xmlns=\"") + kNamespaceNFe +
+              "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><nRec>351000000000009</nRec>"
+              "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>";
+      for (int i = 0; i < 2; ++i) {
+        const NotaFiscal& nota = nfe_.NotasFiscais().Items(i);
+        corpo += "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP</verAplic><chNFe>" + nota.NumID() +
+                 "</chNFe><dhRecbto>2024-05-02T14:03:27-03:00</dhRecbto><nProt>13524000000000" + std::to_string(i) +
+                 "</nProt><digVal>" +
+                 (i == 0 ? nota.NFe().Signature.DigestValue() : std::string("AAAAAAAAAAAAAAAAAAAAAAAAAAA=")) +
+                 "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>";
+      }
+      corpo += "</retConsReciNFe>";
+    }
+    resposta = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg>" +
+               corpo + "</nfeResultMsg></soap:Body></soap:Envelope>";
+    http = 200;
+    interno = 0;
+  };
+  const NotaFiscal& primeira = nfe_.NotasFiscais().Items(0);
+  const NotaFiscal& segunda = nfe_.NotasFiscais().Items(1);
+  EXPECT_EQ(Mensagem([&] { nfe_.Enviar(34, false, false); }),
+            "DigestValue do documento " + segunda.NumID() + " não confere.");
+  EXPECT_EQ(respostas, 2);
+  EXPECT_EQ(primeira.NFe().protNFe.nProt, "135240000000000");
+  EXPECT_TRUE(primeira.Confirmada());
+  EXPECT_NE(primeira.XMLOriginal().find("<nfeProc"), std::string::npos);
+  EXPECT_EQ(segunda.NFe().protNFe.nProt, "");
+  EXPECT_EQ(segunda.cStat(), 0);
+  EXPECT_EQ(segunda.XMLOriginal().find("<nfeProc"), std::string::npos);
+  EXPECT_EQ(nfe_.Status(), 0);
+  nfe_.OnTransmit = nullptr;
+}
+
 // Some authorities write the receipt answer as escaped text inside the result
 // element: it reads as the plain one does.
 TEST_F(LoteAssincronoTest, AnEscapedReceiptAnswerReadsLikeAPlainOne) {
@@ -1368,6 +1459,26 @@ TEST_F(ServicoLogTest, EachAnswerOfABatchLogsItsFields) {
   // A synchronous answer has no chNFe of its own: the key is in its protocol.
   confere(t[0], "Versão Layout: 4\\.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: " + v + " \r\nStatus Código: 100 \r\n"
                 "Status Descrição: Autorizado o uso da NF-e \r\nUF: SP \r\ndhRecbto: " + data + " \r\nchNFe:  \r\n");
+
+  // A batch refused as a whole carries no protocol: its log gives the
+  // batch's own code and reason, and no receipt time when there is none.
+  nfe_.OnTransmit = [](const std::string&, const std::string&, const std::string&, const std::string&,
+                       std::string& resposta, int& http, int& interno) {
+    resposta = std::string("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                           "<nfeResultMsg><retEnviNFe xmlns=\"") +
+               kNamespaceNFe + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic><cStat>225</cStat>"
+               "<xMotivo>Rejeição: Falha no Schema XML do lote de NFe</xMotivo><cUF>35</cUF></retEnviNFe>"
+               "</nfeResultMsg></soap:Body></soap:Envelope>";
+    http = 200;
+    interno = 0;
+  };
+  EXPECT_EQ(Mensagem([&] { nfe_.Enviar(18, false, true, false); }), "Rejeição: Falha no Schema XML do lote de NFe");
+  nfe_.OnTransmit = nullptr;
+  t = textos();
+  ASSERT_EQ(t.size(), 1u);
+  confere(t[0], "Versão Layout: 4\\.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: SP_NFCE \r\nStatus Código: 225 \r\n"
+                "Status Descrição: Rejeição: Falha no Schema XML do lote de NFe \r\nUF: SP \r\ndhRecbto:  \r\n"
+                "chNFe:  \r\n");
 
   nfe_.NotasFiscais().Clear();
   nfe_.Configuracoes().Geral().SetModeloDF(moNFe);
