@@ -116,7 +116,11 @@ void CurlTransfer::Executar(const CurlPedido& pedido, CurlResposta& resposta) {
   request.body = pedido.corpo;
   request.headers = pedido.cabecalhos;
   request.userAgent = pedido.userAgent;
-  request.timeoutMs = pedido.timeOutMs;
+  // The tax authorities' transports time out each wait for the peer
+  // (connecting, sending, receiving), never a reply still coming in: a large
+  // batch on a slow link may take longer than the time-out in all.
+  request.connectTimeoutMs = pedido.timeOutMs;
+  request.stallTimeoutMs = pedido.timeOutMs;
   request.proxy = pedido.proxy;
   request.proxyFromEnvironment = pedido.proxyDoAmbiente;
   request.proxyUser = pedido.proxyUser;

@@ -24,7 +24,7 @@ struct CurlPedido {
   std::string corpo;
   std::vector<std::string> cabecalhos;  // "Name: value"; "Name:" removes a default one
   std::string userAgent;
-  int timeOutMs = 0;                    // <= 0: none
+  int timeOutMs = 0;                    // each wait for the peer, not the whole exchange; <= 0: none
   std::string proxy;                    // "host:port"; empty: none
   bool proxyDoAmbiente = false;         // with no proxy: take the environment's
   std::string proxyUser;

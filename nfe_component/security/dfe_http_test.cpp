@@ -1,8 +1,13 @@
 #include <openssl/ssl.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "nfe_component/security/dfe_http_win_http.h"
@@ -371,6 +376,70 @@ TEST_P(HttpTest, HeaderValuesAreTrimmedAndALineBreakInsideIsRefused) {
     EXPECT_NE(http.DescricaoUltimoErro().find("quebra de linha"), std::string::npos);
   }
   EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+// A peer that answers at once and then sends its reply a little at a time,
+// each piece well within the time-out but the whole reply longer than it:
+// the time-out bounds each wait for the peer, not the whole exchange.
+class RespostaAosPoucos {
+ public:
+  RespostaAosPoucos(int pedacos, std::chrono::milliseconds intervalo) {
+    escuta_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(escuta_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    ::listen(escuta_, 1);
+    socklen_t len = sizeof(addr);
+    ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&addr), &len);
+    porta_ = ntohs(addr.sin_port);
+    corpo_ = std::string(static_cast<size_t>(pedacos) * 10, 'x');
+    thread_ = std::thread([this, pedacos, intervalo] {
+      const int fd = ::accept(escuta_, nullptr, nullptr);
+      if (fd < 0) return;
+      std::string pedido;
+      char buf[4096];
+      while (pedido.find("<x/>") == std::string::npos) {
+        const ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
+        if (n <= 0) break;
+        pedido.append(buf, static_cast<size_t>(n));
+      }
+      const std::string cabecalho = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(corpo_.size()) +
+                                    "\r\nConnection: close\r\n\r\n";
+      ::send(fd, cabecalho.data(), cabecalho.size(), MSG_NOSIGNAL);
+      for (int i = 0; i < pedacos; ++i) {
+        std::this_thread::sleep_for(intervalo);
+        if (::send(fd, corpo_.data() + i * 10, 10, MSG_NOSIGNAL) <= 0) break;
+      }
+      ::close(fd);
+    });
+  }
+  ~RespostaAosPoucos() {
+    ::shutdown(escuta_, SHUT_RDWR);
+    thread_.join();
+    ::close(escuta_);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(porta_) + "/ws"; }
+  const std::string& Corpo() const { return corpo_; }
+
+ private:
+  int escuta_ = -1;
+  int porta_ = 0;
+  std::string corpo_;
+  std::thread thread_;
+};
+
+TEST_P(HttpTest, ReplyThatKeepsComingIsNotCutOffByTheTimeOut) {
+  // 30 pieces 100 ms apart: three seconds in all, twice the time-out.
+  RespostaAosPoucos servidor(30, std::chrono::milliseconds(100));
+  TDFeSSL ssl;
+  Configurar(ssl);
+  ssl.SetUseCertificateHTTP(false);
+  ssl.SetTimeOut(1500);
+  std::string envelope = "<x/>";
+  EXPECT_EQ(ssl.Enviar(envelope, servidor.Url(), ""), servidor.Corpo());
+  EXPECT_EQ(ssl.HTTPResultCode(), 200);
+  EXPECT_EQ(ssl.InternalErrorCode(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, HttpTest, ::testing::Values(TSSLHttpLib::httpOpenSSL, TSSLHttpLib::httpWinHttp),

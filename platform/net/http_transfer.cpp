@@ -5,6 +5,7 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <regex>
 
@@ -112,6 +113,44 @@ long CurlTlsVersion(TlsVersion version) {
       return CURL_SSLVERSION_TLSv1_2;
   }
 }
+
+// Watches one exchange for a peer that has stopped: no byte sent or
+// received (headers included) for the time given; 0 watches nothing.
+class ParadaDoPar {
+ public:
+  ParadaDoPar(CURL* e, int limiteMs) : e_(e), limite_(limiteMs), ultimo_(std::chrono::steady_clock::now()) {}
+  bool Esgotada() {
+    if (limite_.count() <= 0) return false;
+    const curl_off_t bytes = Bytes();
+    const auto agora = std::chrono::steady_clock::now();
+    if (bytes != bytes_) {
+      bytes_ = bytes;
+      ultimo_ = agora;
+    }
+    return agora - ultimo_ >= limite_;
+  }
+  // How long the next wait for the sockets may be, so the limit is kept to the millisecond.
+  int EsperaMs(int padrao) const {
+    if (limite_.count() <= 0) return padrao;
+    const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(
+        limite_ - (std::chrono::steady_clock::now() - ultimo_));
+    return static_cast<int>(std::clamp<long long>(resta.count() + 1, 1, padrao));
+  }
+
+ private:
+  curl_off_t Bytes() const {
+    curl_off_t down = 0, up = 0;
+    long headers = 0;
+    curl_easy_getinfo(e_, CURLINFO_SIZE_DOWNLOAD_T, &down);
+    curl_easy_getinfo(e_, CURLINFO_SIZE_UPLOAD_T, &up);
+    curl_easy_getinfo(e_, CURLINFO_HEADER_SIZE, &headers);
+    return down + up + headers;
+  }
+  CURL* e_;
+  std::chrono::milliseconds limite_;
+  std::chrono::steady_clock::time_point ultimo_;
+  curl_off_t bytes_ = 0;
+};
 
 HttpFailure Classify(CURLcode code) {
   switch (code) {
@@ -317,9 +356,14 @@ void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
   }
   CURLcode result = CURLE_OK;
   bool done = false;
+  ParadaDoPar parada(e, request.stallTimeoutMs);
   while (!done) {
     if (abort_) {
       result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    if (parada.Esgotada()) {
+      result = CURLE_OPERATION_TIMEDOUT;
       break;
     }
     int running = 0;
@@ -334,7 +378,7 @@ void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
         done = true;
       }
     }
-    if (!done && running > 0) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    if (!done && running > 0) curl_multi_poll(multi, nullptr, 0, parada.EsperaMs(1000), nullptr);
     if (!done && running == 0) done = true;
   }
   {

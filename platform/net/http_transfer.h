@@ -43,6 +43,9 @@ struct HttpRequest {
   std::string userAgent;
   int timeoutMs = 0;         // whole exchange; <= 0: none
   int connectTimeoutMs = 0;  // connection only; <= 0: the same as timeoutMs
+  // No byte sent or received for this long ends
+  // the exchange as a time-out, however long it runs while data moves; <= 0: none.
+  int stallTimeoutMs = 0;
   // "host:port"; empty: none. Names of this machine (localhost, 127.0.0.0/8,
   // ::1) are reached directly all the same.
   std::string proxy;
