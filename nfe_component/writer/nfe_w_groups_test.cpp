@@ -60,6 +60,17 @@ TEST(TNFeWTranspTest, SixTrailersGiveOneCountAlertAndAreAllWritten) {
   EXPECT_TRUE(Contem(s.xml, "<reboque><placa>ABC1235</placa></reboque>"));
 }
 
+TEST(TNFeWTranspTest, WagonAndFerryFollowTheTrailersAndPrecedeTheVolumes) {
+  TNFe nfe;
+  DocumentoMinimo(nfe, 4.00);
+  nfe.transp.reboque.Add().placa = "ABC1234";
+  nfe.transp.vagao = "V1";
+  nfe.transp.balsa = "B1";
+  nfe.transp.vol.Add().qVol = 2;
+  EXPECT_TRUE(Contem(EscreverNota(nfe).xml, "</reboque><vagao>V1</vagao><balsa>B1</balsa>"
+                                            "<vol><qVol>2</qVol></vol></transp>"));
+}
+
 TEST(TNFeWTranspTest, StateAbbreviationsAreCheckedAsWritten) {
   // The state is written trimmed; its check judges what is written, so blanks
   // or a line break around a valid state give no alert, and a state of
@@ -261,6 +272,45 @@ TEST(TNFeWPagTest, CardGroupOnlyWithAnIntegrationType) {
                                         "</CNPJ><cAut>999</cAut></card>"));
 }
 
+TEST(TNFeWClosingTest, PaymentIntermediaryAndTechnicalResponsibleByLayoutAndModel) {
+  // pag from 3.00 for NFC-e and from 4.00 for every model; infIntermed and
+  // infRespTec only from 4.00 (older schemas have no place for them).
+  struct Caso {
+    double versao;
+    int modelo;
+    const char* pag;  // expected payment fragment, or "" for no pag at all
+    bool grupos400;
+  };
+  const Caso casos[] = {
+      {2.00, 65, "", false},
+      {3.00, 65, "</transp><pag><tPag>01</tPag><vPag>10.00</vPag></pag>", false},
+      {3.10, 55, "", false},
+      {4.00, 55, "</transp><pag><detPag><tPag>01</tPag><vPag>10.00</vPag></detPag></pag>", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.versao) + "/" + std::to_string(c.modelo));
+    TNFe nfe;
+    DocumentoMinimo(nfe, c.versao, crtRegimeNormal, c.modelo);
+    TpagCollectionItem& p = nfe.pag.Add();
+    p.tPag = fpDinheiro;
+    p.vPag = Valor("10");
+    nfe.infIntermed.CNPJ = "11444777000161";
+    nfe.infIntermed.idCadIntTran = "LOJA1";
+    nfe.infRespTec.CNPJ = "11222333000181";
+    nfe.infRespTec.xContato = "Suporte";
+    nfe.infRespTec.email = "a@b.com.br";
+    nfe.infRespTec.fone = "1133334444";
+    const std::string xml = EscreverNota(nfe).xml;
+    if (*c.pag == '\0') {
+      EXPECT_FALSE(Contem(xml, "<pag>")) << Trecho(xml, "</total>", "</infNFe>");
+    } else {
+      EXPECT_TRUE(Contem(xml, c.pag)) << Trecho(xml, "</total>", "</infNFe>");
+    }
+    EXPECT_EQ(Contem(xml, "<infIntermed><CNPJ>11444777000161</CNPJ>"), c.grupos400);
+    EXPECT_EQ(Contem(xml, "<infRespTec><CNPJ>11222333000181</CNPJ>"), c.grupos400);
+  }
+}
+
 TEST(TNFeWInfAdicTest, ContributorFieldNameKeepsBlanksFiscoTrimsAndBothAreEscaped) {
   TNFe nfe;
   DocumentoMinimo(nfe, 4.00);
@@ -322,6 +372,9 @@ TEST(TNFeWInfRespTecTest, TechnicalResponsibleAndItsCsrtHash) {
   EXPECT_TRUE(Contem(EscreverNota(nfe).xml,
                      "<infRespTec><CNPJ>11222333000181</CNPJ><xContato>Suporte</xContato>"
                      "<email>a@b.com.br</email><fone>1133334444</fone></infRespTec>"));
+  // An identifier without its token makes no hash: neither field is written.
+  EXPECT_TRUE(Contem(EscreverNota(nfe, [](TNFeW& w) { w.SetIdCSRT(1); }).xml,
+                     "<fone>1133334444</fone></infRespTec>"));
   const Saida s = EscreverNota(nfe, [](TNFeW& w) {
     w.SetIdCSRT(1);
     w.SetCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
