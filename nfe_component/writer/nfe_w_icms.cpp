@@ -501,7 +501,7 @@ void TNFeW::GerarICMS(int i) {
     case cst61: nome = "ICMS61"; break;
     case cst80: nome = "ICMS80"; break;
     case cst81: nome = "ICMS81"; break;
-    default: break;  // 45, not informed, "91" and "SN": the bare ICMS group
+    default: break;  // 45, not informed, other state (read "91", written "90") and "SN": bare ICMS
   }
   // The ID is the situation's layout record: "N02" for 00 ... "N" for the bare group.
   Grupo(nome, ("N" + CSTICMSToIdTXT(cst)).c_str());

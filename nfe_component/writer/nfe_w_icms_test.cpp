@@ -91,6 +91,21 @@ const CasoICMS kCasos[] = {
      "<pRedBC>12.50</pRedBC><pICMS>18.0000</pICMS><vICMS>18.00</vICMS><modBCST>4</modBCST>"
      "<pMVAST>40.0000</pMVAST><vBCST>140.00</vBCST><pICMSST>18.0000</pICMSST>"
      "<vICMSST>7.20</vICMSST><pBCOp>100.0000</pBCOp><UFST>RJ</UFST></ICMSPart></ICMS>"},
+    // Presence tests want a positive value: a negative one counts as absent.
+    {"Cst00NegativeFcpCountsAsAbsent", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) { i.CST = cst00; i.vBC = C("100"); i.pFCP = C("-2"); i.vFCP = C("-2"); },
+     Nada,
+     "<ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>100.00</vBC>"
+     "<pICMS>0.0000</pICMS><vICMS>0.00</vICMS></ICMS00></ICMS>"},
+    // The poverty fund of the operation and both reliefs belong to member 90
+    // alone; the partition keeps only the ST poverty fund.
+    {"Partition90LeavesMember90BlocksOut", 4.00, crtRegimeNormal,
+     [](TNFe&, TICMS& i) {
+       i.CST = cstPart90; i.vFCP = C("1"); i.vFCPST = C("0.5"); i.vICMSDeson = C("3");
+       i.motDesICMS = mdiOutros; i.vICMSSTDeson = C("1"); i.motDesICMSST = mdiOutros;
+     },
+     Nada,
+     "<ICMS><ICMSPart><orig>0</orig><CST>90</CST><vFCPST>0.50</vFCPST></ICMSPart></ICMS>"},
     {"Partition90NegativeOperationShareWritesBoth", 4.00, crtRegimeNormal,
      [](TNFe&, TICMS& i) { i.CST = cstPart90; i.pBCOp = C("-1"); },
      Nada,
@@ -201,6 +216,11 @@ const CasoICMS kCasos[] = {
      [](TNFeW& w) { w.Opcoes().SetForcarGerarTagRejeicao938(fgtSempre); },
      "<ICMS><ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>0.00</vBCSTRet><pST>0.0000</pST>"
      "<vICMSSubstituto>0.00</vICMSSubstituto><vICMSSTRet>0.00</vICMSSTRet></ICMS60></ICMS>"},
+    {"Cst60Forced938Layout310HasNoConsumerRate", 3.10, crtRegimeNormal,
+     [](TNFe&, TICMS& i) { i.CST = cst60; },
+     [](TNFeW& w) { w.Opcoes().SetForcarGerarTagRejeicao938(fgtSempre); },
+     "<ICMS><ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>0.00</vBCSTRet>"
+     "<vICMSSTRet>0.00</vICMSSTRet></ICMS60></ICMS>"},
     {"Cst60Forced938OnlyInProductionIsOffInHomologation", 4.00, crtRegimeNormal,
      [](TNFe& n, TICMS& i) { i.CST = cst60; n.ide.tpAmb = taHomologacao; },
      [](TNFeW& w) { w.Opcoes().SetForcarGerarTagRejeicao938(fgtSomenteProducao); },
