@@ -103,7 +103,9 @@ void TNFeConsultaCadastro::Limpar() {
 void TNFeConsultaCadastro::PrepararServico() {
   TNFeWebService::PrepararServico();
   elementoDadosSalvo_ = ElementoDados;
-  if (configuracoes_.Geral().VersaoDF() == ve400 && MaiusculasAscii(UF) == "MT") ElementoDados = "consultaCadastro";
+  if (configuracoes_.Geral().VersaoDF() == ve400 && MaiusculasAscii(ufConsulta_) == "MT") {
+    ElementoDados = "consultaCadastro";
+  }
 }
 
 void TNFeConsultaCadastro::EncerrarServico() {
@@ -116,9 +118,9 @@ void TNFeConsultaCadastro::DefinirURL() {
   URL.clear();
   Servico.clear();
   SoapAction.clear();
-  if (UF.empty()) UF = configuracoes_.WebServices().UF();
+  ufConsulta_ = UF.empty() ? configuracoes_.WebServices().UF() : UF;
   double versaoPedida = VersaoDFToDbl(configuracoes_.Geral().VersaoDF());
-  componente_.LerServicoDaTabela(componente_.NomeModeloDFe(), UF, configuracoes_.WebServices().Ambiente(),
+  componente_.LerServicoDaTabela(componente_.NomeModeloDFe(), ufConsulta_, configuracoes_.WebServices().Ambiente(),
                                  LayOutToServico(Layout), versaoPedida, URL, Servico, SoapAction);
   VersaoServico = FormatarDecimal(versaoPedida, 2);
 }
@@ -134,7 +136,7 @@ void TNFeConsultaCadastro::DefinirServicoEAction() {
 }
 
 std::string TNFeConsultaCadastro::GerarCUFSoap() {
-  return "<cUF>" + std::to_string(UFToCodigoUF(MaiusculasAscii(UF))) + "</cUF>";
+  return "<cUF>" + std::to_string(UFToCodigoUF(MaiusculasAscii(ufConsulta_))) + "</cUF>";
 }
 
 std::string TConsCad::GerarXML() const {
@@ -152,13 +154,13 @@ std::string TConsCad::GerarXML() const {
 
 void TNFeConsultaCadastro::DefinirDadosMsg() {
   TConsCad pedido;
-  pedido.UF = UF;
+  pedido.UF = ufConsulta_;
   pedido.IE = IE;
   pedido.CNPJ = CNPJ;
   pedido.CPF = CPF;
   pedido.Versao = VersaoServico;
   DadosMsg = pedido.GerarXML();
-  if (configuracoes_.Geral().VersaoDF() == ve400 && MaiusculasAscii(UF) == "MT") {
+  if (configuracoes_.Geral().VersaoDF() == ve400 && MaiusculasAscii(ufConsulta_) == "MT") {
     DadosMsg = "<nfeDadosMsg>" + DadosMsg + "</nfeDadosMsg>";
   }
 }
@@ -409,6 +411,16 @@ void TNFeEnvioWebService::Limpar() {
   TNFeWebService::Limpar();
   Status = 0;
   versaoLida_.clear();
+}
+
+void TNFeEnvioWebService::PrepararServico() {
+  acaoPedida_ = SoapAction;
+  TNFeWebService::PrepararServico();
+}
+
+void TNFeEnvioWebService::EncerrarServico() {
+  TNFeWebService::EncerrarServico();
+  SoapAction = acaoPedida_;
 }
 
 void TNFeEnvioWebService::DefinirDadosMsg() {

@@ -106,6 +106,9 @@ class TNFeConsultaCadastro : public TNFeWebService {
 
  private:
   std::string elementoDadosSalvo_;
+  // The state this call asks: UF, or the configured state when UF is empty.
+  // Kept apart so an empty UF follows the settings on every call.
+  std::string ufConsulta_;
 };
 
 class TAdministrarCSCNFCe : public TNFeWebService {
@@ -161,6 +164,10 @@ class TNFeEnvioWebService : public TNFeWebService {
   std::string URLPedido;
 
  protected:
+  // The action "*" is posted empty; the caller's action is given back after
+  // the call, so the same request can be sent again.
+  void PrepararServico() override;
+  void EncerrarServico() override;
   void DefinirURL() override { URL = URLPedido; }
   void DefinirServicoEAction() override { Servico = SoapAction; }
   void DefinirDadosMsg() override;
@@ -170,6 +177,7 @@ class TNFeEnvioWebService : public TNFeWebService {
 
  private:
   std::string versaoLida_;
+  std::string acaoPedida_;
 };
 
 }  // namespace nfe

@@ -1877,11 +1877,11 @@ TEST(CopiasGuardadasTest, TheKeptRequestAndReplyHoldTheWholeTextsTheyCopy) {
 TEST(EnvioGenericoTest, StarActionIsPostedEmptyAndNamesTheBodyNamespace) {
   TFiscalNFe nfe;
   teste::ConfigurarPastas(nfe, teste::PastaTemporaria("generico"));
-  std::string acaoPostada = "nao chamado";
+  std::vector<std::string> acoesPostadas;
   std::string envelope;
   nfe.OnTransmit = [&](const std::string& dados, const std::string&, const std::string& acao, const std::string&,
                        std::string& resposta, int& http, int& interno) {
-    acaoPostada = acao;
+    acoesPostadas.push_back(acao);
     envelope = dados;
     resposta = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><ok>sim</ok>"
                "</soap:Body></soap:Envelope>";
@@ -1892,10 +1892,16 @@ TEST(EnvioGenericoTest, StarActionIsPostedEmptyAndNamesTheBodyNamespace) {
   envio.XMLPedido = "<consStatServ versao=\"4.00\"><tpAmb>2</tpAmb></consStatServ>";
   envio.URLPedido = "https://127.0.0.1:1/ws";
   envio.SoapAction = "*";
-  ASSERT_TRUE(envio.ExecutarServico());
-  EXPECT_EQ(acaoPostada, "");
-  EXPECT_NE(envelope.find("<nfeDadosMsg xmlns=\"*\">"), std::string::npos) << envelope;
-  EXPECT_EQ(envio.RespostaWS, "<ok>sim</ok>");
+  // The same request sent twice: the caller's action stays "*" between calls.
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE(vez);
+    ASSERT_TRUE(envio.ExecutarServico());
+    ASSERT_EQ(acoesPostadas.size(), static_cast<size_t>(vez));
+    EXPECT_EQ(acoesPostadas.back(), "");
+    EXPECT_NE(envelope.find("<nfeDadosMsg xmlns=\"*\">"), std::string::npos) << envelope;
+    EXPECT_EQ(envio.RespostaWS, "<ok>sim</ok>");
+    EXPECT_EQ(envio.SoapAction, "*");
+  }
 }
 
 // One call of the template, posted through the component's transmit hook
@@ -2374,6 +2380,45 @@ TEST(ConsultaCadastroTest, MatoGrossoWrapsTheRequestAndTheNextStateDoesNot) {
   EXPECT_NE(envelopes[0].find("<IE>131234567</IE></infCons>"), std::string::npos) << "IE wins over CNPJ";
   EXPECT_NE(envelopes[1].find("<nfeDadosMsg xmlns="), std::string::npos);
   EXPECT_NE(envelopes[1].find("<CNPJ>12345678000195</CNPJ>"), std::string::npos);
+}
+
+// An empty state asks the configured one, as the settings stand at each call.
+TEST(ConsultaCadastroTest, AnEmptyStateFollowsTheConfiguredStateOnEveryCall) {
+  TFiscalNFe nfe;
+  teste::ConfigurarPastas(nfe, teste::PastaTemporaria("cadastro-uf"));
+  nfe.Configuracoes().WebServices().SetParamsTexto(
+      "[NFe_MT_H]\r\nNfeConsultaCadastro_4.00=https://127.0.0.1:1/mt\r\n"
+      "[NFe_SP_H]\r\nNfeConsultaCadastro_4.00=https://127.0.0.1:1/sp\r\n"
+      "[NFe_RJ_H]\r\nNfeConsultaCadastro_4.00=https://127.0.0.1:1/rj\r\n");
+  std::vector<std::string> envelopes, enderecos;
+  nfe.OnTransmit = [&](const std::string& dados, const std::string& url, const std::string&, const std::string&,
+                       std::string& resposta, int& http, int& interno) {
+    envelopes.push_back(dados);
+    enderecos.push_back(url);
+    resposta = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg>"
+               "<retConsCad versao=\"2.00\"><infCons><cStat>111</cStat></infCons></retConsCad></nfeResultMsg>"
+               "</soap:Body></soap:Envelope>";
+    http = 200;
+    interno = 0;
+  };
+  TNFeConsultaCadastro& cad = nfe.WebServices().ConsultaCadastro;
+  cad.CNPJ = "12345678000195";
+  const struct {
+    const char* configurada;
+    const char* endereco;
+    bool mt;
+  } casos[] = {{"SP", "https://127.0.0.1:1/sp", false},
+               {"RJ", "https://127.0.0.1:1/rj", false},
+               {"MT", "https://127.0.0.1:1/mt", true}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.configurada);
+    nfe.Configuracoes().WebServices().SetUF(caso.configurada);
+    ASSERT_TRUE(cad.ExecutarServico());
+    EXPECT_EQ(enderecos.back(), caso.endereco);
+    EXPECT_NE(envelopes.back().find(std::string("<UF>") + caso.configurada + "</UF>"), std::string::npos);
+    EXPECT_EQ(envelopes.back().find("<consultaCadastro xmlns=") != std::string::npos, caso.mt) << envelopes.back();
+    EXPECT_EQ(cad.UF, "") << "the caller's input stays empty";
+  }
 }
 
 class TempoEsgotadoTest : public WebServicesTest {};
