@@ -290,9 +290,22 @@ void NotaFiscal::Assinar() {
 
   const auto& arquivos = Configuracoes().Arquivos();
   if (arquivos.Salvar() && !arquivos.SalvarApenasNFeProcessadas()) {
-    const std::string destino = nomeArquivo_.empty() ? NomeArquivoCompleto("", "") : nomeArquivo_;
+    std::string destino = nomeArquivo_.empty() ? NomeArquivoCompleto("", "") : nomeArquivo_;
+    // A file that held several notes is no one note's: written over with
+    // this note alone, it would lose the others. The note goes under its own
+    // name beside it.
+    if (!nomeArquivo_.empty() && ArquivoDeOutraNota()) destino = NomeArquivoCompleto("", PartePasta(nomeArquivo_));
     componente_.GravarArquivo(destino, xmlAssinado_);
   }
+}
+
+bool NotaFiscal::ArquivoDeOutraNota() const {
+  const TNotasFiscais& notas = componente_.NotasFiscais();
+  for (int i = 0; i < notas.Count(); ++i) {
+    const NotaFiscal& outra = notas.Items(i);
+    if (&outra != this && outra.NomeArquivo() == nomeArquivo_) return true;
+  }
+  return false;
 }
 
 void NotaFiscal::Validar() {
@@ -311,7 +324,12 @@ void NotaFiscal::Validar() {
   } else {
     valido = componente_.SSL().Validar(elemento, componente_.CaminhoSchemaLayout(layout, nfe_->infNFe.versao), erro);
   }
-  if (valido) return;
+  if (valido) {
+    // An error of an earlier validation is no error of this text.
+    erroValidacao_.clear();
+    erroValidacaoCompleto_.clear();
+    return;
+  }
   erroValidacao_ = "Falha na validação dos dados da nota: " + std::to_string(nfe_->ide.nNF) + "\r\n" + alertas_;
   erroValidacaoCompleto_ = erroValidacao_ + "\r\n" + erro;
   throw EFiscalNFeException(Configuracoes().Geral().ExibirErroSchema() ? erroValidacaoCompleto_ : erroValidacao_);

@@ -42,10 +42,13 @@ class NotaFiscal {
   // Checks the emitter against the certificate (unless an OnAntesDeAssinar
   // hook is set), regenerates, signs infNFe, reads the signature back into
   // the document, adds the NFC-e QR code and query address, and saves the
-  // signed text when Arquivos.Salvar (and not SalvarApenasNFeProcessadas).
+  // signed text when Arquivos.Salvar (and not SalvarApenasNFeProcessadas):
+  // over NomeArquivo, or under its own name beside it when that file is also
+  // another note's of the list.
   // Throws the security layer's exceptions and the look-ups' exceptions.
   void Assinar();
-  // Schema validation of the NFe element. Throws EFiscalNFeException
+  // Schema validation of the NFe element; a valid note has no ErroValidacao.
+  // Throws EFiscalNFeException
   // "Falha na validação dos dados da nota: <nNF>\r\n<alerts>[\r\n<reason>]".
   void Validar();
   // Throws EFiscalNFeException "Componente DANFe não associado." (or DANFCe)
@@ -87,6 +90,8 @@ class NotaFiscal {
 
  private:
   TConfiguracoesNFe& Configuracoes() const;
+  // Whether another note of the list came from (or was saved to) this note's file.
+  bool ArquivoDeOutraNota() const;
   // Takes what the writer wrote as the note's text, its file name and alerts.
   std::string ConcluirXML(const std::string& idAntes);
 

@@ -408,11 +408,13 @@ TEST_F(NotasFiscaisTest, SigningSavesTheSignedTextWhenEveryNoteIsSaved) {
   const struct {
     const char* nome;
     bool salvar, apenasProcessadas, deArquivo;
+    int notasNoArquivo = 1;
   } casos[] = {
       {"loaded from a file", true, false, true},
       {"loaded from a text: the default name", true, false, false},
       {"only processed notes are saved", true, true, true},
       {"saving off", false, false, false},
+      {"a file of two notes: each signed note under its key beside it, the file kept", true, false, true, 2},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -421,12 +423,24 @@ TEST_F(NotasFiscaisTest, SigningSavesTheSignedTextWhenEveryNoteIsSaved) {
     Configurar(nfe);
     nfe.Configuracoes().Arquivos().SetSalvar(c.salvar);
     nfe.Configuracoes().Arquivos().SetSalvarApenasNFeProcessadas(c.apenasProcessadas);
-    const std::string xml = XmlDaNota(fixtures::NFCe400);
+    std::string xml = XmlDaNota(fixtures::NFCe400);
+    if (c.notasNoArquivo == 2) xml += XmlDaNota(fixtures::NFCe400, [](TNFe& n) { n.ide.nNF = 2; });
     const std::string caminho = Armazenar("carregada.xml", xml);
     if (c.deArquivo) {
       ASSERT_TRUE(nfe.NotasFiscais().LoadFromFile(caminho, false));
     } else {
       ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(xml, false));
+    }
+    if (c.notasNoArquivo == 2) {
+      ASSERT_EQ(nfe.NotasFiscais().Count(), 2);
+      nfe.NotasFiscais().Assinar();
+      for (int i = 0; i < 2; ++i) {
+        NotaFiscal& nota = nfe.NotasFiscais().Items(i);
+        EXPECT_EQ(nota.NomeArquivo(), caminho);
+        EXPECT_EQ(LerArquivo(pasta_ + "/" + nota.NumID() + "-nfe.xml"), nota.XMLAssinado());
+      }
+      EXPECT_EQ(LerArquivo(caminho), xml);
+      continue;
     }
     NotaFiscal& nota = nfe.NotasFiscais().Items(0);
     nota.Assinar();
@@ -556,6 +570,17 @@ TEST_F(NotasFiscaisTest, ValidationAndPrintingFailuresSayWhy) {
   EXPECT_NE(mensagem.find("NFe não encontrada no XML"), std::string::npos);
   nfe_.Configuracoes().Geral().SetExibirErroSchema(false);
   EXPECT_EQ(teste::Mensagem([&] { nota.Validar(); }).find("NFe não encontrada"), std::string::npos);
+
+  // Corrected and signed, the note validates and keeps no error of before.
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlDaNota(fixtures::NFCe400), false));
+  NotaFiscal& corrigida = nfe_.NotasFiscais().Items(1);
+  corrigida.SetXMLOriginal("<outro/>");
+  EXPECT_THROW(corrigida.Validar(), EFiscalNFeException);
+  ASSERT_FALSE(corrigida.ErroValidacao().empty());
+  corrigida.Assinar();
+  EXPECT_NO_THROW(corrigida.Validar());
+  EXPECT_EQ(corrigida.ErroValidacao(), "");
+  EXPECT_EQ(corrigida.ErroValidacaoCompleto(), "");
 
   EXPECT_EQ(teste::Mensagem([&] { nota.Imprimir(); }), "Componente DANFCe não associado.");
   TFiscalDFeDANFeReport danfe;

@@ -189,6 +189,16 @@ TEST(RetornosTest, ReceiptReplyReadsProtocolsOnlyWhenProcessed) {
     outro.Leitor.SetArquivo(ruim);
     EXPECT_FALSE(outro.LerXml()) << ruim;
   }
+  // A protocol written empty is an item of its own, never merged with the next.
+  TRetConsReciDFe comVazio;
+  comVazio.Leitor.SetArquivo("<retConsReciNFe><cStat>104</cStat><protNFe versao=\"4.00\"/>" + prot +
+                             "</retConsReciNFe>");
+  ASSERT_TRUE(comVazio.LerXml());
+  ASSERT_EQ(comVazio.ProtDFe.Count(), 2);
+  EXPECT_EQ(comVazio.ProtDFe[0].XMLprotDFe, "<protNFe versao=\"4.00\"/>");
+  EXPECT_EQ(comVazio.ProtDFe[0].chDFe, "");
+  EXPECT_EQ(comVazio.ProtDFe[1].XMLprotDFe, prot);
+  EXPECT_EQ(comVazio.ProtDFe[1].chDFe, "A");
 }
 
 // Values with blanks or line breaks around them, and stray characters in a

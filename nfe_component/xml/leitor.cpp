@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "nfe_component/util/marcacao_sem_elemento.h"
 #include "nfe_component/util/texto.h"
@@ -63,6 +64,29 @@ size_t PosSemCaixa(std::string_view texto, std::string_view padrao) {
     if (k == tamanhoResto) return static_cast<size_t>(p - base);
   }
   return std::string_view::npos;
+}
+
+// The first start tag of `nome` in `texto` when it is written empty
+// ("<nome/>", "<nome a=\"1\"/>"): its position and the position after its
+// ">". nullopt when the first start tag of that name is not empty or there
+// is none.
+std::optional<std::pair<size_t, size_t>> PrimeiraAberturaVazia(std::string_view texto, std::string_view nome) {
+  const std::string abre = "<" + std::string(nome);
+  size_t desde = 0;
+  while (true) {
+    const size_t achado = Buscar(texto.substr(desde), abre);
+    if (achado == std::string_view::npos) return std::nullopt;
+    const size_t p = desde + achado;
+    const size_t depois = p + abre.size();
+    if (depois >= texto.size()) return std::nullopt;
+    const char c = texto[depois];
+    if (c == '>' || c == '/' || static_cast<unsigned char>(c) <= ' ') {
+      const size_t maior = texto.find('>', depois);
+      if (maior == std::string_view::npos || texto[maior - 1] != '/') return std::nullopt;
+      return std::make_pair(p, maior + 1);
+    }
+    desde = p + 1;  // a longer name that starts with this one
+  }
 }
 
 int Numero(std::string_view conteudo, size_t inicio1, size_t n) {
@@ -196,10 +220,31 @@ bool TLeitor::CortarGrupo(int nivel, std::string_view TagInicio, std::string_vie
 
   std::string_view x(Nivel(nivel - 1));
   const std::string fechamento = "</" + fim + ">";
+  // An element of the name written empty, met before the next closing tag,
+  // is an occurrence of its own: counted by closing tags alone it would be
+  // skipped, or merged with the next occurrence.
+  auto vazioAFrente = [&]() -> std::optional<std::pair<size_t, size_t>> {
+    if (inicio != fim) return std::nullopt;
+    const auto vazio = PrimeiraAberturaVazia(x, inicio);
+    if (!vazio) return std::nullopt;
+    const size_t fecha = PosFechamento(x, fim);
+    if (fecha != std::string_view::npos && fecha < vazio->first) return std::nullopt;
+    return vazio;
+  };
   for (int i = 1; i < item; ++i) {
+    if (const auto vazio = vazioAFrente()) {
+      x.remove_prefix(vazio->second);
+      continue;
+    }
     size_t pos = Buscar(x, fechamento);
     if (pos == std::string_view::npos) return false;
     x.remove_prefix(pos + fechamento.size());
+  }
+  if (const auto vazio = vazioAFrente()) {
+    std::string& destino = niveis_[static_cast<size_t>(nivel)];
+    destino.assign(x.substr(vazio->first, vazio->second - vazio->first));
+    MudarGrupo(destino);
+    return true;
   }
 
   // Up to the first closing tag (and one character more), so the opening tag

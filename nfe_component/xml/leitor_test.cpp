@@ -43,6 +43,36 @@ TEST(TLeitorTest, CutsTheRequestedOccurrenceOfAGroup) {
   EXPECT_EQ(leitor.Nivel(1), "<det nItem=\"3\"><prod><xProd>Tres</xProd></prod></det>");
 }
 
+// An element written empty in its short form is an occurrence of its own:
+// a reply whose first protocol is empty still gives the second as item 2,
+// never both as one item.
+TEST(TLeitorTest, EmptyElementsCountAsOccurrences) {
+  const std::string protocolo = "<protNFe versao=\"4.00\"><infProt><nProt>2</nProt></infProt></protNFe>";
+  const struct {
+    const char* texto;
+    std::vector<std::string> itens;
+  } casos[] = {
+      {"<ret><protNFe/><protNFe versao=\"4.00\"><infProt><nProt>2</nProt></infProt></protNFe></ret>",
+       {"<protNFe/>", protocolo}},
+      {"<ret><protNFe versao=\"4.00\"/><protNFe versao=\"4.00\"><infProt><nProt>2</nProt></infProt></protNFe></ret>",
+       {"<protNFe versao=\"4.00\"/>", protocolo}},
+      {"<ret><protNFe versao=\"4.00\"><infProt><nProt>2</nProt></infProt></protNFe><protNFe /><protNFe/></ret>",
+       {protocolo, "<protNFe/>", "<protNFe/>"}},
+      {"<ret><protNFe></protNFe><protNFe versao=\"4.00\"><infProt><nProt>2</nProt></infProt></protNFe></ret>",
+       {"<protNFe></protNFe>", protocolo}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    TLeitor leitor;
+    leitor.SetArquivo(c.texto);
+    for (size_t i = 0; i < c.itens.size(); ++i) {
+      EXPECT_EQ(leitor.ExtrairGrupo(1, "protNFe", "", static_cast<int>(i) + 1), c.itens[i]);
+      EXPECT_EQ(leitor.LerCampo(fcTexto, "nProt").AsString(), c.itens[i] == protocolo ? "2" : "");
+    }
+    EXPECT_EQ(leitor.ExtrairGrupo(1, "protNFe", "", static_cast<int>(c.itens.size()) + 1), "");
+  }
+}
+
 TEST(TLeitorTest, AbsentGroupLeavesGroupEmpty) {
   TLeitor leitor;
   leitor.SetArquivo(kItens);
