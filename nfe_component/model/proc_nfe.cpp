@@ -1,6 +1,7 @@
 #include "nfe_component/model/proc_nfe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -219,6 +220,10 @@ bool TProcNFe::GerarXML() {
         Gerador.AdicionarAlerta("XR01", "PROTOCOLO/NFe", "Numero do protocolo", kNenhumValor);
       } else if (!StatusDeProtocolo(cStat)) {
         AlertaStatus(cStat);
+      } else if (std::trunc(dhRecbto) == 0) {
+        // The day 1899-12-30 is the model's "no date": a protocol without its
+        // receipt time must not be stored as received then.
+        Gerador.AdicionarAlerta("XR01", "PROTOCOLO/dhRecbto", "Data de recebimento", kNenhumValor);
       } else {
         protocolo = ProtocoloDeCampos();
       }
