@@ -470,7 +470,7 @@ TEST(TProcNFeProtocoloSemStatusTest, ProtocolTextWithoutAStatusGivesNoProcessedN
   }
 }
 
-TEST(TProcNFeStatusTest, FieldsWithoutAProtocolNumberOrReceiptDateGiveNoProcessedNote) {
+TEST(TProcNFeStatusTest, FieldsWithoutThisNotesProtocolGiveNoProcessedNote) {
   // A reply that carries no receipt date leaves the model's "no date": written
   // out it would store the note as received on 1899-12-30.
   struct Caso {
@@ -483,6 +483,10 @@ TEST(TProcNFeStatusTest, FieldsWithoutAProtocolNumberOrReceiptDateGiveNoProcesse
        "PROTOCOLO/NFe(Numero do protocolo) - Nenhum valor informado."},
       {"no receipt date", [](TProcNFe& p) { p.dhRecbto = 0; },
        "PROTOCOLO/dhRecbto(Data de recebimento) - Nenhum valor informado."},
+      // The protocol handed in is another note's: it must not be joined to
+      // this one under this note's key.
+      {"protocol of another key", [](TProcNFe& p) { p.chNFe = kChaveAM; },
+       "PROTOCOLO/chNFe(Chave da NFe) - Protocolo de outra NF-e."},
   };
   Pasta pasta;
   for (const Caso& c : casos) {
