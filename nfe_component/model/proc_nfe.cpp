@@ -1,6 +1,7 @@
 #include "nfe_component/model/proc_nfe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -156,6 +157,9 @@ bool TProcNFe::GerarXML() {
     } else {
       Gerador.AdicionarAlerta("XR04", "NFE", "NFE", kArquivoNaoEncontrado);
     }
+    // The key a caller handed in with the protocol fields: the note file's key
+    // replaces it below, so it is compared with that first.
+    const std::string chaveDoProtocolo = Trim(chNFe);
     // The attribute's value, not its escaped text: it is escaped again when written.
     chNFe = DecodificarEntidadesAtributo(Entre(textoNFe, "Id=\"NFe", "\""));
     if (Trim(chNFe).empty()) {
@@ -219,6 +223,13 @@ bool TProcNFe::GerarXML() {
         Gerador.AdicionarAlerta("XR01", "PROTOCOLO/NFe", "Numero do protocolo", kNenhumValor);
       } else if (!StatusDeProtocolo(cStat)) {
         AlertaStatus(cStat);
+      } else if (std::trunc(dhRecbto) == 0) {
+        // The day 1899-12-30 is the model's "no date": a protocol without its
+        // receipt time must not be stored as received then.
+        Gerador.AdicionarAlerta("XR01", "PROTOCOLO/dhRecbto", "Data de recebimento", kNenhumValor);
+      } else if (!chaveDoProtocolo.empty() && chaveDoProtocolo != Trim(chNFe)) {
+        // Another note's protocol must not be joined to this one under its key.
+        Gerador.AdicionarAlerta("XR01", "PROTOCOLO/chNFe", "Chave da NFe", "Protocolo de outra NF-e");
       } else {
         protocolo = ProtocoloDeCampos();
       }

@@ -22,7 +22,8 @@ class TProcNFe {
   // Builds nfeProc into Gerador.ArquivoFormatoXML. Returns true when the
   // generator's alert list is empty at the end; on false nothing is written
   // and the alerts say why (missing files, key or protocol, a receipt or
-  // status reply that holds no protocol number for this note, a protocol
+  // status reply that holds no protocol number for this note, protocol fields
+  // without a receipt date or handed in for another key, a protocol
   // whose status is not StatusDeProtocolo (StatusDeCancelamento for the
   // cancellation part of a status reply), or no note or protocol text to
   // join). The status rule holds in every way in: receipt reply, status

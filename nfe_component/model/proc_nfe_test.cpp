@@ -470,17 +470,37 @@ TEST(TProcNFeProtocoloSemStatusTest, ProtocolTextWithoutAStatusGivesNoProcessedN
   }
 }
 
-TEST(TProcNFeStatusTest, FieldsWithoutAProtocolNumberGiveNoProcessedNote) {
+TEST(TProcNFeStatusTest, FieldsWithoutThisNotesProtocolGiveNoProcessedNote) {
+  // A reply that carries no receipt date leaves the model's "no date": written
+  // out it would store the note as received on 1899-12-30.
+  struct Caso {
+    const char* nome;
+    void (*tirar)(TProcNFe&);
+    const char* alerta;
+  };
+  const Caso casos[] = {
+      {"no protocol number", [](TProcNFe& p) { p.nProt.clear(); },
+       "PROTOCOLO/NFe(Numero do protocolo) - Nenhum valor informado."},
+      {"no receipt date", [](TProcNFe& p) { p.dhRecbto = 0; },
+       "PROTOCOLO/dhRecbto(Data de recebimento) - Nenhum valor informado."},
+      // The protocol handed in is another note's: it must not be joined to
+      // this one under this note's key.
+      {"protocol of another key", [](TProcNFe& p) { p.chNFe = kChaveAM; },
+       "PROTOCOLO/chNFe(Chave da NFe) - Protocolo de outra NF-e."},
+  };
   Pasta pasta;
-  TProcNFe p;
-  Campos(p);
-  p.nProt.clear();
-  p.ArquivoNFe = pasta.Gravar("nfe.xml", NFe(kChaveSP));
-  EXPECT_FALSE(p.GerarXML());
-  EXPECT_TRUE(p.Gerador.ArquivoFormatoXML().empty());
-  ASSERT_EQ(p.Gerador.ListaDeAlertas().size(), 1u);
-  EXPECT_NE(p.Gerador.ListaDeAlertas()[0].find("PROTOCOLO/NFe(Numero do protocolo) - Nenhum valor informado."),
-            std::string::npos);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TProcNFe p;
+    Campos(p);
+    c.tirar(p);
+    p.ArquivoNFe = pasta.Gravar("nfe.xml", NFe(kChaveSP));
+    EXPECT_FALSE(p.GerarXML());
+    EXPECT_TRUE(p.Gerador.ArquivoFormatoXML().empty());
+    ASSERT_EQ(p.Gerador.ListaDeAlertas().size(), 1u);
+    EXPECT_NE(p.Gerador.ListaDeAlertas()[0].find(c.alerta), std::string::npos) << p.Gerador.ListaDeAlertas()[0];
+    EXPECT_TRUE(p.XMLProt.empty());
+  }
 }
 
 // A protocol text as short as one can be that still says it authorises.
