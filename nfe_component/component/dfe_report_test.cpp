@@ -2,6 +2,9 @@
 // text helpers a concrete DANFE builds on.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "nfe_component/codes/exceptions.h"
 #include "nfe_component/component/dfe_report.h"
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/component/notas_fiscais.h"
@@ -63,6 +66,19 @@ TEST(DFeReportTest, BasePrintOperationsAreNotImplemented) {
             "ImprimirEVENTOPDF não implementado em: TFiscalDFeDANFeReport");
   EXPECT_EQ(teste::Mensagem([&] { r.ImprimirDANFECancelado(); }),
             "ImprimirDANFE não implementado em: TFiscalDFeDANFeReport");
+
+  // A printer that fails while printing as cancelled: the next print is not
+  // marked cancelled.
+  struct FalhaAoImprimir : TFiscalDFeDANFeReport {
+    std::vector<bool> cancelada;
+    void ImprimirDANFE(const TNFe* = nullptr) override {
+      cancelada.push_back(imprimirCancelado_);
+      throw EFiscalNFeException("impressora desligada");
+    }
+  } falha;
+  EXPECT_EQ(teste::Mensagem([&] { falha.ImprimirDANFECancelado(); }), "impressora desligada");
+  EXPECT_EQ(teste::Mensagem([&] { falha.ImprimirDANFE(); }), "impressora desligada");
+  EXPECT_EQ(falha.cancelada, (std::vector<bool>{true, false}));
 }
 
 TEST(DFeReportTest, TextHelpersFormatNoteData) {

@@ -714,6 +714,7 @@ TEST(CertificadoUrlTest, FailedLoadFromTheUrlIsDownloadedAgainOnTheNextUse) {
       {"outra empresa", teste::LerArquivoTeste(proximo), Resposta(200, teste::LerArquivoTeste(outra)),
        "CNPJ do Certificado obtido de %s é diferente do CNPJ atual"},
       {"download danificado", "", Resposta(200, "isto nao e pkcs12"), "Certificado obtido de %s é inválido"},
+      {"download vazio", "", Resposta(200, ""), "Certificado obtido de %s é inválido"},
       {"servidor fora", teste::LerArquivoTeste(proximo), Resposta(500, "fora"),
        "Http erro 500, baixando Certificado de %s"},
       {"cache que não abre", "gravado pela metade", Resposta(200, teste::LerArquivoTeste(novo)), ""},
@@ -742,6 +743,7 @@ TEST(CertificadoUrlTest, FailedLoadFromTheUrlIsDownloadedAgainOnTheNextUse) {
       esperada.replace(esperada.find("%s"), 2, url);
       EXPECT_EQ(Mensagem([&] { ssl.GarantirCertificadoCarregado(); }), esperada);
       EXPECT_FALSE(ssl.CertificadoLido());
+      EXPECT_TRUE(ssl.UseCertificateHTTP()) << "switched off only while downloading";
       EXPECT_EQ(ssl.GetDadosCertificado().CNPJ(), "");
       EXPECT_EQ(ssl.URLPFX(), url);
       EXPECT_EQ(ssl.ArquivoPFX(), cache);
@@ -811,6 +813,10 @@ TEST(CertificadoUrlTest, CredentialsInAUrlNeverReachMessagesOrTheLog) {
   const platform::testing::RefusedAddress recusado;
   ssl.SetURLPFX(comCredenciais(recusado.HttpUrl()) + "/cert.pfx");
   EXPECT_EQ(Mensagem([&] { ssl.GarantirCertificadoCarregado(); }).find("segredo"), std::string::npos);
+  // A download that cannot connect: the certificate switch is back on.
+  ssl.SetURLPFX(comCredenciais(recusado.HttpsUrl()) + "/cert.pfx");
+  EXPECT_EQ(Mensagem([&] { ssl.GarantirCertificadoCarregado(); }).find("segredo"), std::string::npos);
+  EXPECT_TRUE(ssl.UseCertificateHTTP());
 
   ssl.SetUseCertificateHTTP(false);
   ssl.SetVerificarServidor(false);
