@@ -498,7 +498,7 @@ TEST_F(NotasFiscaisTest, OneTextMayHoldSeveralNotesBareOrProcessed) {
       const bool autorizada = *c.notas[i].nProt != '\0';
       EXPECT_EQ(nota.Confirmada(), autorizada);
       EXPECT_EQ(nota.XMLOriginal().find("<protNFe") != std::string::npos, autorizada);
-      if (autorizada) EXPECT_EQ(nota.NFe().protNFe.chNFe, nota.NumID()) << "a protocol of another note";
+      if (autorizada) { EXPECT_EQ(nota.NFe().protNFe.chNFe, nota.NumID()) << "a protocol of another note"; }
     }
   }
 

@@ -173,7 +173,7 @@ TEST_F(WebServicesTest, AnAuthorisedNoteIsSavedAsTheSettingsSay) {
     ASSERT_TRUE(nfe_.Enviar(salvar ? 17 : 18, false, true, false));
     EXPECT_EQ(platform::ReadWholeFile(carregado).find("<nfeProc") != std::string::npos, salvar);
     EXPECT_EQ(std::filesystem::exists(padrao), salvar);
-    if (salvar) EXPECT_EQ(platform::ReadWholeFile(padrao), nota.XMLOriginal());
+    if (salvar) { EXPECT_EQ(platform::ReadWholeFile(padrao), nota.XMLOriginal()); }
   }
 }
 
@@ -2255,7 +2255,7 @@ TEST(ServicoEAcaoTest, EachServiceNamesItsNamespaceAndActionByLayoutAndState) {
               std::string::npos)
         << envelope;
     EXPECT_EQ(envelope.find("<indSinc>0</indSinc>") != std::string::npos, caso.indSinc) << envelope;
-    if (caso.servico == kLote) EXPECT_EQ(ws.Recepcao.VersaoLote(), caso.versao);
+    if (caso.servico == kLote) { EXPECT_EQ(ws.Recepcao.VersaoLote(), caso.versao); }
     EXPECT_EQ(envelope.find("<soap12:Header>") != std::string::npos, caso.cabecalho) << envelope;
     if (caso.servico == kInutilizacao) {
       EXPECT_EQ(envelope.rfind("<soap12:Envelope ", 0), 0u) << "a signed envelope is posted as built";
