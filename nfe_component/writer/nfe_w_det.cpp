@@ -210,7 +210,8 @@ void TNFeW::GerarDetExport(int i) {
     if (!Trim(e.nDraw).empty() && !ConferirNumeroDrawback(e.nDraw)) {
       Alerta("I51", "nDraw", "Número do Drawback", kInvalido);
     }
-    if (!e.nRE.empty() || !e.chNFe.empty()) {
+    // Blanks are no registration: the group would go out empty and block the note.
+    if (!Trim(e.nRE).empty() || !Trim(e.chNFe).empty()) {
       Grupo("exportInd", "I52");
       Texto("I53", "nRE", 0, 12, 1, e.nRE, "Número do Registro de Exportação");
       if (!ConferirNumeroRE(Trim(e.nRE))) Alerta("I53", "nRE", "Número do Registro de Exportação", kInvalido);
@@ -454,8 +455,10 @@ void TNFeW::GerarImposto(int i) {
   const TImposto& imp = nfe_.det[i].imposto;
   Grupo("imposto", "M01");
   Decimal(fcDec2, "M02", "vTotTrib", 1, 15, 0, imp.vTotTrib, "Valor Aproximado Total de Tributos");
+  // A list code of blanks (a padded column) is no code: the item stays a
+  // goods item and keeps its ICMS.
   const bool servico = imp.ISSQN.cSitTrib != ISSQNcSitTribVazio ||
-                       (nfe_.infNFe.versao > 3.00 + 1e-9 && !imp.ISSQN.cListServ.empty());
+                       (nfe_.infNFe.versao > 3.00 + 1e-9 && !Trim(imp.ISSQN.cListServ).empty());
   if (servico) {
     if (Versao(3.00)) GerarIPI(i);
     GerarISSQN(i);

@@ -621,12 +621,15 @@ TEST(TNFeWProdTest, ImportDeclarationFreightChargeByTransportWay) {
   ex.chNFe = "3518";
   ex.qExport = Valor("2");
   nfe.det[0].prod.detExport.Add();  // empty: only the group
+  TdetExportCollectionItem& branco = nfe.det[0].prod.detExport.Add();
+  branco.nRE = "  ";  // blanks are no registration: only the group, no alert
+  branco.chNFe = " \r\n";
   const Saida s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "<tpIntermedio>2</tpIntermedio><CNPJ>11444777000161</CNPJ><UFTerceiro>"
                             "XX</UFTerceiro><cExportador>"));
   EXPECT_TRUE(Contem(s.xml, "</DI><detExport><nDraw>12345</nDraw><exportInd><nRE>ABC</nRE><chNFe>"
                             "3518</chNFe><qExport>2.0000</qExport></exportInd></detExport>"
-                            "<detExport></detExport></prod>"))
+                            "<detExport></detExport><detExport></detExport></prod>"))
       << Trecho(s.xml, "</DI>", "</prod>");
   for (const char* alerta : {"ID:I23e/UFTerceiro(Sigla da UF) - Conteúdo inválido.",
                              "ID:I51/nDraw(Número do Drawback) - Conteúdo inválido.",
@@ -907,6 +910,12 @@ TEST(TNFeWImpostoTest, ServiceItemsByLayout) {
   // In 3.00 only the ISSQN situation makes a service item: the list code alone
   // leaves it a goods item.
   iss.cSitTrib = ISSQNcSitTribVazio;
+  s = EscreverNota(nfe);
+  EXPECT_TRUE(Contem(s.xml, "<imposto><ICMS>"));
+  EXPECT_FALSE(Contem(s.xml, "<ISSQN>"));
+  // A list code of blanks (a padded column) is no code: the goods item keeps its ICMS.
+  nfe.infNFe.versao = 4.00;
+  iss.cListServ = "     ";
   s = EscreverNota(nfe);
   EXPECT_TRUE(Contem(s.xml, "<imposto><ICMS>"));
   EXPECT_FALSE(Contem(s.xml, "<ISSQN>"));
