@@ -497,6 +497,41 @@ TEST(HttpWinHttpTest, HeadersRedirectionsAndErrorTexts) {
   EXPECT_EQ(TDFeHttpWinHttp::TextoErro(12999), "Erro: 12999 - ");
 }
 
+// A Location without a scheme is resolved against the request's path: a
+// query with "/" in it is no part of the folder, blanks and ";" parameters go.
+TEST(HttpWinHttpTest, LocationIsResolvedAgainstThePathOfTheRequest) {
+  FakeServer server(FakeServerOptions::Http());
+  const std::string hostPorta = "127.0.0.1:" + std::to_string(server.Port());
+  const struct {
+    const char* origem;
+    std::string location;
+    const char* destino;
+  } casos[] = {
+      {"/ws/a/origem?tipo=x/y", "destino", "/ws/a/destino"},
+      {"/ws/a/origem", "  destino ; x=1 ", "/ws/a/destino"},
+      {"/ws/a/origem", "/raiz/destino", "/raiz/destino"},
+      {"/ws/a/origem", "//" + hostPorta + "/outro/destino", "/outro/destino"},
+      {"/ws/a/origem", "http://" + hostPorta + "/abs/destino", "/abs/destino"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.origem + std::string(" -> ") + caso.location);
+    ScriptedReply mover = Resposta(302, "");
+    mover.headers = {{"Location", caso.location}};
+    server.QueueReply(mover);
+    server.QueueReply(Resposta(200, "final"));
+    TDFeSSL ssl;
+    ssl.SetSSLHttpLib(TSSLHttpLib::httpWinINet);
+    ssl.SetUseCertificateHTTP(false);
+    std::string envelope = "<x/>";
+    const size_t antes = server.Requests().size();
+    EXPECT_EQ(ssl.Enviar(envelope, server.BaseUrl() + caso.origem, "acao"), "final");
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), antes + 2);
+    EXPECT_EQ(requests.back().Path(), caso.destino);
+    EXPECT_EQ(requests.back().method, "GET");
+  }
+}
+
 TEST(HttpWinHttpTest, RedirectFromHttpsToPlainHttpIsRefused) {
   FakeServer plain(FakeServerOptions::Http());
   plain.SetDefaultReply(Resposta(200, teste::LerArquivoTeste(TestPki().clientP12)));

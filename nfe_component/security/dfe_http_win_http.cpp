@@ -149,8 +149,10 @@ std::string TDFeHttpWinHttp::MontarUrlRedirecionada(const std::string& location)
     size_t pathStart = engineUrl_.find('/', scheme == std::string::npos ? 0 : scheme + 3);
     return engineUrl_.substr(0, pathStart == std::string::npos ? engineUrl_.size() : pathStart) + destino;
   }
-  size_t slash = engineUrl_.rfind('/');
-  return engineUrl_.substr(0, slash == std::string::npos ? engineUrl_.size() : slash + 1) + destino;
+  // The folder of the request is in its path: a "/" inside the query is not.
+  const std::string caminho = engineUrl_.substr(0, engineUrl_.find_first_of("?#"));
+  size_t slash = caminho.rfind('/');
+  return caminho.substr(0, slash == std::string::npos ? caminho.size() : slash + 1) + destino;
 }
 
 void TDFeHttpWinHttp::Executar() {
