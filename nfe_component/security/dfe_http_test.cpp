@@ -614,9 +614,11 @@ TEST(HttpWinHttpTest, ProxyPasswordGoesAsTypedAndABlankUserSendsNone) {
     std::string senha;
     std::string autorizacao;
     std::string porta;
+    std::string bordas;  // around the proxy's host and port, as a setting may keep them
   } casos[] = {
-      {"usuario", " segredo ", "Basic dXN1YXJpbzogc2VncmVkbyA=", ""},
-      {"  ", "segredo", "", ":8443"},
+      {"usuario", " segredo ", "Basic dXN1YXJpbzogc2VncmVkbyA=", "", ""},
+      {"  ", "segredo", "", ":8443", ""},
+      {"usuario", "segredo", "Basic dXN1YXJpbzpzZWdyZWRv", "", " \r\n"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE("[" + caso.usuario + "][" + caso.senha + "]");
@@ -625,8 +627,8 @@ TEST(HttpWinHttpTest, ProxyPasswordGoesAsTypedAndABlankUserSendsNone) {
     ssl.SetUseCertificateHTTP(false);
     ssl.SetArquivoCA(TestPki().caCert);
     ssl.SetTimeOut(kTempoFolgado);
-    ssl.SetProxyHost("127.0.0.1");
-    ssl.SetProxyPort(std::to_string(proxy.Port()));
+    ssl.SetProxyHost(caso.bordas + "127.0.0.1" + caso.bordas);
+    ssl.SetProxyPort(caso.bordas + std::to_string(proxy.Port()) + caso.bordas);
     ssl.SetProxyUser(caso.usuario);
     ssl.SetProxyPass(caso.senha);
     std::string envelope = "<x/>";

@@ -167,8 +167,12 @@ void TDFeHttpWinHttp::Executar() {
     pedido.corpo = engineData_;
     pedido.userAgent = winInet ? "WinINet Fiscal/1.0" : "WinHTTP Fiscal/1.0";
     pedido.timeOutMs = config_.timeOut;
-    if (!config_.proxyHost.empty()) {
-      pedido.proxy = config_.proxyHost + (PortaDoProxy(config_.proxyPort) > 0 ? ":" + config_.proxyPort : "");
+    // Host and port as a setting may keep them, with blanks or a line break
+    // at their ends: the proxy is the name and the number inside.
+    const std::string proxyHost(platform::TrimSpace(config_.proxyHost));
+    const std::string proxyPort(platform::TrimSpace(config_.proxyPort));
+    if (!proxyHost.empty()) {
+      pedido.proxy = proxyHost + (PortaDoProxy(proxyPort) > 0 ? ":" + proxyPort : "");
       // A blank user name sets no credentials; the password goes as typed,
       // blanks at its ends being part of it.
       if (!platform::TrimSpace(config_.proxyUser).empty()) {
