@@ -91,6 +91,14 @@ TEST_P(HttpTest, ConfiguredProxyCarriesTheRequestWithItsCredentials) {
   EXPECT_EQ(ssl.Enviar(envelope, "http://localhost:" + std::to_string(local.Port()) + "/ws", "acao"), "direto");
   EXPECT_EQ(local.Requests().size(), 1u);
   EXPECT_EQ(proxy.ConnectionsAccepted(), 1u);
+  // Host and port kept with blanks and a line break at their ends reach the same proxy.
+  TDFeSSL comBordas;
+  Configurar(comBordas);
+  comBordas.SetUseCertificateHTTP(false);
+  comBordas.SetProxyHost(" 127.0.0.1\r\n");
+  comBordas.SetProxyPort(" " + std::to_string(proxy.Port()) + "\r\n");
+  EXPECT_EQ(comBordas.Enviar(envelope, "https://" + host + "/ws/servico.asmx", "acao"), "via proxy");
+  EXPECT_EQ(proxy.Requests().size(), 2u);
 }
 
 // Waits of a second or more: kept apart so the quick runs can leave them out.
