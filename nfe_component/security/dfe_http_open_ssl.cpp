@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 
 #include "nfe_component/security/dfe_exceptions.h"
+#include "platform/core/ascii_text.h"
 
 namespace nfe {
 
@@ -54,8 +55,11 @@ void TDFeHttpOpenSSL::Configurar() {
   TDFeSSLHttpClass::Configurar();
   ultimoErro_.clear();
   pedido_ = CurlPedido();
-  if (!config_.proxyHost.empty()) {
-    pedido_.proxy = config_.proxyHost + (config_.proxyPort.empty() ? "" : ":" + config_.proxyPort);
+  // Host and port as a setting may keep them, with blanks or a line break at their ends.
+  const std::string proxyHost(platform::TrimSpace(config_.proxyHost));
+  const std::string proxyPort(platform::TrimSpace(config_.proxyPort));
+  if (!proxyHost.empty()) {
+    pedido_.proxy = proxyHost + (proxyPort.empty() ? "" : ":" + proxyPort);
     pedido_.proxyUser = config_.proxyUser;
     pedido_.proxyPass = config_.proxyPass;
   }

@@ -91,6 +91,14 @@ TEST_P(HttpTest, ConfiguredProxyCarriesTheRequestWithItsCredentials) {
   EXPECT_EQ(ssl.Enviar(envelope, "http://localhost:" + std::to_string(local.Port()) + "/ws", "acao"), "direto");
   EXPECT_EQ(local.Requests().size(), 1u);
   EXPECT_EQ(proxy.ConnectionsAccepted(), 1u);
+  // Host and port kept with blanks and a line break at their ends reach the same proxy.
+  TDFeSSL comBordas;
+  Configurar(comBordas);
+  comBordas.SetUseCertificateHTTP(false);
+  comBordas.SetProxyHost(" 127.0.0.1\r\n");
+  comBordas.SetProxyPort(" " + std::to_string(proxy.Port()) + "\r\n");
+  EXPECT_EQ(comBordas.Enviar(envelope, "https://" + host + "/ws/servico.asmx", "acao"), "via proxy");
+  EXPECT_EQ(proxy.Requests().size(), 2u);
 }
 
 // Waits of a second or more: kept apart so the quick runs can leave them out.
@@ -497,6 +505,41 @@ TEST(HttpWinHttpTest, HeadersRedirectionsAndErrorTexts) {
   EXPECT_EQ(TDFeHttpWinHttp::TextoErro(12999), "Erro: 12999 - ");
 }
 
+// A Location without a scheme is resolved against the request's path: a
+// query with "/" in it is no part of the folder, blanks and ";" parameters go.
+TEST(HttpWinHttpTest, LocationIsResolvedAgainstThePathOfTheRequest) {
+  FakeServer server(FakeServerOptions::Http());
+  const std::string hostPorta = "127.0.0.1:" + std::to_string(server.Port());
+  const struct {
+    const char* origem;
+    std::string location;
+    const char* destino;
+  } casos[] = {
+      {"/ws/a/origem?tipo=x/y", "destino", "/ws/a/destino"},
+      {"/ws/a/origem", "  destino ; x=1 ", "/ws/a/destino"},
+      {"/ws/a/origem", "/raiz/destino", "/raiz/destino"},
+      {"/ws/a/origem", "//" + hostPorta + "/outro/destino", "/outro/destino"},
+      {"/ws/a/origem", "http://" + hostPorta + "/abs/destino", "/abs/destino"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.origem + std::string(" -> ") + caso.location);
+    ScriptedReply mover = Resposta(302, "");
+    mover.headers = {{"Location", caso.location}};
+    server.QueueReply(mover);
+    server.QueueReply(Resposta(200, "final"));
+    TDFeSSL ssl;
+    ssl.SetSSLHttpLib(TSSLHttpLib::httpWinINet);
+    ssl.SetUseCertificateHTTP(false);
+    std::string envelope = "<x/>";
+    const size_t antes = server.Requests().size();
+    EXPECT_EQ(ssl.Enviar(envelope, server.BaseUrl() + caso.origem, "acao"), "final");
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), antes + 2);
+    EXPECT_EQ(requests.back().Path(), caso.destino);
+    EXPECT_EQ(requests.back().method, "GET");
+  }
+}
+
 TEST(HttpWinHttpTest, RedirectFromHttpsToPlainHttpIsRefused) {
   FakeServer plain(FakeServerOptions::Http());
   plain.SetDefaultReply(Resposta(200, teste::LerArquivoTeste(TestPki().clientP12)));
@@ -579,9 +622,11 @@ TEST(HttpWinHttpTest, ProxyPasswordGoesAsTypedAndABlankUserSendsNone) {
     std::string senha;
     std::string autorizacao;
     std::string porta;
+    std::string bordas;  // around the proxy's host and port, as a setting may keep them
   } casos[] = {
-      {"usuario", " segredo ", "Basic dXN1YXJpbzogc2VncmVkbyA=", ""},
-      {"  ", "segredo", "", ":8443"},
+      {"usuario", " segredo ", "Basic dXN1YXJpbzogc2VncmVkbyA=", "", ""},
+      {"  ", "segredo", "", ":8443", ""},
+      {"usuario", "segredo", "Basic dXN1YXJpbzpzZWdyZWRv", "", " \r\n"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE("[" + caso.usuario + "][" + caso.senha + "]");
@@ -590,8 +635,8 @@ TEST(HttpWinHttpTest, ProxyPasswordGoesAsTypedAndABlankUserSendsNone) {
     ssl.SetUseCertificateHTTP(false);
     ssl.SetArquivoCA(TestPki().caCert);
     ssl.SetTimeOut(kTempoFolgado);
-    ssl.SetProxyHost("127.0.0.1");
-    ssl.SetProxyPort(std::to_string(proxy.Port()));
+    ssl.SetProxyHost(caso.bordas + "127.0.0.1" + caso.bordas);
+    ssl.SetProxyPort(caso.bordas + std::to_string(proxy.Port()) + caso.bordas);
     ssl.SetProxyUser(caso.usuario);
     ssl.SetProxyPass(caso.senha);
     std::string envelope = "<x/>";

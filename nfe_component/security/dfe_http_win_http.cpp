@@ -149,8 +149,10 @@ std::string TDFeHttpWinHttp::MontarUrlRedirecionada(const std::string& location)
     size_t pathStart = engineUrl_.find('/', scheme == std::string::npos ? 0 : scheme + 3);
     return engineUrl_.substr(0, pathStart == std::string::npos ? engineUrl_.size() : pathStart) + destino;
   }
-  size_t slash = engineUrl_.rfind('/');
-  return engineUrl_.substr(0, slash == std::string::npos ? engineUrl_.size() : slash + 1) + destino;
+  // The folder of the request is in its path: a "/" inside the query is not.
+  const std::string caminho = engineUrl_.substr(0, engineUrl_.find_first_of("?#"));
+  size_t slash = caminho.rfind('/');
+  return caminho.substr(0, slash == std::string::npos ? caminho.size() : slash + 1) + destino;
 }
 
 void TDFeHttpWinHttp::Executar() {
@@ -165,8 +167,12 @@ void TDFeHttpWinHttp::Executar() {
     pedido.corpo = engineData_;
     pedido.userAgent = winInet ? "WinINet Fiscal/1.0" : "WinHTTP Fiscal/1.0";
     pedido.timeOutMs = config_.timeOut;
-    if (!config_.proxyHost.empty()) {
-      pedido.proxy = config_.proxyHost + (PortaDoProxy(config_.proxyPort) > 0 ? ":" + config_.proxyPort : "");
+    // Host and port as a setting may keep them, with blanks or a line break
+    // at their ends: the proxy is the name and the number inside.
+    const std::string proxyHost(platform::TrimSpace(config_.proxyHost));
+    const std::string proxyPort(platform::TrimSpace(config_.proxyPort));
+    if (!proxyHost.empty()) {
+      pedido.proxy = proxyHost + (PortaDoProxy(proxyPort) > 0 ? ":" + proxyPort : "");
       // A blank user name sets no credentials; the password goes as typed,
       // blanks at its ends being part of it.
       if (!platform::TrimSpace(config_.proxyUser).empty()) {
