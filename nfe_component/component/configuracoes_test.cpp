@@ -152,6 +152,23 @@ TEST(ConfiguracoesTest, GetPathBuildsTheFoldersInOrder) {
   }
 }
 
+// A document that names no CNPJ is kept under the certificate's company;
+// without a certificate the folder has no company level.
+TEST(ConfiguracoesTest, FolderByCnpjFallsBackToTheCertificatesCnpj) {
+  const std::string pasta = teste::PastaTemporaria("cnpjcert");
+  for (const bool comCertificado : {true, false}) {
+    SCOPED_TRACE(comCertificado ? "com certificado" : "sem certificado");
+    TFiscalNFe nfe;
+    teste::ConfigurarPastas(nfe, pasta);
+    if (comCertificado) teste::ConfigurarCertificado(nfe);
+    nfe.Configuracoes().Arquivos().SetSepararPorCNPJ(true);
+    const std::string esperado =
+        pasta + "/Docs/" + (comCertificado ? std::string(teste::kCnpjCertificado) + "/" : "") + "Inu";
+    nfe.Configuracoes().Arquivos().SetAdicionarLiteral(true);
+    EXPECT_EQ(nfe.Configuracoes().Arquivos().GetPathInu(""), esperado);
+  }
+}
+
 TEST(ConfiguracoesTest, IniRoundTripKeepsEverySettingAndNoPlainPassword) {
   const std::string pasta = teste::PastaTemporaria("ini");
   TFiscalNFe origem;
