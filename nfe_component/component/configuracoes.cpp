@@ -402,9 +402,11 @@ void TCertificadosConf::SetDadosPFX(const std::string& value) {
 }
 
 void TCertificadosConf::SetNumeroSerie(const std::string& value) {
+  // Serials are pasted from certificate dialogs with blanks or tabs between
+  // the bytes; any of them left inside would match no certificate.
   std::string semBrancos;
   for (char c : value) {
-    if (c != ' ') semBrancos += c;
+    if (c != ' ' && c != '\t') semBrancos += c;
   }
   const std::string novo = Trim(MaiusculasAscii(semBrancos));
   if (novo == numeroSerie_) return;

@@ -250,7 +250,7 @@ class TCertificadosConf {
   // Raw PKCS#12 bytes.
   const std::string& DadosPFX() const { return dadosPFX_; }
   void SetDadosPFX(const std::string& value);
-  // Stored without blanks, upper-cased and trimmed.
+  // Stored without blanks (spaces and tabs), upper-cased and trimmed.
   const std::string& NumeroSerie() const { return numeroSerie_; }
   void SetNumeroSerie(const std::string& value);
   // Kept scrambled in memory with a key of the moment it was set.

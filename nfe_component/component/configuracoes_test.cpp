@@ -26,13 +26,20 @@ TEST(ConfiguracoesTest, InvalidValuesAreCorrectedSilently) {
   EXPECT_EQ(c.WebServices().IntervaloTentativas(), 1000u);
   c.Geral().SetIdCSC("1");
   EXPECT_EQ(c.Geral().IdCSC(), "000001");
+  c.Geral().SetIdCSC(" 2\r\n");
+  EXPECT_EQ(c.Geral().IdCSC(), "000002");
   c.Geral().SetIdCSC("abc");
   EXPECT_EQ(c.Geral().IdCSC(), "000000");
-  c.Geral().SetCSC("  ABC123  ");
+  c.Geral().SetCSC("\r\n  ABC123  \r\n");
   EXPECT_EQ(c.Geral().CSC(), "ABC123");
-  c.Certificados().SetNumeroSerie(" 0a 1b ff ");
-  EXPECT_EQ(c.Certificados().NumeroSerie(), "0A1BFF");
-  EXPECT_EQ(nfe.SSL().NumeroSerie(), "0A1BFF");
+  // Serials as people paste them: blanks between the bytes, a tab, line breaks at the ends.
+  for (const char* serie : {" 0a 1b ff ", "0a\t1b\tff", "\r\n0A 1B\tFF\r\n"}) {
+    SCOPED_TRACE(serie);
+    c.Certificados().SetNumeroSerie(serie);
+    EXPECT_EQ(c.Certificados().NumeroSerie(), "0A1BFF");
+    EXPECT_EQ(nfe.SSL().NumeroSerie(), "0A1BFF");
+    c.Certificados().SetNumeroSerie("");
+  }
   c.Geral().SetFormatoAlerta("sem marcadores");
   EXPECT_EQ(c.Geral().FormatoAlerta(), kFormatoAlertaPadrao);
   c.Geral().SetFormatoAlerta("%TAG%: %MSG%");
@@ -60,11 +67,21 @@ TEST(ConfiguracoesTest, BackEndChoicesMakeThePresetAndReachTheFacade) {
   auto& ws = nfe.Configuracoes().WebServices();
   ws.SetTimeOut(15000);
   ws.SetProxyHost("proxy.local");
+  ws.SetTimeOutPorThread(true);
+  ws.SetSSLType(TSSLType::LT_TLSv1_3);
   EXPECT_EQ(nfe.SSL().TimeOut(), 15000);
+  EXPECT_TRUE(nfe.SSL().TimeOutPorThread());
+  EXPECT_EQ(nfe.SSL().SSLType(), TSSLType::LT_TLSv1_3);
   EXPECT_EQ(nfe.SSL().ProxyHost(), "proxy.local");
-  nfe.Configuracoes().Certificados().SetSenha("segredo");
-  EXPECT_EQ(nfe.Configuracoes().Certificados().Senha(), "segredo");
-  EXPECT_EQ(nfe.SSL().Senha(), "segredo");
+  auto& cert = nfe.Configuracoes().Certificados();
+  cert.SetSenha("segredo-çã");
+  EXPECT_EQ(cert.Senha(), "segredo-çã");
+  EXPECT_EQ(nfe.SSL().Senha(), "segredo-çã");
+  cert.SetSenha("segredo-çã");
+  EXPECT_EQ(cert.Senha(), "segredo-çã");
+  cert.SetSenha("");
+  EXPECT_EQ(cert.Senha(), "");
+  EXPECT_EQ(nfe.SSL().Senha(), "");
 }
 
 TEST(ConfiguracoesTest, DayAndMonthSeparationSwitchEachOther) {
@@ -110,6 +127,18 @@ TEST(ConfiguracoesTest, GetPathBuildsTheFoldersInOrder) {
        [](TArquivosConfNFe& a) { a.DownloadDFe().SepararPorNome = true; },
        "/Docs/JoséComércioÀÿŠœ1",
        [&](TArquivosConfNFe& a) { return a.GetPathDownload(" José Comércio – À×ÿ÷Šœ 1\r\n", "", "", data); }},
+      {"pasta salva com brancos e quebra de linha nas pontas",
+       [&](TArquivosConfNFe& a) { a.SetPathSalvar(" \r\n" + pasta + "/Outra/ \r\n"); a.SetSepararPorMes(true); },
+       "/Outra/201812", [&](TArquivosConfNFe& a) { return a.GetPath("", "NFe", "", "", data); }},
+      {"pasta sem barra e nada a acrescentar", [](TArquivosConfNFe&) {}, "/Inut",
+       [&](TArquivosConfNFe& a) { return a.GetPath(pasta + "/Inut", "Inu", "", "", data); }},
+      {"pasta com barra e nada a acrescentar", [](TArquivosConfNFe&) {}, "/Inut/",
+       [&](TArquivosConfNFe& a) { return a.GetPath(pasta + "/Inut/", "Inu", "", "", data); }},
+      {"literal que já termina a pasta não se repete",
+       [&](TArquivosConfNFe& a) { a.SetPathNFe(pasta + "/Docs/NFCe/"); a.SetAdicionarLiteral(true); }, "/Docs/NFCe/"},
+      {"inutilização por cnpj e literal",
+       [](TArquivosConfNFe& a) { a.SetSepararPorCNPJ(true); a.SetAdicionarLiteral(true); },
+       "/Docs/11222333000181/Inu", [&](TArquivosConfNFe& a) { return a.GetPathInu("11.222.333/0001-81"); }},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -120,6 +149,23 @@ TEST(ConfiguracoesTest, GetPathBuildsTheFoldersInOrder) {
     const std::string dir = (caso.pasta ? caso.pasta : daNota)(a);
     EXPECT_EQ(dir, pasta + caso.esperado);
     EXPECT_TRUE(std::filesystem::is_directory(dir));
+  }
+}
+
+// A document that names no CNPJ is kept under the certificate's company;
+// without a certificate the folder has no company level.
+TEST(ConfiguracoesTest, FolderByCnpjFallsBackToTheCertificatesCnpj) {
+  const std::string pasta = teste::PastaTemporaria("cnpjcert");
+  for (const bool comCertificado : {true, false}) {
+    SCOPED_TRACE(comCertificado ? "com certificado" : "sem certificado");
+    TFiscalNFe nfe;
+    teste::ConfigurarPastas(nfe, pasta);
+    if (comCertificado) teste::ConfigurarCertificado(nfe);
+    nfe.Configuracoes().Arquivos().SetSepararPorCNPJ(true);
+    const std::string esperado =
+        pasta + "/Docs/" + (comCertificado ? std::string(teste::kCnpjCertificado) + "/" : "") + "Inu";
+    nfe.Configuracoes().Arquivos().SetAdicionarLiteral(true);
+    EXPECT_EQ(nfe.Configuracoes().Arquivos().GetPathInu(""), esperado);
   }
 }
 
@@ -214,6 +260,12 @@ TEST(ConfiguracoesTest, AssignCopiesTheGroupsButNotIndentationNorYearFolders) {
   EXPECT_EQ(destino.Configuracoes().WebServices().UF(), "BA");
   EXPECT_FALSE(destino.Configuracoes().Arquivos().SepararPorAno());
   EXPECT_TRUE(destino.Configuracoes().Arquivos().SepararPorMes());
+
+  // The certificate's password reaches the facade of the copy.
+  origem.Configuracoes().Certificados().SetSenha("senha-copiada");
+  destino.Configuracoes().Assign(origem.Configuracoes());
+  EXPECT_EQ(destino.Configuracoes().Certificados().Senha(), "senha-copiada");
+  EXPECT_EQ(destino.SSL().Senha(), "senha-copiada");
 
   // A configuration without a state leaves none behind it.
   origem.Configuracoes().WebServices().LimparUF();
