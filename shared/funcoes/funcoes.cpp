@@ -382,7 +382,8 @@ int TFuncoes::Pergunta(std::string_view mensagem, std::string_view titulo, platf
 
 void TFuncoes::MSGAguarde(std::string_view texto, bool mostrar, bool fundo) {
   if (dialogs_ != nullptr) dialogs_->MSGAguarde(texto, mostrar, fundo);
-  ProcessaMensagensPendentes(ProcessarMensagens, dialogs_);
+  // The dialogs' own wait box already lets the window events run.
+  if (ProcessarMensagens) ProcessarMensagens();
 }
 
 std::pair<int, int> TFuncoes::CentralizaForm(int largura, int altura, int larguraCliente, int alturaCliente) {

@@ -154,8 +154,7 @@ TEST_F(TFuncoesTest, ExecuteScriptSkipsEmptyLinesAndLetsMessagesRun) {
 }
 
 // The programs set no hook: the dialogs they hand the helper let the window
-// events run during a long script and after the wait box changes (a worker's
-// dialogs run none on its thread).
+// events run during a long script (a worker's dialogs run none on its thread).
 TEST_F(TFuncoesTest, WithoutAHookTheProgramsDialogsLetWindowEventsRun) {
   struct ContaRodadas : platform::ScriptedDialogs {
     int rodadas = 0;
@@ -170,9 +169,6 @@ TEST_F(TFuncoesTest, WithoutAHookTheProgramsDialogsLetWindowEventsRun) {
   std::string erro;
   EXPECT_TRUE(f.ExecuteScript(linhas, erro)) << erro;
   EXPECT_EQ(dialogs.rodadas, 3);  // lines 0, 300 and 600
-  f.MSGAguarde("Sincronizando", true);
-  f.MSGAguarde("", false);
-  EXPECT_EQ(dialogs.rodadas, 5);
 }
 
 TEST_F(TFuncoesTest, SelectSqlEdgeCases) {
