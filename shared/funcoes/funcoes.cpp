@@ -33,6 +33,17 @@ bool IsGeneratorName(std::string_view name) {
 
 constexpr int kCriacaoSequenciaTimeout = 5;  // seconds
 
+// Lets pending window events run: through the hook when one is set, else
+// through the program's dialogs, which run those of the user-interface thread
+// and nothing on a worker's thread.
+void ProcessaMensagensPendentes(const std::function<void()>& hook, platform::Dialogs* dialogs) {
+  if (hook) {
+    hook();
+  } else if (dialogs != nullptr) {
+    dialogs->ProcessaMensagens();
+  }
+}
+
 std::mutex& GeneratorCreationMutex() {
   static std::mutex mutex;
   return mutex;
@@ -188,7 +199,7 @@ bool TFuncoes::ExecuteScript(const std::vector<std::string>& linhas, std::string
         return false;
       }
     }
-    if (i % 300 == 0 && ProcessarMensagens) ProcessarMensagens();
+    if (i % 300 == 0) ProcessaMensagensPendentes(ProcessarMensagens, dialogs_);
   }
   return true;
 }
@@ -371,6 +382,7 @@ int TFuncoes::Pergunta(std::string_view mensagem, std::string_view titulo, platf
 
 void TFuncoes::MSGAguarde(std::string_view texto, bool mostrar, bool fundo) {
   if (dialogs_ != nullptr) dialogs_->MSGAguarde(texto, mostrar, fundo);
+  // The dialogs' own wait box already lets the window events run.
   if (ProcessarMensagens) ProcessarMensagens();
 }
 

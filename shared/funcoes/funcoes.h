@@ -208,7 +208,8 @@ class TFuncoes {
   static std::string CaminhoExecutavel();
 
   // ---- Hooks ------------------------------------------------------------------
-  // Lets pending user-interface work run during long scripts.
+  // Lets pending user-interface work run during long scripts (unset, the
+  // dialogs the helper was given do it) and after the wait box changes.
   std::function<void()> ProcessarMensagens;
   // Raises a window by name; set by the user-interface layer.
   std::function<bool(std::string_view janela)> OnSetaFoco;

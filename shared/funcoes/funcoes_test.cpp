@@ -153,6 +153,24 @@ TEST_F(TFuncoesTest, ExecuteScriptSkipsEmptyLinesAndLetsMessagesRun) {
   EXPECT_EQ(processed, 2);  // lines 0 and 300
 }
 
+// The programs set no hook: the dialogs they hand the helper let the window
+// events run during a long script (a worker's dialogs run none on its thread).
+TEST_F(TFuncoesTest, WithoutAHookTheProgramsDialogsLetWindowEventsRun) {
+  struct ContaRodadas : platform::ScriptedDialogs {
+    int rodadas = 0;
+
+   protected:
+    void DoProcessaMensagens() override { ++rodadas; }
+  } dialogs;
+  TFuncoes f(&dialogs);
+  f.SetConexao(&conn_);
+  std::vector<std::string> linhas(601);
+  linhas[300] = "UPDATE TERMINAL SET TERM_SERIAL = TERM_SERIAL WHERE TERM_ID = 1";
+  std::string erro;
+  EXPECT_TRUE(f.ExecuteScript(linhas, erro)) << erro;
+  EXPECT_EQ(dialogs.rodadas, 3);  // lines 0, 300 and 600
+}
+
 TEST_F(TFuncoesTest, SelectSqlEdgeCases) {
   std::vector<std::string> lista = {"velho"};
   std::string erro = "velho";

@@ -410,6 +410,37 @@ TEST_F(UplinkerRestTest, DashboardSwitchTurnsItselfOffWhenTheProbeFails) {
   EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
 }
 
+// The company may use the dashboard, but its access settings went missing
+// while the program ran: turning the switch on says what is missing and where,
+// and leaves the switch off with nothing started.
+TEST_F(UplinkerRestTest, DashboardSwitchSaysWhichSettingsAreMissing) {
+  Preparar(true, {}, 5000, false);
+  bool ligado = true;
+  Rodar({"12"}, [&](TFPrincipal& janela) {
+    {
+      platform::db::Connection conexao = banco_->Connect();
+      platform::db::Transaction t(conexao);
+      t.Execute("DELETE FROM GENERICA_BLOB WHERE GEBL_GENE_TGEN_ID = 40");
+      t.Commit();
+    }
+    auto* chave = janela.findChild<QCheckBox*>("chkSincronismoDashboard");
+    chave->click();
+    EsperarAte([&] { return !chave->isChecked(); });
+    ligado = chave->isChecked();
+    janela.close();
+  });
+  EXPECT_FALSE(ligado);
+  const std::string falta =
+      "Não foi possível buscar as configurações de acesso à Dashboard, verifique a tabela generica_blob.";
+  EXPECT_NE(Log().find("#Sincronismo DASHBOARD - não iniciado# - " + falta), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("#Sincronismo DASHBOARD - iniciado:"), std::string::npos);
+  EXPECT_EQ(Log().find("não tem autorização"), std::string::npos);
+  const auto alertas = dialogs_.Alertas();
+  ASSERT_FALSE(alertas.empty());
+  EXPECT_EQ(alertas[0].mensagem, falta);
+  EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
+}
+
 // The dashboard switch turned on while the service's peer takes the request
 // and never answers: the probe's tries, pauses and time-outs run while the
 // window keeps answering, and the outcome is the probe's as before.

@@ -134,14 +134,18 @@ bool TDmZozerirorad::SaibWebAtivo() {
 }
 
 bool TDmZozerirorad::DashboardAtivo() {
-  if (!config_.dashboardAtivo || !conectado_) return false;
   try {
-    const std::lock_guard configurando(dashboardConfig_);
-    return config_.dashboardAtivo(funcLocal_, dashboard_);
+    return DashboardAtivoOuFalha();
   } catch (const std::exception& e) {
     GravarLogDashboard(std::string("#DashboardAtivo:") + e.what() + "#");
     return false;
   }
+}
+
+bool TDmZozerirorad::DashboardAtivoOuFalha() {
+  if (!config_.dashboardAtivo || !conectado_) return false;
+  const std::lock_guard configurando(dashboardConfig_);
+  return config_.dashboardAtivo(funcLocal_, dashboard_);
 }
 
 bool TDmZozerirorad::DashboardOnline() {

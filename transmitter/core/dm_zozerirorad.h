@@ -120,8 +120,12 @@ class TDmZozerirorad {
   // CONF_SAIBWEB's integration flag is "1"; the rows then configure the
   // SaibWeb client. Asked once and kept.
   bool SaibWebAtivo();
-  // Asked again at every call.
+  // Asked again at every call. False also when the activation failed (the
+  // reason goes to the dashboard log).
   bool DashboardAtivo();
+  // The same for turning the service on: a failure of the activation (the
+  // access settings missing, the database) is raised with its own words.
+  bool DashboardAtivoOuFalha();
   // The dashboard client's online probe succeeded. False, with a line in the
   // dashboard log, when it raises (an unconfigured client among others).
   // May run on any thread (the window's waits for it elsewhere).

@@ -287,7 +287,18 @@ void OrquestradorServicos::PararSaib() {
 }
 
 void OrquestradorServicos::IniciarDashboard() {
-  if (!Pergunta(config_.dashboardAtivo)) {
+  bool ativo = false;
+  try {
+    ativo = Pergunta(config_.dashboardAtivo);
+  } catch (const std::exception& e) {
+    // Not a company without the service: its settings could not be read.
+    // The user is told what failed, in the activation's own words.
+    GravarLog(std::string("#Sincronismo DASHBOARD - não iniciado# - ") + e.what());
+    config_.dialogs->Alerta(e.what(), platform::kAlertaErro);
+    painel_.Ligar(Servico::kDashboard, false);
+    return;
+  }
+  if (!ativo) {
     GravarLog("#Dashboard não ativa para esta empresa# - O seu Varejon não tem autorização para sincronizar as vendas "
               "com o aplicativo.");
     config_.dialogs->Alerta("O seu Varejon não tem autorização para sincronizar as vendas com o aplicativo.",

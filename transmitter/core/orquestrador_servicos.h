@@ -88,7 +88,8 @@ struct ConfigOrquestrador {
   std::function<bool()> omieAtivo;
   std::function<bool()> saibWebAtivo;
   // Whether the company may use the dashboard service (it also configures
-  // the dashboard client), asked before the probe.
+  // the dashboard client), asked before the probe. It raises when the
+  // activation itself failed; the switch then shows that text and goes off.
   std::function<bool()> dashboardAtivo;
   // The dashboard's online probe; run off the window's thread (its tries and
   // time-outs take seconds), so it must not touch the window. Its outcome is

@@ -62,7 +62,7 @@ TFPrincipal::TFPrincipal(TDmZozerirorad& dm, ServicosPrincipal servicos)
   config.postToUi = platform::QtUiPoster();
   config.omieAtivo = [this] { return funcBasico().AtivoOmie(); };
   config.saibWebAtivo = [this] { return dm_.SaibWebAtivo(); };
-  config.dashboardAtivo = [this] { return dm_.DashboardAtivo(); };
+  config.dashboardAtivo = [this] { return dm_.DashboardAtivoOuFalha(); };
   config.dashboardOnline = [this] { return dm_.DashboardOnline(); };
   config.lerIntervaloOmie = [this] { return dm_.LerIntervaloOmie(); };
   config.fabricas = servicos_.fabricas;

@@ -65,6 +65,21 @@ TEST_F(FrontdeskWindowTest, OpensAPackageFromAnEncipheredMenuRowAndUnloadsIt) {
   EXPECT_TRUE(host_.Dialogs().Alertas().empty());
 }
 
+// A package asks the host's helper to bring one of its forms back by the
+// form's class name (the settings editor after the SEFAZ query's wait box).
+TEST_F(FrontdeskWindowTest, SetaFocoBringsTheNamedFormBackToTheFront) {
+  FrontdeskWindow janela(host_.Funcoes(), install_);
+  janela.show();
+  QWidget editor;
+  editor.setObjectName("TfCad_Conf_Sistema");
+  editor.showMinimized();
+  ASSERT_TRUE(editor.isMinimized());
+  const bool naFrente = host_.Funcoes().SetaFoco("TfCad_Conf_Sistema");
+  EXPECT_FALSE(editor.isMinimized());
+  EXPECT_EQ(naFrente, editor.isActiveWindow());
+  EXPECT_FALSE(host_.Funcoes().SetaFoco("TfNaoAberto"));
+}
+
 TEST_F(FrontdeskWindowTest, BrokenEntriesShowWhatFailedAndTheHostGoesOn) {
   FrontdeskWindow janela(host_.Funcoes(), install_);
   struct Caso {

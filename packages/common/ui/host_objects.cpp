@@ -1,8 +1,11 @@
 #include "packages/common/ui/host_objects.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QVariant>
 #include <stdexcept>
+
+#include "platform/ui/qt_dialogs.h"
 
 namespace packages::ui {
 
@@ -12,6 +15,18 @@ constexpr char kTagProperty[] = "tag";
 
 FuncoesComponent::FuncoesComponent(TFuncoes& funcoes, QObject* owner) : QObject(owner), funcoes_(funcoes) {
   setObjectName(kFuncBasico);
+  // The packages name the window to bring back by its form class, which is
+  // each form's object name.
+  if (!funcoes_.OnSetaFoco) {
+    funcoes_.OnSetaFoco = [](std::string_view janela) {
+      if (QApplication::instance() == nullptr) return false;
+      const QString nome = QString::fromUtf8(janela.data(), static_cast<qsizetype>(janela.size()));
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->objectName() == nome) return platform::SetaFoco(widget);
+      }
+      return false;
+    };
+  }
 }
 
 HostSlot::HostSlot(const char* name, QObject* owner) : QObject(owner) { setObjectName(name); }
