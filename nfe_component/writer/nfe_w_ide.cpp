@@ -388,7 +388,8 @@ void TNFeW::AjustarMunicipioUF(int& cMun, std::string& xMun, std::string& UF, in
   if (!opcoes_.NormatizarMunicipios()) return;
   if (cMun == 0 && xMun != "EXTERIOR") {
     cMun = BuscarCodigoMunicipio(xMun, UF, opcoes_.PathArquivoMunicipios());
-  } else if (xMun.empty() && cMun != 9999999) {
+  } else if (Trim(xMun).empty() && cMun != 9999999) {
+    // A name of only blanks is written empty, so it is looked up as absent.
     BuscarMunicipioPorCodigo(cMun, opcoes_.PathArquivoMunicipios(), true, xMun, UF);
   }
 }

@@ -358,6 +358,36 @@ TEST(TNFeWFrameTest, ReferencedDocumentsAndTheirChecks) {
   nfe.infNFe.versao = 3.10;
   EXPECT_TRUE(Contem(TodosAlertas(nfe), "Modelo de documento inválido"));
 
+  // A producer's note and a fiscal coupon, whose model, counters and ECF
+  // number are texts written as integers; contingency data comes before them.
+  nfe.infNFe.versao = 4.00;
+  nfe.ide.NFref.Clear();
+  TNFrefCollectionItem& produtor = nfe.ide.NFref.Add();
+  produtor.refNFP.cUF = 35;
+  produtor.refNFP.AAMM = "1811";
+  produtor.refNFP.CNPJCPF = "52998224725";
+  produtor.refNFP.IE = "ISENTO";
+  produtor.refNFP.mod = "04";
+  produtor.refNFP.nNF = 7;
+  TNFrefCollectionItem& cupom = nfe.ide.NFref.Add();
+  cupom.refECF.mod = ECFModRef2C;
+  cupom.refECF.nECF = "001";
+  cupom.refECF.nCOO = "000123";
+  nfe.ide.dhCont = platform::EncodeDateTime(2018, 12, 1, 9, 0, 0);
+  nfe.ide.xJust = "SEM CONEXAO COM A SEFAZ DO ESTADO";
+  EXPECT_TRUE(Contem(Escrever(nfe),
+                     "<verProc>teste</verProc><dhCont>2018-12-01T09:00:00-02:00</dhCont><xJust>SEM "
+                     "CONEXAO COM A SEFAZ DO ESTADO</xJust><NFref><refNFP><cUF>35</cUF><AAMM>1811"
+                     "</AAMM><CPF>52998224725</CPF><IE>ISENTO</IE><mod>04</mod><serie>0</serie>"
+                     "<nNF>7</nNF></refNFP></NFref><NFref><refECF><mod>2C</mod><nECF>001</nECF>"
+                     "<nCOO>000123</nCOO></refECF></NFref></ide>"))
+      << Trecho(Escrever(nfe), "<verProc>", "</ide>");
+  nfe.infNFe.versao = 2.00;
+  EXPECT_TRUE(Contem(Escrever(nfe), "<dhCont>2018-12-01T09:00:00</dhCont><xJust>"));
+  nfe.ide.dhCont = 0;
+  nfe.ide.xJust.clear();
+  nfe.infNFe.versao = 4.00;
+
   // A signed note's key is written unchecked; the 1000th reference is still
   // written and the list is reported once.
   nfe.infNFe.versao = 4.00;
@@ -504,10 +534,23 @@ TEST(TNFeWMunicipioTest, NormalisationLooksUpCodeByNameAndNameByCode) {
   w.Opcoes().SetNormatizarMunicipios(true);
   w.Opcoes().SetPathArquivoMunicipios(pasta.string());
   const std::string xml = Escrever(nfe, &w);
-  std::filesystem::remove_all(pasta);
   EXPECT_TRUE(testes::Contem(xml, "<enderEmit><xLgr>RUA DAS FLORES</xLgr><nro>100</nro><xBairro>"
                                   "CENTRO</xBairro><cMun>3550308</cMun><xMun>Sao Paulo</xMun>"));
   EXPECT_TRUE(testes::Contem(xml, "<cMun>1302603</cMun><xMun>MANAUS</xMun><UF>AM</UF>"));
+  // Blanks and line breaks around the stored name and state do not hide the
+  // municipality, and a name of only blanks counts as no name.
+  nfe.emit.enderEmit.xMun = " SAO PAULO\r\n";
+  nfe.emit.enderEmit.UF = "SP ";
+  nfe.dest.enderDest.xMun = " \r\n";
+  TNFeW brancos(nfe);
+  brancos.Opcoes().SetNormatizarMunicipios(true);
+  brancos.Opcoes().SetPathArquivoMunicipios(pasta.string());
+  const std::string xmlBrancos = Escrever(nfe, &brancos);
+  std::filesystem::remove_all(pasta);
+  EXPECT_TRUE(testes::Contem(xmlBrancos, "<cMun>3550308</cMun><xMun>SAO PAULO</xMun><UF>SP</UF>"))
+      << testes::Trecho(xmlBrancos, "<enderEmit>", "</enderEmit>");
+  EXPECT_TRUE(testes::Contem(xmlBrancos, "<cMun>1302603</cMun><xMun>MANAUS</xMun><UF>AM</UF>"))
+      << testes::Trecho(xmlBrancos, "<enderDest>", "</enderDest>");
 }
 
 }  // namespace
