@@ -303,6 +303,11 @@ TEST(TNFeWFrameTest, RecipientPresenceAndForeignAddress) {
   xml = Escrever(nfe);
   EXPECT_TRUE(Contem(xml, "<dest><CNPJ>11444777000161</CNPJ>"));
   EXPECT_TRUE(Contem(xml, "<xMun>EXTERIOR</xMun>"));
+  // A foreign identification of only blanks does not push the CNPJ out.
+  nfe.dest.enderDest.cPais = 1058;
+  nfe.dest.idEstrangeiro = "  \r\n";
+  EXPECT_TRUE(Contem(Escrever(nfe), "<dest><CNPJ>11444777000161</CNPJ><xNome>"))
+      << Trecho(Escrever(nfe), "<dest>", "</xNome>");
 }
 
 TEST(TNFeWFrameTest, PickUpIsAdjustedWithTheIssuersCountryDeliveryIsNot) {
@@ -392,7 +397,9 @@ TEST(TNFeWFrameTest, ReferencedDocumentsAndTheirChecks) {
   // written and the list is reported once.
   nfe.infNFe.versao = 4.00;
   nfe.ide.NFref.Clear();
-  nfe.ide.NFref.Add().refNFeSig = "35181211222333000181550010000000101123456700";
+  TNFrefCollectionItem& assinada = nfe.ide.NFref.Add();
+  assinada.refNFe = " ";  // a blank key leaves the place to the signed note's key
+  assinada.refNFeSig = "35181211222333000181550010000000101123456700";
   for (int i = 0; i < 999; ++i) nfe.ide.NFref.Add().refCTe = "35181111222333000181570010000000011000000019";
   TNFeW w(nfe);
   w.GerarXml();
