@@ -258,7 +258,7 @@ void TNFeW::GerarDest() {
                                 ? "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"
                                 : d.xNome;
   Texto("E04", "xNome", 2, 60, nfe55 ? 1 : 0, xNome, "Razão social ou Nome");
-  if (nfe55 || !d.enderDest.xLgr.empty()) GerarEnderDest();
+  if (nfe55 || !Trim(d.enderDest.xLgr).empty()) GerarEnderDest();
   if (!Versao(3.10)) {
     d.indIEDest = inContribuinte;
   } else {

@@ -278,6 +278,10 @@ TEST(TNFeWFrameTest, RecipientPresenceAndForeignAddress) {
   EXPECT_FALSE(Contem(Escrever(nfce), "<dest>"));
   nfce.dest.CNPJCPF = "52998224725";
   EXPECT_TRUE(Contem(Escrever(nfce), "<dest><CPF>52998224725</CPF><indIEDest>1</indIEDest>"));
+  nfce.dest.enderDest.xLgr = "   ";  // a street of only blanks is no address
+  EXPECT_TRUE(Contem(Escrever(nfce), "<dest><CPF>52998224725</CPF><indIEDest>1</indIEDest>"))
+      << Trecho(Escrever(nfce), "<dest>", "</dest>");
+  nfce.dest.enderDest.xLgr.clear();
   // An NF-e always names its recipient: without a document the alert says so.
   TNFe semDocumento;
   DocumentoMinimo(semDocumento, 4.00);
