@@ -679,6 +679,17 @@ TEST(TNFeWProdTest, MedicinesVehiclesAndFuel) {
                             "<vPart>10.00</vPart><UFCons/></comb>"));
   EXPECT_TRUE(Contem(s.alertas, "/UFCons(Sigla da UF de consumo) - Nenhum valor informado."));
   EXPECT_TRUE(Contem(s.alertas, "ID:L120/UFcons(Sigla da UF de consumo) - Conteúdo inválido."));
+  // From layout 2.00 a vehicle carries its current tags and the three last fields.
+  p.veicProd.chassi = "9BWZZZ377VT004251";
+  p.veicProd.cilin = "1600";
+  p.veicProd.CMT = "1500";
+  p.veicProd.cCorDENATRAN = "02";
+  p.veicProd.lota = 5;
+  const std::string veiculo = Trecho(EscreverNota(nfe).xml, "<veicProd>", "</veicProd>");
+  EXPECT_TRUE(Contem(veiculo, "<pot/><cilin>1600</cilin>")) << veiculo;
+  EXPECT_TRUE(Contem(veiculo, "<nMotor/><CMT>1500</CMT><dist/>"));
+  EXPECT_TRUE(Contem(veiculo, "<cMod/><cCorDENATRAN>02</cCorDENATRAN><lota>5</lota>"
+                              "<tpRest>0</tpRest></veicProd>"));
 
   // Below layout 2.00 the vehicle's displacement and traction carry their old
   // tags, and a fuel with the old ICMS values takes the old shape.

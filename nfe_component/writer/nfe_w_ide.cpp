@@ -100,7 +100,7 @@ void TNFeW::GerarNFref() {
   for (int i = 0; i < n; ++i) {
     const TNFrefCollectionItem& ref = nfe_.ide.NFref[i];
     Grupo("NFref", "B12a");
-    if (!ref.refNFe.empty() || !ref.refNFeSig.empty()) GerarRefNFe(i);
+    if (!Trim(ref.refNFe).empty() || !Trim(ref.refNFeSig).empty()) GerarRefNFe(i);
     if (ref.refNF.nNF > 0) GerarRefNF(i);
     if (ref.refNFP.nNF > 0) GerarRefNFP(i);
     if (!ref.refCTe.empty()) GerarRefCTe(i);
@@ -112,7 +112,8 @@ void TNFeW::GerarNFref() {
 
 void TNFeW::GerarRefNFe(int i) {
   const TNFrefCollectionItem& ref = nfe_.ide.NFref[i];
-  if (!ref.refNFe.empty()) {
+  // A key of only blanks is no key: the signed note's key then takes its place.
+  if (!Trim(ref.refNFe).empty()) {
     Digitos("B13", "refNFe", 44, 44, 1, SomenteNumeros(ref.refNFe),
             "Chave de acesso das NF-e referenciadas");
     if (!ConferirChaveAcesso(ref.refNFe)) {
@@ -243,7 +244,8 @@ void TNFeW::GerarDest() {
   Grupo("dest", "E01");
   if (Versao(3.00)) {
     const int pais = d.enderDest.cPais;
-    if (!d.idEstrangeiro.empty() || (pais != 0 && pais != 1058)) {
+    // An identification of only blanks is none: the CNPJ/CPF must not give way to it.
+    if (!Trim(d.idEstrangeiro).empty() || (pais != 0 && pais != 1058)) {
       Texto("E03a", "idEstrangeiro", 0, 20, 1, d.idEstrangeiro,
             "Documento de Identificação do Estrangeiro");
     } else {
@@ -256,7 +258,7 @@ void TNFeW::GerarDest() {
                                 ? "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"
                                 : d.xNome;
   Texto("E04", "xNome", 2, 60, nfe55 ? 1 : 0, xNome, "Razão social ou Nome");
-  if (nfe55 || !d.enderDest.xLgr.empty()) GerarEnderDest();
+  if (nfe55 || !Trim(d.enderDest.xLgr).empty()) GerarEnderDest();
   if (!Versao(3.10)) {
     d.indIEDest = inContribuinte;
   } else {
@@ -388,7 +390,8 @@ void TNFeW::AjustarMunicipioUF(int& cMun, std::string& xMun, std::string& UF, in
   if (!opcoes_.NormatizarMunicipios()) return;
   if (cMun == 0 && xMun != "EXTERIOR") {
     cMun = BuscarCodigoMunicipio(xMun, UF, opcoes_.PathArquivoMunicipios());
-  } else if (xMun.empty() && cMun != 9999999) {
+  } else if (Trim(xMun).empty() && cMun != 9999999) {
+    // A name of only blanks is written empty, so it is looked up as absent.
     BuscarMunicipioPorCodigo(cMun, opcoes_.PathArquivoMunicipios(), true, xMun, UF);
   }
 }

@@ -278,6 +278,10 @@ TEST(TNFeWFrameTest, RecipientPresenceAndForeignAddress) {
   EXPECT_FALSE(Contem(Escrever(nfce), "<dest>"));
   nfce.dest.CNPJCPF = "52998224725";
   EXPECT_TRUE(Contem(Escrever(nfce), "<dest><CPF>52998224725</CPF><indIEDest>1</indIEDest>"));
+  nfce.dest.enderDest.xLgr = "   ";  // a street of only blanks is no address
+  EXPECT_TRUE(Contem(Escrever(nfce), "<dest><CPF>52998224725</CPF><indIEDest>1</indIEDest>"))
+      << Trecho(Escrever(nfce), "<dest>", "</dest>");
+  nfce.dest.enderDest.xLgr.clear();
   // An NF-e always names its recipient: without a document the alert says so.
   TNFe semDocumento;
   DocumentoMinimo(semDocumento, 4.00);
@@ -303,6 +307,11 @@ TEST(TNFeWFrameTest, RecipientPresenceAndForeignAddress) {
   xml = Escrever(nfe);
   EXPECT_TRUE(Contem(xml, "<dest><CNPJ>11444777000161</CNPJ>"));
   EXPECT_TRUE(Contem(xml, "<xMun>EXTERIOR</xMun>"));
+  // A foreign identification of only blanks does not push the CNPJ out.
+  nfe.dest.enderDest.cPais = 1058;
+  nfe.dest.idEstrangeiro = "  \r\n";
+  EXPECT_TRUE(Contem(Escrever(nfe), "<dest><CNPJ>11444777000161</CNPJ><xNome>"))
+      << Trecho(Escrever(nfe), "<dest>", "</xNome>");
 }
 
 TEST(TNFeWFrameTest, PickUpIsAdjustedWithTheIssuersCountryDeliveryIsNot) {
@@ -358,11 +367,43 @@ TEST(TNFeWFrameTest, ReferencedDocumentsAndTheirChecks) {
   nfe.infNFe.versao = 3.10;
   EXPECT_TRUE(Contem(TodosAlertas(nfe), "Modelo de documento inválido"));
 
+  // A producer's note and a fiscal coupon, whose model, counters and ECF
+  // number are texts written as integers; contingency data comes before them.
+  nfe.infNFe.versao = 4.00;
+  nfe.ide.NFref.Clear();
+  TNFrefCollectionItem& produtor = nfe.ide.NFref.Add();
+  produtor.refNFP.cUF = 35;
+  produtor.refNFP.AAMM = "1811";
+  produtor.refNFP.CNPJCPF = "52998224725";
+  produtor.refNFP.IE = "ISENTO";
+  produtor.refNFP.mod = "04";
+  produtor.refNFP.nNF = 7;
+  TNFrefCollectionItem& cupom = nfe.ide.NFref.Add();
+  cupom.refECF.mod = ECFModRef2C;
+  cupom.refECF.nECF = "001";
+  cupom.refECF.nCOO = "000123";
+  nfe.ide.dhCont = platform::EncodeDateTime(2018, 12, 1, 9, 0, 0);
+  nfe.ide.xJust = "SEM CONEXAO COM A SEFAZ DO ESTADO";
+  EXPECT_TRUE(Contem(Escrever(nfe),
+                     "<verProc>teste</verProc><dhCont>2018-12-01T09:00:00-02:00</dhCont><xJust>SEM "
+                     "CONEXAO COM A SEFAZ DO ESTADO</xJust><NFref><refNFP><cUF>35</cUF><AAMM>1811"
+                     "</AAMM><CPF>52998224725</CPF><IE>ISENTO</IE><mod>04</mod><serie>0</serie>"
+                     "<nNF>7</nNF></refNFP></NFref><NFref><refECF><mod>2C</mod><nECF>001</nECF>"
+                     "<nCOO>000123</nCOO></refECF></NFref></ide>"))
+      << Trecho(Escrever(nfe), "<verProc>", "</ide>");
+  nfe.infNFe.versao = 2.00;
+  EXPECT_TRUE(Contem(Escrever(nfe), "<dhCont>2018-12-01T09:00:00</dhCont><xJust>"));
+  nfe.ide.dhCont = 0;
+  nfe.ide.xJust.clear();
+  nfe.infNFe.versao = 4.00;
+
   // A signed note's key is written unchecked; the 1000th reference is still
   // written and the list is reported once.
   nfe.infNFe.versao = 4.00;
   nfe.ide.NFref.Clear();
-  nfe.ide.NFref.Add().refNFeSig = "35181211222333000181550010000000101123456700";
+  TNFrefCollectionItem& assinada = nfe.ide.NFref.Add();
+  assinada.refNFe = " ";  // a blank key leaves the place to the signed note's key
+  assinada.refNFeSig = "35181211222333000181550010000000101123456700";
   for (int i = 0; i < 999; ++i) nfe.ide.NFref.Add().refCTe = "35181111222333000181570010000000011000000019";
   TNFeW w(nfe);
   w.GerarXml();
@@ -504,10 +545,23 @@ TEST(TNFeWMunicipioTest, NormalisationLooksUpCodeByNameAndNameByCode) {
   w.Opcoes().SetNormatizarMunicipios(true);
   w.Opcoes().SetPathArquivoMunicipios(pasta.string());
   const std::string xml = Escrever(nfe, &w);
-  std::filesystem::remove_all(pasta);
   EXPECT_TRUE(testes::Contem(xml, "<enderEmit><xLgr>RUA DAS FLORES</xLgr><nro>100</nro><xBairro>"
                                   "CENTRO</xBairro><cMun>3550308</cMun><xMun>Sao Paulo</xMun>"));
   EXPECT_TRUE(testes::Contem(xml, "<cMun>1302603</cMun><xMun>MANAUS</xMun><UF>AM</UF>"));
+  // Blanks and line breaks around the stored name and state do not hide the
+  // municipality, and a name of only blanks counts as no name.
+  nfe.emit.enderEmit.xMun = " SAO PAULO\r\n";
+  nfe.emit.enderEmit.UF = "SP ";
+  nfe.dest.enderDest.xMun = " \r\n";
+  TNFeW brancos(nfe);
+  brancos.Opcoes().SetNormatizarMunicipios(true);
+  brancos.Opcoes().SetPathArquivoMunicipios(pasta.string());
+  const std::string xmlBrancos = Escrever(nfe, &brancos);
+  std::filesystem::remove_all(pasta);
+  EXPECT_TRUE(testes::Contem(xmlBrancos, "<cMun>3550308</cMun><xMun>SAO PAULO</xMun><UF>SP</UF>"))
+      << testes::Trecho(xmlBrancos, "<enderEmit>", "</enderEmit>");
+  EXPECT_TRUE(testes::Contem(xmlBrancos, "<cMun>1302603</cMun><xMun>MANAUS</xMun><UF>AM</UF>"))
+      << testes::Trecho(xmlBrancos, "<enderDest>", "</enderDest>");
 }
 
 }  // namespace
