@@ -1,6 +1,9 @@
 #include "nfe_component/webservices/inut_nfe.h"
 
+#include <cstdint>
 #include <exception>
+#include <limits>
+#include <string_view>
 
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/util/texto.h"
@@ -18,6 +21,13 @@ std::string Zeros(long long valor, int largura) {
   std::string texto = std::to_string(valor);
   if (static_cast<int>(texto.size()) < largura) texto.insert(0, static_cast<size_t>(largura) - texto.size(), '0');
   return texto;
+}
+
+// The answer's numbers are 32-bit fields: a wider value reads as 0, never as
+// a wrapped number that would name another range.
+int Inteiro32(const TFiscalXmlNode* no, std::string_view nome) {
+  const int64_t valor = Inteiro(no, nome);
+  return valor > std::numeric_limits<int32_t>::max() ? 0 : static_cast<int>(valor);
 }
 
 }  // namespace
@@ -47,16 +57,16 @@ bool TRetInutNFe::LerXml() {
       Id = Atributo(inf, "Id");
       tpAmb = Ambiente(inf, "tpAmb");
       verAplic = Texto(inf, "verAplic");
-      cStat = static_cast<int>(Inteiro(inf, "cStat"));
+      cStat = Inteiro32(inf, "cStat");
       xMotivo = Texto(inf, "xMotivo");
-      cUF = static_cast<int>(Inteiro(inf, "cUF"));
-      ano = static_cast<int>(Inteiro(inf, "ano"));
+      cUF = Inteiro32(inf, "cUF");
+      ano = Inteiro32(inf, "ano");
       CNPJ = Texto(inf, "CNPJ");
       if (CNPJ.empty()) CNPJ = Texto(inf, "CPF");
-      modelo = static_cast<int>(Inteiro(inf, "mod"));
-      serie = static_cast<int>(Inteiro(inf, "serie"));
-      nNFIni = static_cast<int>(Inteiro(inf, "nNFIni"));
-      nNFFin = static_cast<int>(Inteiro(inf, "nNFFin"));
+      modelo = Inteiro32(inf, "mod");
+      serie = Inteiro32(inf, "serie");
+      nNFIni = Inteiro32(inf, "nNFIni");
+      nNFFin = Inteiro32(inf, "nNFFin");
       dhRecbto = DataHora(inf, "dhRecbto");
       nProt = Texto(inf, "nProt");
       xJust = Texto(inf, "xJust");

@@ -341,11 +341,19 @@ TEST(RetornosTest, VoidingRequestAndReply) {
   const std::string xml = inut.GerarXML();
   EXPECT_EQ(inut.ID, std::string("ID") + "35" + "24" + "12345678000195" + "65" + "001" + "000000015" + "000000017");
   EXPECT_EQ(inut.ID.size(), 43u);
-  EXPECT_NE(xml.find("<ano>24</ano><CNPJ>12345678000195</CNPJ><mod>65</mod><serie>1</serie><nNFIni>15</nNFIni>"),
-            std::string::npos);
-  EXPECT_NE(xml.find("<xJust>Falha &lt;no&gt; caixa &amp; sistema</xJust>"), std::string::npos);
+  // The whole text, element by element, as the authority's schema orders it.
+  EXPECT_EQ(xml, "<inutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut Id=\"" + inut.ID +
+                     "\"><tpAmb>2</tpAmb><xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>24</ano>"
+                     "<CNPJ>12345678000195</CNPJ><mod>65</mod><serie>1</serie><nNFIni>15</nNFIni><nNFFin>17</nNFFin>"
+                     "<xJust>Falha &lt;no&gt; caixa &amp; sistema</xJust></infInut></inutNFe>");
   inut.GerarXML();
   EXPECT_EQ(inut.ano, 24) << "a second call keeps the two-digit year";
+  // A number wider than its Id width is written whole.
+  inut.tpAmb = taProducao;
+  inut.nNFFin = 1234567890;
+  EXPECT_NE(inut.GerarXML().find("<tpAmb>1</tpAmb>"), std::string::npos);
+  EXPECT_EQ(inut.ID.substr(25), "0000000151234567890");
+  EXPECT_EQ(inut.ID.size(), 44u);
 
   TinutNFe cpf;
   cpf.cUF = 51;
@@ -412,6 +420,14 @@ TEST(RetornosTest, VoidingAnswerFieldsAreReadWhole) {
   EXPECT_EQ(cpf.cStat, 0);
   EXPECT_EQ(cpf.nProt, "");
   EXPECT_EQ(cpf.dhRecbto, 0);
+  // Numbers past the 32-bit fields read as 0, never as a wrapped other number.
+  TRetInutNFe largo;
+  largo.XML = "<retInutNFe><infInut><nNFIni>99999999999</nNFIni><nNFFin>4294967297</nNFFin>"
+              "<serie>2147483647</serie></infInut></retInutNFe>";
+  ASSERT_TRUE(largo.LerXml());
+  EXPECT_EQ(largo.nNFIni, 0);
+  EXPECT_EQ(largo.nNFFin, 0);
+  EXPECT_EQ(largo.serie, 2147483647);
   TRetInutNFe vazio;
   EXPECT_FALSE(vazio.LerXml());
   vazio.XML = "<retInutNFe><infInut>";
