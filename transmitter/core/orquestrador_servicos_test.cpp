@@ -636,6 +636,9 @@ TEST_F(OrquestradorServicosTest, AForcedSynchronisationInterruptedDuringItsWait)
     };
     painel_.duranteEspera = [&] {
       for (PassoPreso* w : criados) w->Liberar();
+      // Workers made from here on run free: the ones above are freed once
+      // they end, so nothing may reach them through `criados` afterwards.
+      segurar = false;
       painel_.duranteEspera = vigia;
       if (caso.fecha) {
         orquestrador_->PararTodosEAguardar();
@@ -653,7 +656,6 @@ TEST_F(OrquestradorServicosTest, AForcedSynchronisationInterruptedDuringItsWait)
     const std::string log = Log().substr(inicio);
     EXPECT_EQ(log.find("#Sincronismo OMIE - iniciado:") != std::string::npos, caso.syncDepois) << log;
     EXPECT_FALSE(painel_.Ligado(Servico::kNfce));
-    for (PassoPreso* w : criados) w->Liberar();
     orquestrador_->PararTodosEAguardar();
     EXPECT_FALSE(orquestrador_->AlgumaReferencia());
   }
