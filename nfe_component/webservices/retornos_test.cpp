@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <thread>
+#include <type_traits>
 
 #include "nfe_component/codes/exceptions.h"
 #include "nfe_component/testing/certificados_teste.h"
@@ -346,7 +349,7 @@ TEST(RetornosTest, VoidingRequestAndReply) {
                      "\"><tpAmb>2</tpAmb><xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>24</ano>"
                      "<CNPJ>12345678000195</CNPJ><mod>65</mod><serie>1</serie><nNFIni>15</nNFIni><nNFFin>17</nNFFin>"
                      "<xJust>Falha &lt;no&gt; caixa &amp; sistema</xJust></infInut></inutNFe>");
-  inut.GerarXML();
+  EXPECT_EQ(inut.GerarXML(), xml) << "a second call writes the same text";
   EXPECT_EQ(inut.ano, 24) << "a second call keeps the two-digit year";
   // A number wider than its Id width is written whole.
   inut.tpAmb = taProducao;
@@ -378,7 +381,7 @@ TEST(RetornosTest, VoidingRequestAndReply) {
 // Every field of the voiding answer, read from the answer itself and from
 // the processed document that wraps it; blanks trimmed, numbers by their
 // digits, the time as written with its offset dropped, a CPF in place of the
-// CNPJ, and what is missing as empty or 0.
+// CNPJ, and what is missing as empty or 0; a re-read forgets the earlier answer.
 TEST(RetornosTest, VoidingAnswerFieldsAreReadWhole) {
   const std::string infInut =
       "<infInut Id=\"ID352612345678000195650010000000150000000017\"><tpAmb>2</tpAmb><verAplic> SP_NFE_PL_009 "
@@ -423,15 +426,234 @@ TEST(RetornosTest, VoidingAnswerFieldsAreReadWhole) {
   // Numbers past the 32-bit fields read as 0, never as a wrapped other number.
   TRetInutNFe largo;
   largo.XML = "<retInutNFe><infInut><nNFIni>99999999999</nNFIni><nNFFin>4294967297</nNFFin>"
-              "<serie>2147483647</serie></infInut></retInutNFe>";
+              "<serie>2147483647</serie><cStat>0000000000000000000000102</cStat><cUF>000000000000000000035</cUF>"
+              "</infInut></retInutNFe>";
   ASSERT_TRUE(largo.LerXml());
   EXPECT_EQ(largo.nNFIni, 0);
   EXPECT_EQ(largo.nNFFin, 0);
   EXPECT_EQ(largo.serie, 2147483647);
+  EXPECT_EQ(largo.cStat, 102) << "leading zeros, however many, are no overflow";
+  EXPECT_EQ(largo.cUF, 35);
+  // A reader read again forgets the earlier answer: a text without infInut
+  // leaves every field empty and reads as false, never as the last answer.
+  TRetInutNFe reusado;
+  reusado.XML = resposta;
+  ASSERT_TRUE(reusado.LerXml());
+  ASSERT_EQ(reusado.cStat, 102);
+  for (const char* semInfInut : {"<retInutNFe versao=\"4.00\"><cStat>102</cStat></retInutNFe>",
+                                 "<ProcInutNFe versao=\"4.00\"><inutNFe><infInut><cStat>102</cStat></infInut>"
+                                 "</inutNFe></ProcInutNFe>"}) {
+    SCOPED_TRACE(semInfInut);
+    reusado.XML = resposta;
+    ASSERT_TRUE(reusado.LerXml());
+    reusado.XML = semInfInut;
+    EXPECT_FALSE(reusado.LerXml());
+    EXPECT_EQ(reusado.XML, semInfInut) << "the text itself is kept";
+    EXPECT_EQ(reusado.versao, "");
+    EXPECT_EQ(reusado.Id, "");
+    EXPECT_EQ(reusado.tpAmb, taProducao);
+    EXPECT_EQ(reusado.verAplic, "");
+    EXPECT_EQ(reusado.cStat, 0);
+    EXPECT_EQ(reusado.xMotivo, "");
+    EXPECT_EQ(reusado.xJust, "");
+    EXPECT_EQ(reusado.cUF, 0);
+    EXPECT_EQ(reusado.ano, 0);
+    EXPECT_EQ(reusado.CNPJ, "");
+    EXPECT_EQ(reusado.modelo, 0);
+    EXPECT_EQ(reusado.serie, 0);
+    EXPECT_EQ(reusado.nNFIni, 0);
+    EXPECT_EQ(reusado.nNFFin, 0);
+    EXPECT_EQ(reusado.dhRecbto, 0);
+    EXPECT_EQ(reusado.nProt, "");
+  }
   TRetInutNFe vazio;
   EXPECT_FALSE(vazio.LerXml());
   vazio.XML = "<retInutNFe><infInut>";
   EXPECT_FALSE(vazio.LerXml()) << "malformed text";
+}
+
+// An answer of kind R read from `xml`, and the one number `campo` picks from it.
+template <typename R, typename F>
+std::function<int(const std::string&)> NumeroLido(F campo) {
+  return [campo](const std::string& xml) {
+    auto r = [] {
+      if constexpr (std::is_same_v<R, TRetConsSitNFe>) {
+        return std::make_unique<R>("4.00");
+      } else {
+        return std::make_unique<R>();
+      }
+    }();
+    if constexpr (std::is_same_v<R, TRetConsReciDFe>) {
+      r->Leitor.SetArquivo(xml);
+    } else {
+      r->XML = xml;
+    }
+    r->LerXml();
+    return campo(*r);
+  };
+}
+
+// Every 32-bit number of every answer kind. A hostile or broken answer with a
+// value past 32 bits must not wrap into another small number (4294967396
+// would read as 100, "authorised"): it reads as 0. The largest 32-bit value
+// reads whole, and leading zeros count for nothing, however many.
+TEST(RetornosTest, NumbersWiderThanTheirFieldsReadAsZero) {
+  struct Campo {
+    const char* resposta;
+    const char* campo;
+    std::string xml;     // '#' stands for the number
+    std::string schema;  // when set, `xml` travels packed in a distribution answer
+    std::function<int(const std::string&)> ler;
+  };
+  const std::string eventoGuardado =
+      "<procEventoNFe><evento><infEvento><cOrgao>#</cOrgao><nSeqEvento>#</nSeqEvento><detEvento><tpAutor>#</tpAutor>"
+      "<itensAverbados><nItem>#</nItem><nItemDue>#</nItemDue><qItem>#</qItem><motAlteracao>#</motAlteracao>"
+      "</itensAverbados></detEvento></infEvento></evento><retEvento><infEvento><cOrgao>#</cOrgao><cStat>#</cStat>"
+      "<nSeqEvento>#</nSeqEvento></infEvento></retEvento></procEventoNFe>";
+  const std::string resumoEvento = "<resEvento><cOrgao>#</cOrgao><nSeqEvento>#</nSeqEvento></resEvento>";
+  const char* procEvento = "procEventoNFe_v1.00.xsd";
+  const char* resEvento = "resEvento_v1.01.xsd";
+  const Campo campos[] = {
+      {"status", "cStat", "<retConsStatServ><cStat>#</cStat></retConsStatServ>", "",
+       NumeroLido<TRetConsStatServ>([](auto& r) { return r.cStat; })},
+      {"status", "cUF", "<retConsStatServ><cUF>#</cUF></retConsStatServ>", "",
+       NumeroLido<TRetConsStatServ>([](auto& r) { return r.cUF; })},
+      {"status", "tMed", "<retConsStatServ><tMed>#</tMed></retConsStatServ>", "",
+       NumeroLido<TRetConsStatServ>([](auto& r) { return r.tMed; })},
+      {"envio", "cStat", "<retEnviNFe><cStat>#</cStat></retEnviNFe>", "",
+       NumeroLido<TretEnvDFe>([](auto& r) { return r.cStat; })},
+      {"envio", "cUF", "<retEnviNFe><cUF>#</cUF></retEnviNFe>", "",
+       NumeroLido<TretEnvDFe>([](auto& r) { return r.cUF; })},
+      {"envio", "infRec/tMed", "<retEnviNFe><infRec><tMed>#</tMed></infRec></retEnviNFe>", "",
+       NumeroLido<TretEnvDFe>([](auto& r) { return r.infRec.tMed; })},
+      {"situacao", "cStat", "<retConsSitNFe><cStat>#</cStat></retConsSitNFe>", "",
+       NumeroLido<TRetConsSitNFe>([](auto& r) { return r.cStat; })},
+      {"situacao", "cUF", "<retConsSitNFe><cUF>#</cUF></retConsSitNFe>", "",
+       NumeroLido<TRetConsSitNFe>([](auto& r) { return r.cUF; })},
+      {"situacao", "protNFe/cStat",
+       "<retConsSitNFe><cStat>100</cStat><protNFe><infProt><cStat>#</cStat></infProt></protNFe></retConsSitNFe>", "",
+       NumeroLido<TRetConsSitNFe>([](auto& r) { return r.protNFe.cStat; })},
+      {"situacao", "protNFe/cMsg",
+       "<retConsSitNFe><cStat>100</cStat><protNFe><infProt><cMsg>#</cMsg></infProt></protNFe></retConsSitNFe>", "",
+       NumeroLido<TRetConsSitNFe>([](auto& r) { return r.protNFe.cMsg; })},
+      {"situacao", "retCancNFe/cStat",
+       "<retConsSitNFe><cStat>101</cStat><retCancNFe><infCanc><cStat>#</cStat></infCanc></retCancNFe></retConsSitNFe>",
+       "", NumeroLido<TRetConsSitNFe>([](auto& r) { return r.retCancNFe.cStat; })},
+      {"situacao", "retCancNFe/cUF",
+       "<retConsSitNFe><cStat>101</cStat><retCancNFe><infCanc><cUF>#</cUF></infCanc></retCancNFe></retConsSitNFe>", "",
+       NumeroLido<TRetConsSitNFe>([](auto& r) { return r.retCancNFe.cUF; })},
+      {"situacao", "procEventoNFe/cStat",
+       "<retConsSitNFe><procEventoNFe><retEvento><infEvento><cStat>#</cStat></infEvento></retEvento></procEventoNFe>"
+       "</retConsSitNFe>",
+       "", NumeroLido<TRetConsSitNFe>([](auto& r) { return r.procEventoNFe.at(0).cStat; })},
+      {"recibo", "cStat", "<retConsReciNFe><cStat>#</cStat></retConsReciNFe>", "",
+       NumeroLido<TRetConsReciDFe>([](auto& r) { return r.cStat; })},
+      {"recibo", "protNFe/cStat",
+       "<retConsReciNFe><cStat>104</cStat><protNFe><infProt><cStat>#</cStat></infProt></protNFe></retConsReciNFe>", "",
+       NumeroLido<TRetConsReciDFe>([](auto& r) { return r.ProtDFe[0].cStat; })},
+      {"evento", "cOrgao", "<retEnvEvento><cOrgao>#</cOrgao></retEnvEvento>", "",
+       NumeroLido<TRetEventoNFe>([](auto& r) { return r.cOrgao; })},
+      {"evento", "cStat", "<retEnvEvento><cStat>#</cStat></retEnvEvento>", "",
+       NumeroLido<TRetEventoNFe>([](auto& r) { return r.cStat; })},
+      {"evento", "retEvento/cOrgao", "<retEnvEvento><retEvento><infEvento><cOrgao>#</cOrgao></infEvento></retEvento>"
+       "</retEnvEvento>", "", NumeroLido<TRetEventoNFe>([](auto& r) { return r.retEvento.at(0).cOrgao; })},
+      {"evento", "retEvento/cStat", "<retEnvEvento><retEvento><infEvento><cStat>#</cStat></infEvento></retEvento>"
+       "</retEnvEvento>", "", NumeroLido<TRetEventoNFe>([](auto& r) { return r.retEvento.at(0).cStat; })},
+      {"evento", "retEvento/nSeqEvento", "<retEnvEvento><retEvento><infEvento><nSeqEvento>#</nSeqEvento></infEvento>"
+       "</retEvento></retEnvEvento>", "", NumeroLido<TRetEventoNFe>([](auto& r) { return r.retEvento.at(0).nSeqEvento; })},
+      {"evento", "retEvento/cOrgaoAutor", "<retEnvEvento><retEvento><infEvento><cOrgaoAutor>#</cOrgaoAutor></infEvento>"
+       "</retEvento></retEnvEvento>", "", NumeroLido<TRetEventoNFe>([](auto& r) { return r.retEvento.at(0).cOrgaoAutor; })},
+      {"evento", "evento/cOrgao", "<evento><infEvento><cOrgao>#</cOrgao></infEvento></evento>", "",
+       NumeroLido<TRetEventoNFe>([](auto& r) { return r.InfEvento.cOrgao; })},
+      {"evento", "evento/nSeqEvento", "<evento><infEvento><nSeqEvento>#</nSeqEvento></infEvento></evento>", "",
+       NumeroLido<TRetEventoNFe>([](auto& r) { return r.InfEvento.nSeqEvento; })},
+      {"evento", "detEvento/cOrgaoAutor",
+       "<evento><infEvento><detEvento><cOrgaoAutor>#</cOrgaoAutor></detEvento></infEvento></evento>", "",
+       NumeroLido<TRetEventoNFe>([](auto& r) { return r.InfEvento.detEvento.cOrgaoAutor; })},
+      {"evento", "detEvento/nTentativa",
+       "<evento><infEvento><detEvento><nTentativa>#</nTentativa></detEvento></infEvento></evento>", "",
+       NumeroLido<TRetEventoNFe>([](auto& r) { return r.InfEvento.detEvento.nTentativa; })},
+      {"evento", "itemPedido/@numItem",
+       "<evento><infEvento><detEvento><itemPedido numItem=\"#\"/></detEvento></infEvento></evento>", "",
+       NumeroLido<TRetEventoNFe>([](auto& r) { return r.InfEvento.detEvento.itemPedido.at(0).numItem; })},
+      {"cadastro", "cStat", "<retConsCad><infCons><cStat>#</cStat></infCons></retConsCad>", "",
+       NumeroLido<TRetConsCad>([](auto& r) { return r.cStat; })},
+      {"cadastro", "cUF", "<retConsCad><infCons><cUF>#</cUF></infCons></retConsCad>", "",
+       NumeroLido<TRetConsCad>([](auto& r) { return r.cUF; })},
+      {"cadastro", "infCad/cSit", "<retConsCad><infCons><infCad><cSit>#</cSit></infCad></infCons></retConsCad>", "",
+       NumeroLido<TRetConsCad>([](auto& r) { return r.InfCad.at(0).cSit; })},
+      {"cadastro", "infCad/indCredNFe",
+       "<retConsCad><infCons><infCad><indCredNFe>#</indCredNFe></infCad></infCons></retConsCad>", "",
+       NumeroLido<TRetConsCad>([](auto& r) { return r.InfCad.at(0).indCredNFe; })},
+      {"cadastro", "infCad/indCredCTe",
+       "<retConsCad><infCons><infCad><indCredCTe>#</indCredCTe></infCad></infCons></retConsCad>", "",
+       NumeroLido<TRetConsCad>([](auto& r) { return r.InfCad.at(0).indCredCTe; })},
+      {"cadastro", "infCad/CNAE", "<retConsCad><infCons><infCad><CNAE>#</CNAE></infCad></infCons></retConsCad>", "",
+       NumeroLido<TRetConsCad>([](auto& r) { return r.InfCad.at(0).CNAE; })},
+      {"cadastro", "ender/cMun",
+       "<retConsCad><infCons><infCad><ender><cMun>#</cMun></ender></infCad></infCons></retConsCad>", "",
+       NumeroLido<TRetConsCad>([](auto& r) { return r.InfCad.at(0).cMun; })},
+      {"csc", "cStat", "<retAdmCscNFCe><cStat>#</cStat></retAdmCscNFCe>", "",
+       NumeroLido<TRetAdmCSCNFCe>([](auto& r) { return r.cStat; })},
+      {"csc", "dadosCsc/idCsc", "<retAdmCscNFCe><dadosCsc><idCsc>#</idCsc></dadosCsc></retAdmCscNFCe>", "",
+       NumeroLido<TRetAdmCSCNFCe>([](auto& r) { return r.dadosCsc.at(0).idCsc; })},
+      {"inutilizacao", "cStat", "<retInutNFe><infInut><cStat>#</cStat></infInut></retInutNFe>", "",
+       NumeroLido<TRetInutNFe>([](auto& r) { return r.cStat; })},
+      {"inutilizacao", "nNFFin", "<retInutNFe><infInut><nNFFin>#</nNFFin></infInut></retInutNFe>", "",
+       NumeroLido<TRetInutNFe>([](auto& r) { return r.nNFFin; })},
+      {"distribuicao", "cStat", "<retDistDFeInt><cStat>#</cStat></retDistDFeInt>", "",
+       NumeroLido<TRetDistDFeInt>([](auto& r) { return r.cStat; })},
+      {"distribuicao", "resEvento/cOrgao", resumoEvento, resEvento,
+       NumeroLido<TRetDistDFeInt>([](auto& r) { return r.docZip.at(0).resEvento.cOrgao; })},
+      {"distribuicao", "resEvento/nSeqEvento", resumoEvento, resEvento,
+       NumeroLido<TRetDistDFeInt>([](auto& r) { return r.docZip.at(0).resEvento.nSeqEvento; })},
+      {"distribuicao", "procEvento/cOrgao", eventoGuardado, procEvento,
+       NumeroLido<TRetDistDFeInt>([](auto& r) { return r.docZip.at(0).procEvento.cOrgao; })},
+      {"distribuicao", "procEvento/nSeqEvento", eventoGuardado, procEvento,
+       NumeroLido<TRetDistDFeInt>([](auto& r) { return r.docZip.at(0).procEvento.nSeqEvento; })},
+      {"distribuicao", "procEvento/tpAutor", eventoGuardado, procEvento,
+       NumeroLido<TRetDistDFeInt>([](auto& r) { return r.docZip.at(0).procEvento.detEvento.tpAutor; })},
+      {"distribuicao", "itensAverbados/nItem", eventoGuardado, procEvento,
+       NumeroLido<TRetDistDFeInt>(
+           [](auto& r) { return r.docZip.at(0).procEvento.detEvento.itensAverbados.at(0).nItem; })},
+      {"distribuicao", "itensAverbados/nItemDue", eventoGuardado, procEvento,
+       NumeroLido<TRetDistDFeInt>(
+           [](auto& r) { return r.docZip.at(0).procEvento.detEvento.itensAverbados.at(0).nItemDue; })},
+      {"distribuicao", "itensAverbados/qItem", eventoGuardado, procEvento,
+       NumeroLido<TRetDistDFeInt>(
+           [](auto& r) { return r.docZip.at(0).procEvento.detEvento.itensAverbados.at(0).qItem; })},
+      {"distribuicao", "itensAverbados/motAlteracao", eventoGuardado, procEvento,
+       NumeroLido<TRetDistDFeInt>(
+           [](auto& r) { return r.docZip.at(0).procEvento.detEvento.itensAverbados.at(0).motAlteracao; })},
+      {"distribuicao", "retEvento/cOrgao", eventoGuardado, procEvento,
+       NumeroLido<TRetDistDFeInt>([](auto& r) { return r.docZip.at(0).procEvento.RetinfEvento.cOrgao; })},
+      {"distribuicao", "retEvento/cStat", eventoGuardado, procEvento,
+       NumeroLido<TRetDistDFeInt>([](auto& r) { return r.docZip.at(0).procEvento.RetinfEvento.cStat; })},
+      {"distribuicao", "retEvento/nSeqEvento", eventoGuardado, procEvento,
+       NumeroLido<TRetDistDFeInt>([](auto& r) { return r.docZip.at(0).procEvento.RetinfEvento.nSeqEvento; })},
+  };
+  struct Valor {
+    const char* texto;
+    int lido;
+  };
+  const Valor valores[] = {
+      {"4294967396", 0},              // 2^32 + 100: wrapped, it would read 100
+      {"2147483648", 0},              // one past the largest: wrapped, negative
+      {"2147483647", 2147483647},     // the largest reads whole
+      {"000000000000000000035", 35},  // 19 zeros then 35: only significant digits count
+  };
+  for (const Campo& c : campos) {
+    for (const Valor& v : valores) {
+      SCOPED_TRACE(std::string(c.resposta) + " " + c.campo + " = " + v.texto);
+      std::string xml = c.xml;
+      for (size_t p; (p = xml.find('#')) != std::string::npos;) xml.replace(p, 1, v.texto);
+      if (!c.schema.empty()) {
+        xml = "<retDistDFeInt versao=\"1.01\"><cStat>138</cStat><loteDistDFeInt><docZip NSU=\"1\" schema=\"" +
+              c.schema + "\">" + CodificarBase64(CompactarGzip(xml)) + "</docZip></loteDistDFeInt></retDistDFeInt>";
+      }
+      EXPECT_EQ(c.ler(xml), v.lido);
+    }
+  }
 }
 
 // The register query's answer and the CSC administration's request and answer.
