@@ -171,13 +171,13 @@ void LerNotaCompleta(const TFiscalXmlNode* r, TresDFe& res, const std::string& t
 void LerEventoCompleto(const TFiscalXmlNode* r, TprocEvento& ev, const std::string& tagGrupo) {
   const TFiscalXmlNode* inf = Filho(Filho(r, "evento"), "infEvento");
   ev.Id = Atributo(inf, "Id");
-  ev.cOrgao = static_cast<int>(Inteiro(inf, "cOrgao"));
+  ev.cOrgao = Inteiro32(inf, "cOrgao");
   ev.tpAmb = Ambiente(inf, "tpAmb");
   ev.CNPJ = Documento(inf);
   ev.chDFe = Texto(inf, "ch" + tagGrupo);
   ev.dhEvento = DataHora(inf, "dhEvento");
   ev.tpEvento = Texto(inf, "tpEvento");
-  ev.nSeqEvento = static_cast<int>(Inteiro(inf, "nSeqEvento"));
+  ev.nSeqEvento = Inteiro32(inf, "nSeqEvento");
   ev.verEvento = Texto(inf, "verEvento");
   if (const TFiscalXmlNode* det = Filho(inf, "detEvento")) {
     TprocEvento_DetEvento& d = ev.detEvento;
@@ -186,7 +186,7 @@ void LerEventoCompleto(const TFiscalXmlNode* r, TprocEvento& ev, const std::stri
     d.xJust = Texto(det, "xJust");
     d.xCorrecao = Texto(det, "xCorrecao");
     d.descEvento = Texto(det, "descEvento");
-    d.tpAutor = static_cast<int>(Inteiro(det, "tpAutor"));
+    d.tpAutor = Inteiro32(det, "tpAutor");
     d.verAplic = Texto(det, "verAplic");
     if (const TFiscalXmlNode* cte = Filho(det, "CTe")) {
       d.CTe.chCTe = Texto(cte, "chCTe");
@@ -205,10 +205,10 @@ void LerEventoCompleto(const TFiscalXmlNode* r, TprocEvento& ev, const std::stri
       item.dhEmbarque = DataHora(it, "dhEmbarque");
       item.dhAverbacao = DataHora(it, "dhAverbacao");
       item.nDue = Texto(it, "nDue");
-      item.nItem = static_cast<int>(Inteiro(it, "nItem"));
-      item.nItemDue = static_cast<int>(Inteiro(it, "nItemDue"));
-      item.qItem = static_cast<int>(Inteiro(it, "qItem"));
-      item.motAlteracao = static_cast<int>(Inteiro(it, "motAlteracao"));
+      item.nItem = Inteiro32(it, "nItem");
+      item.nItemDue = Inteiro32(it, "nItemDue");
+      item.qItem = Inteiro32(it, "qItem");
+      item.motAlteracao = Inteiro32(it, "motAlteracao");
       d.itensAverbados.push_back(std::move(item));
     }
   }
@@ -219,13 +219,13 @@ void LerEventoCompleto(const TFiscalXmlNode* r, TprocEvento& ev, const std::stri
     x.Id = Atributo(rinf, "Id");
     x.tpAmb = Ambiente(rinf, "tpAmb");
     x.verAplic = Texto(rinf, "verAplic");
-    x.cOrgao = static_cast<int>(Inteiro(rinf, "cOrgao"));
-    x.cStat = static_cast<int>(Inteiro(rinf, "cStat"));
+    x.cOrgao = Inteiro32(rinf, "cOrgao");
+    x.cStat = Inteiro32(rinf, "cStat");
     x.xMotivo = Texto(rinf, "xMotivo");
     x.chDFe = Texto(rinf, "ch" + tagGrupo);
     x.tpEvento = Texto(rinf, "tpEvento");
     x.xEvento = Texto(rinf, "xEvento");
-    x.nSeqEvento = static_cast<int>(Inteiro(rinf, "nSeqEvento"));
+    x.nSeqEvento = Inteiro32(rinf, "nSeqEvento");
     x.CNPJDest = Texto(rinf, "CNPJDest");
     if (x.CNPJDest.empty()) x.CNPJDest = Texto(rinf, "CPFDest");
     x.dhRegEvento = DataHora(rinf, "dhRegEvento");
@@ -249,7 +249,7 @@ bool TRetDistDFeInt::LerXml() {
     versao = Atributo(raiz, "versao");
     tpAmb = Ambiente(raiz, "tpAmb");
     verAplic = Texto(raiz, "verAplic");
-    cStat = static_cast<int>(Inteiro(raiz, "cStat"));
+    cStat = Inteiro32(raiz, "cStat");
     xMotivo = Texto(raiz, "xMotivo");
     dhResp = DataHora(raiz, "dhResp");
     ultNSU = Texto(raiz, "ultNSU");
@@ -290,12 +290,12 @@ bool TRetDistDFeInt::LerXml() {
       item.resDFe.nProt = Texto(r, "nProt");
       item.resDFe.cSitDFe = Texto(r, "cSit" + TagGrupo);
     } else if (item.RaizDocumento == "resEvento") {
-      item.resEvento.cOrgao = static_cast<int>(Inteiro(r, "cOrgao"));
+      item.resEvento.cOrgao = Inteiro32(r, "cOrgao");
       item.resEvento.CNPJCPF = Texto(r, "CNPJ").empty() ? Texto(r, "CPF") : Texto(r, "CNPJ");
       item.resEvento.chDFe = Texto(r, "ch" + TagGrupo);
       item.resEvento.dhEvento = DataHora(r, "dhEvento");
       item.resEvento.tpEvento = Texto(r, "tpEvento");
-      item.resEvento.nSeqEvento = static_cast<int>(Inteiro(r, "nSeqEvento"));
+      item.resEvento.nSeqEvento = Inteiro32(r, "nSeqEvento");
       item.resEvento.xEvento = Texto(r, "xEvento");
       item.resEvento.dhRecbto = DataHora(r, "dhRecbto");
       item.resEvento.nProt = Texto(r, "nProt");

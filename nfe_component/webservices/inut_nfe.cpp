@@ -1,9 +1,6 @@
 #include "nfe_component/webservices/inut_nfe.h"
 
-#include <cstdint>
 #include <exception>
-#include <limits>
-#include <string_view>
 
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/util/texto.h"
@@ -21,13 +18,6 @@ std::string Zeros(long long valor, int largura) {
   std::string texto = std::to_string(valor);
   if (static_cast<int>(texto.size()) < largura) texto.insert(0, static_cast<size_t>(largura) - texto.size(), '0');
   return texto;
-}
-
-// The answer's numbers are 32-bit fields: a wider value reads as 0, never as
-// a wrapped number that would name another range.
-int Inteiro32(const TFiscalXmlNode* no, std::string_view nome) {
-  const int64_t valor = Inteiro(no, nome);
-  return valor > std::numeric_limits<int32_t>::max() ? 0 : static_cast<int>(valor);
 }
 
 }  // namespace
@@ -49,28 +39,32 @@ std::string TinutNFe::GerarXML() {
 }
 
 bool TRetInutNFe::LerXml() {
-  return LerDocumento(XML, true, [&](const TFiscalXmlNode* raiz) {
-    versao = Atributo(raiz, "versao");
+  // Nothing of an earlier answer survives a new read: a text without infInut
+  // must not leave the last one's status and protocol standing for it.
+  TRetInutNFe limpo;
+  limpo.XML = std::move(XML);
+  *this = std::move(limpo);
+  return LerDocumento(XML, false, [&](const TFiscalXmlNode* raiz) {
     const TFiscalXmlNode* ret = Filho(raiz, "retInutNFe");
     const TFiscalXmlNode* inf = Filho(ret != nullptr ? ret : raiz, "infInut");
-    if (inf != nullptr) {
-      Id = Atributo(inf, "Id");
-      tpAmb = Ambiente(inf, "tpAmb");
-      verAplic = Texto(inf, "verAplic");
-      cStat = Inteiro32(inf, "cStat");
-      xMotivo = Texto(inf, "xMotivo");
-      cUF = Inteiro32(inf, "cUF");
-      ano = Inteiro32(inf, "ano");
-      CNPJ = Texto(inf, "CNPJ");
-      if (CNPJ.empty()) CNPJ = Texto(inf, "CPF");
-      modelo = Inteiro32(inf, "mod");
-      serie = Inteiro32(inf, "serie");
-      nNFIni = Inteiro32(inf, "nNFIni");
-      nNFFin = Inteiro32(inf, "nNFFin");
-      dhRecbto = DataHora(inf, "dhRecbto");
-      nProt = Texto(inf, "nProt");
-      xJust = Texto(inf, "xJust");
-    }
+    if (inf == nullptr) return false;
+    versao = Atributo(raiz, "versao");
+    Id = Atributo(inf, "Id");
+    tpAmb = Ambiente(inf, "tpAmb");
+    verAplic = Texto(inf, "verAplic");
+    cStat = Inteiro32(inf, "cStat");
+    xMotivo = Texto(inf, "xMotivo");
+    cUF = Inteiro32(inf, "cUF");
+    ano = Inteiro32(inf, "ano");
+    CNPJ = Texto(inf, "CNPJ");
+    if (CNPJ.empty()) CNPJ = Texto(inf, "CPF");
+    modelo = Inteiro32(inf, "mod");
+    serie = Inteiro32(inf, "serie");
+    nNFIni = Inteiro32(inf, "nNFIni");
+    nNFFin = Inteiro32(inf, "nNFFin");
+    dhRecbto = DataHora(inf, "dhRecbto");
+    nProt = Texto(inf, "nProt");
+    xJust = Texto(inf, "xJust");
     return true;
   });
 }

@@ -32,7 +32,8 @@ class TRetInutNFe {
   std::string nProt;
   std::string XML;
 
-  // False for empty or malformed text; never throws.
+  // Reads XML anew (every field cleared first). False for empty or malformed
+  // text and for a text without infInut; never throws.
   bool LerXml();
 };
 

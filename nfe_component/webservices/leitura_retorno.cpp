@@ -1,6 +1,8 @@
 #include "nfe_component/webservices/leitura_retorno.h"
 
+#include <cstdint>
 #include <exception>
+#include <limits>
 
 #include "nfe_component/xml/leitura_dom.h"
 
@@ -33,10 +35,16 @@ int64_t Inteiro(const TFiscalXmlNode* no, std::string_view nome) {
   int digitos = 0;
   for (char c : texto) {
     if (c < '0' || c > '9') continue;
+    if (valor == 0 && c == '0') continue;  // a leading zero adds nothing
     if (++digitos > 18) return 0;
     valor = valor * 10 + (c - '0');
   }
   return valor;
+}
+
+int Inteiro32(const TFiscalXmlNode* no, std::string_view nome) {
+  const int64_t valor = Inteiro(no, nome);
+  return valor > std::numeric_limits<int32_t>::max() ? 0 : static_cast<int>(valor);
 }
 
 platform::TDateTime DataHora(const TFiscalXmlNode* no, std::string_view nome) {

@@ -23,8 +23,12 @@ bool LerDocumento(const std::string& xml, bool semRaiz, const std::function<bool
 
 const TFiscalXmlNode* Filho(const TFiscalXmlNode* no, std::string_view nome);
 std::string Texto(const TFiscalXmlNode* no, std::string_view nome);
-// The digits of the content as a number (0 without digits; overflow gives 0).
+// The digits of the content as a number (0 without digits; more than 18
+// significant digits give 0: leading zeros carry no value and do not count).
 int64_t Inteiro(const TFiscalXmlNode* no, std::string_view nome);
+// As Inteiro, for the answers' 32-bit fields: a value past 32 bits reads as
+// 0, never as a wrapped smaller number (4294967396 would otherwise be 100).
+int Inteiro32(const TFiscalXmlNode* no, std::string_view nome);
 platform::TDateTime DataHora(const TFiscalXmlNode* no, std::string_view nome);
 // A date written yyyy-mm-dd.
 platform::TDateTime Data(const TFiscalXmlNode* no, std::string_view nome);

@@ -41,14 +41,14 @@ bool TRetConsCad::LerXml() {
     const TFiscalXmlNode* inf = Filho(raiz, "infCons");
     if (inf == nullptr) return true;
     verAplic = Texto(inf, "verAplic");
-    cStat = static_cast<int>(Inteiro(inf, "cStat"));
+    cStat = Inteiro32(inf, "cStat");
     xMotivo = Texto(inf, "xMotivo");
     UF = Texto(inf, "UF");
     IE = Texto(inf, "IE");
     CNPJ = CnpjLido(inf);
     CPF = CpfLido(inf);
     dhCons = DataHora(inf, "dhCons");
-    cUF = static_cast<int>(Inteiro(inf, "cUF"));
+    cUF = Inteiro32(inf, "cUF");
     InfCad.clear();
     for (const TFiscalXmlNode* cad : inf->Children().FindAllAnyNs("infCad")) {
       TInfCadCollectionItem item;
@@ -56,13 +56,13 @@ bool TRetConsCad::LerXml() {
       item.CNPJ = CnpjLido(cad);
       item.CPF = CpfLido(cad);
       item.UF = Texto(cad, "UF");
-      item.cSit = static_cast<int>(Inteiro(cad, "cSit"));
-      item.indCredNFe = static_cast<int>(Inteiro(cad, "indCredNFe"));
-      item.indCredCTe = static_cast<int>(Inteiro(cad, "indCredCTe"));
+      item.cSit = Inteiro32(cad, "cSit");
+      item.indCredNFe = Inteiro32(cad, "indCredNFe");
+      item.indCredCTe = Inteiro32(cad, "indCredCTe");
       item.xNome = Texto(cad, "xNome");
       item.xFant = Texto(cad, "xFant");
       item.xRegApur = Texto(cad, "xRegApur");
-      item.CNAE = static_cast<int>(Inteiro(cad, "CNAE"));
+      item.CNAE = Inteiro32(cad, "CNAE");
       item.dIniAtiv = Data(cad, "dIniAtiv");
       item.dUltSit = Data(cad, "dUltSit");
       item.dBaixa = Data(cad, "dBaixa");
@@ -73,7 +73,7 @@ bool TRetConsCad::LerXml() {
         item.nro = Texto(ender, "nro");
         item.xCpl = Texto(ender, "xCpl");
         item.xBairro = Texto(ender, "xBairro");
-        item.cMun = static_cast<int>(Inteiro(ender, "cMun"));
+        item.cMun = Inteiro32(ender, "cMun");
         item.xMun = Texto(ender, "xMun");
         item.CEP = Texto(ender, "CEP");
       }
@@ -206,11 +206,11 @@ bool TRetAdmCSCNFCe::LerXml() {
     tpAmb = Ambiente(raiz, "tpAmb");
     bool ok = false;
     indOp = StrToIndOperacaoCSC(ok, Texto(raiz, "indOp"));
-    cStat = static_cast<int>(Inteiro(raiz, "cStat"));
+    cStat = Inteiro32(raiz, "cStat");
     xMotivo = Texto(raiz, "xMotivo");
     dadosCsc.clear();
     for (const TFiscalXmlNode* d : raiz->Children().FindAllAnyNs("dadosCsc")) {
-      dadosCsc.push_back({static_cast<int>(Inteiro(d, "idCsc")), Texto(d, "codigoCsc")});
+      dadosCsc.push_back({Inteiro32(d, "idCsc"), Texto(d, "codigoCsc")});
     }
     return true;
   });

@@ -47,11 +47,11 @@ bool TRetConsStatServ::LerXml() {
     versao = Atributo(raiz, "versao");
     tpAmb = Ambiente(raiz, "tpAmb");
     verAplic = Texto(raiz, "verAplic");
-    cStat = static_cast<int>(Inteiro(raiz, "cStat"));
+    cStat = Inteiro32(raiz, "cStat");
     xMotivo = Texto(raiz, "xMotivo");
-    cUF = static_cast<int>(Inteiro(raiz, "cUF"));
+    cUF = Inteiro32(raiz, "cUF");
     dhRecbto = DataHora(raiz, "dhRecbto");
-    tMed = static_cast<int>(Inteiro(raiz, "tMed"));
+    tMed = Inteiro32(raiz, "tMed");
     dhRetorno = DataHora(raiz, "dhRetorno");
     xObs = Texto(raiz, "xObs");
     return true;

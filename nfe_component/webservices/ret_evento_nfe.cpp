@@ -1,7 +1,9 @@
 #include "nfe_component/webservices/ret_evento_nfe.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 
 #include "nfe_component/webservices/leitura_retorno.h"
 #include "nfe_component/xml/fiscal_xml_document.h"
@@ -33,6 +35,15 @@ Currency Valor(const TFiscalXmlNode* no, std::string_view nome) {
 double Decimal(const TFiscalXmlNode* no, std::string_view nome) {
   const TFiscalXmlNode* filho = Filho(no, nome);
   return filho == nullptr ? 0.0 : LerConteudoTag(filho, TipoCampo::Dec6).AsDouble();
+}
+
+// A number written as an attribute, read as atoi would (blanks and a sign
+// allowed), except that a value past 32 bits gives 0 rather than a wrapped
+// smaller number.
+int AtributoInteiro32(const TFiscalXmlNode* no, std::string_view nome) {
+  const long long valor = std::strtoll(Atributo(no, nome).c_str(), nullptr, 10);
+  if (valor < std::numeric_limits<int32_t>::min() || valor > std::numeric_limits<int32_t>::max()) return 0;
+  return static_cast<int>(valor);
 }
 
 std::string Documento(const TFiscalXmlNode* no) {
@@ -73,7 +84,7 @@ void LerDetalheEntregaEpec(const TFiscalXmlNode* det, TDetEvento& d) {
 
 void LerDetalheInsucesso(const TFiscalXmlNode* det, TDetEvento& d) {
   d.dhTentativaEntrega = DataHora(det, "dhTentativaEntrega");
-  d.nTentativa = static_cast<int>(Inteiro(det, "nTentativa"));
+  d.nTentativa = Inteiro32(det, "nTentativa");
   d.tpMotivo = Codigo(StrToTipoMotivo, Texto(det, "tpMotivo"));
   d.xJustMotivo = Texto(det, "xJustMotivo");
   d.hashTentativaEntrega = Texto(det, "hashTentativaEntrega");
@@ -86,7 +97,7 @@ void LerDetalheListas(const TFiscalXmlNode* det, TDetEvento& d) {
   d.idPedidoCancelado = Texto(det, "idPedidoCancelado");
   for (const TFiscalXmlNode* no : det->Children().FindAll("itemPedido")) {
     TitemPedidoCollectionItem item;
-    item.numItem = std::atoi(Atributo(no, "numItem").c_str());
+    item.numItem = AtributoInteiro32(no, "numItem");
     item.qtdeItem = Valor(no, "qtdeItem");
     d.itemPedido.push_back(item);
   }
@@ -113,14 +124,14 @@ void LerDetalheListas(const TFiscalXmlNode* det, TDetEvento& d) {
 void LerEvento(const TFiscalXmlNode* inf, TInfEvento& evento) {
   if (inf == nullptr) return;
   evento.Id = Atributo(inf, "Id");
-  evento.cOrgao = static_cast<int>(Inteiro(inf, "cOrgao"));
+  evento.cOrgao = Inteiro32(inf, "cOrgao");
   evento.tpAmb = Ambiente(inf, "tpAmb");
   evento.CNPJ = Texto(inf, "CNPJ");
   if (evento.CNPJ.empty()) evento.CNPJ = Texto(inf, "CPF");
   evento.chNFe = Texto(inf, "chNFe");
   evento.dhEvento = DataHora(inf, "dhEvento");
   evento.tpEvento = TipoDoEvento(Texto(inf, "tpEvento"));
-  evento.nSeqEvento = static_cast<int>(Inteiro(inf, "nSeqEvento"));
+  evento.nSeqEvento = Inteiro32(inf, "nSeqEvento");
   evento.versaoEvento = Texto(inf, "verEvento");
   if (const TFiscalXmlNode* det = Filho(inf, "detEvento")) {
     TDetEvento& d = evento.detEvento;
@@ -129,7 +140,7 @@ void LerEvento(const TFiscalXmlNode* inf, TInfEvento& evento) {
     d.SetxCondUso(Texto(det, "xCondUso"));
     d.nProt = Texto(det, "nProt");
     d.xJust = Texto(det, "xJust");
-    d.cOrgaoAutor = static_cast<int>(Inteiro(det, "cOrgaoAutor"));
+    d.cOrgaoAutor = Inteiro32(det, "cOrgaoAutor");
     d.verAplic = Texto(det, "verAplic");
     d.chNFeRef = Texto(det, "chNFeRef");
     LerDetalheEntregaEpec(det, d);
@@ -143,8 +154,8 @@ void LerLote(const TFiscalXmlNode* no, TRetEventoNFe& ret) {
   ret.idLote = Inteiro(no, "idLote");
   ret.tpAmb = Ambiente(no, "tpAmb");
   ret.verAplic = Texto(no, "verAplic");
-  ret.cOrgao = static_cast<int>(Inteiro(no, "cOrgao"));
-  ret.cStat = static_cast<int>(Inteiro(no, "cStat"));
+  ret.cOrgao = Inteiro32(no, "cOrgao");
+  ret.cStat = Inteiro32(no, "cStat");
   ret.xMotivo = Texto(no, "xMotivo");
   for (const TFiscalXmlNode* retEvento : no->Children().FindAll("retEvento")) {
     const TFiscalXmlNode* inf = Filho(retEvento, "infEvento");
@@ -154,17 +165,17 @@ void LerLote(const TFiscalXmlNode* no, TRetEventoNFe& ret) {
     item.Id = Atributo(inf, "Id");
     item.tpAmb = Ambiente(inf, "tpAmb");
     item.verAplic = Texto(inf, "verAplic");
-    item.cOrgao = static_cast<int>(Inteiro(inf, "cOrgao"));
-    item.cStat = static_cast<int>(Inteiro(inf, "cStat"));
+    item.cOrgao = Inteiro32(inf, "cOrgao");
+    item.cStat = Inteiro32(inf, "cStat");
     item.xMotivo = Texto(inf, "xMotivo");
     item.chNFe = Texto(inf, "chNFe");
     item.tpEvento = TipoDoEvento(Texto(inf, "tpEvento"));
     item.xEvento = Texto(inf, "xEvento");
-    item.nSeqEvento = static_cast<int>(Inteiro(inf, "nSeqEvento"));
+    item.nSeqEvento = Inteiro32(inf, "nSeqEvento");
     item.CNPJDest = Texto(inf, "CNPJDest");
     if (item.CNPJDest.empty()) item.CNPJDest = Texto(inf, "CPFDest");
     item.emailDest = Texto(inf, "emailDest");
-    item.cOrgaoAutor = static_cast<int>(Inteiro(inf, "cOrgaoAutor"));
+    item.cOrgaoAutor = Inteiro32(inf, "cOrgaoAutor");
     item.dhRegEvento = DataHora(inf, "dhRegEvento");
     item.nProt = Texto(inf, "nProt");
     for (const TFiscalXmlNode* pend : inf->Children().FindAll("chNFePend")) {

@@ -14,14 +14,14 @@ bool TretEnvDFe::LerXml() {
   return LerDocumento(XML, true, [&](const TFiscalXmlNode* raiz) {
     versao = Atributo(raiz, "versao");
     tpAmb = Ambiente(raiz, "tpAmb");
-    cUF = static_cast<int>(Inteiro(raiz, "cUF"));
+    cUF = Inteiro32(raiz, "cUF");
     verAplic = Texto(raiz, "verAplic");
-    cStat = static_cast<int>(Inteiro(raiz, "cStat"));
+    cStat = Inteiro32(raiz, "cStat");
     xMotivo = Texto(raiz, "xMotivo");
     if (const TFiscalXmlNode* rec = Filho(raiz, "infRec")) {
       infRec.nRec = Texto(rec, "nRec");
       infRec.dhRecbto = DataHora(rec, "dhRecbto");
-      infRec.tMed = static_cast<int>(Inteiro(rec, "tMed"));
+      infRec.tMed = Inteiro32(rec, "tMed");
     }
     return true;
   });
@@ -35,9 +35,9 @@ bool TRetConsSitNFe::LerXml() {
     versao = Atributo(raiz, "versao");
     verAplic = Texto(raiz, "verAplic");
     tpAmb = Ambiente(raiz, "tpAmb");
-    cUF = static_cast<int>(Inteiro(raiz, "cUF"));
+    cUF = Inteiro32(raiz, "cUF");
     nRec = Texto(raiz, "nRec");
-    cStat = static_cast<int>(Inteiro(raiz, "cStat"));
+    cStat = Inteiro32(raiz, "cStat");
     xMotivo = Texto(raiz, "xMotivo");
     dhRecbto = DataHora(raiz, "dhRecbto");
     chNFe = Texto(raiz, "chNFe");
@@ -53,9 +53,9 @@ bool TRetConsSitNFe::LerXml() {
         protNFe.dhRecbto = DataHora(inf, "dhRecbto");
         protNFe.nProt = Texto(inf, "nProt");
         protNFe.digVal = Texto(inf, "digVal");
-        protNFe.cStat = static_cast<int>(Inteiro(inf, "cStat"));
+        protNFe.cStat = Inteiro32(inf, "cStat");
         protNFe.xMotivo = Texto(inf, "xMotivo");
-        protNFe.cMsg = static_cast<int>(Inteiro(inf, "cMsg"));
+        protNFe.cMsg = Inteiro32(inf, "cMsg");
         protNFe.xMsg = Texto(inf, "xMsg");
       }
     }
@@ -65,9 +65,9 @@ bool TRetConsSitNFe::LerXml() {
       if (const TFiscalXmlNode* inf = Filho(Filho(raiz, "retCancNFe"), "infCanc")) {
         retCancNFe.tpAmb = Ambiente(inf, "tpAmb");
         retCancNFe.verAplic = Texto(inf, "verAplic");
-        retCancNFe.cStat = static_cast<int>(Inteiro(inf, "cStat"));
+        retCancNFe.cStat = Inteiro32(inf, "cStat");
         retCancNFe.xMotivo = Texto(inf, "xMotivo");
-        retCancNFe.cUF = static_cast<int>(Inteiro(inf, "cUF"));
+        retCancNFe.cUF = Inteiro32(inf, "cUF");
         retCancNFe.chNFe = Texto(inf, "chNFe");
         retCancNFe.dhRecbto = DataHora(inf, "dhRecbto");
         retCancNFe.nProt = Texto(inf, "nProt");
@@ -84,7 +84,7 @@ bool TRetConsSitNFe::LerXml() {
         evento.chNFe = Texto(inf, "chNFe");
         evento.nProt = Texto(inf, "nProt");
         evento.dhRegEvento = DataHora(inf, "dhRegEvento");
-        evento.cStat = static_cast<int>(Inteiro(inf, "cStat"));
+        evento.cStat = Inteiro32(inf, "cStat");
         evento.xMotivo = Texto(inf, "xMotivo");
       } catch (const std::exception&) {
         // A malformed event does not spoil the answer.
