@@ -555,14 +555,18 @@ TEST(RetornosTest, NumbersWiderThanTheirFieldsReadAsZero) {
        NumeroLido<TRetEventoNFe>([](auto& r) { return r.cOrgao; })},
       {"evento", "cStat", "<retEnvEvento><cStat>#</cStat></retEnvEvento>", "",
        NumeroLido<TRetEventoNFe>([](auto& r) { return r.cStat; })},
-      {"evento", "retEvento/cOrgao", "<retEnvEvento><retEvento><infEvento><cOrgao>#</cOrgao></infEvento></retEvento>"
-       "</retEnvEvento>", "", NumeroLido<TRetEventoNFe>([](auto& r) { return r.retEvento.at(0).cOrgao; })},
-      {"evento", "retEvento/cStat", "<retEnvEvento><retEvento><infEvento><cStat>#</cStat></infEvento></retEvento>"
-       "</retEnvEvento>", "", NumeroLido<TRetEventoNFe>([](auto& r) { return r.retEvento.at(0).cStat; })},
-      {"evento", "retEvento/nSeqEvento", "<retEnvEvento><retEvento><infEvento><nSeqEvento>#</nSeqEvento></infEvento>"
-       "</retEvento></retEnvEvento>", "", NumeroLido<TRetEventoNFe>([](auto& r) { return r.retEvento.at(0).nSeqEvento; })},
-      {"evento", "retEvento/cOrgaoAutor", "<retEnvEvento><retEvento><infEvento><cOrgaoAutor>#</cOrgaoAutor></infEvento>"
-       "</retEvento></retEnvEvento>", "", NumeroLido<TRetEventoNFe>([](auto& r) { return r.retEvento.at(0).cOrgaoAutor; })},
+      {"evento", "retEvento/cOrgao",
+       "<retEnvEvento><retEvento><infEvento><cOrgao>#</cOrgao></infEvento></retEvento></retEnvEvento>", "",
+       NumeroLido<TRetEventoNFe>([](auto& r) { return r.retEvento.at(0).cOrgao; })},
+      {"evento", "retEvento/cStat",
+       "<retEnvEvento><retEvento><infEvento><cStat>#</cStat></infEvento></retEvento></retEnvEvento>", "",
+       NumeroLido<TRetEventoNFe>([](auto& r) { return r.retEvento.at(0).cStat; })},
+      {"evento", "retEvento/nSeqEvento",
+       "<retEnvEvento><retEvento><infEvento><nSeqEvento>#</nSeqEvento></infEvento></retEvento></retEnvEvento>", "",
+       NumeroLido<TRetEventoNFe>([](auto& r) { return r.retEvento.at(0).nSeqEvento; })},
+      {"evento", "retEvento/cOrgaoAutor",
+       "<retEnvEvento><retEvento><infEvento><cOrgaoAutor>#</cOrgaoAutor></infEvento></retEvento></retEnvEvento>", "",
+       NumeroLido<TRetEventoNFe>([](auto& r) { return r.retEvento.at(0).cOrgaoAutor; })},
       {"evento", "evento/cOrgao", "<evento><infEvento><cOrgao>#</cOrgao></infEvento></evento>", "",
        NumeroLido<TRetEventoNFe>([](auto& r) { return r.InfEvento.cOrgao; })},
       {"evento", "evento/nSeqEvento", "<evento><infEvento><nSeqEvento>#</nSeqEvento></infEvento></evento>", "",
