@@ -196,7 +196,7 @@ bool TNFeRecepcao::TratarResposta() {
     xMotivo = ret.xMotivo;
     cUF = ret.cUF;
     Recibo = ret.infRec.nRec;
-    dhRecbto = ret.infRec.dhRecbto;
+    dhRecbto = ret.dhRecbto;
     tMed = ret.infRec.tMed;
     Mensagem = xMotivo;
     return cStat == 103;

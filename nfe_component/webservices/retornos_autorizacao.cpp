@@ -18,9 +18,9 @@ bool TretEnvDFe::LerXml() {
     verAplic = Texto(raiz, "verAplic");
     cStat = static_cast<int>(Inteiro(raiz, "cStat"));
     xMotivo = Texto(raiz, "xMotivo");
+    dhRecbto = DataHora(raiz, "dhRecbto");
     if (const TFiscalXmlNode* rec = Filho(raiz, "infRec")) {
       infRec.nRec = Texto(rec, "nRec");
-      infRec.dhRecbto = DataHora(rec, "dhRecbto");
       infRec.tMed = static_cast<int>(Inteiro(rec, "tMed"));
     }
     return true;

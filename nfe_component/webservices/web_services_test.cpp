@@ -1436,8 +1436,9 @@ TEST_F(LoteAssincronoTest, AnEscapedReceiptAnswerReadsLikeAPlainOne) {
 }
 
 // The log text of each answer on the road of a batch: the synchronous NFC-e,
-// the asynchronous NF-e batch (the fake gives no receipt time: empty), its receipt poll (the receipt as the answer
-// gives it, whatever blanks the caller left around it) and the one-shot query.
+// the asynchronous NF-e batch (its receipt time is the answer's own, beside
+// the receipt group), its receipt poll (the receipt as the answer gives it,
+// whatever blanks the caller left around it) and the one-shot query.
 TEST_F(ServicoLogTest, EachAnswerOfABatchLogsItsFields) {
   const std::string v = "[^\r]*";
   const std::string data = "\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d";
@@ -1490,7 +1491,7 @@ TEST_F(ServicoLogTest, EachAnswerOfABatchLogsItsFields) {
   ASSERT_EQ(t.size(), 2u);
   confere(t[0], "Versão Layout: 4\\.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: " + v + " \r\nStatus Código: 103 \r\n"
                 "Status Descrição: " + v + " \r\nUF: SP \r\nRecibo: " + recibo +
-                " \r\nRecebimento:  \r\nTempo Médio: \\d+ \r\n");
+                " \r\nRecebimento: " + data + " \r\nTempo Médio: \\d+ \r\n");
   const std::string consulta = "Versão Layout: 4\\.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: " + v + " \r\nRecibo: " +
                                recibo + " \r\nStatus Código: 104 \r\nStatus Descrição: " + v + " \r\nUF: SP \r\n";
   confere(t[1], consulta + "cMsg: 0 \r\nxMsg:  \r\n");
