@@ -68,6 +68,9 @@ constexpr char kNaoPreparadoOQueFazer[] =
 constexpr char kNaoEnviadoOQueFazer[] =
     "confira a conexão com a internet e o certificado em Configurações › 8.NF-e; o cancelamento é tentado de novo "
     "sozinho.";
+constexpr char kConfiguracaoOQueFazer[] =
+    "confira as configurações da NF-e da empresa em Configurações › 8.NF-e; o cancelamento é tentado de novo "
+    "sozinho.";
 constexpr char kSemRespostaOQueFazer[] =
     "a SEFAZ não respondeu, e a consulta da chave não mostra a nota cancelada; o cancelamento é tentado de novo "
     "sozinho. Se a falta de resposta continuar, confira a conexão com a internet.";
@@ -99,7 +102,23 @@ void TEnviaNFCE::EnviarCancelamentos() {
         !cancelamentos_.PodeEnviar({nota.id, nota.empresa}, DocumentoCancelamento(nota), Agora())) {
       continue;
     }
-    AtualizaConfigFiscal(nota.empresa);
+    // One company whose settings cannot be applied holds back neither the
+    // other companies' notes nor the rest of the pass: its note stays queued
+    // and says why.
+    try {
+      AtualizaConfigFiscal(nota.empresa);
+    } catch (const std::exception& e) {
+      const std::string mensagem = "Configuração da NF-e da empresa " + std::to_string(nota.empresa) +
+                                   " não aplicada: " + e.what();
+      try {
+        GravarLogNfce(mensagem);
+      } catch (const std::exception&) {
+        // A log that cannot be written costs no other note its turn.
+      }
+      FalhaCancelamento(nota, mensagem, kConfiguracaoOQueFazer,
+                        "Nfe não pode ser cancelada" + std::string(kCrLf) + mensagem, false);
+      continue;
+    }
     CancelarNota(nota);
   }
   AtualizarCancelamentosVencidos();
