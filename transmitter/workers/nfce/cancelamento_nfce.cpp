@@ -74,6 +74,10 @@ constexpr char kConfiguracaoOQueFazer[] =
 constexpr char kSemRespostaOQueFazer[] =
     "a SEFAZ não respondeu, e a consulta da chave não mostra a nota cancelada; o cancelamento é tentado de novo "
     "sozinho. Se a falta de resposta continuar, confira a conexão com a internet.";
+constexpr char kSemResultadoOQueFazer[] =
+    "nada: o cancelamento é tentado de novo sozinho, e uma nota que a SEFAZ já cancelou é gravada como cancelada. "
+    "Se a SEFAZ continuar sem o resultado, cancele a NFC-e no portal da SEFAZ do estado, dentro do prazo de "
+    "cancelamento.";
 constexpr char kRecusadoOQueFazer[] =
     "corrija o que a SEFAZ aponta; o cancelamento é tentado de novo sozinho. Se a SEFAZ não o aceitar, cancele a "
     "NFC-e no portal da SEFAZ do estado, dentro do prazo de cancelamento.";
@@ -310,6 +314,21 @@ void TEnviaNFCE::CancelarNota(const NotaFila& fila) {
     nfe.Configuracoes().Geral().SetModeloDF(nfe::moNFCe);
 
     const nfe::TRetInfEvento& ret = item.RetInfEvento;
+    if (ret.cStat == 0) {
+      // The batch was processed but its answer holds no result for this
+      // note's event: nothing says it was cancelled. The next try is told
+      // "duplicate" if it was, and the key query then settles it.
+      const nfe::TNFeEnvEvento& lote = nfe.WebServices().EnvEvento;
+      FalhaCancelamento(nota,
+                        "SEFAZ: " + std::to_string(lote.cStat) + " - " + lote.xMotivo +
+                            ", sem o resultado do cancelamento desta nota",
+                        kSemResultadoOQueFazer,
+                        "Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:" + std::string(kCrLf) +
+                            "Código: " + std::to_string(lote.cStat) + kCrLf + "Motivo: " + lote.xMotivo + kCrLf +
+                            "A resposta da SEFAZ não traz o resultado do cancelamento desta nota; a nota continua na "
+                            "fila.");
+      return;
+    }
     if (ret.cStat == 128 || ret.cStat == 135 || ret.cStat == 155) {
       // Cancelled at the authority: nothing from here on may keep it from
       // its store, a note log that cannot be written included.

@@ -2474,6 +2474,16 @@ TEST_F(CicloNfceTest, WhatFollowsAFailedCancellationDependsOnWhereItStopped) {
        0, 0, true, false,
        "Nfe não pode ser cancelada\r\nConfiguração da NF-e da empresa " + std::to_string(kEmpresa) +
            " não aplicada: "},
+      {"processed without this note's result",
+       [&](int32_t) {
+         // The batch's only result names another note.
+         Roteiro outraNota;
+         outraNota.chNFe = "35240112345678000195650010000009991000009990";
+         fake_.ProximaResposta("NFeRecepcaoEvento4", outraNota);
+       },
+       [](int32_t) {}, 1, 0, false, false,
+       "Código: 128\r\nMotivo: Lote de evento processado\r\nA resposta da SEFAZ não traz o resultado do "
+       "cancelamento desta nota"},
   };
   int32_t id = 230;
   for (const Caso& c : casos) {
