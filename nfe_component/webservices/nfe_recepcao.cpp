@@ -196,7 +196,7 @@ bool TNFeRecepcao::TratarResposta() {
     xMotivo = ret.xMotivo;
     cUF = ret.cUF;
     Recibo = ret.infRec.nRec;
-    dhRecbto = ret.infRec.dhRecbto;
+    dhRecbto = ret.dhRecbto;
     tMed = ret.infRec.tMed;
     Mensagem = xMotivo;
     return cStat == 103;
@@ -233,6 +233,11 @@ bool TNFeRecepcao::TratarResposta() {
   cStat = ret.protNFe.cStat > 0 ? ret.protNFe.cStat : ret.cStat;
   xMotivo = !ret.protNFe.xMotivo.empty() ? ret.protNFe.xMotivo : ret.xMotivo;
   Mensagem = xMotivo;
+  if (ret.cStat == 104 && ret.protNFe.cStat == 0) {
+    // A processed batch whose answer holds no protocol says nothing of the
+    // note: its bare "Lote processado" would pass for the reason.
+    Mensagem = "Resposta sem protocolo da nota: " + std::to_string(ret.cStat) + " - " + ret.xMotivo;
+  }
   const bool autorizado = ret.cStat == 104 && TFiscalNFe::EhProcessada(ret.protNFe.cStat);
   if (!autorizado) return false;
 

@@ -251,7 +251,10 @@ bool TNFeRetRecepcao::DistribuirProtocolos() {
     if (nota.Confirmada()) {
       algumaConfirmada = true;
     } else {
-      naoConfirmadas += std::to_string(nota.NFe().ide.nNF) + "->" + std::to_string(nota.cStat()) + "-" + nota.Msg() +
+      // A note the answer brought no protocol for has no code of its own.
+      naoConfirmadas += std::to_string(nota.NFe().ide.nNF) + "->" +
+                        (nota.cStat() == 0 ? std::string("sem protocolo na resposta")
+                                           : std::to_string(nota.cStat()) + "-" + nota.Msg()) +
                         "\r\n";
     }
   }

@@ -18,9 +18,9 @@ bool TretEnvDFe::LerXml() {
     verAplic = Texto(raiz, "verAplic");
     cStat = Inteiro32(raiz, "cStat");
     xMotivo = Texto(raiz, "xMotivo");
+    dhRecbto = DataHora(raiz, "dhRecbto");
     if (const TFiscalXmlNode* rec = Filho(raiz, "infRec")) {
       infRec.nRec = Texto(rec, "nRec");
-      infRec.dhRecbto = DataHora(rec, "dhRecbto");
       infRec.tMed = Inteiro32(rec, "tMed");
     }
     return true;

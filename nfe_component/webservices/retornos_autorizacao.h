@@ -1,5 +1,5 @@
 // Replies on the road of a note: TretEnvDFe (retEnviNFe of an asynchronous
-// batch: status and receipt), TProcDFe (one note's protocol) and
+// batch: status, receipt time and receipt), TProcDFe (one note's protocol) and
 // TRetConsSitNFe (retConsSitNFe, also the reader of a synchronous retEnviNFe:
 // status, protocol, old-style cancellation, the events registered for the
 // note). Readers never
@@ -16,9 +16,10 @@
 
 namespace nfe {
 
+// The receipt under which the batch's result is fetched later. The time the
+// batch was received is not part of it: the answer gives that at its root.
 struct TInfRec {
   std::string nRec;
-  platform::TDateTime dhRecbto = 0;
   int tMed = 0;
 };
 
@@ -30,6 +31,7 @@ class TretEnvDFe {
   int cUF = 0;
   std::string verAplic;
   std::string xMotivo;
+  platform::TDateTime dhRecbto = 0;
   TInfRec infRec;
   std::string XML;
 

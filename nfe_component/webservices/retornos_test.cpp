@@ -34,8 +34,8 @@ TEST(RetornosTest, AuthorisationReplyReadsPrefixedElementsAndKeepsLocalTime) {
   r.XML =
       "<ns2:retEnviNFe xmlns:ns2=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><ns2:tpAmb>2</ns2:tpAmb>"
       "<ns2:cStat>103</ns2:cStat><ns2:xMotivo> Lote recebido </ns2:xMotivo><ns2:cUF>35</ns2:cUF>"
-      "<ns2:infRec><ns2:nRec>351000000000001</ns2:nRec><ns2:dhRecbto>2024-05-02T14:03:27-04:00</ns2:dhRecbto>"
-      "<ns2:tMed>3</ns2:tMed></ns2:infRec></ns2:retEnviNFe>";
+      "<ns2:dhRecbto>2024-05-02T14:03:27-04:00</ns2:dhRecbto>"
+      "<ns2:infRec><ns2:nRec>351000000000001</ns2:nRec><ns2:tMed>3</ns2:tMed></ns2:infRec></ns2:retEnviNFe>";
   ASSERT_TRUE(r.LerXml());
   EXPECT_EQ(r.versao, "4.00");
   EXPECT_EQ(r.tpAmb, taHomologacao);
@@ -43,7 +43,7 @@ TEST(RetornosTest, AuthorisationReplyReadsPrefixedElementsAndKeepsLocalTime) {
   EXPECT_EQ(r.xMotivo, "Lote recebido");
   EXPECT_EQ(r.infRec.nRec, "351000000000001");
   EXPECT_EQ(r.infRec.tMed, 3);
-  EXPECT_DOUBLE_EQ(r.infRec.dhRecbto, platform::EncodeDateTime(2024, 5, 2, 14, 3, 27));
+  EXPECT_DOUBLE_EQ(r.dhRecbto, platform::EncodeDateTime(2024, 5, 2, 14, 3, 27));
 
   for (const char* ruim : {"", "<retEnviNFe><cStat>"}) {
     TretEnvDFe falho;
@@ -228,15 +228,15 @@ TEST(RetornosTest, BlanksLineBreaksAndStrayCharactersAroundValues) {
 
   TretEnvDFe envio;
   envio.XML = "<retEnviNFe versao=\" 4.00\r\n\"><tpAmb>3</tpAmb><cStat>\r\n10x3 </cStat>"
-              "<infRec><nRec>\r\n351000000000001 </nRec><tMed>3s</tMed>"
-              "<dhRecbto>2024-05-02T14:03:27.123Z</dhRecbto></infRec></retEnviNFe>";
+              "<dhRecbto>2024-05-02T14:03:27.123Z</dhRecbto>"
+              "<infRec><nRec>\r\n351000000000001 </nRec><tMed>3s</tMed></infRec></retEnviNFe>";
   ASSERT_TRUE(envio.LerXml());
   EXPECT_EQ(envio.versao, "4.00");
   EXPECT_EQ(envio.tpAmb, taProducao);
   EXPECT_EQ(envio.cStat, 103);
   EXPECT_EQ(envio.infRec.nRec, "351000000000001");
   EXPECT_EQ(envio.infRec.tMed, 3);
-  EXPECT_DOUBLE_EQ(envio.infRec.dhRecbto, platform::EncodeDateTime(2024, 5, 2, 14, 3, 27));
+  EXPECT_DOUBLE_EQ(envio.dhRecbto, platform::EncodeDateTime(2024, 5, 2, 14, 3, 27));
   TretEnvDFe semAmbiente;
   semAmbiente.XML = "<retEnviNFe><cStat>104</cStat></retEnviNFe>";
   ASSERT_TRUE(semAmbiente.LerXml());

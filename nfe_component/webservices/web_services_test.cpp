@@ -279,6 +279,23 @@ TEST_F(WebServicesTest, ProtocolWithAnotherDigestOrAnotherKeyIsRefused) {
             "Protocolo recebido para chave diferente: 35181211222333000181650010000000021202405170");
   EXPECT_EQ(nota.NFe().protNFe.cStat, 0);
   EXPECT_EQ(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
+
+  // A batch processed whose answer holds no protocol at all.
+  nfe_.OnTransmit = [](const std::string&, const std::string&, const std::string&, const std::string&,
+                       std::string& resposta, int& http, int& interno) {
+    resposta = std::string("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                           "<nfeResultMsg><retEnviNFe xmlns=\"") +
+               kNamespaceNFe + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic><cStat>104</cStat>"
+               "<xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>2024-05-02T14:03:27-03:00</dhRecbto>"
+               "</retEnviNFe></nfeResultMsg></soap:Body></soap:Envelope>";
+    http = 200;
+    interno = 0;
+  };
+  EXPECT_EQ(Mensagem([&] { nfe_.Enviar(19, false, true, false); }),
+            "Resposta sem protocolo da nota: 104 - Lote processado");
+  nfe_.OnTransmit = nullptr;
+  EXPECT_EQ(nota.NFe().protNFe.cStat, 0);
+  EXPECT_EQ(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
 }
 
 TEST_F(WebServicesTest, BatchLimitsAreCheckedBeforeAnythingIsSent) {
@@ -1342,6 +1359,13 @@ TEST_F(LoteAssincronoTest, OneRejectedNoteOfTwoIsListedAsUnconfirmed) {
   EXPECT_EQ(Mensagem([&] { nfe_.Enviar(32, false, false); }),
             "Nota(s) não confirmadas:\r\n1->204-Rejeição: Duplicidade de NF-e\r\n"
             "2->204-Rejeição: Duplicidade de NF-e\r\n");
+
+  // An answer whose protocols are all another note's holds none for these.
+  Roteiro outraNota;
+  outraNota.chNFe = "35181211222333000181550010000000021202405170";
+  fake_.ProximaResposta("NFeRetAutorizacao4", outraNota);
+  EXPECT_EQ(Mensagem([&] { nfe_.Enviar(33, false, false); }),
+            "Nota(s) não confirmadas:\r\n1->sem protocolo na resposta\r\n2->sem protocolo na resposta\r\n");
 }
 
 // The first query of the receipt waits AguardarConsultaRet, longer here than
@@ -1436,8 +1460,9 @@ TEST_F(LoteAssincronoTest, AnEscapedReceiptAnswerReadsLikeAPlainOne) {
 }
 
 // The log text of each answer on the road of a batch: the synchronous NFC-e,
-// the asynchronous NF-e batch (the fake gives no receipt time: empty), its receipt poll (the receipt as the answer
-// gives it, whatever blanks the caller left around it) and the one-shot query.
+// the asynchronous NF-e batch (its receipt time is the answer's own, beside
+// the receipt group), its receipt poll (the receipt as the answer gives it,
+// whatever blanks the caller left around it) and the one-shot query.
 TEST_F(ServicoLogTest, EachAnswerOfABatchLogsItsFields) {
   const std::string v = "[^\r]*";
   const std::string data = "\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d";
@@ -1490,7 +1515,7 @@ TEST_F(ServicoLogTest, EachAnswerOfABatchLogsItsFields) {
   ASSERT_EQ(t.size(), 2u);
   confere(t[0], "Versão Layout: 4\\.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: " + v + " \r\nStatus Código: 103 \r\n"
                 "Status Descrição: " + v + " \r\nUF: SP \r\nRecibo: " + recibo +
-                " \r\nRecebimento:  \r\nTempo Médio: \\d+ \r\n");
+                " \r\nRecebimento: " + data + " \r\nTempo Médio: \\d+ \r\n");
   const std::string consulta = "Versão Layout: 4\\.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: " + v + " \r\nRecibo: " +
                                recibo + " \r\nStatus Código: 104 \r\nStatus Descrição: " + v + " \r\nUF: SP \r\n";
   confere(t[1], consulta + "cMsg: 0 \r\nxMsg:  \r\n");

@@ -427,6 +427,13 @@ void CancelamentoNfe::CancelarNfe(const std::string& motivo) {
           // An earlier try was accepted but its store failed: the event the
           // authority holds is the one to store.
           chaveArquivo = chaveXml;
+        } else if (ret.cStat == 0) {
+          // The batch was processed but the answer holds no result for this
+          // note's event: a code 0 would say nothing of what happened.
+          const auto& servico = componente.WebServices().EnvEvento;
+          mensagem = std::string("Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo: ") +
+                     std::to_string(servico.cStat) + kCrLf + "Motivo: " + servico.xMotivo + kCrLf +
+                     "A resposta da SEFAZ não traz o resultado do cancelamento desta nota; cancele-a de novo.";
         } else {
           mensagem = std::string("Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo: ") +
                      std::to_string(ret.cStat) + kCrLf + "Motivo: " + ret.xMotivo;

@@ -76,11 +76,17 @@ TEST_F(CancelamentoNfeTest, RefusedOrUnprocessedEventLeavesTheNoteAuthorisedWith
   recusa.xMotivo = "Rejeição: Duplicidade de Evento";
   ::nfe::teste::Roteiro loteRecusado;
   loteRecusado.cStatLote = 215;
+  // The batch processed, but its only result names another note.
+  ::nfe::teste::Roteiro semResultado;
+  semResultado.chNFe = "35240112345678000195650010000009991000009990";
   const std::vector<Caso> casos = {
       {"recusa", recusa,
        "Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo: 573\r\nMotivo: Rejeição: "
        "Duplicidade de Evento"},
       {"lote não processado", loteRecusado, "Nfe não pode ser cancelada\r\n"},
+      {"sem o resultado da nota", semResultado,
+       "Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo: 128\r\nMotivo: Lote de evento "
+       "processado\r\nA resposta da SEFAZ não traz o resultado do cancelamento desta nota"},
   };
   int id = 950;
   for (const auto& caso : casos) {
@@ -95,7 +101,7 @@ TEST_F(CancelamentoNfeTest, RefusedOrUnprocessedEventLeavesTheNoteAuthorisedWith
     EXPECT_NE(Log(id).find(caso.log), std::string::npos) << Log(id);
     ++id;
   }
-  EXPECT_EQ(Pedidos("NFeRecepcaoEvento4").size(), 2u);
+  EXPECT_EQ(Pedidos("NFeRecepcaoEvento4").size(), casos.size());
 
   // A stored XML that cannot be read sends nothing and says why in the log.
   Autorizada(id);
@@ -105,7 +111,7 @@ TEST_F(CancelamentoNfeTest, RefusedOrUnprocessedEventLeavesTheNoteAuthorisedWith
   EXPECT_TRUE(cancelamento_->Confirmar(kMotivo, {0}));
   EXPECT_EQ(Inteiro(id, "NTFI_SITUACAO_NFE"), 3);
   EXPECT_NE(Log(id).find("Nfe não pode ser cancelada\r\n"), std::string::npos) << Log(id);
-  EXPECT_EQ(Pedidos("NFeRecepcaoEvento4").size(), 2u);
+  EXPECT_EQ(Pedidos("NFeRecepcaoEvento4").size(), casos.size());
   EXPECT_EQ(Alertas(), "");
 }
 

@@ -268,13 +268,18 @@ bool CartaCorrecao::Criar(const std::string& correcao) {
 
     if (enviada) {
       cartas.Set(linha, "NTFC_DESCRICAO", correcao);
-      ::nfe::TRetEventoNFe reply;
-      reply.XML = componente.WebServices().EnvEvento.RespostaWS;
-      reply.LerXml();
-      const ::nfe::TRetInfEvento vazio;
-      const ::nfe::TRetInfEvento& ret = reply.retEvento.empty() ? vazio : reply.retEvento.front();
-      resultado = "Carta de Correção:\r" + std::to_string(ret.cStat) + " - " + ret.xMotivo;
+      // The letter's own result, which the event service paired by key and
+      // sequence: the first result of the answer may be another document's,
+      // and an answer may hold none for the letter.
       const auto& evento = componente.EventoNFe().Evento.front()->RetInfEvento;
+      const ::nfe::TRetInfEvento& ret = evento;
+      if (ret.cStat == 0) {
+        const auto& servico = componente.WebServices().EnvEvento;
+        resultado = "Carta de Correção:\r" + std::to_string(servico.cStat) + " - " + servico.xMotivo +
+                    "\rA resposta da SEFAZ não traz o resultado desta carta.";
+      } else {
+        resultado = "Carta de Correção:\r" + std::to_string(ret.cStat) + " - " + ret.xMotivo;
+      }
       // The component keeps its own copy in the events folder; the letter
       // lives in the database only.
       if (!evento.NomeArquivo.empty()) TdmNfe::LimpaArquivo(evento.NomeArquivo);

@@ -144,11 +144,17 @@ TEST_F(CartaCorrecaoTest, RefusedLetterLeavesNoRowAndLogsTheRefusal) {
   recusa.xMotivo = "Rejeição: Duplicidade de Evento";
   ::nfe::teste::Roteiro falha;
   falha.falhaSoap = true;
+  // The batch processed, but its only result names another note.
+  ::nfe::teste::Roteiro semResultado;
+  semResultado.chNFe = "35240112345678000195650010000009991000009990";
   const Caso casos[] = {
       {"recusa", recusa, "Carta de Correção:\r573 - Rejeição: Duplicidade de Evento",
        "Erro na geração da Carta de Correção.\r\nCarta de Correção:\r573 - "},
       // A communication failure is shown in the same box and not logged.
       {"falha de comunicação", falha, "", "Erro na geração da Carta de Correção.\r\n[ Erro no processamento da carta.\r"},
+      {"sem o resultado da carta", semResultado,
+       "Carta de Correção:\r128 - Lote de evento processado\rA resposta da SEFAZ não traz o resultado desta carta.",
+       "Erro na geração da Carta de Correção.\r\nCarta de Correção:\r128 - "},
   };
   int id = 950;
   for (const Caso& c : casos) {

@@ -68,9 +68,16 @@ constexpr char kNaoPreparadoOQueFazer[] =
 constexpr char kNaoEnviadoOQueFazer[] =
     "confira a conexão com a internet e o certificado em Configurações › 8.NF-e; o cancelamento é tentado de novo "
     "sozinho.";
+constexpr char kConfiguracaoOQueFazer[] =
+    "confira as configurações da NF-e da empresa em Configurações › 8.NF-e; o cancelamento é tentado de novo "
+    "sozinho.";
 constexpr char kSemRespostaOQueFazer[] =
     "a SEFAZ não respondeu, e a consulta da chave não mostra a nota cancelada; o cancelamento é tentado de novo "
     "sozinho. Se a falta de resposta continuar, confira a conexão com a internet.";
+constexpr char kSemResultadoOQueFazer[] =
+    "nada: o cancelamento é tentado de novo sozinho, e uma nota que a SEFAZ já cancelou é gravada como cancelada. "
+    "Se a SEFAZ continuar sem o resultado, cancele a NFC-e no portal da SEFAZ do estado, dentro do prazo de "
+    "cancelamento.";
 constexpr char kRecusadoOQueFazer[] =
     "corrija o que a SEFAZ aponta; o cancelamento é tentado de novo sozinho. Se a SEFAZ não o aceitar, cancele a "
     "NFC-e no portal da SEFAZ do estado, dentro do prazo de cancelamento.";
@@ -99,7 +106,23 @@ void TEnviaNFCE::EnviarCancelamentos() {
         !cancelamentos_.PodeEnviar({nota.id, nota.empresa}, DocumentoCancelamento(nota), Agora())) {
       continue;
     }
-    AtualizaConfigFiscal(nota.empresa);
+    // One company whose settings cannot be applied holds back neither the
+    // other companies' notes nor the rest of the pass: its note stays queued
+    // and says why.
+    try {
+      AtualizaConfigFiscal(nota.empresa);
+    } catch (const std::exception& e) {
+      const std::string mensagem = "Configuração da NF-e da empresa " + std::to_string(nota.empresa) +
+                                   " não aplicada: " + e.what();
+      try {
+        GravarLogNfce(mensagem);
+      } catch (const std::exception&) {
+        // A log that cannot be written costs no other note its turn.
+      }
+      FalhaCancelamento(nota, mensagem, kConfiguracaoOQueFazer,
+                        "Nfe não pode ser cancelada" + std::string(kCrLf) + mensagem, false);
+      continue;
+    }
     CancelarNota(nota);
   }
   AtualizarCancelamentosVencidos();
@@ -291,6 +314,21 @@ void TEnviaNFCE::CancelarNota(const NotaFila& fila) {
     nfe.Configuracoes().Geral().SetModeloDF(nfe::moNFCe);
 
     const nfe::TRetInfEvento& ret = item.RetInfEvento;
+    if (ret.cStat == 0) {
+      // The batch was processed but its answer holds no result for this
+      // note's event: nothing says it was cancelled. The next try is told
+      // "duplicate" if it was, and the key query then settles it.
+      const nfe::TNFeEnvEvento& lote = nfe.WebServices().EnvEvento;
+      FalhaCancelamento(nota,
+                        "SEFAZ: " + std::to_string(lote.cStat) + " - " + lote.xMotivo +
+                            ", sem o resultado do cancelamento desta nota",
+                        kSemResultadoOQueFazer,
+                        "Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:" + std::string(kCrLf) +
+                            "Código: " + std::to_string(lote.cStat) + kCrLf + "Motivo: " + lote.xMotivo + kCrLf +
+                            "A resposta da SEFAZ não traz o resultado do cancelamento desta nota; a nota continua na "
+                            "fila.");
+      return;
+    }
     if (ret.cStat == 128 || ret.cStat == 135 || ret.cStat == 155) {
       // Cancelled at the authority: nothing from here on may keep it from
       // its store, a note log that cannot be written included.

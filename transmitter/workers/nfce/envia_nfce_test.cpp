@@ -2406,6 +2406,7 @@ TEST_F(CicloNfceTest, WhatFollowsAFailedCancellationDependsOnWhereItStopped) {
     int consultas;    // key queries it made
     bool logo;        // tried again at the next check
     bool cancelada;   // settled by the failed try itself
+    std::string dito = {};  // what the note log says of the failure
   };
   const Caso casos[] = {
       {"no network",
@@ -2459,6 +2460,30 @@ TEST_F(CicloNfceTest, WhatFollowsAFailedCancellationDependsOnWhereItStopped) {
          fake_.ProximaResposta("NFeRecepcaoEvento4", recusa);
        },
        [](int32_t) {}, 1, 0, false, false},
+      {"the company's settings not readable",
+       [&](int32_t) {
+         worker_.reset();
+         Executar("ALTER TABLE CONF_NFE ALTER CNFE_VERSAO_PROTOCOLO TYPE VARCHAR(20)");
+         Executar("UPDATE CONF_NFE SET CNFE_VERSAO_PROTOCOLO = 'quatro' WHERE CNFE_EMPR_ID = :EMPR",
+                  {{"EMPR", kEmpresa}});
+         reiniciar();
+       },
+       [&](int32_t) {
+         Executar("UPDATE CONF_NFE SET CNFE_VERSAO_PROTOCOLO = '1' WHERE CNFE_EMPR_ID = :EMPR", {{"EMPR", kEmpresa}});
+       },
+       0, 0, true, false,
+       "Nfe não pode ser cancelada\r\nConfiguração da NF-e da empresa " + std::to_string(kEmpresa) +
+           " não aplicada: "},
+      {"processed without this note's result",
+       [&](int32_t) {
+         // The batch's only result names another note.
+         Roteiro outraNota;
+         outraNota.chNFe = "35240112345678000195650010000009991000009990";
+         fake_.ProximaResposta("NFeRecepcaoEvento4", outraNota);
+       },
+       [](int32_t) {}, 1, 0, false, false,
+       "Código: 128\r\nMotivo: Lote de evento processado\r\nA resposta da SEFAZ não traz o resultado do "
+       "cancelamento desta nota"},
   };
   int32_t id = 230;
   for (const Caso& c : casos) {
@@ -2490,6 +2515,7 @@ TEST_F(CicloNfceTest, WhatFollowsAFailedCancellationDependsOnWhereItStopped) {
                   Entradas(l.validacao, "Ocorreu o seguinte erro ao cancelar"),
               1)
         << l.validacao;
+    if (!c.dito.empty()) { EXPECT_NE(l.validacao.find(c.dito), std::string::npos) << l.validacao; }
     c.consertar(id);
     Checagem(c.logo ? std::chrono::seconds(5) : std::chrono::minutes(1));
     EXPECT_EQ(Ler(id).situacao, kSituacaoCancelada) << Ler(id).validacao << LerLog();
@@ -3005,6 +3031,40 @@ TEST_F(CancelamentoNfceTest, ModelFiftyFiveNoteGoesThroughTheNFeEventService) {
   EXPECT_EQ(pedidos.back().servico, "NFeRecepcaoEvento4");
   EXPECT_NE(pedidos.back().mensagem.find("<chNFe>" + chaves_[82] + "</chNFe>"), std::string::npos);
   EXPECT_NE(chaves_[82].substr(20, 2), "65");
+}
+
+// A company whose settings cannot be read (here a column the worker reads
+// as a number holds a word) holds back no other company's cancellation in
+// the same pass: its own note stays queued, and the note log and the
+// worker's log say why.
+TEST_F(CancelamentoNfceTest, ACompanyWhoseSettingsCannotBeReadHoldsBackNoOtherCompanysNote) {
+  InserirConfNfe(2, 1);
+  const std::string justificativa = "Cliente desistiu da compra no caixa";
+  InserirNota({.id = 70, .numero = 70, .justificativa = justificativa, .empresa = 2});
+  InserirNota({.id = 71, .numero = 71, .justificativa = justificativa});
+  worker_->EnviarNotas();
+  ASSERT_EQ(Ler(70, 2).situacao, kSituacaoAutorizada) << LerLog();
+  ASSERT_EQ(Ler(71).situacao, kSituacaoAutorizada) << LerLog();
+  Executar("UPDATE PEDIDO_FAT SET PDFT_STATUS_ID = 4");
+  worker_.reset();
+  Executar("ALTER TABLE CONF_NFE ALTER CNFE_VERSAO_PROTOCOLO TYPE VARCHAR(20)");
+  Executar("UPDATE CONF_NFE SET CNFE_VERSAO_PROTOCOLO = 'quatro' WHERE CNFE_EMPR_ID = 2");
+  Reiniciar();
+  const size_t antes = LerLog().size();
+  EXPECT_NO_THROW(worker_->EnviarCancelamentos());
+  EXPECT_EQ(Ler(71).situacao, kSituacaoCancelada) << Ler(71).validacao << LerLog();
+  const Linha l = Ler(70, 2);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada);
+  const std::string dito = "Configuração da NF-e da empresa 2 não aplicada: ";
+  EXPECT_EQ(Entradas(l.validacao, "Nfe não pode ser cancelada\r\n" + dito), 1) << l.validacao;
+  EXPECT_NE(LerLog().substr(antes).find(dito), std::string::npos) << LerLog().substr(antes);
+  EXPECT_NE(worker_->AvisoCancelamentos().find("A venda da NFC-e 70 foi cancelada"), std::string::npos)
+      << worker_->AvisoCancelamentos();
+
+  // The row set right, the next pass cancels the note.
+  Executar("UPDATE CONF_NFE SET CNFE_VERSAO_PROTOCOLO = '1' WHERE CNFE_EMPR_ID = 2");
+  worker_->EnviarCancelamentos();
+  EXPECT_EQ(Ler(70, 2).situacao, kSituacaoCancelada) << Ler(70, 2).validacao << LerLog();
 }
 
 TEST_F(CancelamentoNfceTest, RefusedBatchLogsAndKeepsTheNoteAuthorised) {
