@@ -72,11 +72,14 @@ class Dialogs {
   int Pergunta(std::string_view mensagem, std::string_view titulo, BotaoPadrao padrao = BotaoPadrao::kSim);
 
   // Shows (`mostrar`) or closes the wait box with `texto` under its title,
-  // over a dark backdrop when `fundo`. A shown box is updated in place.
+  // over a dark backdrop when `fundo`. A shown box is updated in place and
+  // painted at once (as ProcessaMensagens lets events run).
   void MSGAguarde(std::string_view texto, bool mostrar, bool fundo = false);
 
   // Lets the calling thread's pending window events run (long loops on the
-  // user-interface thread call it now and then); no effect elsewhere.
+  // user-interface thread call it now and then): painting, timers, queued
+  // calls; a click or key the user makes meanwhile waits until the loop is
+  // done. No effect elsewhere.
   void ProcessaMensagens() { DoProcessaMensagens(); }
 
  protected:

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QFont>
 #include <QGridLayout>
@@ -32,6 +33,13 @@ constexpr int kBoxHeightWithText = 203;
 constexpr int kBoxHeightWithoutText = 110;
 constexpr int kTextAreaHeight = 74;
 constexpr const char* kTextLabelName = "lblAguardeTexto";
+
+// The work that shows the wait box, or runs a long script, goes on right
+// after these pauses: the windows paint and timers and queued calls run, but a
+// click or key waits until the work is done. Taken now, a second click on the
+// button that started the work would run it again inside the first run, in
+// its transaction, which that inner run then commits or rolls back.
+constexpr QEventLoop::ProcessEventsFlags kSemEntradaDoUsuario = QEventLoop::ExcludeUserInputEvents;
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -233,7 +241,7 @@ void QtDialogs::DoMSGAguarde(const AguardePedido& pedido) {
 
 void QtDialogs::DoProcessaMensagens() {
   if (QCoreApplication::instance() != nullptr && QThread::currentThread() == thread()) {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(kSemEntradaDoUsuario);
   }
 }
 
@@ -321,7 +329,7 @@ void QtDialogs::ShowAguarde(const AguardePedido& pedido) {
                             QStringLiteral("funcoes erro na criação do form aguarde.\r") + e.what());
     }
   }
-  QCoreApplication::processEvents();
+  QCoreApplication::processEvents(kSemEntradaDoUsuario);
 }
 
 void QtDialogs::BuildAguarde(const AguardePedido& pedido) {
