@@ -129,7 +129,12 @@ bool TAcessoDashboard::AtivoDashboard() {
       "SELECT CODA_LOJA_ID, COALESCE(CODA_FLG_INT_ATIVA,0) CODA_FLG_INT_ATIVA FROM CONF_DASHBOARD C WHERE "
       "C.CODA_EMPR_ID = " +
       std::to_string(Funcoes().Emp_ID());
-  if (!Funcoes().SelectSQL(sql, linhas, erro, ";") || linhas.empty()) return false;
+  erroConsulta_.clear();
+  if (!Funcoes().SelectSQL(sql, linhas, erro, ";")) {
+    erroConsulta_ = erro.empty() ? "a consulta não respondeu" : erro;
+    return false;
+  }
+  if (linhas.empty()) return false;
   const std::string loja = TFuncoes::Buscar_Coluna(linhas.front(), 1, ";");
   int32_t valor = 0;
   const auto [fim, falha] = std::from_chars(loja.data(), loja.data() + loja.size(), valor);

@@ -87,13 +87,18 @@ class TAcessoDashboard : public AcessoServicoRest {
   // The company's CONF_DASHBOARD row (company Emp_ID of the helper) has its
   // integration flag at 1. Sets EmpresaAutorizada to the row's store id, or
   // -1 when it is 0 or empty; a failed query or no row answers false and
-  // leaves it unchanged. Never throws for database errors.
+  // leaves it unchanged. Never throws for database errors: a failed query
+  // leaves its error in ErroConsulta (empty after a query that ran), so a
+  // caller can tell a company without the service from settings it could
+  // not read.
   bool AtivoDashboard();
+  const std::string& ErroConsulta() const { return erroConsulta_; }
   int32_t EmpresaAutorizada() const { return empresaAutorizada_; }
   void SetEmpresaAutorizada(int32_t value) { empresaAutorizada_ = value; }
 
  private:
   int32_t empresaAutorizada_ = -1;
+  std::string erroConsulta_;
 };
 
 class TAcessoServerVarejon : public AcessoServicoRest {

@@ -441,6 +441,37 @@ TEST_F(UplinkerRestTest, DashboardSwitchSaysWhichSettingsAreMissing) {
   EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
 }
 
+// The company's dashboard row cannot be read while the program runs (here a
+// column the query names is gone): turning the switch on says the settings
+// could not be read, never that the company has no authorisation.
+TEST_F(UplinkerRestTest, DashboardSwitchSaysWhenTheCompanysRowCannotBeRead) {
+  Preparar(true, {}, 5000, false);
+  bool ligado = true;
+  Rodar({"12"}, [&](TFPrincipal& janela) {
+    {
+      platform::db::Connection conexao = banco_->Connect();
+      platform::db::Transaction t(conexao);
+      t.Execute("ALTER TABLE CONF_DASHBOARD ALTER COLUMN CODA_FLG_INT_ATIVA TO CODA_FLG_INT_ATIVA_OUTRA");
+      t.Commit();
+    }
+    auto* chave = janela.findChild<QCheckBox*>("chkSincronismoDashboard");
+    chave->click();
+    EsperarAte([&] { return !chave->isChecked(); });
+    ligado = chave->isChecked();
+    janela.close();
+  });
+  EXPECT_FALSE(ligado);
+  const std::string falha = "Não foi possível ler as configurações da Dashboard da empresa 12 (tabela CONF_DASHBOARD): ";
+  EXPECT_NE(Log().find("#Sincronismo DASHBOARD - não iniciado# - " + falha), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("#Sincronismo DASHBOARD - iniciado:"), std::string::npos);
+  EXPECT_EQ(Log().find("não tem autorização"), std::string::npos) << Log();
+  const auto alertas = dialogs_.Alertas();
+  ASSERT_FALSE(alertas.empty());
+  EXPECT_TRUE(alertas[0].mensagem.starts_with(falha)) << alertas[0].mensagem;
+  EXPECT_NE(alertas[0].mensagem.find("Verifique a conexão com o banco de dados"), std::string::npos);
+  EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
+}
+
 // The dashboard switch turned on while the service's peer takes the request
 // and never answers: the probe's tries, pauses and time-outs run while the
 // window keeps answering, and the outcome is the probe's as before.
