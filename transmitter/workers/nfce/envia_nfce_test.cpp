@@ -2488,7 +2488,7 @@ TEST_F(CicloNfceTest, WhatFollowsAFailedCancellationDependsOnWhereItStopped) {
        [&](int32_t) {
          // The authority registers the cancellation, but its answer reads as
          // a correction letter's result: nothing in it is this cancellation's.
-         // The next try is told "duplicate" and the key query settles it.
+         // The next try is told "duplicate", and the key query settles it.
          nfe::TFiscalNFe& componente = worker_->Componente();
          componente.OnTransmit = [&componente](const std::string& dados, const std::string& url,
                                                const std::string& soapAction, const std::string& mimeType,
@@ -2504,7 +2504,14 @@ TEST_F(CicloNfceTest, WhatFollowsAFailedCancellationDependsOnWhereItStopped) {
            }
          };
        },
-       [&](int32_t) { worker_->Componente().OnTransmit = nullptr; }, 1, 0, false, false,
+       [&](int32_t) {
+         worker_->Componente().OnTransmit = nullptr;
+         Roteiro duplicado;
+         duplicado.cStat = 573;
+         duplicado.xMotivo = "Rejeição: Duplicidade de evento";
+         fake_.ProximaResposta("NFeRecepcaoEvento4", duplicado);
+       },
+       1, 0, false, false,
        "A resposta da SEFAZ não traz o resultado do cancelamento desta nota"},
   };
   int32_t id = 230;
