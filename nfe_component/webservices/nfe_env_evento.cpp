@@ -219,7 +219,9 @@ std::vector<int> TNFeEnvEvento::RespostaDeCadaEvento(const TRetEventoNFe& ret) c
   // Two events of one note in a batch (two correction letters) share the key,
   // so a result that repeats the event's kind and sequence is paired first; a
   // result naming only the key (kind and sequence are optional in a refusal)
-  // then goes to the next event of that key still without an answer. No
+  // then goes to the next event of that key still without an answer. A result
+  // that names another kind or another sequence is another event's, never
+  // this one's: taken, it would say registered an event that was not. No
   // result answers two events.
   std::vector<int> respostas(eventos_.Evento.size(), -1);
   std::vector<bool> tomada(ret.retEvento.size(), false);
@@ -230,6 +232,9 @@ std::vector<int> TNFeEnvEvento::RespostaDeCadaEvento(const TRetEventoNFe& ret) c
       for (size_t j = 0; j < ret.retEvento.size(); ++j) {
         const TRetInfEvento& r = ret.retEvento[j];
         if (tomada[j] || r.chNFe != evento.chNFe) continue;
+        const bool outroTipo = r.tpEvento != teNaoMapeado && r.tpEvento != evento.tpEvento;
+        const bool outraSequencia = r.nSeqEvento != 0 && r.nSeqEvento != evento.nSeqEvento;
+        if (outroTipo || outraSequencia) continue;
         if (exata && (r.tpEvento != evento.tpEvento || r.nSeqEvento != evento.nSeqEvento)) continue;
         respostas[i] = static_cast<int>(j);
         tomada[j] = true;

@@ -934,13 +934,20 @@ TEST_F(WebServicesTest, EachAnswerOfABatchGoesToOneEventOnly) {
   nfe_.Configuracoes().Arquivos().SetSalvarEvento(true);
   const std::string chave =
       MontarChaveAcesso(35, platform::EncodeDateTime(2024, 5, 2), teste::kCnpjCertificado, 1, 5, 1, 12345678, 65);
-  // A result: registered ones repeat kind and sequence, 0 means a key-only one.
-  const auto resultado = [&](int cStat, int sequencia) {
+  // A result: registered ones name a kind and a sequence, 0 means a key-only one.
+  struct Resultado {
+    int cStat;
+    int sequencia;
+    const char* tipo = "110110";
+  };
+  const auto resultado = [&](const Resultado& res) {
+    const int cStat = res.cStat;
+    const int sequencia = res.sequencia;
     std::string r = "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
                     "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>Motivo " + std::to_string(cStat) +
                     "</xMotivo><chNFe>" + chave + "</chNFe>";
     if (sequencia > 0) {
-      r += "<tpEvento>110110</tpEvento><xEvento>Carta de Correcao</xEvento><nSeqEvento>" +
+      r += std::string("<tpEvento>") + res.tipo + "</tpEvento><xEvento>Evento</xEvento><nSeqEvento>" +
            std::to_string(sequencia) + "</nSeqEvento>";
     }
     if (cStat == 135) {
@@ -951,13 +958,19 @@ TEST_F(WebServicesTest, EachAnswerOfABatchGoesToOneEventOnly) {
   };
   struct Caso {
     const char* nome;
-    std::vector<std::pair<int, int>> resultados;  // cStat, repeated sequence (0: key only)
-    int cStatPrimeira, cStatSegunda;
+    std::vector<Resultado> resultados;
+    int cStatPrimeira, cStatSegunda;  // 0: no result of its own
   };
   const Caso casos[] = {
       {"the first registered, the second refused by key only", {{135, 1}, {573, 0}}, 135, 573},
       {"the second registered first, the first refused by key only", {{135, 2}, {573, 0}}, 573, 135},
       {"both registered, answered in the opposite order", {{135, 2}, {135, 1}}, 135, 135},
+      // A result that names the key but another sequence or another kind
+      // is some other event's: taking it would say an event was registered
+      // that never was.
+      {"a registered result of a sequence neither event has", {{135, 3}}, 0, 0},
+      {"a registered result of another kind of event of the key", {{135, 1, "110111"}}, 0, 0},
+      {"another kind's result, then the first's own", {{135, 2, "110111"}, {135, 1}}, 135, 0},
   };
   TNFeEnvEvento& servico = nfe_.WebServices().EnvEvento;
   for (const Caso& caso : casos) {
@@ -975,7 +988,7 @@ TEST_F(WebServicesTest, EachAnswerOfABatchGoesToOneEventOnly) {
     std::string resposta =
         "<retEnvEvento versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>3</idLote><tpAmb>2</tpAmb>"
         "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo>";
-    for (const auto& [cStat, sequencia] : caso.resultados) resposta += resultado(cStat, sequencia);
+    for (const Resultado& r : caso.resultados) resposta += resultado(r);
     resposta += "</retEnvEvento>";
     nfe_.OnTransmit = [&resposta](const std::string&, const std::string&, const std::string&, const std::string&,
                                   std::string& corpo, int& http, int& interno) {

@@ -5,6 +5,7 @@
 #include "packages/nfe/carta_correcao.h"
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 #include "packages/nfe/testing/fixture_eventos.h"
@@ -138,6 +139,7 @@ TEST_F(CartaCorrecaoTest, RefusedLetterLeavesNoRowAndLogsTheRefusal) {
     ::nfe::teste::Roteiro roteiro;
     const char* log;     // the note's new log entry; "" for none
     const char* alerta;  // how the error box goes on
+    std::function<void()> antes = {};  // what the answer goes through before the letter is sent
   };
   ::nfe::teste::Roteiro recusa;
   recusa.cStat = 573;
@@ -155,6 +157,27 @@ TEST_F(CartaCorrecaoTest, RefusedLetterLeavesNoRowAndLogsTheRefusal) {
       {"sem o resultado da carta", semResultado,
        "Carta de Correção:\r128 - Lote de evento processado\rA resposta da SEFAZ não traz o resultado desta carta.",
        "Erro na geração da Carta de Correção.\r\nCarta de Correção:\r128 - "},
+      // The only result names this note, but another letter's sequence: it
+      // is that letter's, not this one's.
+      {"o resultado de outra carta da nota", {},
+       "Carta de Correção:\r128 - Lote de evento processado\rA resposta da SEFAZ não traz o resultado desta carta.",
+       "Erro na geração da Carta de Correção.\r\nCarta de Correção:\r128 - ",
+       [this] {
+         ::nfe::TFiscalNFe& componente = dm_->FiscalNFe();
+         componente.OnTransmit = [&componente](const std::string& dados, const std::string& url,
+                                               const std::string& soapAction, const std::string& mimeType,
+                                               std::string& resposta, int& http, int& interno) {
+           std::string pedido = dados;
+           resposta = componente.SSL().Enviar(pedido, url, soapAction, mimeType);
+           http = 200;
+           interno = 0;
+           const std::string primeira = "<nSeqEvento>1</nSeqEvento>";
+           if (url.find("RecepcaoEvento") == std::string::npos) return;
+           for (size_t p = 0; (p = resposta.find(primeira, p)) != std::string::npos;) {
+             resposta.replace(p, primeira.size(), "<nSeqEvento>7</nSeqEvento>");
+           }
+         };
+       }},
   };
   int id = 950;
   for (const Caso& c : casos) {
@@ -162,8 +185,10 @@ TEST_F(CartaCorrecaoTest, RefusedLetterLeavesNoRowAndLogsTheRefusal) {
     Autorizada(id);
     const std::string logAntes = Texto(id, "NTFI_VALIDACAO");
     fake_.ProximaResposta("NFeRecepcaoEvento4", c.roteiro);
+    if (c.antes) c.antes();
     carta_->SetModoCarta(TModeCC::mcCriar);
     EXPECT_TRUE(Envia(id, kCorrecao));
+    dm_->FiscalNFe().OnTransmit = nullptr;
     EXPECT_EQ(Cartas(id), 0);
     const std::string log = Texto(id, "NTFI_VALIDACAO");
     if (*c.log != '\0') {

@@ -2484,6 +2484,35 @@ TEST_F(CicloNfceTest, WhatFollowsAFailedCancellationDependsOnWhereItStopped) {
        [](int32_t) {}, 1, 0, false, false,
        "Código: 128\r\nMotivo: Lote de evento processado\r\nA resposta da SEFAZ não traz o resultado do "
        "cancelamento desta nota"},
+      {"the only result names this note but another kind of event",
+       [&](int32_t) {
+         // The authority registers the cancellation, but its answer reads as
+         // a correction letter's result: nothing in it is this cancellation's.
+         // The next try is told "duplicate", and the key query settles it.
+         nfe::TFiscalNFe& componente = worker_->Componente();
+         componente.OnTransmit = [&componente](const std::string& dados, const std::string& url,
+                                               const std::string& soapAction, const std::string& mimeType,
+                                               std::string& resposta, int& http, int& interno) {
+           std::string pedido = dados;
+           resposta = componente.SSL().Enviar(pedido, url, soapAction, mimeType);
+           http = 200;
+           interno = 0;
+           const std::string cancelamento = "<tpEvento>110111</tpEvento>";
+           if (url.find("RecepcaoEvento") == std::string::npos) return;
+           for (size_t p = 0; (p = resposta.find(cancelamento, p)) != std::string::npos;) {
+             resposta.replace(p, cancelamento.size(), "<tpEvento>110110</tpEvento>");
+           }
+         };
+       },
+       [&](int32_t) {
+         worker_->Componente().OnTransmit = nullptr;
+         Roteiro duplicado;
+         duplicado.cStat = 573;
+         duplicado.xMotivo = "Rejeição: Duplicidade de evento";
+         fake_.ProximaResposta("NFeRecepcaoEvento4", duplicado);
+       },
+       1, 0, false, false,
+       "A resposta da SEFAZ não traz o resultado do cancelamento desta nota"},
   };
   int32_t id = 230;
   for (const Caso& c : casos) {
