@@ -4,7 +4,6 @@
 #include <QColor>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QFont>
 #include <QGridLayout>
@@ -24,6 +23,7 @@
 
 #include "platform/ui/aguarde_oculto.h"
 #include "platform/ui/lugar_janela.h"
+#include "platform/ui/pausa_sem_entrada.h"
 
 namespace platform {
 namespace {
@@ -33,13 +33,6 @@ constexpr int kBoxHeightWithText = 203;
 constexpr int kBoxHeightWithoutText = 110;
 constexpr int kTextAreaHeight = 74;
 constexpr const char* kTextLabelName = "lblAguardeTexto";
-
-// The work that shows the wait box, or runs a long script, goes on right
-// after these pauses: the windows paint and timers and queued calls run, but a
-// click or key waits until the work is done. Taken now, a second click on the
-// button that started the work would run it again inside the first run, in
-// its transaction, which that inner run then commits or rolls back.
-constexpr QEventLoop::ProcessEventsFlags kSemEntradaDoUsuario = QEventLoop::ExcludeUserInputEvents;
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -240,8 +233,11 @@ void QtDialogs::DoMSGAguarde(const AguardePedido& pedido) {
 }
 
 void QtDialogs::DoProcessaMensagens() {
+  // The work goes on right after this pause. A second click on the button
+  // that started it, taken now, would run it again inside the first run, in
+  // its transaction, which that inner run then commits or rolls back.
   if (QCoreApplication::instance() != nullptr && QThread::currentThread() == thread()) {
-    QCoreApplication::processEvents(kSemEntradaDoUsuario);
+    PausaSemEntradaDoUsuario();
   }
 }
 
@@ -329,7 +325,7 @@ void QtDialogs::ShowAguarde(const AguardePedido& pedido) {
                             QStringLiteral("funcoes erro na criação do form aguarde.\r") + e.what());
     }
   }
-  QCoreApplication::processEvents(kSemEntradaDoUsuario);
+  PausaSemEntradaDoUsuario();
 }
 
 void QtDialogs::BuildAguarde(const AguardePedido& pedido) {

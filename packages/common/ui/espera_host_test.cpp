@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 #include <algorithm>
@@ -62,28 +63,35 @@ class EsperaDoHostTest : public ::testing::Test {
 // own row, then either a statement under the wait box or a script whose
 // first line lets the window events run, then Commit, or Rollback when a
 // statement failed. The user clicks the button twice; the second run fails.
+// When the work closes its form at the end, the second click was made on a
+// form that is gone by its turn, and it does nothing.
 TEST_F(EsperaDoHostTest, ASecondClickRunsOnlyAfterTheFirstRunsWorkIsDone) {
+  enum class Fim { kFormFica, kFormFecha, kFormFechaELibera };
   struct Caso {
     const char* nome;
     bool aguarde;  // under the wait box; otherwise a long script
     int primeiroId;
+    Fim fim;
   };
   const Caso casos[] = {
-      {"sob o aviso de espera", true, 710},
-      {"num script longo", false, 720},
+      {"sob o aviso de espera", true, 710, Fim::kFormFica},
+      {"num script longo", false, 720, Fim::kFormFica},
+      {"sob o aviso de espera, fechando o formulário", true, 730, Fim::kFormFecha},
+      {"num script longo, fechando e liberando o formulário", false, 740, Fim::kFormFechaELibera},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
     platform::QtDialogs dialogs;
     TFuncoes f(&dialogs);
     f.SetConexao(&host_.Conexao());
-    QWidget form;
-    form.setObjectName("TfSincroniza");
-    form.resize(320, 200);
-    auto* botao = new QPushButton("Sincronizar", &form);
+    QPointer<QWidget> form = new QWidget;
+    form->setObjectName("TfSincroniza");
+    form->resize(320, 200);
+    if (caso.fim == Fim::kFormFechaELibera) form->setAttribute(Qt::WA_DeleteOnClose);
+    auto* botao = new QPushButton("Sincronizar", form);
     botao->setGeometry(20, 20, 200, 40);
-    form.show();
-    dialogs.SetMainWindow(&form);
+    form->show();
+    dialogs.SetMainWindow(form);
 
     int execucoes = 0;
     int profundidade = 0;
@@ -109,19 +117,23 @@ TEST_F(EsperaDoHostTest, ASecondClickRunsOnlyAfterTheFirstRunsWorkIsDone) {
       }
       confirmadas.push_back(ok ? f.Commit() : !f.Rollback());
       --profundidade;
+      if (caso.fim != Fim::kFormFica && form) form->close();
     });
 
     CliqueDoUsuario(botao);
     CliqueDoUsuario(botao);
     for (int i = 0; i < 200 && execucoes < 2; ++i) QCoreApplication::processEvents();
 
-    EXPECT_EQ(execucoes, 2);
+    const bool formFica = caso.fim == Fim::kFormFica;
+    EXPECT_EQ(execucoes, formFica ? 2 : 1);
     EXPECT_EQ(maisFundo, 1);
-    EXPECT_EQ(confirmadas, (std::vector<bool>{true, false}));
+    EXPECT_EQ(confirmadas, formFica ? (std::vector<bool>{true, false}) : (std::vector<bool>{true}));
     // The first run's row is stored; the failed second run took back only its own.
     EXPECT_TRUE(Existe(caso.primeiroId + 1));
     EXPECT_FALSE(Existe(caso.primeiroId + 2));
     EXPECT_EQ(f.Transact(), nullptr);
+    dialogs.SetMainWindow(nullptr);
+    delete form.data();
   }
 }
 
