@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/testing/certificados_teste.h"
@@ -29,5 +30,23 @@ inline void ConfigurarCertificado(TFiscalNFe& componente) {
 
 // The CNPJ of the test PKI's client certificate.
 inline constexpr const char* kCnpjCertificado = "12345678000195";
+
+// Sends every request through the component's own transport and, in the
+// event service's answers only, writes `para` wherever `de` stands: an answer
+// the authority might give, made from the fake authority's real one.
+inline void TrocarNaRespostaDeEvento(TFiscalNFe& componente, std::string de, std::string para) {
+  componente.OnTransmit = [&componente, de = std::move(de), para = std::move(para)](
+                              const std::string& dados, const std::string& url, const std::string& soapAction,
+                              const std::string& mimeType, std::string& resposta, int& http, int& interno) {
+    std::string pedido = dados;
+    resposta = componente.SSL().Enviar(pedido, url, soapAction, mimeType);
+    http = 200;
+    interno = 0;
+    if (url.find("RecepcaoEvento") == std::string::npos) return;
+    for (size_t p = 0; (p = resposta.find(de, p)) != std::string::npos; p += para.size()) {
+      resposta.replace(p, de.size(), para);
+    }
+  };
+}
 
 }  // namespace nfe::teste

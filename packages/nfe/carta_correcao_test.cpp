@@ -8,6 +8,7 @@
 #include <functional>
 #include <regex>
 
+#include "nfe_component/testing/componente_teste.h"
 #include "packages/nfe/testing/fixture_eventos.h"
 
 namespace packages::nfe::testes {
@@ -163,20 +164,8 @@ TEST_F(CartaCorrecaoTest, RefusedLetterLeavesNoRowAndLogsTheRefusal) {
        "Carta de Correção:\r128 - Lote de evento processado\rA resposta da SEFAZ não traz o resultado desta carta.",
        "Erro na geração da Carta de Correção.\r\nCarta de Correção:\r128 - ",
        [this] {
-         ::nfe::TFiscalNFe& componente = dm_->FiscalNFe();
-         componente.OnTransmit = [&componente](const std::string& dados, const std::string& url,
-                                               const std::string& soapAction, const std::string& mimeType,
-                                               std::string& resposta, int& http, int& interno) {
-           std::string pedido = dados;
-           resposta = componente.SSL().Enviar(pedido, url, soapAction, mimeType);
-           http = 200;
-           interno = 0;
-           const std::string primeira = "<nSeqEvento>1</nSeqEvento>";
-           if (url.find("RecepcaoEvento") == std::string::npos) return;
-           for (size_t p = 0; (p = resposta.find(primeira, p)) != std::string::npos;) {
-             resposta.replace(p, primeira.size(), "<nSeqEvento>7</nSeqEvento>");
-           }
-         };
+         ::nfe::teste::TrocarNaRespostaDeEvento(dm_->FiscalNFe(), "<nSeqEvento>1</nSeqEvento>",
+                                                 "<nSeqEvento>7</nSeqEvento>");
        }},
   };
   int id = 950;

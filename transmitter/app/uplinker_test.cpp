@@ -410,66 +410,59 @@ TEST_F(UplinkerRestTest, DashboardSwitchTurnsItselfOffWhenTheProbeFails) {
   EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
 }
 
-// The company may use the dashboard, but its access settings went missing
-// while the program ran: turning the switch on says what is missing and where,
-// and leaves the switch off with nothing started.
+// The company may use the dashboard, but what the switch needs cannot be had
+// while the program runs: its access settings went missing, or the company's
+// row cannot be read (here a column the query names is gone). Turning the
+// switch on says what failed and where, never that the company has no
+// authorisation, and leaves the switch off with nothing started.
 TEST_F(UplinkerRestTest, DashboardSwitchSaysWhichSettingsAreMissing) {
-  Preparar(true, {}, 5000, false);
-  bool ligado = true;
-  Rodar({"12"}, [&](TFPrincipal& janela) {
-    {
-      platform::db::Connection conexao = banco_->Connect();
-      platform::db::Transaction t(conexao);
-      t.Execute("DELETE FROM GENERICA_BLOB WHERE GEBL_GENE_TGEN_ID = 40");
-      t.Commit();
+  struct Caso {
+    const char* nome;
+    const char* comando;
+    std::string mensagem;  // the whole message, or its start when `inicio`
+    bool inicio;
+  };
+  const Caso casos[] = {
+      {"access settings missing", "DELETE FROM GENERICA_BLOB WHERE GEBL_GENE_TGEN_ID = 40",
+       "Não foi possível buscar as configurações de acesso à Dashboard, verifique a tabela generica_blob.", false},
+      {"the company's row cannot be read",
+       "ALTER TABLE CONF_DASHBOARD ALTER COLUMN CODA_FLG_INT_ATIVA TO CODA_FLG_INT_ATIVA_OUTRA",
+       "Não foi possível ler as configurações da Dashboard da empresa 12 (tabela CONF_DASHBOARD): ", true},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    std::filesystem::remove(pasta_ / "log_zozerirorad.txt");
+    const size_t antes = dialogs_.Alertas().size();
+    Preparar(true, {}, 5000, false);
+    bool ligado = true;
+    Rodar({"12"}, [&](TFPrincipal& janela) {
+      {
+        platform::db::Connection conexao = banco_->Connect();
+        platform::db::Transaction t(conexao);
+        t.Execute(caso.comando);
+        t.Commit();
+      }
+      auto* chave = janela.findChild<QCheckBox*>("chkSincronismoDashboard");
+      chave->click();
+      EsperarAte([&] { return !chave->isChecked(); });
+      ligado = chave->isChecked();
+      janela.close();
+    });
+    EXPECT_FALSE(ligado);
+    EXPECT_NE(Log().find("#Sincronismo DASHBOARD - não iniciado# - " + caso.mensagem), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("#Sincronismo DASHBOARD - iniciado:"), std::string::npos);
+    EXPECT_EQ(Log().find("não tem autorização"), std::string::npos) << Log();
+    const auto alertas = dialogs_.Alertas();
+    ASSERT_GT(alertas.size(), antes);
+    const auto& alerta = alertas[antes];
+    if (caso.inicio) {
+      EXPECT_TRUE(alerta.mensagem.starts_with(caso.mensagem)) << alerta.mensagem;
+      EXPECT_NE(alerta.mensagem.find("Verifique a conexão com o banco de dados"), std::string::npos);
+    } else {
+      EXPECT_EQ(alerta.mensagem, caso.mensagem);
     }
-    auto* chave = janela.findChild<QCheckBox*>("chkSincronismoDashboard");
-    chave->click();
-    EsperarAte([&] { return !chave->isChecked(); });
-    ligado = chave->isChecked();
-    janela.close();
-  });
-  EXPECT_FALSE(ligado);
-  const std::string falta =
-      "Não foi possível buscar as configurações de acesso à Dashboard, verifique a tabela generica_blob.";
-  EXPECT_NE(Log().find("#Sincronismo DASHBOARD - não iniciado# - " + falta), std::string::npos) << Log();
-  EXPECT_EQ(Log().find("#Sincronismo DASHBOARD - iniciado:"), std::string::npos);
-  EXPECT_EQ(Log().find("não tem autorização"), std::string::npos);
-  const auto alertas = dialogs_.Alertas();
-  ASSERT_FALSE(alertas.empty());
-  EXPECT_EQ(alertas[0].mensagem, falta);
-  EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
-}
-
-// The company's dashboard row cannot be read while the program runs (here a
-// column the query names is gone): turning the switch on says the settings
-// could not be read, never that the company has no authorisation.
-TEST_F(UplinkerRestTest, DashboardSwitchSaysWhenTheCompanysRowCannotBeRead) {
-  Preparar(true, {}, 5000, false);
-  bool ligado = true;
-  Rodar({"12"}, [&](TFPrincipal& janela) {
-    {
-      platform::db::Connection conexao = banco_->Connect();
-      platform::db::Transaction t(conexao);
-      t.Execute("ALTER TABLE CONF_DASHBOARD ALTER COLUMN CODA_FLG_INT_ATIVA TO CODA_FLG_INT_ATIVA_OUTRA");
-      t.Commit();
-    }
-    auto* chave = janela.findChild<QCheckBox*>("chkSincronismoDashboard");
-    chave->click();
-    EsperarAte([&] { return !chave->isChecked(); });
-    ligado = chave->isChecked();
-    janela.close();
-  });
-  EXPECT_FALSE(ligado);
-  const std::string falha = "Não foi possível ler as configurações da Dashboard da empresa 12 (tabela CONF_DASHBOARD): ";
-  EXPECT_NE(Log().find("#Sincronismo DASHBOARD - não iniciado# - " + falha), std::string::npos) << Log();
-  EXPECT_EQ(Log().find("#Sincronismo DASHBOARD - iniciado:"), std::string::npos);
-  EXPECT_EQ(Log().find("não tem autorização"), std::string::npos) << Log();
-  const auto alertas = dialogs_.Alertas();
-  ASSERT_FALSE(alertas.empty());
-  EXPECT_TRUE(alertas[0].mensagem.starts_with(falha)) << alertas[0].mensagem;
-  EXPECT_NE(alertas[0].mensagem.find("Verifique a conexão com o banco de dados"), std::string::npos);
-  EXPECT_EQ(alertas[0].tipo, platform::kAlertaErro);
+    EXPECT_EQ(alerta.tipo, platform::kAlertaErro);
+  }
 }
 
 // The dashboard switch turned on while the service's peer takes the request

@@ -2489,20 +2489,8 @@ TEST_F(CicloNfceTest, WhatFollowsAFailedCancellationDependsOnWhereItStopped) {
          // The authority registers the cancellation, but its answer reads as
          // a correction letter's result: nothing in it is this cancellation's.
          // The next try is told "duplicate", and the key query settles it.
-         nfe::TFiscalNFe& componente = worker_->Componente();
-         componente.OnTransmit = [&componente](const std::string& dados, const std::string& url,
-                                               const std::string& soapAction, const std::string& mimeType,
-                                               std::string& resposta, int& http, int& interno) {
-           std::string pedido = dados;
-           resposta = componente.SSL().Enviar(pedido, url, soapAction, mimeType);
-           http = 200;
-           interno = 0;
-           const std::string cancelamento = "<tpEvento>110111</tpEvento>";
-           if (url.find("RecepcaoEvento") == std::string::npos) return;
-           for (size_t p = 0; (p = resposta.find(cancelamento, p)) != std::string::npos;) {
-             resposta.replace(p, cancelamento.size(), "<tpEvento>110110</tpEvento>");
-           }
-         };
+         nfe::teste::TrocarNaRespostaDeEvento(worker_->Componente(), "<tpEvento>110111</tpEvento>",
+                                              "<tpEvento>110110</tpEvento>");
        },
        [&](int32_t) {
          worker_->Componente().OnTransmit = nullptr;
