@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The installed system run by a shop user who did not install it, every file
-# call traced, on the README's road for several users: the database served by
+# call traced, on the guide's road for several users: the database served by
 # a Firebird server (the test's own process, platform/testing/servidor_firebird.sh),
-# the README's administrator block run as written (the group and the user are
+# the guide's administrator block run as written (the group and the user are
 # made-up ids, which need no accounts; the machine's server package stands
 # aside for the test's server); bin/ stays root's. Then a member of the group
 # (a made-up uid, the group supplementary, umask 022, a home of its own) runs
-# under `strace -ff -y -e trace=%file,fchdir`: the README's user block
+# under `strace -ff -y -e trace=%file,fchdir`: the guide's user block
 # (dbupgrader to its success, its backup through the server, and the start of
 # frontdesk), dbupgrader on a structure whose update fails, frontdesk's till
 # opened and closed through its windows, uplinker's account, and uplinker's
@@ -52,7 +52,7 @@ chmod 755 "$raiz"
 falhou=0
 falha() { echo "FALHOU: $*"; falhou=1; }
 
-# ---- The README's administrator block, as written ---------------------------------
+# ---- The guide's administrator block, as written ---------------------------------
 servidor_firebird_inicia "$raiz/servidor" || { echo "FALHOU: o servidor de teste não começou"; exit 1; }
 PREFIXO=$raiz/instalacao
 GRUPO=46701
@@ -66,14 +66,12 @@ chmod 600 "$raiz/SYSDBA.password"
 getent() { if [ "$1 $2" = "group $GRUPO" ]; then echo "varejon:x:$GRUPO:"; else command getent "$@"; fi; }
 export GRUPO
 export -f getent
-bloco() {  # bloco NOME: the shell block the README marks "<!-- loja: NOME -->"
-  awk -v marca="<!-- loja: $1 -->" '$0 == marca {achou = 1; next}
-    achou && /^```sh/ {dentro = 1; next} dentro && /^```/ {exit} dentro {print}' "$fonte/README.md"
-}
+. "$fonte/platform/testing/bloco_documentado.sh"
+bloco() { bloco_documentado "$fonte" "$1"; }  # the block a guide marks "<!-- loja: NAME -->"
 bloco servidor-administrador | sed "s|/etc/firebird/3.0/SYSDBA.password|$raiz/SYSDBA.password|" > "$raiz/administrador.sh"
 bloco usuario > "$raiz/usuario.sh"
-head -1 "$raiz/administrador.sh" | grep -q '^PREFIXO=' || falha "o bloco do administrador no README não começa nomeando PREFIXO"
-[ -s "$raiz/usuario.sh" ] || falha "o README não tem o bloco do usuário"
+head -1 "$raiz/administrador.sh" | grep -q '^PREFIXO=' || falha "o bloco do administrador no guia não começa nomeando PREFIXO"
+[ -s "$raiz/usuario.sh" ] || falha "o guia não tem o bloco do usuário"
 # The source tree as the block expects it: build/, scripts/ and db/ here.
 mkdir "$raiz/fonte"
 ln -s "$build" "$raiz/fonte/build"
@@ -94,7 +92,7 @@ ln -s "$fonte/platform" "$raiz/fonte/platform"
   set -e
   # shellcheck disable=SC1090
   . <(tail -n +2 "$raiz/administrador.sh")
-) > "$raiz/administrador.out" 2>&1 || { cat "$raiz/administrador.out"; echo "FALHOU: o bloco do administrador do README"; exit 1; }
+) > "$raiz/administrador.out" 2>&1 || { cat "$raiz/administrador.out"; echo "FALHOU: o bloco do administrador do guia"; exit 1; }
 [ -f "$FB_SERVIDOR_DADOS/loja.fdb" ] || { cat "$raiz/administrador.out"; echo "FALHOU: o bloco do administrador não fez o banco no servidor"; exit 1; }
 sed -i "s|^PastaBackupServidor=.*|PastaBackupServidor=$FB_SERVIDOR_COPIAS\r|" "$bin/varejon.ini"
 # bin/ and what the installer put there: root's, not writable by the group or others.
@@ -158,7 +156,7 @@ mv "$bin/frontdesk" "$bin/frontdesk.real"
 printf '#!/bin/sh\ntouch "%s/frontdesk.iniciado.$(id -u)"\n' "$raiz/rastros" > "$bin/frontdesk"
 chmod 755 "$bin/frontdesk"
 pede_atualizacao() { sed -i 's/\r$//; /^Atualizar=/d; s/$/\r/' "$bin/varejon.ini"; printf 'Atualizar=1\r\n' >> "$bin/varejon.ini"; }
-usuario() {  # usuario QUEM NOME: the README's user block
+usuario() {  # usuario QUEM NOME: the guide's user block
   pede_atualizacao
   rastreado "$1" "$2" env PREFIXO="$PREFIXO" bash "$raiz/usuario.sh" > "$raiz/$2.out" 2>&1
   local codigo=$?
@@ -213,7 +211,7 @@ julga uplinker
 # ---- uplinker's NFC-e road, on the demo installation moved to the server ---------------
 # The demo's database holds notes to authorise (121), to cancel (124) and one
 # the simulator refuses (126), with its certificates and the simulator's
-# addresses. It moves into the server's data folder as the README's moving
+# addresses. It moves into the server's data folder as the guide's moving
 # steps do: the file copied as the server's account's, the shop's Firebird
 # user with RDB$ADMIN there, varejon.ini naming it (the group's to read), the
 # certificate store opened to the group's reading, the switches file taken

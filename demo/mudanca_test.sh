@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's block that moves an installation of the old shared-group layout
+# The guide's block that moves an installation of the old shared-group layout
 # (2770 folders of the shop's group: the database folder, execucao/, the
 # engine's lock folder) into a Firebird server (the test's own process), run
 # by root as written, after members of the group prepared the installation:
@@ -85,10 +85,10 @@ echo "chave de A" > "$raiz/casa-$A/chave"; chown $A:$A "$raiz/casa-$A/chave"; ch
 como $B ln -s "$raiz/casa-$A/chave" "$P/execucao/uplinker.ini"
 como $B bash -c "rm -f '$DADOS/varejon.gdb' && ln -s '$raiz/casa-$C/dados/privado.gdb' '$DADOS/varejon.gdb'"
 
-# ---- The new version installed over it, then the README's block as root --------------
+# ---- The new version installed over it, then the guide's block as root --------------
 cmake --install "$build" --prefix "$P" > /dev/null || { echo "FALHOU: cmake --install sobre a instalação antiga"; exit 1; }
-awk -v marca="<!-- loja: mudanca -->" '$0 == marca {achou = 1; next}
-  achou && /^```sh/ {dentro = 1; next} dentro && /^```/ {exit} dentro {print}' "$fonte/README.md" > "$raiz/bloco.sh"
+. "$fonte/platform/testing/bloco_documentado.sh"
+bloco_documentado "$fonte" mudanca > "$raiz/bloco.sh" || exit 1
 head -1 "$raiz/bloco.sh" | grep -q '^PREFIXO=' || { echo "FALHOU: o bloco da mudança não começa nomeando PREFIXO"; exit 1; }
 printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$FB_SERVIDOR_SENHA" > "$raiz/SYSDBA.password"
 chmod 600 "$raiz/SYSDBA.password"
@@ -99,7 +99,7 @@ sed -i -e "s|/etc/firebird/3.0/SYSDBA.password|$raiz/SYSDBA.password|g" \
   -e "s|/var/lib/firebird/3.0/data/|$FB_SERVIDOR_DADOS/|g" \
   -e "s|/var/lib/firebird/3.0/backup|$FB_SERVIDOR_COPIAS|g" \
   -e "s|-o firebird -g firebird|-o root -g root|g" "$raiz/bloco.sh"
-# Run with `bash -e` as the README says: a process of its own, so that a
+# Run with `bash -e` as the guide says: a process of its own, so that a
 # failing line stops it whatever the caller does with its status.
 cat > "$raiz/roda-bloco.sh" <<ROTEIRO
 PREFIXO=$P GRUPO=$GRUPO DADOS=$DADOS USUARIO_UPLINKER=$A

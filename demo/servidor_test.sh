@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Several OS users and two workstations on one shop database served by a
 # Firebird server (the test's own process, platform/testing/servidor_firebird.sh):
-# the README's server road run as written (its administrator block, then a
+# the server guide's road run as written (its administrator block, then a
 # second workstation's), two made-up shop users (uids with no account, the
 # shop's group supplementary) who did not install:
 # - one uplinker works the queue; every other start, on either workstation,
@@ -45,10 +45,8 @@ servidor_firebird_inicia "$raiz/servidor" || { echo "FALHOU: o servidor de teste
 GRUPO=46701
 A=46711
 B=46712
-bloco() {  # bloco NOME: the shell block the README marks "<!-- loja: NOME -->"
-  awk -v marca="<!-- loja: $1 -->" '$0 == marca {achou = 1; next}
-    achou && /^```sh/ {dentro = 1; next} dentro && /^```/ {exit} dentro {print}' "$fonte/README.md"
-}
+. "$fonte/platform/testing/bloco_documentado.sh"
+bloco() { bloco_documentado "$fonte" "$1"; }  # the block a guide marks "<!-- loja: NAME -->"
 # The source tree as the blocks expect it: build/, scripts/ and db/ here.
 mkdir "$raiz/fonte"
 ln -s "$build" "$raiz/fonte/build"
@@ -59,7 +57,7 @@ ln -s "$fonte/platform" "$raiz/fonte/platform"
 printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$FB_SERVIDOR_SENHA" > "$raiz/SYSDBA.password"
 chmod 600 "$raiz/SYSDBA.password"
 
-# ---- The README's administrator block, then a workstation's ----------------------
+# ---- The guide's administrator block, then a workstation's ----------------------
 bloco servidor-administrador | sed "s|/etc/firebird/3.0/SYSDBA.password|$raiz/SYSDBA.password|" > "$raiz/administrador.sh"
 head -1 "$raiz/administrador.sh" | grep -q '^PREFIXO=' || falha "o bloco do administrador não começa nomeando PREFIXO"
 (
@@ -78,7 +76,7 @@ head -1 "$raiz/administrador.sh" | grep -q '^PREFIXO=' || falha "o bloco do admi
   set -e
   # shellcheck disable=SC1090
   . <(tail -n +2 "$raiz/administrador.sh")
-) > "$raiz/administrador.out" 2>&1 || { cat "$raiz/administrador.out"; echo "FALHOU: o bloco do administrador do README"; exit 1; }
+) > "$raiz/administrador.out" 2>&1 || { cat "$raiz/administrador.out"; echo "FALHOU: o bloco do administrador do guia"; exit 1; }
 bin1=$raiz/estacao1/bin
 ini=$bin1/varejon.ini
 [ "$(stat -c '%a %U %g' "$ini")" = "640 root $GRUPO" ] || falha "varejon.ini é $(stat -c '%a %U %g' "$ini"), não 640 root $GRUPO"
@@ -97,7 +95,7 @@ bloco servidor-estacao > "$raiz/estacao.sh"
   set -e
   # shellcheck disable=SC1090
   . <(tail -n +2 "$raiz/estacao.sh")
-) > "$raiz/estacao.out" 2>&1 || { cat "$raiz/estacao.out"; falha "o bloco da estação do README"; }
+) > "$raiz/estacao.out" 2>&1 || { cat "$raiz/estacao.out"; falha "o bloco da estação do guia"; }
 
 # ---- The shop's users ----------------------------------------------------------------
 for u in $A $B; do

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's one-user road run as written by root for a made-up OS user
+# The one-user guide's road run as written by root for a made-up OS user
 # (a uid with no account): the installation copied into place by that user,
 # the shop's database made in the user's own folder, the first update. Every
 # line must succeed, everything under the installation and the database
@@ -27,8 +27,8 @@ install -d -o $U -g $U -m 700 "$casa"
 mkdir "$raiz/fonte"
 for parte in scripts db platform; do ln -s "$fonte/$parte" "$raiz/fonte/$parte"; done
 ln -s "$build" "$raiz/fonte/build"
-awk -v marca="<!-- loja: um-usuario -->" '$0 == marca {achou = 1; next}
-  achou && /^```sh/ {dentro = 1; next} dentro && /^```/ {exit} dentro {print}' "$fonte/README.md" > "$raiz/bloco.sh"
+. "$fonte/platform/testing/bloco_documentado.sh"
+bloco_documentado "$fonte" um-usuario > "$raiz/bloco.sh" || exit 1
 head -1 "$raiz/bloco.sh" | grep -q '^USUARIO=' || { echo "FALHOU: o bloco de um usuário não começa nomeando USUARIO"; exit 1; }
 # The staging folder root makes, kept in the test's own folder.
 export TMPDIR=$raiz/tmp

@@ -63,7 +63,7 @@ if ! dpkg-query -W -f='${Status}' firebird3.0-server 2>/dev/null | grep -q "inst
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends firebird3.0-server || status=$?
   # Left disabled and stopped, with or without systemd running (the postinst
   # links the unit into multi-user.target.wants even where systemd is not
-  # running): the IT person of a shop enables it on purpose (README).
+  # running): the IT person of a shop enables it on purpose (docs/install-several-users.md).
   if [ "$mascarado" = 1 ]; then
     "${sudo_cmd[@]}" systemctl unmask firebird3.0.service >/dev/null 2>&1 || true
   fi

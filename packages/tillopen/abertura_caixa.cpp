@@ -339,7 +339,7 @@ bool AberturaCaixa::ContaDoFundo(double valor, std::string& mensagem) {
              " a conta \"10006\" (fundo de caixa) do centro de custo 0, onde o fundo de caixa é lançado." + kCR + kCR +
              "Cadastre no plano de contas da empresa " + empresa +
              ", no centro de custo 0 (cadastrado e ativo), a conta de código 10006 e abra o caixa de novo; o "
-             "responsável pelo sistema pode cadastrá-la com o script db/contas_caixa.sql (veja o README). Até lá, o "
+             "responsável pelo sistema pode cadastrá-la com o script db/contas_caixa.sql (veja docs/install-several-users.md). Até lá, o "
              "caixa só abre sem fundo (0,00).";
   return false;
 }

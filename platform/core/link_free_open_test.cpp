@@ -131,7 +131,7 @@ std::string Como(uid_t uid, const std::function<std::string()>& passo) {
   return falhas;
 }
 
-// The installation as the README sets it up: a run-time folder of the group,
+// The installation as the installation guide sets it up: a run-time folder of the group,
 // set-group-ID; as root the victim is a member (A) or root itself and the
 // planter another member (B); otherwise the one user plays both parts.
 class PlantedRuntimeFiles : public ::testing::Test {

@@ -161,8 +161,7 @@ std::string ComoCorrigir(CausaFalhaConexao causa, std::string_view dataBase) {
       return "Essa pasta e os arquivos que o Firebird cria nela são só deste usuário: um banco aberto direto do "
              "arquivo serve a um usuário do sistema. Se outro usuário deixou arquivos nela, feche todos os programas "
              "do Varejon e, como administrador, apague o que não é deste usuário em " + pasta +
-             ". Para vários usuários ou estações, o banco fica no servidor Firebird (veja no README \"Several users "
-             "or workstations\").";
+             ". Para vários usuários ou estações, o banco fica no servidor Firebird (veja docs/install-several-users.md).";
     }
     case CausaFalhaConexao::kModoDeCopia: {
       const std::filesystem::path banco = ArquivoLocal(dataBase).arquivo;

@@ -191,8 +191,8 @@ std::optional<int> TDmZozerirorad::LerContadorTela(platform::TDateTime dia, std:
              motivo.find(platform::kArquivoContadoresGrande) != std::string::npos) {
     avisoContadores_ = motivo;
   } else {
-    avisoContadores_ = motivo + " Dê ao grupo da instalação leitura e gravação nesse arquivo e na sua pasta (veja o "
-                                "README, vários usuários).";
+    avisoContadores_ = motivo + " Dê ao grupo da instalação leitura e gravação nesse arquivo e na sua pasta (veja "
+                                "docs/install-several-users.md).";
   }
   return valor;
 }
