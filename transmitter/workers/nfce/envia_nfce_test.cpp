@@ -2185,6 +2185,28 @@ TEST_F(InutilizacaoNfceTest, SignedNoteOfACancelledOrderIsVoidedNotSent) {
   EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_INUTILIZACAO"), 1);
 }
 
+// The number is voided while another program cancels the note: the voiding
+// is recorded, and the situation that program wrote stays.
+TEST_F(InutilizacaoNfceTest, AVoidingNeverOverwritesASituationAnotherProgramWroteMeanwhile) {
+  InserirNota({.id = 61, .numero = 61, .statusPedido = 4});
+  fake_.AoReceber([&](const std::string& servico) {
+    if (servico == "NFeInutilizacao4") Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 4 WHERE NTFI_ID = 61");
+  });
+  worker_->RunOnePass();
+  fake_.AoReceber({});
+  EXPECT_EQ(Ler(61).situacao, kSituacaoCancelada);
+  platform::db::Transaction t(conexao_);
+  platform::db::Statement s(t, "SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_NUMERO_INICIAL = 61");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetInt(0), 1);
+  t.Commit();
+  EXPECT_NE(LerLog().find("#inutilizacao# - nota 61/1: número inutilizado e registrado; a situação da nota não foi "
+                          "alterada"),
+            std::string::npos)
+      << LerLog();
+}
+
 // The note's order is the one of the note's order company: an order of the
 // same number in the note's own company is another sale, left as it was.
 TEST_F(InutilizacaoNfceTest, TheVoidedNotesOrderIsMarkedInTheOrdersOwnCompany) {
