@@ -970,6 +970,10 @@ TEST_F(ReconstrucaoNfceTest, EachRuleOfTheRebuildShowsInTheNote) {
        "", {"<CNPJ>11222333000181</CNPJ>", "<indFinal>0</indFinal>"}, {}},
       {"a fraction of a volume without weight is no volume", kEmpresa,
        ", NTFI_TIPO_NOTA = 'S', NTFI_TRAN_QUANTIDADE = 0.6", "", {}, {"<vol>"}},
+      // The emission module rounds half a volume up to one; the rebuild keeps
+      // the recorded quantity's own say.
+      {"half a volume without weight is no volume either", kEmpresa,
+       ", NTFI_TIPO_NOTA = 'S', NTFI_TRAN_QUANTIDADE = 0.5", "", {}, {"<vol>"}},
       {"a regime-normal item carries its ICMS", 3, "",
        "NTIT_PROD_CST_ICMS = '00', NTIT_BASE_ICMS = 100, NTIT_PROD_ALIQ_ICMS = 18, NTIT_VALOR_ICMS = 18",
        {"<CRT>3</CRT>",
