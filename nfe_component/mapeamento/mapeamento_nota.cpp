@@ -116,6 +116,12 @@ int64_t InteiroOu(const Registro& r, const std::string& coluna, int64_t padrao) 
   return Inteiro(r, coluna);
 }
 
+double Numero(const Registro& r, const std::string& coluna) {
+  const Value& v = Campo(r, coluna);
+  if (!v.IsNull() && v.GetKind() == Value::Kind::kDouble) return v.AsDouble();
+  return Valor(r, coluna).ToDouble();
+}
+
 platform::TDateTime Data(const Registro& r, const std::string& coluna) {
   const Value& v = Campo(r, coluna);
   return !v.IsNull() && v.GetKind() == Value::Kind::kTimestamp ? v.AsTimestamp().value : 0;
@@ -257,12 +263,14 @@ class Preenchimento {
       t.veicTransp.RNTC.clear();
     }
     // The count of volumes is whole, rounded half away from zero; whether
-    // there are any is the recorded quantity's own say: a fraction of one
-    // volume without weight is no volume.
+    // there are any is the caller's rule: the rounded count, or the recorded
+    // quantity's own say (a fraction of one volume without weight is then no
+    // volume).
     const Currency quantidadeGravada = Valor(nota_, "NTFI_TRAN_QUANTIDADE");
     const int64_t quantidade = Truncar(quantidadeGravada, 0).Raw() / Currency::kScale;
     const Currency pesoBruto = Valor(nota_, "NTFI_TRAN_PESO_BRUTO");
-    if (quantidadeGravada >= Currency::Units(1) || pesoBruto.IsPositive()) {
+    const bool haVolumes = v_.volumesArredondados ? quantidade >= 1 : quantidadeGravada >= Currency::Units(1);
+    if (haVolumes || pesoBruto.IsPositive()) {
       auto& vol = t.vol.Add();
       vol.qVol = quantidade;
       vol.esp = Texto(nota_, "NTFI_TRAN_ESPECIE");
@@ -457,11 +465,19 @@ class Preenchimento {
       p.uTrib = p.uCom;
       const Currency quantidade = Valor(i, "NTIT_QTDE");
       const Currency unitario = Valor(i, "NTIT_VALOR_UNITARIO");
-      p.vProd = Truncar(origemNota == 2 ? Multiplicar(quantidade, unitario) : Valor(i, "NTIT_VALOR_TOTAL"), 2);
-      p.qCom = Truncar(quantidade, v_.decimaisQCom);
-      p.vUnCom = Truncar(unitario, v_.decimaisVUn).ToDouble();
+      if (v_.truncaNumeroGravado) {
+        const double q = Numero(i, "NTIT_QTDE");
+        p.vProd = TruncarNumero(origemNota == 2 ? q * Numero(i, "NTIT_VALOR_UNITARIO") : Numero(i, "NTIT_VALOR_TOTAL"), 2);
+        p.qCom = TruncarNumero(q, v_.decimaisQCom);
+        p.vUnCom = TruncarNumero(Numero(i, "NTIT_VALOR_UNITARIO"), v_.decimaisVUn).ToDouble();
+        p.qTrib = TruncarNumero(q, 3);
+      } else {
+        p.vProd = Truncar(origemNota == 2 ? Multiplicar(quantidade, unitario) : Valor(i, "NTIT_VALOR_TOTAL"), 2);
+        p.qCom = Truncar(quantidade, v_.decimaisQCom);
+        p.vUnCom = Truncar(unitario, v_.decimaisVUn).ToDouble();
+        p.qTrib = Truncar(quantidade, 3);
+      }
       p.vUnTrib = p.vUnCom;
-      p.qTrib = Truncar(quantidade, 3);
       p.vDesc = Valor(i, "NTIT_VALOR_DESCONTO");
       p.NCM = Aparar(Texto(i, "NTIT_PROD_NCM"));
       p.indEscala = ieNenhum;

@@ -75,6 +75,15 @@ struct Variante {
   bool checaAliquotaIcms = true;       // regime normal stops without ICMS/FCP rates for the state pair
   bool destinatarioSoComDocumento = false;  // no dest group for a note without CPF/CNPJ
   bool cNFDoNumero = false;            // cNF from the note number (a substitute when forbidden)
+  // Whether the recorded freight quantity counts as its whole number of
+  // volumes (0.5 and more is one volume), or only as recorded (a volume only
+  // from 1 up): the emission module rounds, the transmitter's rebuild of an
+  // NFC-e sends no volume for a fraction without weight.
+  bool volumesArredondados = true;
+  // Whether the items' quantities and values are truncated from the number
+  // the database holds rather than from that number brought to an amount's
+  // four places (which may round it up first).
+  bool truncaNumeroGravado = false;
   std::string verProc;
 
   static Variante NFe(bool versao400, std::string verProc);
@@ -108,6 +117,9 @@ Currency Valor(const Registro& r, const std::string& coluna);
 int64_t Inteiro(const Registro& r, const std::string& coluna);
 // As Inteiro, but null or empty gives `padrao`.
 int64_t InteiroOu(const Registro& r, const std::string& coluna, int64_t padrao);
+// The column as the database holds it: a floating column's own value, any
+// other read as Valor; null gives 0.
+double Numero(const Registro& r, const std::string& coluna);
 platform::TDateTime Data(const Registro& r, const std::string& coluna);
 
 }  // namespace nfe::mapeamento

@@ -1,7 +1,11 @@
 #include "nfe_component/mapeamento/rotinas_fiscais.h"
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 
 #include "nfe_component/util/documentos.h"
 #include "platform/core/ini_file.h"
@@ -47,6 +51,38 @@ Currency Truncar(Currency valor, int decimais) {
                                     Pot10(decimais)
                               : valor.Raw() / Pot10(4 - decimais);
   return Currency::FromRaw(cortado * Pot10(4 - decimais));
+}
+
+Currency TruncarNumero(double valor, int decimais) {
+  if (!(valor > 0)) return Currency();
+  if (decimais < 0) decimais = 0;
+  if (decimais > 4) decimais = 4;
+  if (!std::isfinite(valor) || valor >= 1e15) throw std::range_error("valor fora da faixa para truncar");
+  // The 15 significant digits the number is written with, as an integer
+  // `digitos` times 10^(expoente - 14).
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%.14e", valor);
+  __int128 digitos = 0;
+  const char* c = texto;
+  for (; *c != 'e'; ++c) {
+    if (*c >= '0' && *c <= '9') digitos = digitos * 10 + (*c - '0');
+  }
+  const int expoente = std::atoi(c + 1);
+  // Written with 2 x decimais places: an integer count of 10^-(2 x decimais).
+  const int escala = expoente - 14 + 2 * decimais;
+  __int128 escrito = digitos;
+  if (escala >= 0) {
+    for (int i = 0; i < escala; ++i) escrito *= 10;
+  } else if (escala < -18) {
+    escrito = 0;
+  } else {
+    escrito = DividirArredondando(digitos, Pot10(-escala));
+  }
+  // Cut off the extra places: an integer count of 10^-decimais.
+  const __int128 cortado = escrito / Pot10(decimais);
+  const __int128 bruto = cortado * Pot10(4 - decimais);
+  if (bruto > INT64_MAX) throw std::range_error("valor fora da faixa para truncar");
+  return Currency::FromRaw(static_cast<int64_t>(bruto));
 }
 
 Currency Multiplicar(Currency a, Currency b) {

@@ -19,6 +19,16 @@ namespace nfe::mapeamento {
 // places this truncates (10.999 -> 10.99); for none it rounds (13.5 -> 14).
 Currency Truncar(Currency valor, int decimais);
 
+// The same rule on a number as the database holds it (a binary floating
+// value, which may carry more places than an amount): `valor` written with
+// 2 x decimais places (its first 15 significant digits, the last place
+// rounded half away from zero), the extra places then cut off, once. So
+// 13.49996 to 0 places is 13 and 1.2349994 to 3 places is 1.234, where
+// first bringing the number to an amount's four places would round it up.
+// `decimais` 0..4; zero, negative or not a number gives 0; a value too large
+// for the count of places throws std::range_error.
+Currency TruncarNumero(double valor, int decimais);
+
 // a x b held with four decimals, rounded half away from zero.
 Currency Multiplicar(Currency a, Currency b);
 

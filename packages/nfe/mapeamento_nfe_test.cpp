@@ -222,6 +222,13 @@ TEST_F(MapeamentoTest, ReturnsSalesWithoutInstallmentsAndVehiclesMapTheirGroups)
        {{"infNFe/ide/indFinal", "0"}, {"infNFe/dest/CNPJ", "11222333000181"}}},
       {"CNPJ entre brancos", 981, "NTFI_DEST_CNPJ = ' 11222333000181 '",
        {{"infNFe/ide/indFinal", "0"}, {"infNFe/dest/CNPJ", "11222333000181"}}},
+      // The count of volumes is the recorded quantity rounded: from half a
+      // volume, one goes out, with or without weight.
+      {"meio volume sem peso", 983, "NTFI_TRAN_QUANTIDADE = 0.5, NTFI_TRAN_PESO_BRUTO = 0, NTFI_TRAN_PESO_LIQUIDO = 0",
+       {{"infNFe/transp/vol/qVol", "1"}}},
+      {"menos de meio volume sem peso", 984,
+       "NTFI_TRAN_QUANTIDADE = 0.4, NTFI_TRAN_PESO_BRUTO = 0, NTFI_TRAN_PESO_LIQUIDO = 0",
+       {{"infNFe/transp/vol/qVol", ""}}},
       // The sharing of ICMS with the recipient's state goes with the item that has a base for it.
       {"partilha do ICMS", 982, "NTFI_VFCPUFDEST = 1, NTFI_VICMSUFDEST = 6, NTFI_VICMSUFREMET = 0",
        {{"infNFe/det/imposto/ICMSUFDest/vBCUFDest", "100.00"},

@@ -367,10 +367,25 @@ void TEnviaSAIB::RepararChave(const Pedido& pedido) {
 
 bool TEnviaSAIB::MarcarRecebido(const Pedido& pedido) {
   try {
+    // Received as it was sent: a sale cancelled (or a note changed) since
+    // the pass read it still owes SaibWeb that change, and stays unmarked.
     platform::db::Transaction transacao(Conexao());
-    transacao.Execute("UPDATE PEDIDO_FAT SET PDFT_SAIB_STATUS_ID = 2 WHERE PDFT_ID = :ID AND PDFT_EMPR_ID = :EMPR",
-                      {{"ID", pedido.id}, {"EMPR", pedido.empresa}});
+    const int64_t linhas = transacao.Execute(
+        "UPDATE PEDIDO_FAT SET PDFT_SAIB_STATUS_ID = 2 WHERE PDFT_ID = :ID AND PDFT_EMPR_ID = :EMPR\n"
+        "AND PDFT_STATUS_ID = :STATUS AND EXISTS (SELECT 1 FROM NOTAS_FISCAIS WHERE NTFI_ID = :NOTA\n"
+        "  AND NTFI_EMPR_ID = :NOTA_EMPR AND NTFI_SITUACAO_NFE = :SITUACAO)",
+        {{"ID", pedido.id},
+         {"EMPR", pedido.empresa},
+         {"STATUS", pedido.status},
+         {"NOTA", pedido.notaId},
+         {"NOTA_EMPR", pedido.notaEmpresa},
+         {"SITUACAO", pedido.situacao}});
     transacao.Commit();
+    if (linhas == 0) {
+      GravarLog("Pedido " + std::to_string(pedido.id) +
+                ": a venda ou a nota mudou depois que foi lida; não marcado como recebido, volta na próxima passagem.");
+      return false;
+    }
     return true;
   } catch (const std::exception& e) {
     GravarLog("Pedido " + std::to_string(pedido.id) + ": " + e.what());

@@ -1,6 +1,8 @@
 #include "transmitter/workers/envia_saib/envia_saib.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sys/stat.h>
 
 #include <QByteArray>
@@ -73,6 +75,7 @@ class EnviaSaibTest : public ::testing::Test {
     Executar("INSERT INTO VENDEDOR (VEND_ID, VEND_EMPR_ID, VEND_NOME, VEND_OMIE_ID) VALUES (3, 1, 'ANA', 'R-15')");
     servidor_.SetHandler([this](const RecordedRequest& pedido) {
       std::lock_guard trava(mutex_);
+      if (aoReceber_) aoReceber_(pedido.Path());
       ScriptedReply resposta;
       resposta.body = kAceito;
       if (pedido.Path() == kCancelado && !respostasCancelamento_.empty()) {
@@ -174,6 +177,9 @@ class EnviaSaibTest : public ::testing::Test {
   std::mutex mutex_;
   std::vector<std::string> respostasCupom_;
   std::vector<std::string> respostasCancelamento_;
+  // Run by the server before it answers a request to the path it is given
+  // (what another program does meanwhile); on its own connection.
+  std::function<void(const std::string&)> aoReceber_;
   shared::saibweb::TSaibWebInterface cliente_;
 };
 
@@ -287,6 +293,28 @@ TEST_F(EnviaSaibTest, ARefusedCancellationIsRememberedAndOnlyItIsSentAgain) {
   EXPECT_NE(log.find("]-fora do ar\r\n", cancelamento), std::string::npos) << log;
   EXPECT_NE(log.find("]-tente depois\r\n", cancelamento), std::string::npos) << log;
   EXPECT_FALSE(platform::IniFile::Load(worker->ArquivoCancelamentosPendentes()).ValueExists("ACEITOS_SAIBWEB", "1_20"));
+}
+
+// The sale is cancelled at the till while SaibWeb receives its coupon: the
+// order is not marked received, and the next pass sends the cancellation
+// (and only it) before marking it.
+TEST_F(EnviaSaibTest, ASaleCancelledWhileItsCouponIsSentIsMarkedOnlyAfterItsCancellationGoes) {
+  Pedido(21, 1, 3, 0, 3, Chave(21), Chave(21) + "-nfe.xml", NotaXml(Chave(21)), "<cancelamento/>");
+  aoReceber_ = [this](const std::string& caminho) {
+    if (caminho != kCupom) return;
+    db::Connection outra = db_->Connect();
+    db::ExecuteAutoCommit(outra, "UPDATE PEDIDO_FAT SET PDFT_STATUS_ID = 4 WHERE PDFT_ID = 21");
+    db::ExecuteAutoCommit(outra, "UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 4 WHERE NTFI_ID = 21");
+  };
+  auto worker = Worker();
+  worker->RunOnePass();
+  EXPECT_EQ(Status(21), 0);
+  worker->RunOnePass();
+  EXPECT_EQ(Status(21), 2);
+  std::vector<std::string> caminhos;
+  for (const Envio& e : Envios()) caminhos.push_back(e.caminho);
+  EXPECT_EQ(caminhos, (std::vector<std::string>{kCupom, kCancelado}));
+  EXPECT_NE(Log().find("Pedido 21: a venda ou a nota mudou depois que foi lida"), std::string::npos) << Log();
 }
 
 // What SaibWeb accepted is never sent again: a mark refused once (a trigger)

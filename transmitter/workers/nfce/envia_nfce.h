@@ -215,7 +215,11 @@ class TEnviaNFCE : public ServiceWorker {
   // Counts and logs an exception of the pass; a log that cannot be written
   // leaves the count alone. Never throws.
   void RegistrarExcecao(const std::string& mensagem) noexcept;
+  // Sets the situation of a note still at situation 2 (signed, waiting);
+  // a row another program changed since is left as it is.
   void AlterarSituacao(const NotaFila& nota, int situacao);
+  // True, after telling it, when `aut.protocolo` is held by another row.
+  bool RecusarProtocoloDeOutraLinha(const NotaFila& nota, const Autorizacao& aut);
   void LogErroEnvio(const NotaFila& nota, std::string_view mensagem);
   // Records that the note failed with `mensagem` (`recusada`: the authority
   // answered; `aviso`: the user's words when the failure needs its own) and,

@@ -632,6 +632,68 @@ TEST_F(EnvioNfceTest, DuplicateTheQueryDoesNotConfirmStaysQueued) {
   EXPECT_NE(l.validacao.find("não confirmou a autorização"), std::string::npos) << l.validacao;
 }
 
+// An error rule takes out of the queue only a note still waiting there: a
+// row another program settled while the note was at the authority keeps
+// what that program wrote.
+TEST_F(EnvioNfceTest, AnErrorRuleNeverTakesOutANoteAnotherProgramSettledMeanwhile) {
+  Regras("[RETIRAR_FILA_ERRO]\n1=Rejeição: Emissor não habilitado\n");
+  InserirNota({.id = 25, .numero = 25});
+  fake_.AoReceber([&](const std::string& servico) {
+    if (servico == "NFeAutorizacao4") {
+      Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3, NTFI_NUM_PROTOCOLO_NFE = '135000000000001'"
+               " WHERE NTFI_ID = 25");
+    }
+  });
+  Roteiro r;
+  r.cStat = 203;
+  r.xMotivo = "Rejeição: Emissor não habilitado";
+  fake_.ProximaResposta("NFeAutorizacao4", r);
+  worker_->EnviarNotas();
+  fake_.AoReceber({});
+  const Linha l = Ler(25);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao;
+  EXPECT_EQ(l.protocolo, "135000000000001");
+  EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO"), 0);
+  EXPECT_NE(LerLog().find("#retirar_fila# - nota 25/1 não retirada da fila"), std::string::npos) << LerLog();
+}
+
+// One signed note stored in two rows is authorised once: the row the send
+// authorised keeps the protocol, and the copy, answered as a duplicate, does
+// not take it from the key query; it stays waiting and is told.
+TEST_F(DuplicidadeNfceTest, TheSameNoteInTwoRowsIsAuthorisedInOneOnly) {
+  InserirNota({.id = 26, .numero = 26});
+  Executar("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_TIPO_NFE, NTFI_SITUACAO_NFE, NTFI_XML,"
+           " NTFI_ARQUIVO_XML, NTFI_NUMERO_NOTA, NTFI_SERIE_NOTA, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA, NTFI_ORIGEM_NOTA,"
+           " NTFI_DTA_CADASTRO, NTFI_DTA_EMISSAO, NTFI_CHAVE_ACESSO_NFE)"
+           " SELECT 27, NTFI_EMPR_ID, NTFI_TIPO_NFE, NTFI_SITUACAO_NFE, NTFI_XML, NTFI_ARQUIVO_XML, NTFI_NUMERO_NOTA,"
+           " NTFI_SERIE_NOTA, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA, NTFI_ORIGEM_NOTA, NTFI_DTA_CADASTRO, NTFI_DTA_EMISSAO,"
+           " NTFI_CHAVE_ACESSO_NFE FROM NOTAS_FISCAIS WHERE NTFI_ID = 26");
+  for (const std::string& regras : {std::string(), std::string("[RETIRAR_FILA_SUCESSO]\n1=Duplicidade de\n")}) {
+    SCOPED_TRACE(regras.empty() ? "without rules" : "with a success rule");
+    Regras(regras);
+    worker_->EnviarNotas();
+    const Linha a = Ler(26);
+    const Linha b = Ler(27);
+    const std::string protocolo = fake_.ProtocoloEmitido(chaves_[26]);
+    ASSERT_FALSE(protocolo.empty());
+    EXPECT_EQ((a.situacao == kSituacaoAutorizada) + (b.situacao == kSituacaoAutorizada), 1)
+        << a.validacao << b.validacao << LerLog();
+    const Linha& autorizada = a.situacao == kSituacaoAutorizada ? a : b;
+    const Linha& copia = a.situacao == kSituacaoAutorizada ? b : a;
+    const int32_t idAutorizada = a.situacao == kSituacaoAutorizada ? 26 : 27;
+    EXPECT_EQ(autorizada.protocolo, protocolo);
+    EXPECT_EQ(copia.situacao, kSituacaoAssinada);
+    EXPECT_TRUE(copia.protocolo.empty());
+    EXPECT_NE(copia.validacao.find("já está autorizada na nota " + std::to_string(idAutorizada) + "/1 com o protocolo " +
+                                   protocolo),
+              std::string::npos)
+        << copia.validacao;
+    EXPECT_NE(worker_->Aviso().find("exclua a cópia"), std::string::npos) << worker_->Aviso();
+    // uplinker started again meets the copy afresh, with nothing held back.
+    Reiniciar();
+  }
+}
+
 TEST_F(EnvioNfceTest, OutsideTheWindowOrOfACancelledOrderIsNotSent) {
   InserirNota({.id = 30, .numero = 30, .horasAtras = 25});
   worker_->EnviarNotas();
@@ -908,6 +970,10 @@ TEST_F(ReconstrucaoNfceTest, EachRuleOfTheRebuildShowsInTheNote) {
        "", {"<CNPJ>11222333000181</CNPJ>", "<indFinal>0</indFinal>"}, {}},
       {"a fraction of a volume without weight is no volume", kEmpresa,
        ", NTFI_TIPO_NOTA = 'S', NTFI_TRAN_QUANTIDADE = 0.6", "", {}, {"<vol>"}},
+      // The emission module rounds half a volume up to one; the rebuild keeps
+      // the recorded quantity's own say.
+      {"half a volume without weight is no volume either", kEmpresa,
+       ", NTFI_TIPO_NOTA = 'S', NTFI_TRAN_QUANTIDADE = 0.5", "", {}, {"<vol>"}},
       {"a regime-normal item carries its ICMS", 3, "",
        "NTIT_PROD_CST_ICMS = '00', NTIT_BASE_ICMS = 100, NTIT_PROD_ALIQ_ICMS = 18, NTIT_VALOR_ICMS = 18",
        {"<CRT>3</CRT>",
@@ -917,6 +983,16 @@ TEST_F(ReconstrucaoNfceTest, EachRuleOfTheRebuildShowsInTheNote) {
       {"a freight mode out of range is 9", kEmpresa, "", "",
        {"<natOp>5102 - VENDA</natOp>", "<tpNF>1</tpNF>", "<modFrete>9</modFrete>"}, {"<vol>"}, {},
        {"UPDATE NOTAS_FISCAIS SET NTFI_MODALIDADE_FRETE = 7 WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR"}},
+      // Company 0 has an order of the same number, paid by card: a note
+      // that names no order company never pays by another company's order.
+      {"an order named without its company is no other company's order", kEmpresa, ", NTFI_PEDIDO_EMPRESA = NULL", "",
+       {}, {"<tPag>04</tPag>", "<vPag>33.00</vPag>"}, {},
+       {parcela,
+        "INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID, ACPF_GENE_ID_TIPO_PGTO,"
+        " ACPF_DTA_VCTO, ACPF_VALOR_DOC) SELECT NTFI_PEDIDO * 10 + 9, 0, NTFI_PEDIDO, 0, 3, '2024-05-10', 33"
+        " FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR"}},
+      {"a quantity stored with more places is truncated, never rounded up first", kEmpresa, "",
+       "NTIT_QTDE = 1.2349994", {"<qCom>1.2340</qCom>"}, {"<qCom>1.2350</qCom>"}},
   };
   int32_t id = 300;
   for (const Caso& c : casos) {
@@ -932,6 +1008,69 @@ TEST_F(ReconstrucaoNfceTest, EachRuleOfTheRebuildShowsInTheNote) {
   }
 }
 
+// A rebuilt note that does not pass its validation (here: no items) is
+// told in the worker's log and still goes to the send step, where the
+// component's own check refuses it before it leaves: nothing reaches the
+// authority, and the note stays queued with the reason in its log.
+TEST_F(ReconstrucaoNfceTest, ARebuiltNoteThatFailsValidationIsToldAndStaysQueued) {
+  InserirNota({.id = 290, .numero = 290, .xmlDanificado = true});
+  Executar("UPDATE NOTAS_FISCAIS SET NTFI_CFOP = '5102', NTFI_NATUREZA = 'VENDA', NTFI_VALOR_PRODUTOS = 100,"
+           " NTFI_VALOR_NOTA = 100, NTFI_MODALIDADE_FRETE = 9, NTFI_DEST_OPERACAO = 1, NTFI_TIPO_NOTA = 'S'"
+           " WHERE NTFI_ID = 290");
+  worker_->RunOnePass();
+  const std::string log = LerLog();
+  EXPECT_NE(log.find("NFe gerada e não validada\r\nFalha na validação dos dados da nota: 290"), std::string::npos)
+      << log;
+  EXPECT_TRUE(fake_.Pedidos().empty());
+  const Linha l = Ler(290);
+  EXPECT_EQ(l.situacao, kSituacaoAssinada);
+  EXPECT_TRUE(l.protocolo.empty());
+  EXPECT_NE(l.validacao.find("Erro ao enviar a NFC-e\r\nFalha na validação dos dados da nota: 290"),
+            std::string::npos)
+      << l.validacao;
+}
+
+// A note that states no nature of operation (neither CFOP nor nature) is
+// not sent under a nature made up for it, a sale's or a return's: nothing
+// goes out, the note stays queued and its log says what to fill in.
+TEST_F(ReconstrucaoNfceTest, ANoteWithoutNatureIsNotSentAndSaysWhy) {
+  struct Caso {
+    const char* nome;
+    std::string mudanca;
+  };
+  const Caso casos[] = {
+      {"a sale", "NTFI_TIPO_NOTA = 'S', NTFI_CFOP = NULL, NTFI_NATUREZA = NULL"},
+      {"a return, its columns blank",
+       "NTFI_TIPO_NOTA = 'D', NTFI_DEVOLUCAO_CHAVE_ACESSO_NFE = '35200112345678000195650010000000011000000014',"
+       " NTFI_CFOP = '', NTFI_NATUREZA = ' '"},
+  };
+  int32_t id = 291;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    InserirNota({.id = id, .numero = id, .xmlDanificado = true});
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_VALOR_PRODUTOS = 100, NTFI_VALOR_NOTA = 100, NTFI_MODALIDADE_FRETE = 9,"
+             " NTFI_DEST_OPERACAO = 1, " + c.mudanca + " WHERE NTFI_ID = :ID",
+             {{"ID", id}});
+    Executar("INSERT INTO NOTAS_FISCAIS_ITENS (NTIT_ID, NTIT_EMPR_ID, NTIT_NTFI_ID, NTIT_NTFI_EMPR_ID, NTIT_PROD_CODIGO,"
+             " NTIT_PROD_DESCRICAO, NTIT_PROD_UNIDADE, NTIT_PROD_NCM, NTIT_PROD_CFOP, NTIT_PROD_ORIGEM,"
+             " NTIT_PROD_CST_ICMS, NTIT_PROD_CST_PIS, NTIT_PROD_CST_COFINS, NTIT_QTDE, NTIT_VALOR_UNITARIO,"
+             " NTIT_VALOR_TOTAL) VALUES (:ID, 1, :ID, 1, 'P001', 'CAMISETA', 'UN', '61091000', '5102', 0,"
+             " '102', '07', '07', 1, 100, 100)",
+             {{"ID", id}});
+    worker_->RunOnePass();
+    const std::string numero = "<nNF>" + std::to_string(id) + "</nNF>";
+    for (const auto& p : fake_.Pedidos()) EXPECT_EQ(p.mensagem.find(numero), std::string::npos) << p.mensagem;
+    const Linha l = Ler(id);
+    EXPECT_EQ(l.situacao, kSituacaoAssinada);
+    EXPECT_NE(l.validacao.find("Não foi possível gerar a nota a partir do banco de dados: a nota não tem natureza da "
+                               "operação: o CFOP e a natureza (NTFI_CFOP, NTFI_NATUREZA) estão vazios"),
+              std::string::npos)
+        << l.validacao << LerLog();
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 9 WHERE NTFI_ID = :ID", {{"ID", id}});
+    ++id;
+  }
+}
+
 TEST(TruncarTest, TruncatesToTheDecimalsAndRoundsToWholeNumbers) {
   struct Caso {
     int decimais;
@@ -939,7 +1078,10 @@ TEST(TruncarTest, TruncatesToTheDecimalsAndRoundsToWholeNumbers) {
     double esperado;
   };
   const Caso casos[] = {{3, 1.23456, 1.234}, {2, 9.999, 9.99}, {3, -1, 0}, {0, 13.45, 13}, {0, 13.5, 14},
-                        {2, 30000000.0, 30000000.0}, {3, 3000000.1234, 3000000.123}};
+                        {2, 30000000.0, 30000000.0}, {3, 3000000.1234, 3000000.123},
+                        // Written once with twice the places, then cut: never
+                        // first brought to four places and rounded up there.
+                        {0, 13.49996, 13}, {3, 1.2349994, 1.234}, {2, 2.675, 2.67}, {0, 12.5, 13}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.valor);
     EXPECT_DOUBLE_EQ(TEnviaNFCE::Truncar(c.decimais, c.valor), c.esperado);
@@ -2045,6 +2187,28 @@ TEST_F(InutilizacaoNfceTest, SignedNoteOfACancelledOrderIsVoidedNotSent) {
   EXPECT_EQ(p.GetInt(0), 2);
   t.Commit();
   EXPECT_EQ(ContadorPython("NFCE_SEFAZ_SUCESSO_INUTILIZACAO"), 1);
+}
+
+// The number is voided while another program cancels the note: the voiding
+// is recorded, and the situation that program wrote stays.
+TEST_F(InutilizacaoNfceTest, AVoidingNeverOverwritesASituationAnotherProgramWroteMeanwhile) {
+  InserirNota({.id = 61, .numero = 61, .statusPedido = 4});
+  fake_.AoReceber([&](const std::string& servico) {
+    if (servico == "NFeInutilizacao4") Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 4 WHERE NTFI_ID = 61");
+  });
+  worker_->RunOnePass();
+  fake_.AoReceber({});
+  EXPECT_EQ(Ler(61).situacao, kSituacaoCancelada);
+  platform::db::Transaction t(conexao_);
+  platform::db::Statement s(t, "SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_NUMERO_INICIAL = 61");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetInt(0), 1);
+  t.Commit();
+  EXPECT_NE(LerLog().find("#inutilizacao# - nota 61/1: número inutilizado e registrado; a situação da nota não foi "
+                          "alterada"),
+            std::string::npos)
+      << LerLog();
 }
 
 // The note's order is the one of the note's order company: an order of the

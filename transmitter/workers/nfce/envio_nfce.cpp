@@ -263,8 +263,12 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
   }
   shared::NotaXmlStore::LimpaArquivo(caminho);
   if (!enviado) return;
-  recusas_.Esquecer({nota.id, nota.empresa});
   if (Aparar(aut.chave).empty()) aut.chave = chave;
+  // An authorisation the key query found may be another row's: the same
+  // signed note stored twice is authorised once, under one protocol, and
+  // the row that holds it is the note's. The copy is left waiting and told.
+  if (!transmitida && RecusarProtocoloDeOutraLinha(nota, aut)) return;
+  recusas_.Esquecer({nota.id, nota.empresa});
   GravarAutorizacao(nota, aut, std::filesystem::path(caminho).filename().string(), "Nota transmitida com sucesso!",
                     transmitida);
 }
@@ -395,11 +399,55 @@ void TEnviaNFCE::ContabilizarGravacao(const std::optional<GravadorAutorizacao::R
   }
 }
 
-void TEnviaNFCE::AlterarSituacao(const NotaFila& nota, int situacao) {
+bool TEnviaNFCE::RecusarProtocoloDeOutraLinha(const NotaFila& nota, const Autorizacao& aut) {
+  if (Aparar(aut.protocolo).empty()) return false;
   platform::db::Transaction t(conexao_);
-  t.Execute("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = :SITUACAO WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
-            {{"SITUACAO", situacao}, {"ID", nota.id}, {"EMPR", nota.empresa}});
+  platform::db::Statement s(t,
+                            "SELECT FIRST 1 NTFI_ID, NTFI_EMPR_ID FROM NOTAS_FISCAIS\n"
+                            "WHERE NTFI_NUM_PROTOCOLO_NFE = :PROTOCOLO AND NOT (NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR)");
+  s.Set("PROTOCOLO", aut.protocolo);
+  s.Set("ID", nota.id);
+  s.Set("EMPR", nota.empresa);
+  s.Execute();
+  if (!s.Fetch()) {
+    t.Commit();
+    return false;
+  }
+  const std::string dona = std::to_string(s.GetInt(0).value_or(0)) + "/" + std::to_string(s.GetInt(1).value_or(0));
   t.Commit();
+  const std::string registro = "A mesma NFC-e (chave " + aut.chave + ") já está autorizada na nota " + dona +
+                               " com o protocolo " + aut.protocolo +
+                               ": esta nota é uma cópia dela e não recebe a autorização; continua na fila.";
+  const std::string aviso = "NFC-e " + std::to_string(nota.numero) + ": a mesma NFC-e está gravada também na nota " +
+                            dona + ", já autorizada com o protocolo " + aut.protocolo +
+                            "; esta cópia (nota " + std::to_string(nota.id) + "/" + std::to_string(nota.empresa) +
+                            ") não foi marcada como autorizada.\nO que fazer: confira as duas notas no módulo de notas "
+                            "fiscais e exclua a cópia.";
+  RelatarFalha(
+      nota, registro, true,
+      [&] {
+        LogErroEnvio(nota, registro);
+        AdicionaLog(nota.id, nota.empresa, "Erro ao enviar a NFC-e" + std::string(kCrLf) + registro);
+      },
+      aviso);
+  return true;
+}
+
+void TEnviaNFCE::AlterarSituacao(const NotaFila& nota, int situacao) {
+  // Only a note still waiting to be sent leaves the queue: a situation
+  // another program wrote since the queue was read (an authorisation, a
+  // cancellation) is newer than this rejection and stays.
+  platform::db::Transaction t(conexao_);
+  const int64_t linhas = t.Execute(
+      "UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = :SITUACAO\n"
+      "WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR AND NTFI_SITUACAO_NFE = :ESPERADA",
+      {{"SITUACAO", situacao}, {"ID", nota.id}, {"EMPR", nota.empresa}, {"ESPERADA", kSituacaoAssinada}});
+  t.Commit();
+  if (linhas == 0) {
+    GravarLogNfce("#retirar_fila# - nota " + std::to_string(nota.id) + "/" + std::to_string(nota.empresa) +
+                  " não retirada da fila: outro programa mudou a situação dela depois que o uplinker a leu");
+    return;
+  }
   // A note taken out of the queue counts like a sent one.
   ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", nota.numero,
                 platform::CountersDurability::kForReaders);

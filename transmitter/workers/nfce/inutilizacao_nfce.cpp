@@ -7,6 +7,7 @@
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/webservices/web_services.h"
 #include "platform/core/ascii_text.h"
+#include "platform/db/transaction.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
 #include "transmitter/workers/nfce/filas_nfce.h"
 
@@ -89,7 +90,7 @@ void TEnviaNFCE::InutilizarNota(const NotaFila& nota) {
 
   // The voiding is recorded under the note's company, whose generator the
   // other readers of voidings use; the record and the note's situation go
-  // together or not at all.
+  // together or not at all (a situation changed meanwhile stays, below).
   const int64_t inutId = funcoes_.ObterSequenciaId("INUTILIZACAO_NFE", std::to_string(nota.empresa));
   funcoes_.StartCommit();
   std::string erro;
@@ -110,10 +111,26 @@ void TEnviaNFCE::InutilizarNota(const NotaFila& nota) {
        {"MOTIVO", justificativa},
        {"USUARIO", funcoes_.Usr_ID()}},
       erro);
+  // The note becomes voided only from the situation the queue found it in:
+  // a situation another program wrote since (a cancellation, its own
+  // voiding) is newer and stays. The voiding record is the authority's act
+  // and is kept all the same.
+  bool situacaoMudada = false;
   if (ok) {
-    ok = funcoes_.ExecuteSQL(
-        "UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = :SITUACAO WHERE (NTFI_ID = :ID) AND (NTFI_EMPR_ID = :EMPR)",
-        {{"SITUACAO", kSituacaoInutilizada}, {"ID", nota.id}, {"EMPR", nota.empresa}}, erro);
+    try {
+      funcoes_.EmTransacao([&](platform::db::Transaction& t) {
+        situacaoMudada =
+            t.Execute("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = :SITUACAO\n"
+                      "WHERE (NTFI_ID = :ID) AND (NTFI_EMPR_ID = :EMPR) AND NTFI_SITUACAO_NFE = :ESPERADA",
+                      {{"SITUACAO", kSituacaoInutilizada},
+                       {"ID", nota.id},
+                       {"EMPR", nota.empresa},
+                       {"ESPERADA", kSituacaoAssinada}}) == 0;
+      });
+    } catch (const std::exception& e) {
+      ok = false;
+      erro = e.what();
+    }
   }
   if (!ok || !funcoes_.Commit()) {
     funcoes_.Rollback();
@@ -132,6 +149,11 @@ void TEnviaNFCE::InutilizarNota(const NotaFila& nota) {
     return;
   }
   inutilizacoes_.Esquecer({nota.id, nota.empresa});
+  if (situacaoMudada) {
+    GravarLogNfce("#inutilizacao# - nota " + std::to_string(nota.id) + "/" + std::to_string(nota.empresa) +
+                  ": número inutilizado e registrado; a situação da nota não foi alterada, outro programa a mudou "
+                  "depois que o uplinker a leu");
+  }
   // The order is the one the queue found cancelled, under its own company.
   if (!funcoes_.ExecuteSQL(
           "UPDATE PEDIDO_FAT SET PDFT_OMIE_STATUS_ID = 2 WHERE PDFT_ID = :PEDIDO AND PDFT_EMPR_ID = :EMPR",

@@ -94,7 +94,7 @@ std::string Aparar(std::string_view texto) { return std::string(platform::TrimSp
 }  // namespace
 
 double TEnviaNFCE::Truncar(int decimais, double valor) {
-  return nfe::mapeamento::Truncar(nfe::Currency::FromDouble(valor), decimais).ToDouble();
+  return nfe::mapeamento::TruncarNumero(valor, decimais).ToDouble();
 }
 
 void TEnviaNFCE::GerarNotaDoBanco(int32_t id, int32_t empresa, std::string& erro) {
@@ -198,27 +198,39 @@ bool TEnviaNFCE::PreencherNFe(int32_t id, int32_t empresa, std::string& erro) {
                                "ORDER BY NFAC_ID",
                                {{"ID", id}, {"EMPR", empresa}});
     if (Int(dados.nota, "NTFI_ORIGEM_NOTA") == 0) {
+      // The order's keys as the note holds them: a note that names no order
+      // company names no order, and a null never matches company 0's order
+      // of the same number.
       dados.acertosPedido = Consultar(conexao_,
                                       "SELECT ACPF_VALOR_DOC, ACPF_GENE_ID_TIPO_PGTO, ACPF_DTA_VCTO FROM ACERTOS_PEDIDO_FAT\n"
                                       "WHERE ACPF_PDFT_ID = :PDFT_ID AND ACPF_PDFT_EMPR_ID = :EMPR_ID ORDER BY ACPF_ID",
-                                      {{"PDFT_ID", Int(dados.nota, "NTFI_PEDIDO")},
-                                       {"EMPR_ID", Int(dados.nota, "NTFI_PEDIDO_EMPRESA")}});
+                                      {{"PDFT_ID", Campo(dados.nota, "NTFI_PEDIDO")},
+                                       {"EMPR_ID", Campo(dados.nota, "NTFI_PEDIDO_EMPRESA")}});
     }
+    // The quantities and values the items are truncated from come as the
+    // database holds them (a shop database keeps them as binary floating
+    // numbers), not as their declared four places would round them: the
+    // later columns of the same name take the place of the earlier ones.
     dados.itens = Consultar(conexao_,
-                            "SELECT * FROM NOTAS_FISCAIS_ITENS\n"
-                            "WHERE NTIT_NTFI_ID = :NTFI_ID\n"
-                            "  AND NTIT_NTFI_EMPR_ID = :NTFI_EMPR_ID ORDER BY NTIT_ID",
+                            "SELECT I.*, CAST(I.NTIT_QTDE AS DOUBLE PRECISION) NTIT_QTDE,\n"
+                            "  CAST(I.NTIT_VALOR_UNITARIO AS DOUBLE PRECISION) NTIT_VALOR_UNITARIO,\n"
+                            "  CAST(I.NTIT_VALOR_TOTAL AS DOUBLE PRECISION) NTIT_VALOR_TOTAL\n"
+                            "FROM NOTAS_FISCAIS_ITENS I\n"
+                            "WHERE I.NTIT_NTFI_ID = :NTFI_ID\n"
+                            "  AND I.NTIT_NTFI_EMPR_ID = :NTFI_EMPR_ID ORDER BY I.NTIT_ID",
                             {{"NTFI_ID", id}, {"NTFI_EMPR_ID", empresa}});
     // The rebuilt note is always sent in the normal emission form.
     dados.formaEmissao = nfe::teNormal;
 
-    std::string versao = platform::GetFileVersionStr(platform::ExecutavelAtual());
-    auto variante = nfe::mapeamento::Variante::NFCe(versao400_, versao.empty() ? "uplinker" : versao, false);
+    auto variante = nfe::mapeamento::Variante::NFCe(
+        versao400_, platform::GetFileVersionStr(platform::ExecutavelAtual()), false);
     variante.exigeEdicao = false;
     variante.checaAliquotaIcms = false;
     variante.destinatarioSoComDocumento = true;
     variante.aliquotaQualquerSeparador = true;
     variante.cNFDoNumero = true;
+    variante.volumesArredondados = false;
+    variante.truncaNumeroGravado = true;
 
     nfe::TNotasFiscais& lista = componente_->NotasFiscais();
     lista.Clear();
@@ -227,8 +239,14 @@ bool TEnviaNFCE::PreencherNFe(int32_t id, int32_t empresa, std::string& erro) {
     const auto resultado = nfe::mapeamento::PreencherNota(nfe, dados, variante, consultas);
     for (const auto& aviso : resultado.avisos) GravarLogNfce(aviso);
     if (!resultado.ok) throw std::runtime_error(resultado.erro);
-    // The schema wants a nature of operation.
-    if (nfe.ide.natOp.empty()) nfe.ide.natOp = "VENDA";
+    // The nature of the operation is the note's own (its CFOP and nature);
+    // one that states neither is not sent under a nature made up here (a
+    // return is no sale).
+    if (Aparar(Txt(dados.nota, "NTFI_CFOP")).empty() && Aparar(Txt(dados.nota, "NTFI_NATUREZA")).empty()) {
+      throw std::runtime_error(
+          "a nota não tem natureza da operação: o CFOP e a natureza (NTFI_CFOP, NTFI_NATUREZA) estão vazios; "
+          "informe-os na nota no módulo de notas fiscais.");
+    }
     return true;
   } catch (const std::exception& e) {
     erro = e.what();
