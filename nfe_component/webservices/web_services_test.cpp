@@ -828,6 +828,102 @@ TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeeps
   }
 }
 
+// Every document the component saves passes the published schema of its
+// kind and version: the note, the note with its protocol, the processed
+// event (also when the situation query saves it again) and the voided range,
+// and each request and answer kept. A document saved under another
+// document's version or namespace fails here.
+class DocumentosSalvosTest : public WebServicesTest {};
+
+TEST_F(DocumentosSalvosTest, EverySavedDocumentPassesThePublishedSchemaOfItsKind) {
+  auto& c = nfe_.Configuracoes();
+  c.Geral().SetSalvar(true);
+  c.WebServices().SetSalvar(true);
+  c.Arquivos().SetSalvar(true);
+  c.Arquivos().SetSalvarEvento(true);
+
+  ASSERT_TRUE(nfe_.WebServices().StatusServico.ExecutarServico());
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFCe(1), false));
+  ASSERT_TRUE(nfe_.Enviar(1, false, true));
+  const std::string chave = nfe_.NotasFiscais().Items(0).NumID();
+  const std::string assinada = nfe_.NotasFiscais().Items(0).XMLAssinado();
+  TInfEventoCollectionItem& item = nfe_.EventoNFe().New();
+  item.InfEvento.chNFe = chave;
+  item.InfEvento.tpEvento = teCancelamento;
+  item.InfEvento.dhEvento = platform::Now();
+  item.InfEvento.detEvento.xJust = "Cliente desistiu da compra no caixa";
+  ASSERT_TRUE(nfe_.EnviarEvento(7));
+  ASSERT_EQ(item.RetInfEvento.cStat, 135);
+  const std::string salvoNoEnvio = item.RetInfEvento.NomeArquivo;
+  // The query of the cancelled note saves the event again, under the same name.
+  ASSERT_TRUE(nfe_.Consultar(chave, true));
+  ASSERT_EQ(nfe_.WebServices().Consulta.procEventoNFe.size(), 1u);
+  // The query of the signed note loaded again joins it to its protocol and,
+  // with its events, into one document.
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(assinada, false));
+  ASSERT_TRUE(nfe_.Consultar());
+  ASSERT_FALSE(nfe_.WebServices().Consulta.XMLNFeDFe.empty());
+  nfe_.WebServices().Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha no caixa", 2026, 65, 1, 15, 17);
+
+  // File name ending → published schema; the more specific endings first.
+  struct Documento {
+    const char* final;
+    const char* schema;  // "": a document of our own, no published schema
+    int achados = 0;
+  };
+  Documento documentos[] = {
+      {"-ped-sta.xml", "consStatServ_v4.00.xsd"},    {"-sta.xml", "retConsStatServ_v4.00.xsd"},
+      {"-env-lot.xml", "enviNFe_v4.00.xsd"},         {"-pro-lot.xml", "retEnviNFe_v4.00.xsd"},
+      {"-nfe.xml", "procNFe_v4.00.xsd"},             {"-ped-eve.xml", "envEventoCancNFe_v1.00.xsd"},
+      {"-eve.xml", "retEnvEventoCancNFe_v1.00.xsd"}, {"-procEventoNFe.xml", "procEventoCancNFe_v1.00.xsd"},
+      {"-ped-sit.xml", "consSitNFe_v4.00.xsd"},      {"-sit.xml", "retConsSitNFe_v4.00.xsd"},
+      {"-ped-inu.xml", "inutNFe_v4.00.xsd"},         {"-inu.xml", "retInutNFe_v4.00.xsd"},
+      {"-procInutNFe.xml", "procInutNFe_v4.00.xsd"}, {"-NFeDFe.xml", ""},
+  };
+  for (const auto& e : std::filesystem::recursive_directory_iterator(pasta_ + "/Docs")) {
+    if (!e.is_regular_file()) continue;
+    const std::string nome = e.path().filename().string();
+    // The SOAP envelopes are kept as they travelled; no schema covers them.
+    if (nome.ends_with("-soap.xml")) continue;
+    SCOPED_TRACE(e.path().string());
+    Documento* documento = nullptr;
+    for (Documento& d : documentos) {
+      if (nome.ends_with(d.final)) {
+        documento = &d;
+        break;
+      }
+    }
+    if (documento == nullptr) {
+      ADD_FAILURE() << "a saved document without its schema in the table";
+      continue;
+    }
+    ++documento->achados;
+    if (*documento->schema == '\0') continue;
+    std::string erro;
+    const std::string xml = platform::ReadWholeFile(e.path().string());
+    EXPECT_TRUE(nfe_.SSL().Validar(xml, platform::testing::SchemasDir() + documento->schema, erro))
+        << documento->schema << ": " << erro << "\n" << xml;
+  }
+  for (const Documento& d : documentos) EXPECT_GT(d.achados, 0) << d.final << " was not saved";
+
+  // An answer whose event the schema refuses leaves the valid copy in place.
+  const std::string valido = platform::ReadWholeFile(salvoNoEnvio);
+  nfe_.OnTransmit = [this](const std::string& dados, const std::string& url, const std::string& soapAction,
+                           const std::string& mimeType, std::string& resposta, int& http, int& interno) {
+    std::string pedido = dados;
+    resposta = nfe_.SSL().Enviar(pedido, url, soapAction, mimeType);
+    http = 200;
+    interno = 0;
+    if (url.find("ConsultaProtocolo") == std::string::npos) return;
+    const std::string de = "<nSeqEvento>1</nSeqEvento>", para = "<nSeqEvento>um</nSeqEvento>";
+    for (size_t p = 0; (p = resposta.find(de, p)) != std::string::npos; p += para.size()) resposta.replace(p, de.size(), para);
+  };
+  ASSERT_TRUE(nfe_.Consultar(chave, true));
+  ASSERT_NE(nfe_.WebServices().Consulta.procEventoNFe.at(0).XML.find("<nSeqEvento>um</nSeqEvento>"),
+            std::string::npos);
+  EXPECT_EQ(platform::ReadWholeFile(salvoNoEnvio), valido);
+}
+
 // Two events for two notes in one batch: each gets its own answer and, when
 // registered (135), registered without a link to the note (136) or
 // registered out of time (155), its own processed event with its own signed
