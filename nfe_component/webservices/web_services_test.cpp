@@ -828,6 +828,40 @@ TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeeps
   }
 }
 
+// A saved document's file-name ending and the published schema its kind
+// and version must pass ("": a document of our own, no published schema).
+struct DocumentoSalvo {
+  std::string final;
+  std::string schema;
+};
+
+// Every file saved under `pasta` (the SOAP envelopes aside: they are kept as
+// they travelled, and no schema covers them) against the schema of the first
+// row whose ending it has; a file no row names fails, and so does a row no
+// file matched. The more specific endings come first.
+void ConferirDocumentosSalvos(TFiscalNFe& nfe, const std::string& pasta, const std::vector<DocumentoSalvo>& documentos) {
+  std::vector<int> achados(documentos.size(), 0);
+  for (const auto& e : std::filesystem::recursive_directory_iterator(pasta)) {
+    if (!e.is_regular_file()) continue;
+    const std::string nome = e.path().filename().string();
+    if (nome.ends_with("-soap.xml")) continue;
+    SCOPED_TRACE(e.path().string());
+    const auto documento = std::find_if(documentos.begin(), documentos.end(),
+                                        [&](const DocumentoSalvo& d) { return nome.ends_with(d.final); });
+    if (documento == documentos.end()) {
+      ADD_FAILURE() << "a saved document without its schema in the table";
+      continue;
+    }
+    ++achados[static_cast<size_t>(documento - documentos.begin())];
+    if (documento->schema.empty()) continue;
+    std::string erro;
+    const std::string xml = platform::ReadWholeFile(e.path().string());
+    EXPECT_TRUE(nfe.SSL().Validar(xml, platform::testing::SchemasDir() + documento->schema, erro))
+        << documento->schema << ": " << erro << "\n" << xml;
+  }
+  for (size_t i = 0; i < documentos.size(); ++i) EXPECT_GT(achados[i], 0) << documentos[i].final << " was not saved";
+}
+
 // Every document the component saves passes the published schema of its
 // kind and version: the note, the note with its protocol, the processed
 // event (also when the situation query saves it again) and the voided range,
@@ -858,6 +892,14 @@ TEST_F(DocumentosSalvosTest, EverySavedDocumentPassesThePublishedSchemaOfItsKind
   // The query of the cancelled note saves the event again, under the same name.
   ASSERT_TRUE(nfe_.Consultar(chave, true));
   ASSERT_EQ(nfe_.WebServices().Consulta.procEventoNFe.size(), 1u);
+  {
+    // The event as the query gives it is what the programs store as the
+    // note's cancellation: a document of its own, in the NF-e namespace.
+    std::string erro;
+    const std::string& evento = nfe_.WebServices().Consulta.procEventoNFe[0].XML;
+    EXPECT_TRUE(nfe_.SSL().Validar(evento, platform::testing::SchemasDir() + "procEventoCancNFe_v1.00.xsd", erro))
+        << erro << "\n" << evento;
+  }
   // The query of the signed note loaded again joins it to its protocol and,
   // with its events, into one document.
   ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(assinada, false));
@@ -865,46 +907,21 @@ TEST_F(DocumentosSalvosTest, EverySavedDocumentPassesThePublishedSchemaOfItsKind
   ASSERT_FALSE(nfe_.WebServices().Consulta.XMLNFeDFe.empty());
   nfe_.WebServices().Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha no caixa", 2026, 65, 1, 15, 17);
 
-  // File name ending → published schema; the more specific endings first.
-  struct Documento {
-    const char* final;
-    const char* schema;  // "": a document of our own, no published schema
-    int achados = 0;
-  };
-  Documento documentos[] = {
-      {"-ped-sta.xml", "consStatServ_v4.00.xsd"},    {"-sta.xml", "retConsStatServ_v4.00.xsd"},
-      {"-env-lot.xml", "enviNFe_v4.00.xsd"},         {"-pro-lot.xml", "retEnviNFe_v4.00.xsd"},
-      {"-nfe.xml", "procNFe_v4.00.xsd"},             {"-ped-eve.xml", "envEventoCancNFe_v1.00.xsd"},
-      {"-eve.xml", "retEnvEventoCancNFe_v1.00.xsd"}, {"-procEventoNFe.xml", "procEventoCancNFe_v1.00.xsd"},
-      {"-ped-sit.xml", "consSitNFe_v4.00.xsd"},      {"-sit.xml", "retConsSitNFe_v4.00.xsd"},
-      {"-ped-inu.xml", "inutNFe_v4.00.xsd"},         {"-inu.xml", "retInutNFe_v4.00.xsd"},
-      {"-procInutNFe.xml", "procInutNFe_v4.00.xsd"}, {"-NFeDFe.xml", ""},
-  };
-  for (const auto& e : std::filesystem::recursive_directory_iterator(pasta_ + "/Docs")) {
-    if (!e.is_regular_file()) continue;
-    const std::string nome = e.path().filename().string();
-    // The SOAP envelopes are kept as they travelled; no schema covers them.
-    if (nome.ends_with("-soap.xml")) continue;
-    SCOPED_TRACE(e.path().string());
-    Documento* documento = nullptr;
-    for (Documento& d : documentos) {
-      if (nome.ends_with(d.final)) {
-        documento = &d;
-        break;
-      }
-    }
-    if (documento == nullptr) {
-      ADD_FAILURE() << "a saved document without its schema in the table";
-      continue;
-    }
-    ++documento->achados;
-    if (*documento->schema == '\0') continue;
-    std::string erro;
-    const std::string xml = platform::ReadWholeFile(e.path().string());
-    EXPECT_TRUE(nfe_.SSL().Validar(xml, platform::testing::SchemasDir() + documento->schema, erro))
-        << documento->schema << ": " << erro << "\n" << xml;
-  }
-  for (const Documento& d : documentos) EXPECT_GT(d.achados, 0) << d.final << " was not saved";
+  ConferirDocumentosSalvos(nfe_, pasta_ + "/Docs",
+                           {{"-ped-sta.xml", "consStatServ_v4.00.xsd"},
+                            {"-sta.xml", "retConsStatServ_v4.00.xsd"},
+                            {"-env-lot.xml", "enviNFe_v4.00.xsd"},
+                            {"-pro-lot.xml", "retEnviNFe_v4.00.xsd"},
+                            {"-nfe.xml", "procNFe_v4.00.xsd"},
+                            {"-ped-eve.xml", "envEventoCancNFe_v1.00.xsd"},
+                            {"-eve.xml", "retEnvEventoCancNFe_v1.00.xsd"},
+                            {"-procEventoNFe.xml", "procEventoCancNFe_v1.00.xsd"},
+                            {"-ped-sit.xml", "consSitNFe_v4.00.xsd"},
+                            {"-sit.xml", "retConsSitNFe_v4.00.xsd"},
+                            {"-ped-inu.xml", "inutNFe_v4.00.xsd"},
+                            {"-inu.xml", "retInutNFe_v4.00.xsd"},
+                            {"-procInutNFe.xml", "procInutNFe_v4.00.xsd"},
+                            {"-NFeDFe.xml", ""}});
 
   // An answer whose event the schema refuses leaves the valid copy in place.
   const std::string valido = platform::ReadWholeFile(salvoNoEnvio);
@@ -1391,6 +1408,27 @@ class LoteAssincronoTest : public NFeModelo55Test {
     for (int numero : {1, 2}) ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFe(numero), false));
   }
 };
+
+// The asynchronous NF-e road saves its batch, the receipt, the receipt
+// query and its answer, and the note with its protocol, each under the
+// published schema of its kind and version.
+class DocumentosSalvosNFeTest : public NFeModelo55Test {};
+
+TEST_F(DocumentosSalvosNFeTest, TheAsynchronousRoadSavesEachDocumentUnderItsPublishedSchema) {
+  auto& c = nfe_.Configuracoes();
+  c.Geral().SetSalvar(true);
+  c.WebServices().SetSalvar(true);
+  c.Arquivos().SetSalvar(true);
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFe(1), false));
+  ASSERT_TRUE(nfe_.Enviar(30, false, false));
+  ASSERT_TRUE(nfe_.NotasFiscais().Items(0).Confirmada());
+  ConferirDocumentosSalvos(nfe_, pasta_ + "/Docs",
+                           {{"-env-lot.xml", "enviNFe_v4.00.xsd"},
+                            {"-ped-rec.xml", "consReciNFe_v4.00.xsd"},
+                            {"-pro-rec.xml", "retConsReciNFe_v4.00.xsd"},
+                            {"-rec.xml", "retEnviNFe_v4.00.xsd"},
+                            {"-nfe.xml", "procNFe_v4.00.xsd"}});
+}
 
 TEST_F(LoteAssincronoTest, ReceiptIsPolledUntilProcessedWithTheConfiguredInterval) {
   Roteiro processando;
