@@ -72,7 +72,8 @@ std::string AtributoDaMarca(const std::string& xml, const std::string& elemento,
     if (const size_t dois = nome.find(':'); dois != std::string::npos) nome = nome.substr(dois + 1);
     if (nome != elemento) continue;
     const size_t fimMarca = xml.find('>', fimNome);
-    const std::string marca = xml.substr(fimNome, fimMarca == std::string::npos ? std::string::npos : fimMarca - fimNome);
+    const std::string marca =
+        xml.substr(fimNome, fimMarca == std::string::npos ? std::string::npos : fimMarca - fimNome);
     for (const char aspa : {'"', '\''}) {
       const std::string chave = " " + atributo + "=" + aspa;
       const size_t a = marca.find(chave);
@@ -135,9 +136,14 @@ void TNFeConsulta::SalvarEventos() {
 }
 
 std::string TNFeConsulta::VersaoDoEvento(const std::string& procEvento) const {
+  // Only a version number is taken: the text goes into the saved
+  // document's start tag as it stands.
+  const auto numero = [](const std::string& v) {
+    return !v.empty() && v.find_first_not_of("0123456789.") == std::string::npos;
+  };
   for (const char* elemento : {"procEventoNFe", "evento"}) {
-    const std::string valor = AtributoDaMarca(procEvento, elemento, "versao");
-    if (!Trim(valor).empty()) return Trim(valor);
+    const std::string valor = Trim(AtributoDaMarca(procEvento, elemento, "versao"));
+    if (numero(valor)) return valor;
   }
   return versao;
 }

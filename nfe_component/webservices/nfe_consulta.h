@@ -66,8 +66,8 @@ class TNFeConsulta : public TNFeWebService {
   // the event's own version; a copy already saved under that name stays when
   // the answer's event does not pass the event schema.
   void SalvarEventos();
-  // The version of an event of the answer: its procEventoNFe's, else its
-  // evento's, else the answer's.
+  // The version number of an event of the answer: its procEventoNFe's, else
+  // its evento's, else the answer's.
   std::string VersaoDoEvento(const std::string& procEvento) const;
   // True when the event document passes the published procEventoNFe schema
   // of its version; false also when no such schema is at hand.

@@ -839,7 +839,8 @@ struct DocumentoSalvo {
 // they travelled, and no schema covers them) against the schema of the first
 // row whose ending it has; a file no row names fails, and so does a row no
 // file matched. The more specific endings come first.
-void ConferirDocumentosSalvos(TFiscalNFe& nfe, const std::string& pasta, const std::vector<DocumentoSalvo>& documentos) {
+void ConferirDocumentosSalvos(TFiscalNFe& nfe, const std::string& pasta,
+                              const std::vector<DocumentoSalvo>& documentos) {
   std::vector<int> achados(documentos.size(), 0);
   for (const auto& e : std::filesystem::recursive_directory_iterator(pasta)) {
     if (!e.is_regular_file()) continue;
@@ -933,7 +934,9 @@ TEST_F(DocumentosSalvosTest, EverySavedDocumentPassesThePublishedSchemaOfItsKind
     interno = 0;
     if (url.find("ConsultaProtocolo") == std::string::npos) return;
     const std::string de = "<nSeqEvento>1</nSeqEvento>", para = "<nSeqEvento>um</nSeqEvento>";
-    for (size_t p = 0; (p = resposta.find(de, p)) != std::string::npos; p += para.size()) resposta.replace(p, de.size(), para);
+    for (size_t p = 0; (p = resposta.find(de, p)) != std::string::npos; p += para.size()) {
+      resposta.replace(p, de.size(), para);
+    }
   };
   ASSERT_TRUE(nfe_.Consultar(chave, true));
   ASSERT_NE(nfe_.WebServices().Consulta.procEventoNFe.at(0).XML.find("<nSeqEvento>um</nSeqEvento>"),
