@@ -856,7 +856,14 @@ void ConferirDocumentosSalvos(TFiscalNFe& nfe, const std::string& pasta,
     ++achados[static_cast<size_t>(documento - documentos.begin())];
     if (documento->schema.empty()) continue;
     std::string erro;
-    const std::string xml = platform::ReadWholeFile(e.path().string());
+    std::string xml = platform::ReadWholeFile(e.path().string());
+    // A data message that the service's body carries inside a bare
+    // nfeDadosMsg (the distribution's) is kept so; the document is inside.
+    const std::string abre = "<nfeDadosMsg>", fecha = "</nfeDadosMsg>";
+    if (const size_t inicio = xml.find(abre);
+        inicio != std::string::npos && inicio <= xml.find("?>") + 2 && xml.ends_with(fecha)) {
+      xml = xml.substr(inicio + abre.size(), xml.size() - fecha.size() - inicio - abre.size());
+    }
     EXPECT_TRUE(nfe.SSL().Validar(xml, platform::testing::SchemasDir() + documento->schema, erro))
         << documento->schema << ": " << erro << "\n" << xml;
   }
@@ -1411,6 +1418,47 @@ class LoteAssincronoTest : public NFeModelo55Test {
     for (int numero : {1, 2}) ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFe(numero), false));
   }
 };
+
+// The register query, the CSC administration and the distribution save
+// their requests and answers, and the distribution each document it
+// unpacks, under the published schema of each kind where there is one.
+TEST_F(DocumentosSalvosTest, RegisterQueryCscAndDistributionSaveEachDocumentUnderItsPublishedSchema) {
+  auto& c = nfe_.Configuracoes();
+  c.Geral().SetSalvar(true);
+  c.WebServices().SetSalvar(true);
+  c.Arquivos().SetSalvar(true);
+  TWebServices& ws = nfe_.WebServices();
+  c.Geral().SetModeloDF(moNFe);
+  ws.ConsultaCadastro.UF = "SP";
+  ws.ConsultaCadastro.CNPJ = teste::kCnpjCertificado;
+  ASSERT_TRUE(ws.ConsultaCadastro.ExecutarServico());
+  c.Geral().SetModeloDF(moNFCe);
+  ws.AdministrarCSCNFCe.raizCNPJ = "12345678";
+  ws.AdministrarCSCNFCe.indOp = iocNovo;
+  ASSERT_TRUE(ws.AdministrarCSCNFCe.ExecutarServico());
+  const std::string resumo =
+      std::string("<resNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"1.01\"><chNFe>" +
+      "35240112345678000195550010000000011123456780</chNFe><CNPJ>11222333000181</CNPJ><xNome>FORNECEDOR</xNome>"
+      "<IE>110042490114</IE><dhEmi>2024-01-15T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>10.00</vNF>"
+      "<digVal>abc=</digVal><dhRecbto>2024-01-15T10:00:05-03:00</dhRecbto><nProt>135240000000001</nProt>"
+      "<cSitNFe>1</cSitNFe></resNFe>";
+  Roteiro distribuicao;
+  distribuicao.docZips.push_back({"resNFe_v1.01.xsd", CodificarBase64(CompactarGzip(resumo))});
+  fake_.ProximaResposta("NFeDistribuicaoDFe", distribuicao);
+  c.Geral().SetModeloDF(moNFe);
+  ws.DistribuicaoDFe.CNPJCPF = teste::kCnpjCertificado;
+  ws.DistribuicaoDFe.ultNSU = "0";
+  ASSERT_TRUE(ws.DistribuicaoDFe.ExecutarServico());
+  ASSERT_EQ(ws.DistribuicaoDFe.ListaArqs.size(), 1u);
+  ConferirDocumentosSalvos(nfe_, pasta_ + "/Docs",
+                           {{"-ped-cad.xml", "consCad_v2.00.xsd"},
+                            {"-cad.xml", "retConsCad_v2.00.xsd"},
+                            {"-ped-csc.xml", ""},
+                            {"-csc.xml", ""},
+                            {"-con-dist-dfe.xml", "distDFeInt_v1.01.xsd"},
+                            {"-dist-dfe.xml", "retDistDFeInt_v1.01.xsd"},
+                            {"-resNFe.xml", "resNFe_v1.01.xsd"}});
+}
 
 // The asynchronous NF-e road saves its batch, the receipt, the receipt
 // query and its answer, and the note with its protocol, each under the
