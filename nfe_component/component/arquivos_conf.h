@@ -32,6 +32,9 @@ struct TDownloadConf {
 class TArquivosConf {
  public:
   explicit TArquivosConf(TConfiguracoes& owner) : owner_(owner) {}
+  // The name the configuration gives the group when it creates it.
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& value) { name_ = value; }
   virtual ~TArquivosConf() = default;
 
   // Program folder + "Docs" / "Schemas" when empty; always with a trailing "/".
@@ -102,6 +105,7 @@ class TArquivosConf {
   bool separarPorDia_ = false;
   std::vector<TTagOrdenacaoPath> ordenacaoPath_;
   TDownloadConf downloadDFe_;
+  std::string name_;
 };
 
 class TArquivosConfNFe : public TArquivosConf {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "nfe_component/security/dfe_exceptions.h"
 #include "nfe_component/security/dfe_ssl.h"
 #include "nfe_component/util/texto.h"
 #include "platform/core/ini_file.h"
@@ -53,7 +54,13 @@ bool AplicaConfNfe(TFiscalNFe& componente, const std::function<std::string(std::
 
   grupo("SSL");
   const int64_t tipoSsl = inteiro("CNFE_SSL_TYPE");
-  if (tipoSsl >= 0 && tipoSsl <= 7) componente.SSL().SetSSLType(static_cast<TSSLType>(tipoSsl));
+  // A protocol the security layer does not know would otherwise leave the
+  // one of the last company configured, without anyone being told.
+  if (tipoSsl < static_cast<int64_t>(TSSLType::LT_all) || tipoSsl > static_cast<int64_t>(TSSLType::LT_SSHv2)) {
+    throw EFiscalDFeException("Tipo de SSL " + std::to_string(tipoSsl) +
+                              " inválido nas configurações da NF-e da empresa: escolha um tipo de 0 a 7.");
+  }
+  componente.SSL().SetSSLType(static_cast<TSSLType>(tipoSsl));
   geral.SetSSLLib(libCustom);
   geral.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
   geral.SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);

@@ -45,7 +45,10 @@ std::string ModuloPKCS11Instalacao(const std::filesystem::path& pastaPrograma);
 
 // `coluna` gives a CONF_NFE column as display text ("" for null); `avisa`
 // (may be empty) is told each group as it is applied, never a value.
-// Returns the protocol version flag: true for 4.00.
+// Returns the protocol version flag: true for 4.00. Throws
+// EFiscalDFeException, in words the user can act on, for a CNFE_SSL_TYPE
+// outside the security layer's protocol types (0 to 7); the groups before it
+// are applied by then.
 bool AplicaConfNfe(TFiscalNFe& componente, const std::function<std::string(std::string_view)>& coluna,
                    const OpcoesConfNfe& opcoes, const std::function<void(const std::string&)>& avisa = {});
 

@@ -205,7 +205,7 @@ void TGeralConfNFe::LerIni(const platform::IniFile& ini) {
   TGeralConf::LerIni(ini);
   const std::string& s = owner_.SessaoIni();
   if (s.empty()) return;
-  if (ini.ValueExists(s, "IdCSC")) SetIdCSC(ini.ReadString(s, "IdCSC"));
+  SetIdCSC(ini.ReadString(s, "IdCSC", idCSC_));
   SetCSC(ini.ReadString(s, "CSC", csc_));
   modeloDF_ = EnumDoIni(ini, s, "ModeloDF", modeloDF_, 1);
   versaoDF_ = EnumDoIni(ini, s, "VersaoDF", versaoDF_, 3);
@@ -488,10 +488,15 @@ TConfiguracoes::~TConfiguracoes() = default;
 
 void TConfiguracoes::Inicializar() {
   geral_ = CriarGeralConf();
+  geral_->SetName("GeralConf");
   webServices_ = CriarWebServicesConf();
+  webServices_->SetName("WebServicesConf");
   certificados_ = CriarCertificadosConf();
+  certificados_->SetName("CertificadosConf");
   arquivos_ = CriarArquivosConf();
+  arquivos_->SetName("ArquivosConf");
   respTec_ = CriarRespTecConf();
+  respTec_->SetName("RespTecConf");
 }
 
 TDFeSSL* TConfiguracoes::SSL() const { return owner_ != nullptr ? &owner_->SSL() : nullptr; }

@@ -47,6 +47,9 @@ std::string EmbaralharXor(const std::string& texto, const std::string& chave);
 class TGeralConf {
  public:
   explicit TGeralConf(TConfiguracoes& owner) : owner_(owner) {}
+  // The name the configuration gives the group when it creates it.
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& value) { name_ = value; }
   virtual ~TGeralConf() = default;
 
   TSSLLib SSLLib() const { return sslLib_; }
@@ -104,6 +107,7 @@ class TGeralConf {
   bool retirarEspacos_ = true;
   bool identarXML_ = false;
   bool validarDigest_ = true;
+  std::string name_;
 };
 
 class TGeralConfNFe : public TGeralConf {
@@ -150,6 +154,9 @@ class TGeralConfNFe : public TGeralConf {
 class TWebServicesConf {
  public:
   explicit TWebServicesConf(TConfiguracoes& owner) : owner_(owner) {}
+  // The name the configuration gives the group when it creates it.
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& value) { name_ = value; }
 
   bool Visualizar() const { return visualizar_; }
   void SetVisualizar(bool value) { visualizar_ = value; }
@@ -237,11 +244,15 @@ class TWebServicesConf {
   TTimeZoneConf timeZoneConf_;
   TSSLType sslType_ = TSSLType::LT_TLSv1_2;
   std::string nomeRecursoServicos_ = "FiscalServicos";
+  std::string name_;
 };
 
 class TCertificadosConf {
  public:
   explicit TCertificadosConf(TConfiguracoes& owner) : owner_(owner) {}
+  // The name the configuration gives the group when it creates it.
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& value) { name_ = value; }
 
   const std::string& URLPFX() const { return urlPFX_; }
   void SetURLPFX(const std::string& value);
@@ -271,11 +282,15 @@ class TCertificadosConf {
   std::string senhaEmbaralhada_;
   std::string chaveSenha_;
   bool verificarValidade_ = true;
+  std::string name_;
 };
 
 class TRespTecConf {
  public:
   explicit TRespTecConf(TConfiguracoes& owner) : owner_(owner) {}
+  // The name the configuration gives the group when it creates it.
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& value) { name_ = value; }
   int IdCSRT() const { return idCSRT_; }
   void SetIdCSRT(int value) { idCSRT_ = value; }
   const std::string& CSRT() const { return csrt_; }
@@ -289,6 +304,7 @@ class TRespTecConf {
   TConfiguracoes& owner_;
   int idCSRT_ = 0;
   std::string csrt_;
+  std::string name_;
 };
 
 // The configuration of one DFe component. The groups are made by virtual
@@ -298,6 +314,9 @@ class TConfiguracoes {
  public:
   // `owner` may be null (a free-standing configuration, as tests use).
   explicit TConfiguracoes(TFiscalDFe* owner);
+  // The name the configuration gives the group when it creates it.
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& value) { name_ = value; }
   virtual ~TConfiguracoes();
   TConfiguracoes(const TConfiguracoes&) = delete;
   TConfiguracoes& operator=(const TConfiguracoes&) = delete;
@@ -349,6 +368,7 @@ class TConfiguracoes {
   std::unique_ptr<TCertificadosConf> certificados_;
   std::unique_ptr<TArquivosConf> arquivos_;
   std::unique_ptr<TRespTecConf> respTec_;
+  std::string name_;
 };
 
 class TConfiguracoesNFe : public TConfiguracoes {

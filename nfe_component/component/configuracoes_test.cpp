@@ -245,6 +245,30 @@ TEST(ConfiguracoesTest, OlderIniFormsOfThePasswordsStillRead) {
   EXPECT_EQ(nfe.Configuracoes().WebServices().ProxyPass(), "p1");
 }
 
+// The configuration and each of its groups carry the names they are created
+// with, and an ini that names no CSC id reads it through the setter, as zeros.
+TEST(ConfiguracaoNomeadaTest, GroupsAreNamedAndAnIniWithoutTheCscIdReadsItAsZeros) {
+  TFiscalNFe nfe;
+  auto& c = nfe.Configuracoes();
+  EXPECT_EQ(c.Name(), "Configuracoes");
+  EXPECT_EQ(c.Geral().Name(), "GeralConf");
+  EXPECT_EQ(c.WebServices().Name(), "WebServicesConf");
+  EXPECT_EQ(c.Certificados().Name(), "CertificadosConf");
+  EXPECT_EQ(c.Arquivos().Name(), "ArquivosConf");
+  EXPECT_EQ(c.RespTec().Name(), "RespTecConf");
+
+  for (const char* texto : {"[NFe]\nCSC=ABC\n", ""}) {
+    SCOPED_TRACE(texto);
+    TFiscalNFe lido;
+    lido.Configuracoes().LerIni(platform::IniFile::FromText(texto));
+    EXPECT_EQ(lido.Configuracoes().Geral().IdCSC(), "000000");
+  }
+  TFiscalNFe comId;
+  comId.Configuracoes().Geral().SetIdCSC("7");
+  comId.Configuracoes().LerIni(platform::IniFile::FromText("[NFe]\nCSC=ABC\n"));
+  EXPECT_EQ(comId.Configuracoes().Geral().IdCSC(), "000007") << "the current value is the default";
+}
+
 TEST(ConfiguracoesTest, AssignCopiesTheGroupsButNotIndentationNorYearFolders) {
   TFiscalNFe origem, destino;
   origem.Configuracoes().Geral().SetIdentarXML(true);

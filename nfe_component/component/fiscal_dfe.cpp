@@ -59,6 +59,7 @@ TFiscalDFe::~TFiscalDFe() = default;
 
 void TFiscalDFe::Inicializar() {
   configuracoes_ = CriarConfiguracoes();
+  configuracoes_->SetName("Configuracoes");
   // Hand the current settings to the facade; from here on every setter of
   // the configuration does it itself.
   const TConfiguracoes& c = *configuracoes_;

@@ -212,6 +212,9 @@ TEST_F(FiscalDFeTest, SavingGoesToPathSalvarAndAnEmptyNameIsAnError) {
        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>a\xE7\xE3o</a>", "", false, declaracao + "<a>ação</a>"},
       {"markers are removed, a UTF-8 text is kept", "utf8.xml", declaracao + "<a><-><->ção</a>", "", true,
        declaracao + "<a>ção</a>"},
+      {"a UTF-8 text under a foreign declaration gets the UTF-8 one in its place, not a second one",
+       "estrangeira.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>ção</a>", "", true,
+       declaracao + "<a>ção</a>"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -1,5 +1,7 @@
 #include "nfe_component/webservices/nfe_consulta.h"
 
+#include <filesystem>
+
 #include "nfe_component/component/fiscal_nfe.h"
 #include "nfe_component/util/chave_acesso.h"
 #include "nfe_component/util/numero.h"
@@ -60,6 +62,31 @@ std::string Interno(const std::string& elemento) {
   return elemento.substr(abre + 1, fecha - abre - 1);
 }
 
+// The value of `atributo` in the first start tag of `elemento` (with or
+// without a namespace prefix) inside `xml`; "" when there is none.
+std::string AtributoDaMarca(const std::string& xml, const std::string& elemento, const std::string& atributo) {
+  for (size_t p = xml.find('<'); p != std::string::npos; p = xml.find('<', p + 1)) {
+    const size_t fimNome = xml.find_first_of(" \t\r\n/>", p + 1);
+    if (fimNome == std::string::npos) break;
+    std::string nome = xml.substr(p + 1, fimNome - p - 1);
+    if (const size_t dois = nome.find(':'); dois != std::string::npos) nome = nome.substr(dois + 1);
+    if (nome != elemento) continue;
+    const size_t fimMarca = xml.find('>', fimNome);
+    const std::string marca =
+        xml.substr(fimNome, fimMarca == std::string::npos ? std::string::npos : fimMarca - fimNome);
+    for (const char aspa : {'"', '\''}) {
+      const std::string chave = " " + atributo + "=" + aspa;
+      const size_t a = marca.find(chave);
+      if (a == std::string::npos) continue;
+      const size_t inicio = a + chave.size();
+      const size_t fim = marca.find(aspa, inicio);
+      if (fim != std::string::npos) return marca.substr(inicio, fim - inicio);
+    }
+    return {};
+  }
+  return {};
+}
+
 // The first key the reply names that is not `chave`: its own chNFe, its
 // protocol's (required whenever it carries a protocol number), its
 // cancellation's and its events'. Empty when the reply speaks of `chave` only.
@@ -83,8 +110,10 @@ void TNFeConsulta::SalvarEventos() {
   auto& arquivos = configuracoes_.Arquivos();
   if (!arquivos.SalvarEvento()) return;
   for (const TEventoConsultado& e : procEventoNFe) {
-    const std::string documento = std::string("<procEventoNFe versao=\"") + versao + "\" xmlns=\"" + kNamespaceNFe +
-                                  "\">" + Interno(e.XML) + "</procEventoNFe>";
+    // The event document keeps the event's own layout version: the published
+    // event schemas know "1.00" only, whatever the query's version is.
+    const std::string documento = std::string("<procEventoNFe versao=\"") + VersaoDoEvento(e.XML) + "\" xmlns=\"" +
+                                  kNamespaceNFe + "\">" + Interno(e.XML) + "</procEventoNFe>";
     const size_t id = documento.find("Id=");
     const std::string nome =
         id == std::string::npos
@@ -96,7 +125,39 @@ void TNFeConsulta::SalvarEventos() {
     const TInfEvento& inf = leitor.InfEvento;
     const platform::TDateTime data = inf.dhEvento == 0 ? 0 : static_cast<double>(static_cast<long long>(inf.dhEvento));
     const std::string pasta = arquivos.GetPathEvento(inf.tpEvento, inf.CNPJ, "", data);
+    // The event service saved the same event under the same name when it
+    // registered it: an answer whose event the schema refuses must not take
+    // that copy's place.
+    const std::filesystem::path destino = std::filesystem::path(pasta) / (nome + "-procEventoNFe.xml");
+    std::error_code ec;
+    if (std::filesystem::exists(destino, ec) && !EventoValido(documento)) continue;
     componente_.GravarArquivo(nome + "-procEventoNFe.xml", documento, pasta);
+  }
+}
+
+std::string TNFeConsulta::VersaoDoEvento(const std::string& procEvento) const {
+  // Only a version number is taken: the text goes into the saved
+  // document's start tag as it stands.
+  const auto numero = [](const std::string& v) {
+    return !v.empty() && v.find_first_not_of("0123456789.") == std::string::npos;
+  };
+  for (const char* elemento : {"procEventoNFe", "evento"}) {
+    const std::string valor = Trim(AtributoDaMarca(procEvento, elemento, "versao"));
+    if (numero(valor)) return valor;
+  }
+  return versao;
+}
+
+bool TNFeConsulta::EventoValido(const std::string& documento) {
+  double versaoSchema = componente_.TextoParaVersao(VersaoDoEvento(documento));
+  std::string schema;
+  try {
+    componente_.LocalizarArquivoSchema("procEventoNFe", versaoSchema, schema);
+    if (schema.empty()) return false;
+    std::string erro;
+    return componente_.SSL().Validar(documento, schema, erro);
+  } catch (const std::exception&) {
+    return false;
   }
 }
 

@@ -62,8 +62,16 @@ class TNFeConsulta : public TNFeWebService {
   std::string PrefixoArquivo() override { return nfeChave_; }
 
  private:
-  // Saves each event of the answer as <event id>-procEventoNFe.xml.
+  // Saves each event of the answer as <event id>-procEventoNFe.xml, under
+  // the event's own version; a copy already saved under that name stays when
+  // the answer's event does not pass the event schema.
   void SalvarEventos();
+  // The version number of an event of the answer: its procEventoNFe's, else
+  // its evento's, else the answer's.
+  std::string VersaoDoEvento(const std::string& procEvento) const;
+  // True when the event document passes the published procEventoNFe schema
+  // of its version; false also when no such schema is at hand.
+  bool EventoValido(const std::string& documento);
   TNotasFiscais& notas_;
   std::string nfeChave_;
 };

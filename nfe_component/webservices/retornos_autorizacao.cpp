@@ -3,12 +3,35 @@
 #include <exception>
 
 #include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/util/xml_escape.h"
 #include "nfe_component/webservices/leitura_retorno.h"
 #include "nfe_component/xml/fiscal_xml_document.h"
 
 namespace nfe {
 
 using namespace retorno;
+
+namespace {
+
+// The element as a document of its own. The answer declares the NF-e
+// namespace once, on its root: an event kept or stored by itself must
+// declare it on its own root, or it is no NF-e event at all for the schema.
+// The signature is not touched: its canonical form takes the namespace in
+// scope, which stays the same.
+std::string ElementoAutonomo(const TFiscalXmlNode& no) {
+  std::string xml = no.GetOuterXml();
+  const xmlNs* ns = no.XmlNode() != nullptr ? no.XmlNode()->ns : nullptr;
+  if (ns == nullptr || ns->href == nullptr || ns->prefix != nullptr) return xml;
+  const size_t fimTag = xml.find('>');
+  if (fimTag == std::string::npos || fimTag == 0) return xml;
+  if (xml.substr(0, fimTag).find("xmlns=") != std::string::npos) return xml;
+  const size_t insere = xml[fimTag - 1] == '/' ? fimTag - 1 : fimTag;
+  xml.insert(insere,
+             " xmlns=\"" + EscaparAtributoXml(reinterpret_cast<const char*>(ns->href)) + "\"");
+  return xml;
+}
+
+}  // namespace
 
 bool TretEnvDFe::LerXml() {
   return LerDocumento(XML, true, [&](const TFiscalXmlNode* raiz) {
@@ -77,7 +100,7 @@ bool TRetConsSitNFe::LerXml() {
     procEventoNFe.clear();
     for (const TFiscalXmlNode* proc : raiz->Children().FindAllAnyNs("procEventoNFe")) {
       TEventoConsultado evento;
-      evento.XML = proc->GetOuterXml();
+      evento.XML = ElementoAutonomo(*proc);
       try {
         const TFiscalXmlNode* inf = Filho(Filho(proc, "retEvento"), "infEvento");
         evento.tpEvento = Texto(inf, "tpEvento");

@@ -74,7 +74,7 @@ class TRetCancNFe {
 // One event registered for the note (procEventoNFe): its whole reading, and
 // the result fields the situation query's callers look at first.
 struct TEventoConsultado {
-  std::string XML;        // the procEventoNFe element
+  std::string XML;        // the procEventoNFe element, declaring its namespace itself
   std::string tpEvento;   // of retEvento/infEvento
   std::string chNFe;      // the note the event was registered for
   std::string nProt;

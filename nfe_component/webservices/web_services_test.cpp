@@ -828,6 +828,129 @@ TEST_F(WebServicesTest, CancellationOfANoteWithoutProtocolQueriesItFirstAndKeeps
   }
 }
 
+// A saved document's file-name ending and the published schema its kind
+// and version must pass ("": a document of our own, no published schema).
+struct DocumentoSalvo {
+  std::string final;
+  std::string schema;
+};
+
+// Every file saved under `pasta` (the SOAP envelopes aside: they are kept as
+// they travelled, and no schema covers them) against the schema of the first
+// row whose ending it has; a file no row names fails, and so does a row no
+// file matched. The more specific endings come first.
+void ConferirDocumentosSalvos(TFiscalNFe& nfe, const std::string& pasta,
+                              const std::vector<DocumentoSalvo>& documentos) {
+  std::vector<int> achados(documentos.size(), 0);
+  for (const auto& e : std::filesystem::recursive_directory_iterator(pasta)) {
+    if (!e.is_regular_file()) continue;
+    const std::string nome = e.path().filename().string();
+    if (nome.ends_with("-soap.xml")) continue;
+    SCOPED_TRACE(e.path().string());
+    const auto documento = std::find_if(documentos.begin(), documentos.end(),
+                                        [&](const DocumentoSalvo& d) { return nome.ends_with(d.final); });
+    if (documento == documentos.end()) {
+      ADD_FAILURE() << "a saved document without its schema in the table";
+      continue;
+    }
+    ++achados[static_cast<size_t>(documento - documentos.begin())];
+    if (documento->schema.empty()) continue;
+    std::string erro;
+    std::string xml = platform::ReadWholeFile(e.path().string());
+    // A data message that the service's body carries inside a bare
+    // nfeDadosMsg (the distribution's) is kept so; the document is inside.
+    const std::string abre = "<nfeDadosMsg>", fecha = "</nfeDadosMsg>";
+    if (const size_t inicio = xml.find(abre);
+        inicio != std::string::npos && inicio <= xml.find("?>") + 2 && xml.ends_with(fecha)) {
+      xml = xml.substr(inicio + abre.size(), xml.size() - fecha.size() - inicio - abre.size());
+    }
+    EXPECT_TRUE(nfe.SSL().Validar(xml, platform::testing::SchemasDir() + documento->schema, erro))
+        << documento->schema << ": " << erro << "\n" << xml;
+  }
+  for (size_t i = 0; i < documentos.size(); ++i) EXPECT_GT(achados[i], 0) << documentos[i].final << " was not saved";
+}
+
+// Every document the component saves passes the published schema of its
+// kind and version: the note, the note with its protocol, the processed
+// event (also when the situation query saves it again) and the voided range,
+// and each request and answer kept. A document saved under another
+// document's version or namespace fails here.
+class DocumentosSalvosTest : public WebServicesTest {};
+
+TEST_F(DocumentosSalvosTest, EverySavedDocumentPassesThePublishedSchemaOfItsKind) {
+  auto& c = nfe_.Configuracoes();
+  c.Geral().SetSalvar(true);
+  c.WebServices().SetSalvar(true);
+  c.Arquivos().SetSalvar(true);
+  c.Arquivos().SetSalvarEvento(true);
+
+  ASSERT_TRUE(nfe_.WebServices().StatusServico.ExecutarServico());
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFCe(1), false));
+  ASSERT_TRUE(nfe_.Enviar(1, false, true));
+  const std::string chave = nfe_.NotasFiscais().Items(0).NumID();
+  const std::string assinada = nfe_.NotasFiscais().Items(0).XMLAssinado();
+  TInfEventoCollectionItem& item = nfe_.EventoNFe().New();
+  item.InfEvento.chNFe = chave;
+  item.InfEvento.tpEvento = teCancelamento;
+  item.InfEvento.dhEvento = platform::Now();
+  item.InfEvento.detEvento.xJust = "Cliente desistiu da compra no caixa";
+  ASSERT_TRUE(nfe_.EnviarEvento(7));
+  ASSERT_EQ(item.RetInfEvento.cStat, 135);
+  const std::string salvoNoEnvio = item.RetInfEvento.NomeArquivo;
+  // The query of the cancelled note saves the event again, under the same name.
+  ASSERT_TRUE(nfe_.Consultar(chave, true));
+  ASSERT_EQ(nfe_.WebServices().Consulta.procEventoNFe.size(), 1u);
+  {
+    // The event as the query gives it is what the programs store as the
+    // note's cancellation: a document of its own, in the NF-e namespace.
+    std::string erro;
+    const std::string& evento = nfe_.WebServices().Consulta.procEventoNFe[0].XML;
+    EXPECT_TRUE(nfe_.SSL().Validar(evento, platform::testing::SchemasDir() + "procEventoCancNFe_v1.00.xsd", erro))
+        << erro << "\n" << evento;
+  }
+  // The query of the signed note loaded again joins it to its protocol and,
+  // with its events, into one document.
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(assinada, false));
+  ASSERT_TRUE(nfe_.Consultar());
+  ASSERT_FALSE(nfe_.WebServices().Consulta.XMLNFeDFe.empty());
+  nfe_.WebServices().Inutiliza(teste::kCnpjCertificado, "Numeracao pulada por falha no caixa", 2026, 65, 1, 15, 17);
+
+  ConferirDocumentosSalvos(nfe_, pasta_ + "/Docs",
+                           {{"-ped-sta.xml", "consStatServ_v4.00.xsd"},
+                            {"-sta.xml", "retConsStatServ_v4.00.xsd"},
+                            {"-env-lot.xml", "enviNFe_v4.00.xsd"},
+                            {"-pro-lot.xml", "retEnviNFe_v4.00.xsd"},
+                            {"-nfe.xml", "procNFe_v4.00.xsd"},
+                            {"-ped-eve.xml", "envEventoCancNFe_v1.00.xsd"},
+                            {"-eve.xml", "retEnvEventoCancNFe_v1.00.xsd"},
+                            {"-procEventoNFe.xml", "procEventoCancNFe_v1.00.xsd"},
+                            {"-ped-sit.xml", "consSitNFe_v4.00.xsd"},
+                            {"-sit.xml", "retConsSitNFe_v4.00.xsd"},
+                            {"-ped-inu.xml", "inutNFe_v4.00.xsd"},
+                            {"-inu.xml", "retInutNFe_v4.00.xsd"},
+                            {"-procInutNFe.xml", "procInutNFe_v4.00.xsd"},
+                            {"-NFeDFe.xml", ""}});
+
+  // An answer whose event the schema refuses leaves the valid copy in place.
+  const std::string valido = platform::ReadWholeFile(salvoNoEnvio);
+  nfe_.OnTransmit = [this](const std::string& dados, const std::string& url, const std::string& soapAction,
+                           const std::string& mimeType, std::string& resposta, int& http, int& interno) {
+    std::string pedido = dados;
+    resposta = nfe_.SSL().Enviar(pedido, url, soapAction, mimeType);
+    http = 200;
+    interno = 0;
+    if (url.find("ConsultaProtocolo") == std::string::npos) return;
+    const std::string de = "<nSeqEvento>1</nSeqEvento>", para = "<nSeqEvento>um</nSeqEvento>";
+    for (size_t p = 0; (p = resposta.find(de, p)) != std::string::npos; p += para.size()) {
+      resposta.replace(p, de.size(), para);
+    }
+  };
+  ASSERT_TRUE(nfe_.Consultar(chave, true));
+  ASSERT_NE(nfe_.WebServices().Consulta.procEventoNFe.at(0).XML.find("<nSeqEvento>um</nSeqEvento>"),
+            std::string::npos);
+  EXPECT_EQ(platform::ReadWholeFile(salvoNoEnvio), valido);
+}
+
 // Two events for two notes in one batch: each gets its own answer and, when
 // registered (135), registered without a link to the note (136) or
 // registered out of time (155), its own processed event with its own signed
@@ -1295,6 +1418,68 @@ class LoteAssincronoTest : public NFeModelo55Test {
     for (int numero : {1, 2}) ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFe(numero), false));
   }
 };
+
+// The register query, the CSC administration and the distribution save
+// their requests and answers, and the distribution each document it
+// unpacks, under the published schema of each kind where there is one.
+TEST_F(DocumentosSalvosTest, RegisterQueryCscAndDistributionSaveEachDocumentUnderItsPublishedSchema) {
+  auto& c = nfe_.Configuracoes();
+  c.Geral().SetSalvar(true);
+  c.WebServices().SetSalvar(true);
+  c.Arquivos().SetSalvar(true);
+  TWebServices& ws = nfe_.WebServices();
+  c.Geral().SetModeloDF(moNFe);
+  ws.ConsultaCadastro.UF = "SP";
+  ws.ConsultaCadastro.CNPJ = teste::kCnpjCertificado;
+  ASSERT_TRUE(ws.ConsultaCadastro.ExecutarServico());
+  c.Geral().SetModeloDF(moNFCe);
+  ws.AdministrarCSCNFCe.raizCNPJ = "12345678";
+  ws.AdministrarCSCNFCe.indOp = iocNovo;
+  ASSERT_TRUE(ws.AdministrarCSCNFCe.ExecutarServico());
+  const std::string resumo =
+      std::string("<resNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"1.01\"><chNFe>" +
+      "35240112345678000195550010000000011123456780</chNFe><CNPJ>11222333000181</CNPJ><xNome>FORNECEDOR</xNome>"
+      "<IE>110042490114</IE><dhEmi>2024-01-15T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>10.00</vNF>"
+      "<digVal>abc=</digVal><dhRecbto>2024-01-15T10:00:05-03:00</dhRecbto><nProt>135240000000001</nProt>"
+      "<cSitNFe>1</cSitNFe></resNFe>";
+  Roteiro distribuicao;
+  distribuicao.docZips.push_back({"resNFe_v1.01.xsd", CodificarBase64(CompactarGzip(resumo))});
+  fake_.ProximaResposta("NFeDistribuicaoDFe", distribuicao);
+  c.Geral().SetModeloDF(moNFe);
+  ws.DistribuicaoDFe.CNPJCPF = teste::kCnpjCertificado;
+  ws.DistribuicaoDFe.ultNSU = "0";
+  ASSERT_TRUE(ws.DistribuicaoDFe.ExecutarServico());
+  ASSERT_EQ(ws.DistribuicaoDFe.ListaArqs.size(), 1u);
+  ConferirDocumentosSalvos(nfe_, pasta_ + "/Docs",
+                           {{"-ped-cad.xml", "consCad_v2.00.xsd"},
+                            {"-cad.xml", "retConsCad_v2.00.xsd"},
+                            {"-ped-csc.xml", ""},
+                            {"-csc.xml", ""},
+                            {"-con-dist-dfe.xml", "distDFeInt_v1.01.xsd"},
+                            {"-dist-dfe.xml", "retDistDFeInt_v1.01.xsd"},
+                            {"-resNFe.xml", "resNFe_v1.01.xsd"}});
+}
+
+// The asynchronous NF-e road saves its batch, the receipt, the receipt
+// query and its answer, and the note with its protocol, each under the
+// published schema of its kind and version.
+class DocumentosSalvosNFeTest : public NFeModelo55Test {};
+
+TEST_F(DocumentosSalvosNFeTest, TheAsynchronousRoadSavesEachDocumentUnderItsPublishedSchema) {
+  auto& c = nfe_.Configuracoes();
+  c.Geral().SetSalvar(true);
+  c.WebServices().SetSalvar(true);
+  c.Arquivos().SetSalvar(true);
+  ASSERT_TRUE(nfe_.NotasFiscais().LoadFromString(XmlNFe(1), false));
+  ASSERT_TRUE(nfe_.Enviar(30, false, false));
+  ASSERT_TRUE(nfe_.NotasFiscais().Items(0).Confirmada());
+  ConferirDocumentosSalvos(nfe_, pasta_ + "/Docs",
+                           {{"-env-lot.xml", "enviNFe_v4.00.xsd"},
+                            {"-ped-rec.xml", "consReciNFe_v4.00.xsd"},
+                            {"-pro-rec.xml", "retConsReciNFe_v4.00.xsd"},
+                            {"-rec.xml", "retEnviNFe_v4.00.xsd"},
+                            {"-nfe.xml", "procNFe_v4.00.xsd"}});
+}
 
 TEST_F(LoteAssincronoTest, ReceiptIsPolledUntilProcessedWithTheConfiguredInterval) {
   Roteiro processando;

@@ -15,6 +15,7 @@
 
 #include "nfe_component/testing/conferencia_xml.h"
 #include "packages/common/testing/test_host.h"
+#include "packages/nfe/status_servico_nfe.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
@@ -528,6 +529,42 @@ TEST_F(ConfigFiscalTest, EmissionFormEnvironmentAndVersionFollowTheRowOrStayAsBe
   // The private folder is the owner's alone.
   const auto permissoes = std::filesystem::status(dm_->GetTempDir()).permissions();
   EXPECT_EQ(permissoes & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+}
+
+// A protocol type the security layer does not know is said, not passed over
+// with the last company's protocol left in force: configuring refuses it, and
+// the service check tells the user what and where to fix.
+TEST_F(ConfigFiscalTest, AnSslTypeOutsideTheKnownOnesIsSaidWhereTheUserChecksTheService) {
+  struct Caso {
+    const char* valor;
+    bool aceito;
+    ::nfe::TSSLType tipo;
+  };
+  const Caso casos[] = {{"5", true, ::nfe::TSSLType::LT_TLSv1_2}, {"8", false, {}},
+                        {"7", true, ::nfe::TSSLType::LT_SSHv2},   {"-1", false, {}},
+                        {"NULL", true, ::nfe::TSSLType::LT_all},  {"9", false, {}}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.valor);
+    Conf(std::string("CNFE_SSL_TYPE = ") + c.valor);
+    if (c.aceito) {
+      EXPECT_NO_THROW(dm_->AtualizaConfigFiscal());
+      EXPECT_EQ(dm_->FiscalNFe().SSL().SSLType(), c.tipo);
+      continue;
+    }
+    const std::string esperado = std::string("Tipo de SSL ") + c.valor +
+                                 " inválido nas configurações da NF-e da empresa: escolha um tipo de 0 a 7.";
+    try {
+      dm_->AtualizaConfigFiscal();
+      ADD_FAILURE() << "accepted";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), esperado);
+    }
+    const RespostaStatus resposta = StatusServicoNfe(*dm_).Consultar();
+    EXPECT_FALSE(resposta.operando);
+    EXPECT_EQ(resposta.retornoXml,
+              "A consulta não saiu deste computador: as configurações de NF-e da empresa não puderam ser lidas.\r" +
+                  esperado + "\rCorrija em Configurações › 8.NF-e.");
+  }
 }
 
 TEST_F(ConfigFiscalTest, AuthorisedListIsReadOnceInSectionOrder) {

@@ -38,8 +38,32 @@ std::string BytesRepresentaveis(std::string_view texto) {
 
 }  // namespace
 
+std::string QuebrasDeLinhaEmBranco(std::string_view texto) {
+  static constexpr std::string_view kSeparadorLinha = "\xE2\x80\xA8";
+  static constexpr std::string_view kSeparadorParagrafo = "\xE2\x80\xA9";
+  std::string saida;
+  saida.reserve(texto.size());
+  for (size_t i = 0; i < texto.size(); ++i) {
+    const std::string_view resto = texto.substr(i);
+    if (resto.starts_with("\r\n")) {
+      saida += ' ';
+      ++i;
+    } else if (texto[i] == '\r' || texto[i] == '\n') {
+      saida += ' ';
+    } else if (resto.starts_with(kSeparadorLinha) || resto.starts_with(kSeparadorParagrafo)) {
+      saida += ' ';
+      i += kSeparadorLinha.size() - 1;
+    } else {
+      saida += texto[i];
+    }
+  }
+  return saida;
+}
+
 std::string EliminaCaracteres(std::string_view texto) {
-  const std::string bytes = BytesRepresentaveis(texto);
+  // A line break typed in a reason separates two words: dropping it would
+  // glue them ("DE" and "ESTOQUE" into "DEESTOQUE").
+  const std::string bytes = BytesRepresentaveis(QuebrasDeLinhaEmBranco(texto));
   std::string saida;
   for (unsigned char c : bytes) {
     if (c >= 0x20 && c <= 0x7E) {

@@ -9,10 +9,15 @@
 
 namespace shared {
 
+// `texto` with each line break (CR LF, CR, LF, or the Unicode line and
+// paragraph separators) as one blank, so the words either side of it stay
+// apart in a one-line field.
+std::string QuebrasDeLinhaEmBranco(std::string_view texto);
+
 // `texto` without accents and the characters documents refuse: accented
 // letters become their plain letter ("Á" "A", "ç" "c"), "ª" "a", "º" and "°"
-// "o"; printable ASCII stays except & < > " ' which go, as does every other
-// character.
+// "o"; a line break becomes one blank (QuebrasDeLinhaEmBranco); printable
+// ASCII stays except & < > " ' which go, as does every other character.
 std::string EliminaCaracteres(std::string_view texto);
 
 // `texto` cut at every `separador`: "a;;b" gives "a", "", "b"; "" gives one

@@ -12,7 +12,8 @@ namespace packages::nfe::ui {
 void LigaMemoMotivo(QPlainTextEdit* memo, int maxCaracteres) {
   QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxCaracteres] {
     const QString atual = memo->toPlainText();
-    // Line breaks go too: the documents' justification fields refuse them.
+    // The documents' justification fields refuse line breaks: each becomes
+    // one blank, keeping apart the words it separated.
     QString novo =
         QString::fromStdString(platform::ToUpper(TFuncoes::EliminaCaracteres(atual.toUpper().toStdString())));
     if (maxCaracteres > 0 && novo.size() > maxCaracteres) novo.truncate(maxCaracteres);

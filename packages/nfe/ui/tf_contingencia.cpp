@@ -17,6 +17,7 @@
 #include "packages/common/ui/ajuste_janela.h"
 #include "packages/common/ui/enter_avanca.h"
 #include "packages/nfe/ui/botoes_confirmacao.h"
+#include "shared/funcoes/texto_documento.h"
 
 namespace packages::nfe::ui {
 
@@ -24,11 +25,13 @@ namespace {
 
 // The reason goes into every note issued in contingency as the clerk typed
 // it, case and accents kept; a line break, which the documents refuse, turns
-// into a blank, and the text stops at the column's 255 characters.
+// into a blank (as the shared text helper does for every reason), any other
+// control character too, and the text stops at the column's 255 characters.
 void LigaMemoContingencia(QPlainTextEdit* memo) {
   QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
     const QString atual = memo->toPlainText();
-    QString novo = atual;
+    // A line break is one blank, as in every other reason the module sends.
+    QString novo = QString::fromStdString(shared::QuebrasDeLinhaEmBranco(atual.toStdString()));
     for (QChar& c : novo) {
       if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = QChar(' ');
     }

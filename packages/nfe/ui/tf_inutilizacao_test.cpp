@@ -82,7 +82,13 @@ TEST_F(DialogosNfeTest, VoidingDialogFillsItsControlsCleansTheReasonAndVoidsFrom
   // A character outside the documents' code page goes, leaving no "?".
   motivo->insertPlainText(QString::fromUtf8(" ✓"));
   EXPECT_EQ(motivo->toPlainText(), "FALTA DAGUA NO ESTOQUE ");
-  motivo->setPlainText("FALTA DAGUA NO ESTOQUE");
+  // A line break, however typed, is one blank: the words it separated stay
+  // apart, as in the contingency reason.
+  motivo->clear();
+  motivo->insertPlainText("FALTA DE\r\nESTOQUE");
+  EXPECT_EQ(motivo->toPlainText(), "FALTA DE ESTOQUE");
+  motivo->setPlainText("FALTA DAGUA NO\nESTOQUE");
+  EXPECT_EQ(motivo->toPlainText(), "FALTA DAGUA NO ESTOQUE");
 
   // A check failing: message, focus, nothing sent.
   form.btnOKClick();
@@ -109,6 +115,9 @@ TEST_F(DialogosNfeTest, VoidingDialogFillsItsControlsCleansTheReasonAndVoidsFrom
                   "AND INUT_MOTIVO = 'FALTA DAGUA NO ESTOQUE'"),
             1);
   EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "Intervalo inutilizado com sucesso!");
+  ASSERT_FALSE(fake_.Pedidos().empty());
+  EXPECT_NE(fake_.Pedidos().back().mensagem.find("<xJust>FALTA DAGUA NO ESTOQUE</xJust>"), std::string::npos)
+      << fake_.Pedidos().back().mensagem;
 }
 
 TEST_F(DialogosNfeTest, DeletionDialogDeletesTheChosenNoteFromItsButton) {

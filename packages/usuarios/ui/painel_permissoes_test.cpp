@@ -62,6 +62,34 @@ TEST(PainelPermissoesTest, PagesAndBoxesFollowTheMenuAndTickingAnOptionChecksIts
   EXPECT_EQ(dm.cdsPermissoes.RowCount(), 3u);
 }
 
+// A dependant whose children are all inactive has nothing below it to show:
+// its first click ticks it, as a leaf's does, and opens no sub-menu panel.
+TEST(DependenteSemFilhosAtivosTest, ADependantWhoseChildrenAreAllInactiveIsTickedAtTheFirstClick) {
+  testing::TestHost host;
+  host.Funcoes().SetIdProdutoVarejon(7);
+  InsereMenu(host, {1, 0, "Cadastros"});
+  InsereMenu(host, {10, 1, "Clientes"});
+  InsereMenu(host, {100, 10, "Incluir"});
+  InsereMenu(host, {1000, 100, "Pessoa"});
+  InsereMenu(host, {10000, 1000, "Inativa", true, {}, false});
+  db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO USUARIO (USER_ID, USER_LOGIN) VALUES (10, 'MARIA')");
+  TdmUsuario dm(host.Funcoes());
+  dm.AbreUsuario(10, 1);
+  ArvorePermissoes arvore(dm);
+  arvore.Carrega();
+  PainelPermissoes painel(arvore);
+  painel.CriaControlePrincipal();
+  painel.show();
+  painel.findChild<QToolButton*>("btn10")->click();
+  QCheckBox* pessoa = painel.findChild<QCheckBox*>("chk1000");
+  ASSERT_NE(pessoa, nullptr);
+  pessoa->click();
+  EXPECT_TRUE(pessoa->isChecked());
+  EXPECT_FALSE(painel.PainelFilho()->isVisible());
+  // Granted with its ancestors and, as every tick, with the child not shown.
+  EXPECT_EQ(dm.cdsPermissoes.RowCount(), 5u);
+}
+
 TEST(PainelPermissoesTest, ModulePictureAndTheSubMenuPanelOfADependantWithChildren) {
   testing::TestHost host;
   host.Funcoes().SetIdProdutoVarejon(7);
