@@ -177,7 +177,7 @@ class TDFeSSL {
   TSSLCryptLib sslCryptLib_ = TSSLCryptLib::cryNone;
   TSSLHttpLib sslHttpLib_ = TSSLHttpLib::httpNone;
   TSSLXmlSignLib sslXmlSignLib_ = TSSLXmlSignLib::xsNone;
-  TSSLType sslType_ = TSSLType::LT_TLSv1_2;
+  TSSLType sslType_ = kSSLTypePadrao;
   TSSLDgst sslDgst_ = TSSLDgst::dgstSHA1;
   TSSLStoreLocation storeLocation_ = TSSLStoreLocation::slCurrentUser;
   std::string storeName_ = "My";

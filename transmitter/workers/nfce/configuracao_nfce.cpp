@@ -110,7 +110,16 @@ void TEnviaNFCE::AplicarConfiguracao(const ConfNfe& c) {
   conf.Geral().SetSSLCryptLib(nfe::TSSLCryptLib::cryWinCrypt);
   conf.Geral().SetSSLHttpLib(nfe::TSSLHttpLib::httpOpenSSL);
   conf.Geral().SetSSLXmlSignLib(nfe::TSSLXmlSignLib::xsLibXml2);
-  if (c.sslType >= 0 && c.sslType <= 7) nfe.SSL().SetSSLType(static_cast<nfe::TSSLType>(c.sslType));
+  // A protocol the security layer does not know gets the layer's default and
+  // is told, as an unknown state is: kept silently it would leave the one of
+  // the company configured before.
+  if (c.sslType >= static_cast<int>(nfe::TSSLType::LT_all) && c.sslType <= static_cast<int>(nfe::TSSLType::LT_SSHv2)) {
+    nfe.SSL().SetSSLType(static_cast<nfe::TSSLType>(c.sslType));
+  } else {
+    nfe.SSL().SetSSLType(nfe::kSSLTypePadrao);
+    GravarLogNfce("Empresa " + std::to_string(c.empresa) + ": tipo de SSL " + std::to_string(c.sslType) +
+                  " inválido nas configurações da NF-e da empresa; usando o padrão. Escolha um tipo de 0 a 7.");
+  }
   nfe.SSL().SetPastaCertificados((PastaPrograma() / "Certificados").string());
   // The roots handed in win; otherwise those of the installation's varejon.ini.
   const std::string ca = arquivoCA_.empty() ? nfe::ArquivoCAInstalacao(PastaPrograma()) : arquivoCA_;

@@ -2085,6 +2085,21 @@ TEST_F(ConfiguracaoNfceTest, ACompanyWhoseRowNamesNoStateNeverGoesToTheStateOfTh
   EXPECT_NE(LerLog().find("UF não pode ser vazia"), std::string::npos);
 }
 
+// An SSL type the security layer does not know never keeps the one of the
+// company configured before: the layer's default, and the log says why.
+TEST_F(ConfiguracaoNfceTest, AnSslTypeOutOfRangeNeverKeepsTheTypeOfTheCompanyBefore) {
+  Executar("UPDATE CONF_NFE SET CNFE_SSL_TYPE = 6 WHERE CNFE_EMPR_ID = 1");
+  for (const int tipo : {8, -1}) {
+    SCOPED_TRACE(tipo);
+    Executar("UPDATE CONF_NFE SET CNFE_SSL_TYPE = :T WHERE CNFE_EMPR_ID = 2", {{"T", tipo}});
+    worker_->AtualizaConfigFiscal(kEmpresa);
+    ASSERT_EQ(worker_->Componente().SSL().SSLType(), nfe::TSSLType::LT_TLSv1_3);
+    worker_->AtualizaConfigFiscal(2);
+    EXPECT_EQ(worker_->Componente().SSL().SSLType(), nfe::kSSLTypePadrao);
+    EXPECT_NE(LerLog().find("Empresa 2: tipo de SSL " + std::to_string(tipo) + " inválido"), std::string::npos);
+  }
+}
+
 // Before any company the component's own defaults stand for a column out of
 // its range, and the version flag is off.
 TEST_F(ConfiguracaoNfceTest, TheFirstCompanysColumnsOutOfRangeLeaveTheComponentsDefaults) {
