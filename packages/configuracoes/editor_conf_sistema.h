@@ -21,6 +21,7 @@
 
 #include "packages/configuracoes/dm_conf_sistema.h"
 #include "packages/configuracoes/dm_fast_food.h"
+#include "packages/configuracoes/numeracao_nfe.h"
 #include "packages/configuracoes/pix_configuracao.h"
 #include "packages/configuracoes/regras_conf.h"
 
@@ -62,6 +63,9 @@ class EditorConfSistema {
   TdmConf_Sistema& Dm() const { return dm_; }
   TdmFast_Food& Ff() const { return ff_; }
   TFuncoes& Funcoes() const { return dm_.Funcoes(); }
+  // The numbering generators of the NF-e and integration tabs: what their
+  // edits confirmed waits here for OK (Gravar) or Cancel.
+  NumeracaoNfe& Numeros() { return numeros_; }
 
   // ---- Opening -------------------------------------------------------------------
   // The menu ids the installation's product holds (MENU_PROD); nullopt when
@@ -95,11 +99,13 @@ class EditorConfSistema {
   // 1 posts pending edits, 2 stores the settings data sets, 3 the delivery
   // and card-brand sets.
   void SalvaDados(int passo);
-  // OK after a passed validation: the three steps and the business cash book.
-  // False when the database refused something (its message was shown): the
-  // editor stays open with the data.
+  // OK after a passed validation: the numbering generators and the payment
+  // forms, then the three steps and the business cash book. False when the
+  // database refused something (its message was shown): the editor stays
+  // open with the data.
   bool Gravar();
-  // Drops every pending change of every data set the editor opened.
+  // Drops every pending change of every data set the editor opened, and the
+  // numbers and payment forms waiting for OK.
   void Cancelar();
 
   // ---- Registers ------------------------------------------------------------------------
@@ -286,6 +292,10 @@ class EditorConfSistema {
   void AbreOrdemServico();
   void AbreTeleAtendimento();
   bool ValidaObrigatorios();
+  // The Omie discount switch and its four percentages (final, minimum,
+  // special, wholesale): as edited when the row is open, else as stored;
+  // nullopt without a row.
+  std::optional<std::array<double, 5>> DescontosOmie();
   // A flag row this editor created while another workstation stored the same
   // row meanwhile: the stored row is read back and gets this editor's value
   // only when the user changed it from the new row's default.
@@ -304,6 +314,7 @@ class EditorConfSistema {
 
   TdmConf_Sistema& dm_;
   TdmFast_Food& ff_;
+  NumeracaoNfe numeros_;
   std::filesystem::path pasta_;
   ValoresPix pix_;
   std::string erroPix_;

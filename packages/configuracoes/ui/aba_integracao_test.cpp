@@ -252,7 +252,7 @@ TEST_F(AbaIntegracaoTest, ServiceCallsAnsweredLateLeaveTheWindowPaintingAndTheir
   }
 }
 
-TEST_F(AbaIntegracaoTest, OmieIsTheDefaultCompanysAndItsCashSequenceRestartsOncePerConfirmedValue) {
+TEST_F(AbaIntegracaoTest, OmieIsTheDefaultCompanysAndItsCashSequenceRestartsOncePerConfirmedValueAtOk) {
   {
     AbaIntegracao aba(*editor_);
     aba.show();
@@ -280,6 +280,10 @@ TEST_F(AbaIntegracaoTest, OmieIsTheDefaultCompanysAndItsCashSequenceRestartsOnce
   }
   EXPECT_EQ(restarts(), 0);
   aba.Grava();
+  // Taken for the editor's OK, which writes it once its checks passed.
+  EXPECT_EQ(restarts(), 0);
+  EXPECT_EQ(caixa->text().toStdString(), "400");
+  ASSERT_TRUE(editor_->Numeros().Grava());
   EXPECT_EQ(restarts(), 1);
   EXPECT_EQ(Valor("SELECT GEN_ID(GEN_OMIE_SEQCAIXA_0, 0) FROM RDB$DATABASE"), "400");
 }

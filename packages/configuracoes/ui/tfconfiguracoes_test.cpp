@@ -108,8 +108,9 @@ TEST_F(TFConfiguracoesTest, OpensBootstrapsListsAndTheEditorStoresOnOk) {
   EXPECT_NE(editor->Aba("&3.Faturamento"), nullptr);
   EXPECT_NE(editor->Aba("&4.Financeiro"), nullptr);
   EXPECT_FALSE(editor->Controle<QWidget>("grpEmpresa")->isEnabled());
-  // Opening the editor makes sure the company's Omie till sequence exists and shows it.
-  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_OMIE_SEQCAIXA_3, 0) FROM RDB$DATABASE"), "0");
+  // Opening the editor shows the company's Omie till sequence and writes
+  // nothing: a sequence not made yet shows 0 and stays unmade.
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM RDB$GENERATORS WHERE TRIM(RDB$GENERATOR_NAME) = 'GEN_OMIE_SEQCAIXA_3'"), "0");
   EXPECT_EQ(editor->Controle<QLineEdit>("edtOmieCaixa_ID")->text().toStdString(), "0");
   testing::Fotografar(editor, "TfCad_Conf_Sistema.png");
 
