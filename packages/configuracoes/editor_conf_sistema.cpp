@@ -123,6 +123,7 @@ void EditorConfSistema::Abrir(bool edicao) {
   }
   rotulosOSAlterados_ = false;
   numeros_.Descarta();
+  DescartaFormasPagto();
   OpenClientDataSet();
   if (Campo("CSIS_FLG_INTEGRACAO").IsNull()) SetCampo("CSIS_FLG_INTEGRACAO", 0);
   integracaoAoMostrar_ = Marcado("CSIS_FLG_INTEGRACAO");
@@ -411,6 +412,7 @@ bool EditorConfSistema::Gravar() {
   // The generators first: a number refused stops the save before anything
   // of the settings is stored.
   if (!numeros_.Grava()) return false;
+  if (!GravaFormasPagto()) return false;
   SalvaDados(1);
   SalvaDados(2);
   SalvaDados(3);
@@ -429,6 +431,7 @@ bool EditorConfSistema::Gravar() {
 void EditorConfSistema::Cancelar() {
   for (db::DataSet* ds : abertos_) ds->CancelUpdates();
   numeros_.Descarta();
+  DescartaFormasPagto();
 }
 
 // ---- Registers ---------------------------------------------------------------------------

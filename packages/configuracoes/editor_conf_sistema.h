@@ -24,6 +24,7 @@
 #include "packages/configuracoes/numeracao_nfe.h"
 #include "packages/configuracoes/pix_configuracao.h"
 #include "packages/configuracoes/regras_conf.h"
+#include "platform/db/transaction.h"
 
 namespace packages::configuracoes {
 
@@ -242,14 +243,19 @@ class EditorConfSistema {
     int64_t id;
     std::string descricao;
   };
-  // The offered forms (ids 1 to 11 and 13) and those the settings row has.
+  // The offered forms (ids 1 to 11 and 13) and those the settings row has,
+  // with the changes made here and not stored yet.
   std::vector<FormaPagto> MontaDisp();
   std::vector<FormaPagto> MontaAtrib();
   bool JaExiste(std::string_view id);
-  // Enables one form at once (its own transaction); false and the message
-  // when the database refuses it.
+  // Enables or disables one form for the OK (GravaFormasPagto); a form a
+  // payment term of the company uses is not disabled (said). Nothing is
+  // written here: Cancel leaves the stored forms.
   bool AdicionaPagto(std::string_view id);
   void RetiraPagto(std::string_view id);
+  // The OK, after its checks: the forms changed here, in one transaction.
+  // False after saying why (nothing changed then).
+  bool GravaFormasPagto();
   // ">>" and "<<" over the selected forms, in selection order.
   void AdicionaFormas(const std::vector<int64_t>& selecionadas);
   void RetiraFormas(const std::vector<int64_t>& selecionadas);
@@ -310,6 +316,11 @@ class EditorConfSistema {
   void AplicaAdicional(size_t linha, const std::optional<std::string>& escolha);
   void AplicaGrupo(bool mesa, size_t linha, const std::optional<std::string>& escolha);
   void AplicaServicoGarcom(const std::optional<std::string>& linha);
+  std::vector<FormaPagto> FormasGravadas();
+  bool FormaGravada(int64_t forma);
+  // True (and the message) when a payment term of the company uses the form.
+  bool UsadaEmCondicao(platform::db::Transaction& t, int64_t forma);
+  void DescartaFormasPagto();
   void AplicaImpressoraOS(const std::optional<std::string>& linha);
 
   TdmConf_Sistema& dm_;
@@ -324,6 +335,9 @@ class EditorConfSistema {
   bool integracaoAoMostrar_ = false;
   Foco foco_;
   std::vector<platform::db::DataSet*> abertos_;
+  // Payment forms enabled and disabled since the opening, for the OK.
+  std::set<int64_t> formasAdicionadas_;
+  std::set<int64_t> formasRetiradas_;
 };
 
 }  // namespace packages::configuracoes

@@ -89,7 +89,7 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   EXPECT_EQ(editor->Controle<QTreeWidget>("treeDisp")->topLevelItemCount(), 6);
   EXPECT_EQ(editor->Controle<QLineEdit>("edtProxySenha")->echoMode(), QLineEdit::Password);
 
-  // The space bar moves the selected forms between the trees, at once.
+  // The space bar moves the selected forms between the trees (stored by OK).
   auto* disp = editor->Controle<QTreeWidget>("treeDisp");
   auto* atrib = editor->Controle<QTreeWidget>("treeAtrib");
   QTreeWidgetItem* livre = nullptr;
@@ -975,10 +975,11 @@ TEST_F(AbasTest, APrintGroupsPrinterIsPickedInItsDialogAndStoredAtOnce) {
 }
 
 // What the editor would write outside its own rows (the numbering
-// generators, the old NF-e counters their sub-tab moves into them) waits for
-// an OK whose checks pass: an OK the checks refuse and then Cancel leave the
-// database as it was, a later OK that passes writes it.
-TEST_F(AbasTest, NumbersWaitForAnOkThatPassesItsChecksAndCancelLeavesTheDatabaseAsItWas) {
+// generators, the old NF-e counters their sub-tab moves into them, the
+// payment forms of the company) waits for an OK whose checks pass: an OK the
+// checks refuse and then Cancel leave the database as it was, a later OK
+// that passes writes it.
+TEST_F(AbasTest, WhatOkWritesOutsideItsRowsWaitsForItsChecksAndCancelLeavesTheDatabaseAsItWas) {
   struct Caso {
     const char* nome;
     int empresa;
@@ -1048,6 +1049,32 @@ TEST_F(AbasTest, NumbersWaitForAnOkThatPassesItsChecksAndCancelLeavesTheDatabase
          EXPECT_EQ(editor->Controle<QLineEdit>("edtGenNfeLote")->text().toStdString(), "2345");
        },
        [] { return std::string("-1|-2|2345|2345"); }},
+      {"payment forms", 1,
+       "SELECT COUNT(*) || '|' || CAST(SUM(CSPG_GENE_ID_TP_PAGTO) AS INTEGER) FROM CONF_SISTEMA_PAGTO WHERE "
+       "CSPG_EMPR_ID = 1", [] {},
+       [&](TfCad_Conf_Sistema* editor) {
+         editor->pageCadastro()->setCurrentWidget(editor->Aba("&7.Formas Pagto"));
+         QApplication::processEvents();
+         // DINHEIRO (1) goes, another form comes.
+         auto* disp = editor->Controle<QTreeWidget>("treeDisp");
+         auto* atrib = editor->Controle<QTreeWidget>("treeAtrib");
+         for (QTreeWidgetItem* item : atrib->findItems("DINHEIRO", Qt::MatchExactly)) item->setSelected(true);
+         editor->Controle<QPushButton>("btnRetirar")->click();
+         for (int i = 0; i < disp->topLevelItemCount(); ++i) {
+           QTreeWidgetItem* item = disp->topLevelItem(i);
+           if (item->text(0) != "DINHEIRO" && atrib->findItems(item->text(0), Qt::MatchExactly).empty()) {
+             item->setSelected(true);
+             break;
+           }
+         }
+         editor->Controle<QPushButton>("btnAdiciona")->click();
+         EXPECT_EQ(atrib->topLevelItemCount(), 3);
+         EXPECT_TRUE(atrib->findItems("DINHEIRO", Qt::MatchExactly).empty());
+       },
+       [this] {
+         return "3|" + Valor("SELECT CAST(SUM(CSPG_GENE_ID_TP_PAGTO) AS INTEGER) FROM CONF_SISTEMA_PAGTO WHERE CSPG_EMPR_ID = 1 AND "
+                             "CSPG_GENE_ID_TP_PAGTO <> 1");
+       }},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
