@@ -225,12 +225,12 @@ class EditorConfSistema {
   bool NovoGrupo(bool mesa, bool codigoPreenchido);
   void RemoveGrupo(bool mesa, size_t linha);
   // A click on a print group's printer: false (and the message) when the
-  // workstation has no printer selected; the list is stored all the same.
+  // workstation has no printer selected.
   bool PodeEscolherImpressoraGrupo(bool mesa);
   // The printer dialog's result for the group row (nullopt or "": cleared).
   void AplicaImpressoraGrupo(bool mesa, size_t linha, const std::optional<std::string>& escolha);
-  // After the dialog: the printer's company when missing, then the list
-  // stored at once ("Erro ao gravar a impressora do Grupo !" on refusal).
+  // After the dialog: the printer's company when missing, posted in the
+  // list; the editor's OK stores it with the tab, Cancel drops it.
   void GravaImpressoraGrupo(bool mesa, std::optional<size_t> linha);
   // A default printer chosen in a panel (fields 1 and 4 of the row).
   void EscolheImpressoraPadrao(bool mesa, const std::optional<std::string>& escolha);

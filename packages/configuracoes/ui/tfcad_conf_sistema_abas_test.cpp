@@ -297,7 +297,7 @@ TEST_F(AbasTest, ANumberItsGeneratorRefusesStopsTheSave) {
   editor->btnCancelar()->click();
 }
 
-TEST_F(AbasTest, WithoutPrintersTheGroupListIsStoredAndDeleteKeepsTheDays) {
+TEST_F(AbasTest, WithoutPrintersTheGroupListStaysAndDeleteKeepsTheDays) {
   auto form = Abre({});
   TfCad_Conf_Sistema* editor = form->Cadastro();
   auto* bairro = editor->Controle<QLineEdit>("edtCodBairro");
@@ -326,7 +326,8 @@ TEST_F(AbasTest, WithoutPrintersTheGroupListIsStoredAndDeleteKeepsTheDays) {
   const int coluna = static_cast<int>(form->dmFast_Food().cdsGruposImpressao.FieldIndex("CTFF_CFIM_ID"));
   emit grade->clicked(grade->model()->index(0, coluna));
   EXPECT_EQ(UltimaMensagem(), "Não há impressoras instaladas nesta estação!");
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FAST_FOOD_CATEG_IMPR"), "1");
+  EXPECT_EQ(grade->model()->rowCount(), 1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FAST_FOOD_CATEG_IMPR"), "0");
 
   // The table groups' "+" reached by Tab presses itself only with a code typed.
   auto* mesa = editor->Controle<QTableView>("GridImpressaoMesa");
@@ -937,41 +938,54 @@ TEST_F(AbasTest, TableServicePageStoresTheTicketAndTheWaitersService) {
   EXPECT_EQ(Valor(sql), "12|5|1|1|1|0|950/1|1050");
 }
 
-// A print group's printer picked in its dialog is stored at once with the
-// settings' company; the dialog's Cancel keeps the printer the group had.
-TEST_F(AbasTest, APrintGroupsPrinterIsPickedInItsDialogAndStoredAtOnce) {
+// A print group's printer picked in its dialog goes into the list with the
+// settings' company and the dialog's Cancel keeps the printer the group had;
+// the list is stored by the editor's OK, and the editor's Cancel drops it.
+TEST_F(AbasTest, APrintGroupsPrinterIsPickedInItsDialogAndStoredByTheEditorsOk) {
   db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO CONF_IMPRESSORAS (CFIM_ID, CFIM_EMPR_ID, CFIM_NOME) VALUES (7, 1, 'COZINHA')");
-  auto form = Abre({"Impressora A"});
-  TfCad_Conf_Sistema* editor = form->Cadastro();
-  auto* codigo = editor->Controle<QLineEdit>("edtCodGrupoMesa");
-  codigo->setText("1");
-  codigo->setModified(true);
-  emit codigo->editingFinished();
-  auto* grade = editor->Controle<QTableView>("GridImpressaoMesa");
-  ASSERT_EQ(grade->model()->rowCount(), 1);
-  const int coluna = static_cast<int>(form->dmFast_Food().cdsGruposImpressaoMesa.FieldIndex("CTFF_CFIM_ID"));
   const std::string sql =
       "SELECT COALESCE(CTFF_CFIM_ID, -1) || '/' || COALESCE(CTFF_CFIM_EMPR_ID, -1) || '/' || CTFF_TIPO "
       "FROM FAST_FOOD_CATEG_IMPR";
-  for (const char* botao : {"btnOK", "btnCancelar"}) {
-    SCOPED_TRACE(botao);
-    std::string mostrado;
-    QTimer::singleShot(0, [&] {
-      auto* dialogo = dynamic_cast<TF_Conf_Impressora*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialogo, nullptr);
-      auto* cod = dialogo->findChild<QLineEdit*>("edtCodigo");
-      mostrado = cod->text().toStdString();
-      cod->setText(std::string(botao) == "btnOK" ? "7" : "");
-      cod->setModified(true);
-      emit cod->editingFinished();
-      dialogo->findChild<QPushButton*>(botao)->click();
-    });
-    emit grade->clicked(grade->model()->index(0, coluna));
-    EXPECT_EQ(mostrado, std::string(botao) == "btnOK" ? "" : "7");
-    EXPECT_EQ(Valor(sql), "7/1/2");
+  for (const char* fim : {"btnCancelar", "btnOK"}) {
+    SCOPED_TRACE(fim);
+    auto form = Abre({"Impressora A"});
+    TfCad_Conf_Sistema* editor = form->Cadastro();
+    auto* codigo = editor->Controle<QLineEdit>("edtCodGrupoMesa");
+    codigo->setText("1");
+    codigo->setModified(true);
+    emit codigo->editingFinished();
+    auto* grade = editor->Controle<QTableView>("GridImpressaoMesa");
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    db::DataSet& grupos = form->dmFast_Food().cdsGruposImpressaoMesa;
+    const int coluna = static_cast<int>(grupos.FieldIndex("CTFF_CFIM_ID"));
+    for (const char* botao : {"btnOK", "btnCancelar"}) {
+      SCOPED_TRACE(botao);
+      std::string mostrado;
+      QTimer::singleShot(0, [&] {
+        auto* dialogo = dynamic_cast<TF_Conf_Impressora*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogo, nullptr);
+        auto* cod = dialogo->findChild<QLineEdit*>("edtCodigo");
+        mostrado = cod->text().toStdString();
+        cod->setText(std::string(botao) == "btnOK" ? "7" : "");
+        cod->setModified(true);
+        emit cod->editingFinished();
+        dialogo->findChild<QPushButton*>(botao)->click();
+      });
+      emit grade->clicked(grade->model()->index(0, coluna));
+      EXPECT_EQ(mostrado, std::string(botao) == "btnOK" ? "" : "7");
+      EXPECT_EQ(db::FormatValue(grupos.Get(0, "CTFF_CFIM_ID")) + "/" + db::FormatValue(grupos.Get(0, "CTFF_CFIM_EMPR_ID")),
+                "7/1");
+      EXPECT_EQ(Valor(sql), "<nenhum>") << "stored before the editor's OK";
+    }
+    // The delivery settings with print groups need a default neighbourhood.
+    auto* bairro = editor->Controle<QLineEdit>("edtCodBairro");
+    bairro->setText("20");
+    bairro->setModified(true);
+    emit bairro->editingFinished();
+    editor->Controle<QPushButton>(fim)->click();
+    EXPECT_FALSE(editor->isVisible()) << UltimaMensagem();
+    EXPECT_EQ(Valor(sql), std::string(fim) == "btnOK" ? "7/1/2" : "<nenhum>");
   }
-  editor->btnCancelar()->click();
-  EXPECT_EQ(Valor(sql), "7/1/2");
 }
 
 // What the editor would write outside its own rows (the numbering
