@@ -270,6 +270,9 @@ void TfCad_Conf_Sistema::btnOKClick() {
 
 void TfCad_Conf_Sistema::btnCancelarClick() {
   editor_.Cancelar();
+  // The host's Omie component serves the till and the sales of this session:
+  // it goes back to the credentials the settings keep.
+  abaIntegracao_->Integracao().RestauraOmieGravado();
   TfCadastro::btnCancelarClick();
   // The next opening starts on the NF-e pages, not on the errors typed and dropped now.
   if (auto* erros = Controle<QWidget>("pnlErrosContingencia")) erros->hide();
