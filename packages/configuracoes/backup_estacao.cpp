@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "platform/core/error.h"
 #include "platform/core/file_gate.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/runtime_folder.h"
 #include "platform/core/whole_file.h"
 
 namespace packages::configuracoes {
@@ -29,6 +31,13 @@ std::string Cabecalho(std::string_view linha) {
   const size_t fim = linha.find(']', ini);
   if (fim == std::string_view::npos) return {};
   return std::string(linha.substr(ini + 1, fim - ini - 1));
+}
+
+// A choice that could not be written to `arquivo`: why, and who can make it.
+std::string MensagemSemGravar(const fs::path& arquivo, const std::string& motivo) {
+  return "Não foi possível gravar a escolha de backup desta estação em \"" + arquivo.string() + "\": " + motivo +
+         ".\rO arquivo fica na pasta do programa: o usuário do sistema que instalou o Varejon deve fazer essa escolha, "
+         "ou liberar a gravação desse arquivo para este usuário.";
 }
 
 }  // namespace
@@ -78,13 +87,29 @@ std::string SubstituiSecaoBackup(std::string_view texto, const std::optional<std
 void GravaBackup(const fs::path& pastaPrograma, const std::optional<std::string>& pasta) {
   const fs::path arquivo = pastaPrograma / kArquivo;
   platform::FileGate gate = platform::FileGate::Acquire(arquivo);
-  if (!gate.Held()) throw platform::FileError("arquivo em uso: " + arquivo.string());
+  if (!gate.Held()) {
+    if (gate.Recusa().Recusado()) throw platform::FileError(gate.Recusa().texto);
+    if (gate.Error() == EWOULDBLOCK || gate.Error() == EAGAIN) {
+      throw platform::FileError("O arquivo \"" + arquivo.string() +
+                                "\" está em uso por outro programa: a escolha de backup não foi gravada. Tente de novo "
+                                "em instantes.");
+    }
+    // Installed programs run as shop users who own neither the program's
+    // folder nor this file: said as such, never taken for a file in use.
+    throw platform::FileError(MensagemSemGravar(arquivo, platform::MotivoDoErro(gate.Error())));
+  }
   const std::string texto = platform::ReadWholeFileIfExists(arquivo).value_or("");
   // A line break in the folder would write keys of its own into the file.
   const bool existe = pasta && !pasta->empty() && pasta->find_first_of("\r\n") == std::string::npos &&
                       fs::is_directory(*pasta);
   const std::string saida = SubstituiSecaoBackup(texto, existe ? pasta : std::nullopt);
-  platform::ReplaceFileAtomically(arquivo, saida);
+  try {
+    platform::ReplaceFileAtomically(arquivo, saida);
+  } catch (const platform::FileError& e) {
+    // The file may be this user's while its folder is not (the new content
+    // goes through a file beside it).
+    throw platform::FileError(MensagemSemGravar(arquivo, e.what()));
+  }
 }
 
 }  // namespace packages::configuracoes

@@ -24,8 +24,10 @@ BackupEstacao LeBackup(const std::filesystem::path& pastaPrograma);
 // is given, a new one naming it; every other line keeps its bytes.
 std::string SubstituiSecaoBackup(std::string_view texto, const std::optional<std::string>& pasta);
 // Erases the section, then, when `pasta` names an existing folder, writes
-// PastaBackup and ExecutarBackup. Throws platform::FileError when the file
-// cannot be written or the gate not taken.
+// PastaBackup and ExecutarBackup. Throws platform::FileError, in words for the
+// user, when the file cannot be written (another OS user's file or folder,
+// as on an installation shared by the shop's users) or is held by another
+// program; nothing is written then.
 void GravaBackup(const std::filesystem::path& pastaPrograma, const std::optional<std::string>& pasta);
 
 }  // namespace packages::configuracoes

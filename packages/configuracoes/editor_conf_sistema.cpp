@@ -64,6 +64,7 @@ const std::vector<AbaComTag>& AbasComTag() {
 EditorConfSistema::EditorConfSistema(TdmConf_Sistema& dm, TdmFast_Food& ff, std::filesystem::path pastaPrograma)
     : dm_(dm),
       ff_(ff),
+      numeros_(dm),
       pasta_(pastaPrograma.empty() ? std::filesystem::path(TFuncoes::GetInstallDIR()) : std::move(pastaPrograma)),
       pix_(ValoresIniciaisPix()),
       cadastros_{{
@@ -121,6 +122,8 @@ void EditorConfSistema::Abrir(bool edicao) {
     cds.Append();
   }
   rotulosOSAlterados_ = false;
+  numeros_.Descarta();
+  DescartaFormasPagto();
   OpenClientDataSet();
   if (Campo("CSIS_FLG_INTEGRACAO").IsNull()) SetCampo("CSIS_FLG_INTEGRACAO", 0);
   integracaoAoMostrar_ = Marcado("CSIS_FLG_INTEGRACAO");
@@ -295,21 +298,50 @@ bool EditorConfSistema::ValidaDados() {
     static const char* const kFocos[] = {"edtMargemFinal", "edtMargemMinimo", "edtMargemEspecial", "edtMargemAtacado"};
     return Mostra(kAbaEmpresa, "Produtos", kFocos[static_cast<int>(erro->foco)]);
   }
-  // The integration tab opens the Omie row; unopened, nothing was edited there.
-  if (dm_.cdsOmie.IsOpen() && dm_.cdsOmie.RowCount() > 0 && Numero(dm_.cdsOmie.Get(0, "COOM_FLG_PERC_AUTO")) == 1) {
-    const db::DataSet& omie = dm_.cdsOmie;
-    const auto erroOmie = ValidaPercentuaisOmie(Numero(omie.Get(0, "COOM_PERC_DESC_FINAL")),
-                                                Numero(omie.Get(0, "COOM_PERC_DESC_MINIMO")),
-                                                Numero(omie.Get(0, "COOM_PERC_DESC_ESPECIAL")),
-                                                Numero(omie.Get(0, "COOM_PERC_DESC_ATACADO")));
-    if (erroOmie) {
-      f.Alerta(erroOmie->mensagem, platform::kAlertaErro);
-      static const char* const kFocos[] = {"edtOmiePerc_Final", "edtOmiePerc_Minimo", "edtOmiePerc_Especial",
-                                           "edtOmiePerc_Atacado"};
-      return Mostra("&9.Integração", "Omie", kFocos[static_cast<int>(erroOmie->foco)]);
+  // The Omie discounts are checked whatever tab was shown: the row as edited
+  // once the integration tab opened it, else the row as stored. Only company
+  // 0 edits that row (the tab refuses Omie elsewhere), so only there can a
+  // refusal of the stored row be mended.
+  if (dm_.cdsOmie.IsOpen() || f.Emp_ID() == 0) {
+    const std::optional<std::array<double, 5>> omie = DescontosOmie();
+    if (omie && (*omie)[0] == 1) {
+      const auto erroOmie = ValidaPercentuaisOmie((*omie)[1], (*omie)[2], (*omie)[3], (*omie)[4]);
+      if (erroOmie) {
+        f.Alerta(erroOmie->mensagem, platform::kAlertaErro);
+        static const char* const kFocos[] = {"edtOmiePerc_Final", "edtOmiePerc_Minimo", "edtOmiePerc_Especial",
+                                             "edtOmiePerc_Atacado"};
+        return Mostra("&9.Integração", "Omie", kFocos[static_cast<int>(erroOmie->foco)]);
+      }
     }
   }
   return resultado;
+}
+
+std::optional<std::array<double, 5>> EditorConfSistema::DescontosOmie() {
+  static const char* const kColunas[] = {"COOM_FLG_PERC_AUTO", "COOM_PERC_DESC_FINAL", "COOM_PERC_DESC_MINIMO",
+                                         "COOM_PERC_DESC_ESPECIAL", "COOM_PERC_DESC_ATACADO"};
+  std::array<double, 5> valores{};
+  const db::DataSet& omie = dm_.cdsOmie;
+  if (omie.IsOpen()) {
+    if (omie.RowCount() == 0) return std::nullopt;
+    for (size_t i = 0; i < valores.size(); ++i) valores[i] = Numero(omie.Get(0, kColunas[i]));
+    return valores;
+  }
+  bool achou = false;
+  Funcoes().EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t,
+                    "SELECT COOM_FLG_PERC_AUTO, COOM_PERC_DESC_FINAL, COOM_PERC_DESC_MINIMO, COOM_PERC_DESC_ESPECIAL, "
+                    "COOM_PERC_DESC_ATACADO FROM CONF_OMIE WHERE COOM_CSIS_ID = :CSIS_ID AND "
+                    "COOM_CSIS_EMPR_ID = :CSIS_EMPR_ID");
+    s.Set("CSIS_ID", Campo("CSIS_ID"));
+    s.Set("CSIS_EMPR_ID", EmpresaConf());
+    s.Execute();
+    if (!s.Fetch()) return;
+    achou = true;
+    for (size_t i = 0; i < valores.size(); ++i) valores[i] = Numero(s.Get(static_cast<int>(i)));
+  });
+  if (!achou) return std::nullopt;
+  return valores;
 }
 
 // ---- Storing ---------------------------------------------------------------------------
@@ -377,6 +409,10 @@ bool EditorConfSistema::Gravar() {
   // Both modules' refusals count: a refused brand or delivery row keeps the
   // editor open with what was typed, as a refused settings row does.
   const int recusadasAntes = dm_.GravacoesRecusadas() + ff_.GravacoesRecusadas();
+  // The generators first: a number refused stops the save before anything
+  // of the settings is stored.
+  if (!numeros_.Grava()) return false;
+  if (!GravaFormasPagto()) return false;
   SalvaDados(1);
   SalvaDados(2);
   SalvaDados(3);
@@ -394,6 +430,8 @@ bool EditorConfSistema::Gravar() {
 
 void EditorConfSistema::Cancelar() {
   for (db::DataSet* ds : abertos_) ds->CancelUpdates();
+  numeros_.Descarta();
+  DescartaFormasPagto();
 }
 
 // ---- Registers ---------------------------------------------------------------------------

@@ -21,8 +21,10 @@
 
 #include "packages/configuracoes/dm_conf_sistema.h"
 #include "packages/configuracoes/dm_fast_food.h"
+#include "packages/configuracoes/numeracao_nfe.h"
 #include "packages/configuracoes/pix_configuracao.h"
 #include "packages/configuracoes/regras_conf.h"
+#include "platform/db/transaction.h"
 
 namespace packages::configuracoes {
 
@@ -62,6 +64,9 @@ class EditorConfSistema {
   TdmConf_Sistema& Dm() const { return dm_; }
   TdmFast_Food& Ff() const { return ff_; }
   TFuncoes& Funcoes() const { return dm_.Funcoes(); }
+  // The numbering generators of the NF-e and integration tabs: what their
+  // edits confirmed waits here for OK (Gravar) or Cancel.
+  NumeracaoNfe& Numeros() { return numeros_; }
 
   // ---- Opening -------------------------------------------------------------------
   // The menu ids the installation's product holds (MENU_PROD); nullopt when
@@ -95,11 +100,13 @@ class EditorConfSistema {
   // 1 posts pending edits, 2 stores the settings data sets, 3 the delivery
   // and card-brand sets.
   void SalvaDados(int passo);
-  // OK after a passed validation: the three steps and the business cash book.
-  // False when the database refused something (its message was shown): the
-  // editor stays open with the data.
+  // OK after a passed validation: the numbering generators and the payment
+  // forms, then the three steps and the business cash book. False when the
+  // database refused something (its message was shown): the editor stays
+  // open with the data.
   bool Gravar();
-  // Drops every pending change of every data set the editor opened.
+  // Drops every pending change of every data set the editor opened, and the
+  // numbers and payment forms waiting for OK.
   void Cancelar();
 
   // ---- Registers ------------------------------------------------------------------------
@@ -218,12 +225,12 @@ class EditorConfSistema {
   bool NovoGrupo(bool mesa, bool codigoPreenchido);
   void RemoveGrupo(bool mesa, size_t linha);
   // A click on a print group's printer: false (and the message) when the
-  // workstation has no printer selected; the list is stored all the same.
+  // workstation has no printer selected.
   bool PodeEscolherImpressoraGrupo(bool mesa);
   // The printer dialog's result for the group row (nullopt or "": cleared).
   void AplicaImpressoraGrupo(bool mesa, size_t linha, const std::optional<std::string>& escolha);
-  // After the dialog: the printer's company when missing, then the list
-  // stored at once ("Erro ao gravar a impressora do Grupo !" on refusal).
+  // After the dialog: the printer's company when missing, posted in the
+  // list; the editor's OK stores it with the tab, Cancel drops it.
   void GravaImpressoraGrupo(bool mesa, std::optional<size_t> linha);
   // A default printer chosen in a panel (fields 1 and 4 of the row).
   void EscolheImpressoraPadrao(bool mesa, const std::optional<std::string>& escolha);
@@ -236,14 +243,19 @@ class EditorConfSistema {
     int64_t id;
     std::string descricao;
   };
-  // The offered forms (ids 1 to 11 and 13) and those the settings row has.
+  // The offered forms (ids 1 to 11 and 13) and those the settings row has,
+  // with the changes made here and not stored yet.
   std::vector<FormaPagto> MontaDisp();
   std::vector<FormaPagto> MontaAtrib();
   bool JaExiste(std::string_view id);
-  // Enables one form at once (its own transaction); false and the message
-  // when the database refuses it.
+  // Enables or disables one form for the OK (GravaFormasPagto); a form a
+  // payment term of the company uses is not disabled (said). Nothing is
+  // written here: Cancel leaves the stored forms.
   bool AdicionaPagto(std::string_view id);
   void RetiraPagto(std::string_view id);
+  // The OK, after its checks: the forms changed here, in one transaction.
+  // False after saying why (nothing changed then).
+  bool GravaFormasPagto();
   // ">>" and "<<" over the selected forms, in selection order.
   void AdicionaFormas(const std::vector<int64_t>& selecionadas);
   void RetiraFormas(const std::vector<int64_t>& selecionadas);
@@ -286,6 +298,10 @@ class EditorConfSistema {
   void AbreOrdemServico();
   void AbreTeleAtendimento();
   bool ValidaObrigatorios();
+  // The Omie discount switch and its four percentages (final, minimum,
+  // special, wholesale): as edited when the row is open, else as stored;
+  // nullopt without a row.
+  std::optional<std::array<double, 5>> DescontosOmie();
   // A flag row this editor created while another workstation stored the same
   // row meanwhile: the stored row is read back and gets this editor's value
   // only when the user changed it from the new row's default.
@@ -300,10 +316,16 @@ class EditorConfSistema {
   void AplicaAdicional(size_t linha, const std::optional<std::string>& escolha);
   void AplicaGrupo(bool mesa, size_t linha, const std::optional<std::string>& escolha);
   void AplicaServicoGarcom(const std::optional<std::string>& linha);
+  std::vector<FormaPagto> FormasGravadas();
+  bool FormaGravada(int64_t forma);
+  // True (and the message) when a payment term of the company uses the form.
+  bool UsadaEmCondicao(platform::db::Transaction& t, int64_t forma);
+  void DescartaFormasPagto();
   void AplicaImpressoraOS(const std::optional<std::string>& linha);
 
   TdmConf_Sistema& dm_;
   TdmFast_Food& ff_;
+  NumeracaoNfe numeros_;
   std::filesystem::path pasta_;
   ValoresPix pix_;
   std::string erroPix_;
@@ -313,6 +335,9 @@ class EditorConfSistema {
   bool integracaoAoMostrar_ = false;
   Foco foco_;
   std::vector<platform::db::DataSet*> abertos_;
+  // Payment forms enabled and disabled since the opening, for the OK.
+  std::set<int64_t> formasAdicionadas_;
+  std::set<int64_t> formasRetiradas_;
 };
 
 }  // namespace packages::configuracoes

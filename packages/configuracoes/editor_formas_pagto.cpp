@@ -1,6 +1,8 @@
 // The payment-forms tab of the settings editor: the forms a settings row
-// enables (written at once, not by the editor's save), the card brands and
-// the PIX settings of the same tab.
+// enables (kept as changes to the stored rows and written by the editor's
+// OK once its checks passed), the card brands and the PIX settings of the
+// same tab.
+#include <algorithm>
 #include <stdexcept>
 
 #include "packages/configuracoes/editor_conf_sistema.h"
@@ -50,15 +52,28 @@ std::vector<EditorConfSistema::FormaPagto> EditorConfSistema::MontaDisp() {
   }
 }
 
+std::vector<EditorConfSistema::FormaPagto> EditorConfSistema::FormasGravadas() {
+  return LeFormas(*Funcoes().Conexao(),
+                  "SELECT G.GENE_ID, G.GENE_DESCR FROM GENERICA G INNER JOIN CONF_SISTEMA_PAGTO P ON "
+                  "P.CSPG_GENE_EMPR_ID_TP_PAGTO = G.GENE_EMPR_ID AND P.CSPG_GENE_TGEN_ID_TP_PAGTO = G.GENE_TGEN_ID "
+                  "AND P.CSPG_GENE_ID_TP_PAGTO = G.GENE_ID WHERE G.GENE_EMPR_ID = 0 AND G.GENE_TGEN_ID = 6 AND "
+                  "P.CSPG_EMPR_ID = :EMPR_ID AND P.CSPG_CSIS_EMPR_ID = :EMPR_ID AND P.CSPG_CSIS_ID = :CSIS_ID "
+                  "ORDER BY G.GENE_DESCR",
+                  {{"EMPR_ID", EmpresaConf()}, {"CSIS_ID", Campo("CSIS_ID")}});
+}
+
 std::vector<EditorConfSistema::FormaPagto> EditorConfSistema::MontaAtrib() {
   try {
-    return LeFormas(*Funcoes().Conexao(),
-                    "SELECT G.GENE_ID, G.GENE_DESCR FROM GENERICA G INNER JOIN CONF_SISTEMA_PAGTO P ON "
-                    "P.CSPG_GENE_EMPR_ID_TP_PAGTO = G.GENE_EMPR_ID AND P.CSPG_GENE_TGEN_ID_TP_PAGTO = G.GENE_TGEN_ID "
-                    "AND P.CSPG_GENE_ID_TP_PAGTO = G.GENE_ID WHERE G.GENE_EMPR_ID = 0 AND G.GENE_TGEN_ID = 6 AND "
-                    "P.CSPG_EMPR_ID = :EMPR_ID AND P.CSPG_CSIS_EMPR_ID = :EMPR_ID AND P.CSPG_CSIS_ID = :CSIS_ID "
-                    "ORDER BY G.GENE_DESCR",
-                    {{"EMPR_ID", EmpresaConf()}, {"CSIS_ID", Campo("CSIS_ID")}});
+    std::vector<FormaPagto> formas = FormasGravadas();
+    std::erase_if(formas, [this](const FormaPagto& f) { return formasRetiradas_.count(f.id) > 0; });
+    if (!formasAdicionadas_.empty()) {
+      for (const FormaPagto& f : MontaDisp()) {
+        if (formasAdicionadas_.count(f.id) > 0) formas.push_back(f);
+      }
+      std::stable_sort(formas.begin(), formas.end(),
+                       [](const FormaPagto& a, const FormaPagto& b) { return a.descricao < b.descricao; });
+    }
+    return formas;
   } catch (const std::exception& e) {
     Funcoes().Alerta(kErroVerificacao + std::string(e.what()) + "]", platform::kAlertaAviso);
     return {};
@@ -69,47 +84,53 @@ bool EditorConfSistema::JaExiste(std::string_view id) {
   try {
     const db::Value forma = InteiroOuNulo(id);
     if (forma.IsNull()) return false;
-    db::Transaction t(*Funcoes().Conexao(), {.isolation = db::Isolation::kReadCommitted, .readOnly = true});
-    db::Statement st(t, "SELECT CSPG_ID FROM CONF_SISTEMA_PAGTO WHERE CSPG_EMPR_ID = :EMPR_ID AND CSPG_CSIS_ID = "
-                        ":CSIS_ID AND CSPG_CSIS_EMPR_ID = :EMPR_ID AND CSPG_GENE_ID_TP_PAGTO = :ID");
-    st.Set("EMPR_ID", EmpresaConf());
-    st.Set("CSIS_ID", Campo("CSIS_ID"));
-    st.Set("ID", forma);
-    st.Execute();
-    return st.Fetch();
+    const int64_t numero = forma.AsInteger();
+    if (formasAdicionadas_.count(numero) > 0) return true;
+    if (formasRetiradas_.count(numero) > 0) return false;
+    return FormaGravada(numero);
   } catch (const std::exception& e) {
     Funcoes().Alerta(kErroAtribuicao + std::string(e.what()) + "]", platform::kAlertaAviso);
     return false;
   }
 }
 
+bool EditorConfSistema::FormaGravada(int64_t forma) {
+  db::Transaction t(*Funcoes().Conexao(), {.isolation = db::Isolation::kReadCommitted, .readOnly = true});
+  db::Statement st(t, "SELECT CSPG_ID FROM CONF_SISTEMA_PAGTO WHERE CSPG_EMPR_ID = :EMPR_ID AND CSPG_CSIS_ID = "
+                      ":CSIS_ID AND CSPG_CSIS_EMPR_ID = :EMPR_ID AND CSPG_GENE_ID_TP_PAGTO = :ID");
+  st.Set("EMPR_ID", EmpresaConf());
+  st.Set("CSIS_ID", Campo("CSIS_ID"));
+  st.Set("ID", forma);
+  st.Execute();
+  return st.Fetch();
+}
+
 bool EditorConfSistema::AdicionaPagto(std::string_view id) {
-  TFuncoes& f = Funcoes();
   try {
     const db::Value forma = InteiroOuNulo(id);
     if (forma.IsNull()) throw std::invalid_argument("forma de pagamento inválida");
-    const int64_t chave = f.ObterSequenciaId("CONF_SISTEMA_PAGTO", std::to_string(f.Emp_ID()));
-    // Named columns and bound values: a column added to the table later
-    // cannot shift the values, and a refusal is reported.
-    db::Transaction t(*f.Conexao());
-    db::Statement st(t,
-                     "INSERT INTO CONF_SISTEMA_PAGTO (CSPG_ID, CSPG_EMPR_ID, CSPG_CSIS_ID, CSPG_CSIS_EMPR_ID, "
-                     "CSPG_GENE_EMPR_ID_TP_PAGTO, CSPG_GENE_TGEN_ID_TP_PAGTO, CSPG_GENE_ID_TP_PAGTO, "
-                     "CSPG_DTA_CADASTRO, CSPG_USER_ID) VALUES (:ID, :EMPR_ID, :CSIS_ID, :EMPR_ID, 0, 6, :FORMA, "
-                     ":DATA, :USER_ID)");
-    st.Set("ID", chave);
-    st.Set("EMPR_ID", EmpresaConf());
-    st.Set("CSIS_ID", Campo("CSIS_ID"));
-    st.Set("FORMA", forma);
-    st.Set("DATA", db::Timestamp{shared::TFuncoes::DataServidor(*f.Conexao(), false)});
-    st.Set("USER_ID", f.Usr_ID());
-    st.Execute();
-    t.Commit();
+    const int64_t numero = forma.AsInteger();
+    if (formasRetiradas_.erase(numero) == 0 && !FormaGravada(numero)) formasAdicionadas_.insert(numero);
     return true;
   } catch (const std::exception& e) {
-    f.Alerta(kErroAtribuicao + std::string(e.what()) + "]", platform::kAlertaAviso);
+    Funcoes().Alerta(kErroAtribuicao + std::string(e.what()) + "]", platform::kAlertaAviso);
     return false;
   }
+}
+
+bool EditorConfSistema::UsadaEmCondicao(db::Transaction& t, int64_t forma) {
+  db::Statement usadas(t, "SELECT DISTINCT COPA_GENE_ID_FORMA_PGTO FROM PAYMENTTERMS WHERE COPA_EMPR_ID = :EMPR_ID");
+  usadas.Set("EMPR_ID", Funcoes().Emp_ID());
+  usadas.Execute();
+  while (usadas.Fetch()) {
+    if (db::FormatValue(usadas.Get(0)) == std::to_string(forma)) {
+      Funcoes().Alerta(
+          "Não é possível retirar essa forma de pagamento, ela está sendo usada em uma Condição de Pagamento.",
+          platform::kAlertaErro);
+      return true;
+    }
+  }
+  return false;
 }
 
 void EditorConfSistema::RetiraPagto(std::string_view id) {
@@ -117,30 +138,64 @@ void EditorConfSistema::RetiraPagto(std::string_view id) {
   try {
     const db::Value forma = InteiroOuNulo(id);
     if (forma.IsNull()) throw std::invalid_argument("forma de pagamento inválida");
-    db::Transaction t(*f.Conexao());
-    {
-      db::Statement usadas(t, "SELECT DISTINCT COPA_GENE_ID_FORMA_PGTO FROM PAYMENTTERMS WHERE COPA_EMPR_ID = :EMPR_ID");
-      usadas.Set("EMPR_ID", f.Emp_ID());
-      usadas.Execute();
-      while (usadas.Fetch()) {
-        if (db::FormatValue(usadas.Get(0)) == db::FormatValue(forma)) {
-          f.Alerta("Não é possível retirar essa forma de pagamento, ela está sendo usada em uma Condição de Pagamento.",
-                   platform::kAlertaErro);
-          return;
-        }
-      }
-    }
-    db::Statement st(t, "DELETE FROM CONF_SISTEMA_PAGTO WHERE CSPG_EMPR_ID = :EMPR_ID AND CSPG_CSIS_ID = :CSIS_ID AND "
-                        "CSPG_CSIS_EMPR_ID = :EMPR_ID AND CSPG_GENE_EMPR_ID_TP_PAGTO = 0 AND "
-                        "CSPG_GENE_TGEN_ID_TP_PAGTO = 6 AND CSPG_GENE_ID_TP_PAGTO = :FORMA");
-    st.Set("EMPR_ID", EmpresaConf());
-    st.Set("CSIS_ID", Campo("CSIS_ID"));
-    st.Set("FORMA", forma);
-    st.Execute();
-    t.Commit();
+    const int64_t numero = forma.AsInteger();
+    db::Transaction t(*f.Conexao(), {.isolation = db::Isolation::kReadCommitted, .readOnly = true});
+    if (UsadaEmCondicao(t, numero)) return;
+    if (formasAdicionadas_.erase(numero) == 0) formasRetiradas_.insert(numero);
   } catch (const std::exception& e) {
     f.Alerta(kErroRetirada + std::string(e.what()) + "]", platform::kAlertaAviso);
   }
+}
+
+bool EditorConfSistema::GravaFormasPagto() {
+  if (formasAdicionadas_.empty() && formasRetiradas_.empty()) return true;
+  TFuncoes& f = Funcoes();
+  const char* erro = kErroRetirada;
+  try {
+    // One transaction: the company keeps the forms it had or gets those shown.
+    db::Transaction t(*f.Conexao());
+    for (int64_t forma : formasRetiradas_) {
+      // A payment term may have taken the form since it was removed here.
+      if (UsadaEmCondicao(t, forma)) return false;
+      db::Statement st(t,
+                       "DELETE FROM CONF_SISTEMA_PAGTO WHERE CSPG_EMPR_ID = :EMPR_ID AND CSPG_CSIS_ID = :CSIS_ID AND "
+                       "CSPG_CSIS_EMPR_ID = :EMPR_ID AND CSPG_GENE_EMPR_ID_TP_PAGTO = 0 AND "
+                       "CSPG_GENE_TGEN_ID_TP_PAGTO = 6 AND CSPG_GENE_ID_TP_PAGTO = :FORMA");
+      st.Set("EMPR_ID", EmpresaConf());
+      st.Set("CSIS_ID", Campo("CSIS_ID"));
+      st.Set("FORMA", forma);
+      st.Execute();
+    }
+    erro = kErroAtribuicao;
+    for (int64_t forma : formasAdicionadas_) {
+      if (FormaGravada(forma)) continue;  // another workstation enabled it meanwhile
+      // Named columns and bound values: a column added to the table later
+      // cannot shift the values, and a refusal is reported.
+      db::Statement st(t,
+                       "INSERT INTO CONF_SISTEMA_PAGTO (CSPG_ID, CSPG_EMPR_ID, CSPG_CSIS_ID, CSPG_CSIS_EMPR_ID, "
+                       "CSPG_GENE_EMPR_ID_TP_PAGTO, CSPG_GENE_TGEN_ID_TP_PAGTO, CSPG_GENE_ID_TP_PAGTO, "
+                       "CSPG_DTA_CADASTRO, CSPG_USER_ID) VALUES (:ID, :EMPR_ID, :CSIS_ID, :EMPR_ID, 0, 6, :FORMA, "
+                       ":DATA, :USER_ID)");
+      st.Set("ID", f.ObterSequenciaId("CONF_SISTEMA_PAGTO", std::to_string(f.Emp_ID())));
+      st.Set("EMPR_ID", EmpresaConf());
+      st.Set("CSIS_ID", Campo("CSIS_ID"));
+      st.Set("FORMA", forma);
+      st.Set("DATA", db::Timestamp{shared::TFuncoes::DataServidor(*f.Conexao(), false)});
+      st.Set("USER_ID", f.Usr_ID());
+      st.Execute();
+    }
+    t.Commit();
+  } catch (const std::exception& e) {
+    f.Alerta(erro + std::string(e.what()) + "]", platform::kAlertaAviso);
+    return false;
+  }
+  DescartaFormasPagto();
+  return true;
+}
+
+void EditorConfSistema::DescartaFormasPagto() {
+  formasAdicionadas_.clear();
+  formasRetiradas_.clear();
 }
 
 void EditorConfSistema::AdicionaFormas(const std::vector<int64_t>& selecionadas) {

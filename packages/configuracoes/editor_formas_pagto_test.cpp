@@ -12,15 +12,22 @@ class FormasPagtoTest : public EditorFixture {
   }
 };
 
-TEST_F(FormasPagtoTest, EnablingIsStoredAtOnceOnceAndSurvivesTheCancel) {
+TEST_F(FormasPagtoTest, EnablingWaitsForOkOnceAndCancelDropsIt) {
   editor_->Abrir(true);
   EXPECT_EQ(editor_->MontaDisp().size(), 6u);
   EXPECT_EQ(Atribuidas(), "4,3,1,");  // by description: CARTAO DE CREDITO, CARTAO DE DEBITO, DINHEIRO
   editor_->AdicionaFormas({1, 3});
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_SISTEMA_PAGTO WHERE CSPG_EMPR_ID = 1"), "3");
+  EXPECT_EQ(Atribuidas(), "4,3,1,");
   editor_->AdicionaFormas({2, 2});
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_SISTEMA_PAGTO WHERE CSPG_EMPR_ID = 1"), "4");
+  EXPECT_EQ(Atribuidas(), "4,3,2,1,");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_SISTEMA_PAGTO WHERE CSPG_EMPR_ID = 1"), "3");
   editor_->Cancelar();
+  EXPECT_EQ(Atribuidas(), "4,3,1,");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_SISTEMA_PAGTO WHERE CSPG_EMPR_ID = 1"), "3");
+
+  editor_->AdicionaFormas({2, 2});
+  ASSERT_TRUE(editor_->Gravar());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_SISTEMA_PAGTO WHERE CSPG_EMPR_ID = 1"), "4");
   EXPECT_EQ(Valor("SELECT CSPG_GENE_EMPR_ID_TP_PAGTO || '/' || CSPG_GENE_TGEN_ID_TP_PAGTO || '/' || CSPG_CSIS_ID || "
                   "'/' || CSPG_USER_ID FROM CONF_SISTEMA_PAGTO WHERE CSPG_GENE_ID_TP_PAGTO = 2"),
             "0/6/1/1");
@@ -30,23 +37,25 @@ TEST_F(FormasPagtoTest, EnablingIsStoredAtOnceOnceAndSurvivesTheCancel) {
   NovoEditor();
   editor_->Abrir(true);
   editor_->AdicionaFormas({5});
+  ASSERT_TRUE(editor_->Gravar());
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_SISTEMA_PAGTO WHERE CSPG_GENE_ID_TP_PAGTO = 5 AND CSPG_CSIS_EMPR_ID = 1"),
             "1");
 }
 
-TEST_F(FormasPagtoTest, ARefusedEnableIsReported) {
+TEST_F(FormasPagtoTest, ARefusedEnableIsReportedAndStopsTheSave) {
   Executa("CREATE EXCEPTION E_SEM_PAGTO 'forma recusada'");
   Executa("CREATE TRIGGER T_SEM_PAGTO FOR CONF_SISTEMA_PAGTO BEFORE INSERT AS BEGIN "
           "IF (NEW.CSPG_GENE_ID_TP_PAGTO = 6) THEN EXCEPTION E_SEM_PAGTO; END");
   editor_->Abrir(true);
-  EXPECT_FALSE(editor_->AdicionaPagto("6"));
+  EXPECT_TRUE(editor_->AdicionaPagto("6"));
+  EXPECT_FALSE(editor_->Gravar());
   EXPECT_EQ(UltimaMensagem().rfind("Erro no processo de atribuição desta forma de pagamento.\r[", 0), 0u)
       << UltimaMensagem();
   EXPECT_NE(UltimaMensagem().find("forma recusada"), std::string::npos);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_SISTEMA_PAGTO WHERE CSPG_GENE_ID_TP_PAGTO = 6"), "0");
 }
 
-TEST_F(FormasPagtoTest, AFormAPaymentTermUsesStaysAndTheOthersGo) {
+TEST_F(FormasPagtoTest, AFormAPaymentTermUsesStaysAndTheOthersGoAtOk) {
   Executa("INSERT INTO PAYMENTTERMS (COPA_ID, COPA_EMPR_ID, COPA_DESCRICAO, COPA_GENE_EMPR_ID_FORMA_PGTO, "
           "COPA_GENE_TGEN_ID_FORMA_PGTO, COPA_GENE_ID_FORMA_PGTO) VALUES (1, 1, '30 DIAS', 0, 6, 3)");
   Executa("CREATE EXCEPTION E_FICA 'forma presa'");
@@ -55,16 +64,31 @@ TEST_F(FormasPagtoTest, AFormAPaymentTermUsesStaysAndTheOthersGo) {
   editor_->Abrir(true);
   editor_->RetiraFormas({1, 3, 4});
   EXPECT_EQ(Atribuidas(), "3,");
-  // A removal the database refuses is told and the form stays.
   editor_->AdicionaFormas({2});
+  EXPECT_EQ(Atribuidas(), "3,2,");
+  ASSERT_TRUE(editor_->Gravar()) << UltimaMensagem();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_SISTEMA_PAGTO WHERE CSPG_EMPR_ID = 1"), "2");
+  // A removal the database refuses is told, stops the save and the form stays.
   editor_->RetiraFormas({2});
+  EXPECT_FALSE(editor_->Gravar());
   EXPECT_EQ(UltimaMensagem().rfind("Erro no processo de retirada desta forma de pagamento.\r[", 0), 0u)
       << UltimaMensagem();
   EXPECT_NE(UltimaMensagem().find("forma presa"), std::string::npos);
+  editor_->Cancelar();
   EXPECT_EQ(Atribuidas(), "3,2,");
   EXPECT_EQ(Contagem("Não é possível retirar essa forma de pagamento, ela está sendo usada em uma Condição de "
                      "Pagamento."),
             1u);
+  // A payment term that takes a removed form before OK keeps it.
+  editor_->RetiraFormas({2});
+  Executa("INSERT INTO PAYMENTTERMS (COPA_ID, COPA_EMPR_ID, COPA_DESCRICAO, COPA_GENE_EMPR_ID_FORMA_PGTO, "
+          "COPA_GENE_TGEN_ID_FORMA_PGTO, COPA_GENE_ID_FORMA_PGTO) VALUES (2, 1, 'CHEQUE 30', 0, 6, 2)");
+  EXPECT_FALSE(editor_->Gravar());
+  EXPECT_EQ(Contagem("Não é possível retirar essa forma de pagamento, ela está sendo usada em uma Condição de "
+                     "Pagamento."),
+            2u);
+  editor_->Cancelar();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_SISTEMA_PAGTO WHERE CSPG_EMPR_ID = 1"), "2");
   editor_->SetCampo("CSIS_EMPR_ID", db::Value());
   editor_->RetiraFormas({3});
   EXPECT_EQ(UltimaMensagem(), "Informe a empresa antes de continuar.");

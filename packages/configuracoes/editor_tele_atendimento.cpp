@@ -199,9 +199,9 @@ void EditorConfSistema::RemoveGrupo(bool mesa, size_t linha) {
 }
 
 bool EditorConfSistema::PodeEscolherImpressoraGrupo(bool mesa) {
+  (void)mesa;
   if (ff_.Impressoras().IndiceSelecionado() >= 0) return true;
   Funcoes().Alerta("Não há impressoras instaladas nesta estação!", platform::kAlertaInformacao);
-  GravaImpressoraGrupo(mesa, std::nullopt);
   return false;
 }
 
@@ -221,13 +221,8 @@ void EditorConfSistema::GravaImpressoraGrupo(bool mesa, std::optional<size_t> li
     ds.Set(ds.Edit(*linha), "CTFF_CFIM_EMPR_ID", EmpresaConf());
     ds.Post(*linha);
   }
-  // The row that opening an empty list left is no group: never stored. A
-  // delivery row not stored yet goes first, so no stored group names a
-  // delivery row that is not there.
-  DescartaLinhaVazia(ds, "CTFF_GENE_ID_CAT");
-  db::DataSet& ff = ff_.cdsConfFastFood;
-  if (ff.RowCount() > 0 && ff.State(0) == db::RowState::kInserted) ff_.Grava(ff);
-  if (!ff_.Grava(ds)) Funcoes().Alerta("Erro ao gravar a impressora do Grupo !", platform::kAlertaInformacao);
+  // The list is stored with the rest of the tab by the editor's OK once its
+  // checks passed (a default neighbourhood among them); Cancel drops it.
 }
 
 void EditorConfSistema::EscolheImpressoraPadrao(bool mesa, const std::optional<std::string>& escolha) {

@@ -101,7 +101,7 @@ TEST_F(TeleAtendimentoTest, RepeatedGroupsSelectTheirRowExceptAtTheTables) {
   EXPECT_EQ(ff_->cdsGruposImpressaoMesa.RowCount(), 2u);
 }
 
-TEST_F(TeleAtendimentoTest, GroupPrintersAreStoredAtOnceAndNeedAWorkstationPrinter) {
+TEST_F(TeleAtendimentoTest, GroupPrintersAreStoredByOkAndNeedAWorkstationPrinter) {
   Executa("INSERT INTO CONF_IMPRESSORAS (CFIM_ID, CFIM_EMPR_ID, CFIM_NOME) VALUES (7, 1, 'COZINHA')");
   NovoEditor({});
   editor_->Abrir(true);
@@ -110,7 +110,9 @@ TEST_F(TeleAtendimentoTest, GroupPrintersAreStoredAtOnceAndNeedAWorkstationPrint
   ASSERT_TRUE(linha.has_value());
   EXPECT_FALSE(editor_->PodeEscolherImpressoraGrupo(false));
   EXPECT_EQ(UltimaMensagem(), "Não há impressoras instaladas nesta estação!");
-  // The list was stored all the same.
+  // Nothing is stored before the editor's OK.
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FAST_FOOD_CATEG_IMPR WHERE CTFF_TIPO = 1"), "0");
+  ASSERT_TRUE(editor_->Gravar());
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FAST_FOOD_CATEG_IMPR WHERE CTFF_TIPO = 1"), "1");
 
   NovoEditor();
@@ -118,10 +120,14 @@ TEST_F(TeleAtendimentoTest, GroupPrintersAreStoredAtOnceAndNeedAWorkstationPrint
   ASSERT_TRUE(editor_->PodeEscolherImpressoraGrupo(false));
   editor_->AplicaImpressoraGrupo(false, 0, std::string("7;COZINHA;0;;"));
   editor_->GravaImpressoraGrupo(false, 0);
-  EXPECT_EQ(Valor("SELECT CTFF_CFIM_ID || '/' || CTFF_CFIM_EMPR_ID FROM FAST_FOOD_CATEG_IMPR"), "7/1");
-  // The editor's cancel does not take back what was stored at once.
+  EXPECT_EQ(Valor("SELECT COALESCE(CTFF_CFIM_ID, -1) FROM FAST_FOOD_CATEG_IMPR"), "-1");
+  // The editor's cancel drops the printer picked.
   editor_->Cancelar();
-  EXPECT_EQ(Valor("SELECT CTFF_CFIM_ID FROM FAST_FOOD_CATEG_IMPR"), "7");
+  EXPECT_EQ(Valor("SELECT COALESCE(CTFF_CFIM_ID, -1) FROM FAST_FOOD_CATEG_IMPR"), "-1");
+  editor_->AplicaImpressoraGrupo(false, 0, std::string("7;COZINHA;0;;"));
+  editor_->GravaImpressoraGrupo(false, 0);
+  ASSERT_TRUE(editor_->Gravar());
+  EXPECT_EQ(Valor("SELECT CTFF_CFIM_ID || '/' || CTFF_CFIM_EMPR_ID FROM FAST_FOOD_CATEG_IMPR"), "7/1");
 }
 
 TEST_F(TeleAtendimentoTest, WaiterServiceNeedsAPercentage) {

@@ -188,6 +188,18 @@ void IntegracaoConf::ConfigurarAppKeySecret() {
                                                     Texto(Omie().Get(0, "COOM_SECRET_KEY")));
 }
 
+void IntegracaoConf::RestauraOmieGravado() {
+  if (omie_ == nullptr || !omieIniciado_) return;
+  std::string chave;
+  std::string segredo;
+  if (Omie().IsOpen() && Omie().RowCount() > 0) {
+    chave = Texto(Omie().Get(0, "COOM_APP_KEY"));
+    segredo = Texto(Omie().Get(0, "COOM_SECRET_KEY"));
+  }
+  omie_->SetOmie_AppKey(chave.empty() ? "no_key" : chave);
+  omie_->SetOmie_AppSecret(segredo.empty() ? "no_key" : segredo);
+}
+
 bool IntegracaoConf::ClientePadraoPdv() {
   TFuncoes& f = editor_.Funcoes();
   if (omie_ == nullptr) {

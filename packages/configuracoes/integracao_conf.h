@@ -88,6 +88,10 @@ class IntegracaoConf {
   // The store id emptied by hand: no store, and the flag off with it.
   void EsvaziaLoja();
   void ConfigurarDashboardInterface();
+  // The editor's Cancel: the host's Omie component gets back the stored
+  // credentials ("no_key" when none are stored) after this tab set others
+  // (a switch turned off, keys typed); nothing when the tab never touched it.
+  void RestauraOmieGravado();
   // On its first use binds the host component to the editor's helper (its
   // connection, company and package); then copies the shown credentials into
   // it when they changed; empty texts never overwrite it.

@@ -48,13 +48,16 @@ int64_t NumeracaoNfe::Atual(Numeracao n) {
   TFuncoes& f = dm_.Funcoes();
   const std::string nome = Generator(n);
   dm_.Registra("SELECT GEN_ID(" + nome + ",0) FROM RDB$DATABASE");
-  try {
-    return f.GetGenerator(nome);
-  } catch (const db::DbError&) {
-    // Missing: created at 0, as the point of sale would create it.
-    f.SetGenerator(nome, 0);
-    return f.GetGenerator(nome);
-  }
+  // Showing a number writes nothing: a generator not made yet reads 0, as
+  // the point of sale would start it; the restart of an OK makes it.
+  bool existe = false;
+  f.EmTransacao([&](db::Transaction& t) {
+    db::Statement s(t, "SELECT 1 FROM RDB$GENERATORS WHERE TRIM(RDB$GENERATOR_NAME) = :NOME");
+    s.Set("NOME", nome);
+    s.Execute();
+    existe = s.Fetch();
+  });
+  return existe ? f.GetGenerator(nome) : 0;
 }
 
 bool NumeracaoNfe::Restart(Numeracao n, int64_t valor) {
@@ -81,22 +84,96 @@ bool NumeracaoNfe::Confirma(Numeracao n, int64_t valor) {
     f.Alerta(std::string("Erro ao salvar ") + Descricao(n) + ".", platform::kAlertaErro);
     return false;
   }
-  if (valor == atual) return true;
+  if (valor == atual) {
+    pendentes_.erase(n);
+    return true;
+  }
   if (valor < atual &&
       f.Alerta("O número informado (" + std::to_string(valor) + ") é menor que o atual (" + std::to_string(atual) +
                    "). Números já usados podem ser emitidos de novo. Deseja continuar?",
                platform::kAlertaAviso, true) != platform::kMrYes) {
+    pendentes_.erase(n);
     return true;
   }
-  return Restart(n, valor);
+  pendentes_[n] = {valor, atual};
+  return true;
+}
+
+namespace {
+
+const char* ColunaNumero(bool nfce) { return nfce ? "CNFE_NFCE_NUMERO_NOTA" : "CNFE_NUMERO_NOTA"; }
+const char* ColunaLote(bool nfce) { return nfce ? "CNFE_NFCE_NUMERO_LOTE" : "CNFE_NUMERO_LOTE"; }
+bool NumeroMove(int64_t contador) { return contador > 0; }
+bool LoteMove(int64_t contador) { return contador >= 0 || contador == -1; }
+
+}  // namespace
+
+int64_t NumeracaoNfe::Mostrado(Numeracao n) {
+  if (const auto it = pendentes_.find(n); it != pendentes_.end()) return it->second.valor;
+  const db::DataSet& ds = dm_.cdsConfNfe;
+  const bool nfce = n == Numeracao::kNfce || n == Numeracao::kNfceLote;
+  const bool numerico = n == Numeracao::kNfe || n == Numeracao::kNfce;
+  const bool lote = n == Numeracao::kNfeLote || n == Numeracao::kNfceLote;
+  if ((numerico || lote) && movimentos_.count(nfce) > 0 && ds.IsOpen() && ds.RowCount() > 0) {
+    const int64_t numero = Inteiro(ds.Get(0, ColunaNumero(nfce)));
+    if (numerico && NumeroMove(numero)) return numero;
+    // The batch restarts at the number generator's value once its own move is done.
+    if (lote && LoteMove(Inteiro(ds.Get(0, ColunaLote(nfce))))) {
+      return NumeroMove(numero) ? numero : Atual(nfce ? Numeracao::kNfce : Numeracao::kNfe);
+    }
+  }
+  return Atual(n);
 }
 
 void NumeracaoNfe::MostraAba(bool nfce) {
-  db::DataSet& ds = dm_.cdsConfNfe;
+  const db::DataSet& ds = dm_.cdsConfNfe;
   if (!ds.IsOpen() || ds.RowCount() == 0) return;
+  if (NumeroMove(Inteiro(ds.Get(0, ColunaNumero(nfce)))) || LoteMove(Inteiro(ds.Get(0, ColunaLote(nfce))))) {
+    movimentos_.insert(nfce);
+  }
+}
+
+bool NumeracaoNfe::Grava() {
+  for (const bool nfce : std::set<bool>(movimentos_)) {
+    if (!Move(nfce)) return false;
+    movimentos_.erase(nfce);
+  }
   TFuncoes& f = dm_.Funcoes();
-  const char* colunaNumero = nfce ? "CNFE_NFCE_NUMERO_NOTA" : "CNFE_NUMERO_NOTA";
-  const char* colunaLote = nfce ? "CNFE_NFCE_NUMERO_LOTE" : "CNFE_NUMERO_LOTE";
+  while (!pendentes_.empty()) {
+    const auto [n, pendente] = *pendentes_.begin();
+    int64_t atual = 0;
+    try {
+      atual = Atual(n);
+    } catch (const std::exception& e) {
+      f.Alerta(e.what(), platform::kAlertaInformacao);
+      f.Alerta(std::string("Erro ao salvar ") + Descricao(n) + ".", platform::kAlertaErro);
+      return false;
+    }
+    // Numbers drawn since the person confirmed may now lie above the value.
+    const bool perguntar = pendente.valor < atual && pendente.valor >= pendente.atualAoConfirmar;
+    const bool grava =
+        pendente.valor != atual &&
+        (!perguntar || f.Alerta("O número informado (" + std::to_string(pendente.valor) + ") é menor que o atual (" +
+                                    std::to_string(atual) +
+                                    "). Números já usados podem ser emitidos de novo. Deseja continuar?",
+                                platform::kAlertaAviso, true) == platform::kMrYes);
+    if (grava && !Restart(n, pendente.valor)) return false;
+    pendentes_.erase(n);
+  }
+  return true;
+}
+
+void NumeracaoNfe::Descarta() {
+  pendentes_.clear();
+  movimentos_.clear();
+}
+
+bool NumeracaoNfe::Move(bool nfce) {
+  db::DataSet& ds = dm_.cdsConfNfe;
+  if (!ds.IsOpen() || ds.RowCount() == 0) return true;
+  TFuncoes& f = dm_.Funcoes();
+  const char* colunaNumero = ColunaNumero(nfce);
+  const char* colunaLote = ColunaLote(nfce);
   const Numeracao numero = nfce ? Numeracao::kNfce : Numeracao::kNfe;
   const Numeracao lote = nfce ? Numeracao::kNfceLote : Numeracao::kNfeLote;
 
@@ -104,21 +181,24 @@ void NumeracaoNfe::MostraAba(bool nfce) {
   // another workstation that moved it already (and drew numbers since)
   // leaves this one nothing to move.
   const int64_t antigo = Inteiro(ds.Get(0, colunaNumero));
-  if (antigo > 0 && GravaContador(colunaNumero, -1)) {
+  if (NumeroMove(antigo) && GravaContador(colunaNumero, -1)) {
     if (!Restart(numero, antigo)) {
       GravaContador(colunaNumero, antigo);
-      return;
+      return false;
     }
     f.Alerta(nfce ? "Generator NFCE ajustado com sucesso!" : "Generator NFE ajustado com sucesso!",
              platform::kAlertaAviso);
   }
   const int64_t valorLote = Inteiro(ds.Get(0, colunaLote));
-  if ((valorLote >= 0 || valorLote == -1) && GravaContador(colunaLote, -2)) {
-    if (Restart(lote, Atual(numero))) {
-      f.Alerta(nfce ? "Generator LOTE NFC-e ajustado com sucesso!" : "Generator NFE_LOTE ajustado com sucesso!",
-               platform::kAlertaAviso);
+  if (LoteMove(valorLote) && GravaContador(colunaLote, -2)) {
+    if (!Restart(lote, Atual(numero))) {
+      GravaContador(colunaLote, valorLote);
+      return false;
     }
+    f.Alerta(nfce ? "Generator LOTE NFC-e ajustado com sucesso!" : "Generator NFE_LOTE ajustado com sucesso!",
+             platform::kAlertaAviso);
   }
+  return true;
 }
 
 bool NumeracaoNfe::GravaContador(const char* coluna, int64_t valor) {

@@ -24,32 +24,70 @@ class NumeracaoTest : public EditorAberto {
   }
 };
 
-TEST_F(NumeracaoTest, OnlyAConfirmedValueRestartsAndALowerOneAsksFirst) {
+TEST_F(NumeracaoTest, OnlyAConfirmedValueRestartsAtOkAndALowerOneAsksFirst) {
   NumeracaoNfe numeracao(*dm_);
   EXPECT_EQ(numeracao.Generator(Numeracao::kNfe), "GEN_NFE_" + std::to_string(host_.Funcoes().Emp_ID()));
   ASSERT_TRUE(numeracao.Confirma(Numeracao::kNfe, 1200));
+  ASSERT_TRUE(numeracao.Grava());
   sqls_.clear();
   // Typing goes through 1, 15, 150 on the way to 1500: nothing happens
-  // until the value is confirmed, then one restart.
+  // until the value is confirmed, and the confirmed value waits for OK.
   ASSERT_TRUE(numeracao.Confirma(Numeracao::kNfe, 1500));
+  EXPECT_EQ(Restarts(), 0u);
+  EXPECT_EQ(numeracao.Atual(Numeracao::kNfe), 1200);
+  EXPECT_EQ(numeracao.Mostrado(Numeracao::kNfe), 1500);
+  ASSERT_TRUE(numeracao.Grava());
   EXPECT_EQ(Restarts(), 1u);
   EXPECT_NE(std::find(sqls_.begin(), sqls_.end(),
                       "ALTER SEQUENCE " + numeracao.Generator(Numeracao::kNfe) + " RESTART WITH 1500"),
             sqls_.end());
   EXPECT_EQ(numeracao.Atual(Numeracao::kNfe), 1500);
   ASSERT_TRUE(numeracao.Confirma(Numeracao::kNfe, 1500));  // the same value again: nothing
+  ASSERT_TRUE(numeracao.Grava());
   EXPECT_EQ(Restarts(), 1u);
 
   host_.Dialogs().QueueAnswer(7);  // No
   ASSERT_TRUE(numeracao.Confirma(Numeracao::kNfe, 150));
+  ASSERT_TRUE(numeracao.Grava());
   EXPECT_EQ(numeracao.Atual(Numeracao::kNfe), 1500);
   EXPECT_NE(Mensagens().back().find("é menor que o atual (1500)"), std::string::npos) << Mensagens().back();
   host_.Dialogs().QueueAnswer(platform::kMrYes);
   ASSERT_TRUE(numeracao.Confirma(Numeracao::kNfe, 150));
+  ASSERT_TRUE(numeracao.Grava());
   EXPECT_EQ(numeracao.Atual(Numeracao::kNfe), 150);
+
+  // Cancel drops what waits: the generator keeps its value.
+  ASSERT_TRUE(numeracao.Confirma(Numeracao::kNfe, 900));
+  numeracao.Descarta();
+  ASSERT_TRUE(numeracao.Grava());
+  EXPECT_EQ(numeracao.Atual(Numeracao::kNfe), 150);
+
+  // Numbers drawn between the confirmation and OK that pass the value ask again.
+  ASSERT_TRUE(numeracao.Confirma(Numeracao::kNfe, 160));
+  const std::string gerador = numeracao.Generator(Numeracao::kNfe);
+  Valor("SELECT GEN_ID(" + gerador + ", 20) FROM RDB$DATABASE");
+  host_.Dialogs().QueueAnswer(7);  // No
+  ASSERT_TRUE(numeracao.Grava());
+  EXPECT_NE(Mensagens().back().find("é menor que o atual (170)"), std::string::npos) << Mensagens().back();
+  EXPECT_EQ(numeracao.Atual(Numeracao::kNfe), 170);
 }
 
-TEST_F(NumeracaoTest, ShowingTheSubTabMovesTheOldCountersIntoTheGeneratorsOnce) {
+// Showing a number makes nothing: a generator not made yet reads 0 and is
+// made by the restart of OK.
+TEST_F(NumeracaoTest, AGeneratorNotMadeYetReadsZeroAndOkMakesIt) {
+  NumeracaoNfe numeracao(*dm_);
+  const std::string existe = "SELECT COUNT(*) FROM RDB$GENERATORS WHERE TRIM(RDB$GENERATOR_NAME) = '" +
+                             numeracao.Generator(Numeracao::kCfe) + "'";
+  ASSERT_EQ(Valor(existe), "0");
+  EXPECT_EQ(numeracao.Mostrado(Numeracao::kCfe), 0);
+  EXPECT_EQ(Valor(existe), "0");
+  ASSERT_TRUE(numeracao.Confirma(Numeracao::kCfe, 40));
+  EXPECT_EQ(Valor(existe), "0");
+  ASSERT_TRUE(numeracao.Grava());
+  EXPECT_EQ(numeracao.Atual(Numeracao::kCfe), 40);
+}
+
+TEST_F(NumeracaoTest, ShowingTheSubTabMovesTheOldCountersIntoTheGeneratorsOnceAtOk) {
   // A stored row: each move stores its mark at once.
   ASSERT_TRUE(editor_->Gravar());
   Reabre();
@@ -59,6 +97,12 @@ TEST_F(NumeracaoTest, ShowingTheSubTabMovesTheOldCountersIntoTheGeneratorsOnce) 
   NumeracaoNfe numeracao(*dm_);
   numeracao.MostraAba(false);
   const std::string empresa = std::to_string(host_.Funcoes().Emp_ID());
+  // Shown, the move waits for OK: the edits show where the numbers go.
+  EXPECT_EQ(numeracao.Mostrado(Numeracao::kNfe), 1500);
+  EXPECT_EQ(numeracao.Mostrado(Numeracao::kNfeLote), 1500);
+  EXPECT_EQ(Restarts(), 0u);
+  EXPECT_EQ(Numero("SELECT CNFE_NUMERO_NOTA FROM CONF_NFE"), 1);
+  ASSERT_TRUE(numeracao.Grava());
   EXPECT_EQ(Numero("SELECT GEN_ID(GEN_NFE_" + empresa + ", 0) FROM RDB$DATABASE"), 1500);
   EXPECT_EQ(Numero("SELECT GEN_ID(GEN_NFE_LOTE_" + empresa + ", 0) FROM RDB$DATABASE"), 1500);
   EXPECT_EQ(Numero("SELECT CNFE_NUMERO_NOTA FROM CONF_NFE"), -1);
@@ -69,6 +113,7 @@ TEST_F(NumeracaoTest, ShowingTheSubTabMovesTheOldCountersIntoTheGeneratorsOnce) 
 
   // Shown again: nothing moves any more.
   numeracao.MostraAba(false);
+  ASSERT_TRUE(numeracao.Grava());
   EXPECT_EQ(Mensagens().size(), m.size());
   EXPECT_EQ(Numero("SELECT GEN_ID(GEN_NFE_" + empresa + ", 0) FROM RDB$DATABASE"), 1500);
 
@@ -76,6 +121,7 @@ TEST_F(NumeracaoTest, ShowingTheSubTabMovesTheOldCountersIntoTheGeneratorsOnce) 
   nfe.Set(nfe.Edit(0), "CNFE_NFCE_NUMERO_NOTA", 77);
   nfe.Set(0, "CNFE_NFCE_NUMERO_LOTE", -5);  // another negative value: the batch stays
   numeracao.MostraAba(true);
+  ASSERT_TRUE(numeracao.Grava());
   EXPECT_EQ(Numero("SELECT GEN_ID(GEN_NFCE_" + empresa + ", 0) FROM RDB$DATABASE"), 77);
   EXPECT_EQ(Nfe("CNFE_NFCE_NUMERO_LOTE"), "-5");  // still the typed value, stored by OK
   EXPECT_EQ(Mensagens().back(), "Generator NFCE ajustado com sucesso!");
@@ -86,6 +132,7 @@ TEST_F(NumeracaoTest, ShowingTheSubTabMovesTheOldCountersIntoTheGeneratorsOnce) 
   Reabre();
   NumeracaoNfe primeiraVez(*dm_);
   primeiraVez.MostraAba(false);
+  ASSERT_TRUE(primeiraVez.Grava());
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONF_NFE"), "0");
   EXPECT_EQ(Nfe("CNFE_NUMERO_NOTA") + "|" + Nfe("CNFE_NUMERO_LOTE"), "-1|-2");
   ASSERT_TRUE(editor_->Gravar());
@@ -93,7 +140,7 @@ TEST_F(NumeracaoTest, ShowingTheSubTabMovesTheOldCountersIntoTheGeneratorsOnce) 
 }
 
 // Two workstations opened the editor while the row still held its old
-// counters. The first to show the sub-tab moves them; numbers are drawn; the
+// counters. The first to press OK after showing the sub-tab moves them; numbers are drawn; the
 // second finds them moved and restarts nothing (no number is issued twice),
 // keeping what its person typed.
 TEST_F(NumeracaoTest, CountersAnotherWorkstationMovedAreNotMovedAgain) {
@@ -107,7 +154,9 @@ TEST_F(NumeracaoTest, CountersAnotherWorkstationMovedAreNotMovedAgain) {
   TdmFast_Food outraFf(host_.Funcoes(), impressoras_);
   EditorConfSistema outroEditor(outraDm, outraFf, host_.Banco().Folder());
   outroEditor.Abrir(true);
-  NumeracaoNfe(outraDm).MostraAba(false);
+  NumeracaoNfe primeira(outraDm);
+  primeira.MostraAba(false);
+  ASSERT_TRUE(primeira.Grava());
   const std::string empresa = std::to_string(host_.Funcoes().Emp_ID());
   const std::string numero = "SELECT GEN_ID(GEN_NFE_" + empresa + ", 0) FROM RDB$DATABASE";
   const std::string lote = "SELECT GEN_ID(GEN_NFE_LOTE_" + empresa + ", 0) FROM RDB$DATABASE";
@@ -116,7 +165,9 @@ TEST_F(NumeracaoTest, CountersAnotherWorkstationMovedAreNotMovedAgain) {
   Valor("SELECT GEN_ID(GEN_NFE_LOTE_" + empresa + ", 2) FROM RDB$DATABASE");
   const size_t mensagens = Mensagens().size();
 
-  NumeracaoNfe(*dm_).MostraAba(false);
+  NumeracaoNfe segunda(*dm_);
+  segunda.MostraAba(false);
+  ASSERT_TRUE(segunda.Grava());
   EXPECT_EQ(Numero(numero), 1503);
   EXPECT_EQ(Numero(lote), 1502);
   EXPECT_EQ(Mensagens().size(), mensagens);

@@ -130,7 +130,7 @@ void AbaIntegracao::Protegido(Fn&& fn) {
 }
 
 AbaIntegracao::AbaIntegracao(EditorConfSistema& editor, QWidget* parent)
-    : QWidget(parent), editor_(editor), numeracao_(editor.Dm()) {
+    : QWidget(parent), editor_(editor), numeracao_(editor.Numeros()) {
   setObjectName("TabIntegracao");
   integracao_ = std::make_unique<IntegracaoConf>(editor_, dashboard_, saibWeb_);
   // SaibWeb and the dashboard repeat a failed call, each try up to its
@@ -516,7 +516,7 @@ QWidget* AbaIntegracao::MontaSaibWeb(QTabWidget* abas) {
 }
 
 void AbaIntegracao::CarregaCaixaOmie() {
-  caixaOmie_->setText(QString::number(numeracao_.Atual(Numeracao::kOmieSeqCaixa)));
+  caixaOmie_->setText(QString::number(numeracao_.Mostrado(Numeracao::kOmieSeqCaixa)));
   caixaOmie_->setModified(false);
 }
 
@@ -527,7 +527,7 @@ void AbaIntegracao::ConfirmaCaixaOmie() {
   const qlonglong valor = caixaOmie_->text().toLongLong(&ok);
   Protegido([&] {
     if (ok) numeracao_.Confirma(Numeracao::kOmieSeqCaixa, valor);
-    caixaOmie_->setText(QString::number(numeracao_.Atual(Numeracao::kOmieSeqCaixa)));
+    caixaOmie_->setText(QString::number(numeracao_.Mostrado(Numeracao::kOmieSeqCaixa)));
   });
 }
 
@@ -541,9 +541,9 @@ void AbaIntegracao::Mostra() {
     GravaLinhas();
     const EstadoIntegracao estado = integracao_->MostraAba();
     tabOmie_->setEnabled(estado.omieHabilitado);
-    // The company's generator is read (and created) only where Omie may run.
+    // The company's generator is read only where Omie may run.
     if (estado.omieHabilitado) {
-      caixaOmie_->setText(QString::number(numeracao_.Atual(Numeracao::kOmieSeqCaixa)));
+      caixaOmie_->setText(QString::number(numeracao_.Mostrado(Numeracao::kOmieSeqCaixa)));
       caixaOmie_->setModified(false);
     }
     grpDashboard_->setVisible(estado.gruposSuporte);

@@ -31,8 +31,8 @@ class AbaIntegracao : public QWidget {
 
   // The tab came forward (TabIntegracaoShow).
   void Mostra();
-  // As the editor opens: the company's Omie till sequence, its generator
-  // created at 0 when missing.
+  // As the editor opens: the company's Omie till sequence (0 while its
+  // generator is not made; nothing is written).
   void CarregaCaixaOmie();
   // Before the editor stores: the bound controls into their rows.
   void Grava();
@@ -46,7 +46,7 @@ class AbaIntegracao : public QWidget {
   void MostraLinhas();
   void GravaLinhas();
   void AplicaEstados();
-  // The Omie cash sequence: restarted once per confirmed value.
+  // The Omie cash sequence: a confirmed value waits for the editor's OK.
   void ConfirmaCaixaOmie();
   // Sets a switch to `ligado` with its handlers detached.
   void Liga(QCheckBox* chave, bool ligado);
@@ -57,7 +57,7 @@ class AbaIntegracao : public QWidget {
   shared::dashboard::TDashboardInterface dashboard_;
   shared::saibweb::TSaibWebInterface saibWeb_;
   std::unique_ptr<IntegracaoConf> integracao_;
-  NumeracaoNfe numeracao_;
+  NumeracaoNfe& numeracao_;  // the editor's: the till sequence waits for its OK
   QLineEdit* caixaOmie_ = nullptr;
   QTabWidget* abas_ = nullptr;
   QWidget* tabOmie_ = nullptr;

@@ -18,8 +18,11 @@
 #include <future>
 #include <mutex>
 
+#include "packages/common/ui/host_objects.h"
 #include "packages/configuracoes/omie_configuracao_cliente.h"
 #include "packages/configuracoes/testing/editor_aberto.h"
+#include "packages/configuracoes/ui/tfcad_conf_sistema.h"
+#include "packages/configuracoes/ui/tfconfiguracoes.h"
 #include "packages/configuracoes/ui/tfomie_params.h"
 #include "platform/testing/fake_server.h"
 #include "shared/omie_client/testing/fake_omie.h"
@@ -252,7 +255,7 @@ TEST_F(AbaIntegracaoTest, ServiceCallsAnsweredLateLeaveTheWindowPaintingAndTheir
   }
 }
 
-TEST_F(AbaIntegracaoTest, OmieIsTheDefaultCompanysAndItsCashSequenceRestartsOncePerConfirmedValue) {
+TEST_F(AbaIntegracaoTest, OmieIsTheDefaultCompanysAndItsCashSequenceRestartsOncePerConfirmedValueAtOk) {
   {
     AbaIntegracao aba(*editor_);
     aba.show();
@@ -280,6 +283,10 @@ TEST_F(AbaIntegracaoTest, OmieIsTheDefaultCompanysAndItsCashSequenceRestartsOnce
   }
   EXPECT_EQ(restarts(), 0);
   aba.Grava();
+  // Taken for the editor's OK, which writes it once its checks passed.
+  EXPECT_EQ(restarts(), 0);
+  EXPECT_EQ(caixa->text().toStdString(), "400");
+  ASSERT_TRUE(editor_->Numeros().Grava());
   EXPECT_EQ(restarts(), 1);
   EXPECT_EQ(Valor("SELECT GEN_ID(GEN_OMIE_SEQCAIXA_0, 0) FROM RDB$DATABASE"), "400");
 }
@@ -383,6 +390,47 @@ TEST_F(AbaIntegracaoTest, PickedCodesComeFromTheHostsOmieAndAreEmptiedByHand) {
                   "COOM_COD_CATEGORIA_CAIXA || '/' || COMM_COD_CATEGORIA_SANGRIA FROM CONF_OMIE"),
             "<vazio>/1.01.09/2.02");
   EXPECT_EQ(Valor("SELECT CSWE_FLG_DV FROM CONF_SAIBWEB WHERE CSWE_EMPR_ID = 0"), "N");
+}
+
+// The host's Omie component serves the rest of the session (till, sales):
+// Omie switched off in the settings window and then Cancel leave it with the
+// credentials the settings keep, as they leave the database.
+TEST_F(AbaIntegracaoTest, CancelGivesTheHostsOmieBackTheStoredCredentials) {
+  host_.Funcoes().SetEmp_ID(0);
+  Executa("INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (0, 'Matriz')");
+  Executa("INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (901, 1, 0)");
+  Executa("DELETE FROM CONF_OMIE");
+  Executa("INSERT INTO CONF_OMIE (COOM_ID, COOM_EMPR_ID, COOM_CSIS_ID, COOM_CSIS_EMPR_ID, COOM_APP_KEY, "
+          "COOM_SECRET_KEY) SELECT 1, 0, CSIS_ID, 0, 'chave-gravada', 'segredo-gravado' FROM CONF_SISTEMA WHERE "
+          "CSIS_EMPR_ID = 0");
+  // As frontdesk publishes it for a company with Omie on.
+  shared::omie::TOmieInterface componente;
+  OmieConfiguracaoCliente omie(componente);
+  omie.SetOmie_AppKey("chave-gravada");
+  omie.SetOmie_AppSecret("segredo-gravado");
+  packages::ui::HostSlot* slot = packages::ui::FindSlot(host_.MainForm(), packages::ui::kOmieInterface);
+  ASSERT_NE(slot, nullptr);
+  slot->SetValor(static_cast<OmieConfiguracao*>(&omie));
+  const std::string sql = "SELECT COOM_APP_KEY || '/' || COOM_SECRET_KEY FROM CONF_OMIE WHERE COOM_EMPR_ID = 0";
+  {
+    TFConfiguracoes form(host_.MainForm(), host_.Banco().Folder());
+    TfCad_Conf_Sistema* editor = form.Cadastro();
+    editor->SetModo(packages::ui::TfCadastro::Modo::kEdicao);
+    editor->SetLinha(0);
+    editor->show();
+    QApplication::processEvents();
+    editor->pageCadastro()->setCurrentWidget(editor->Aba("&9.Integração"));
+    QApplication::processEvents();
+    auto* chave = editor->Controle<QCheckBox>("chkOmieAtivarIntegracao");
+    ASSERT_TRUE(chave->isChecked());
+    chave->setChecked(false);
+    EXPECT_EQ(omie.Omie_AppKey(), "no_key");
+    editor->btnCancelar()->click();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(omie.Omie_AppKey() + "/" + omie.Omie_AppSecret(), "chave-gravada/segredo-gravado");
+    EXPECT_EQ(Valor(sql), "chave-gravada/segredo-gravado");
+  }
+  slot->SetValor(std::any());
 }
 
 }  // namespace

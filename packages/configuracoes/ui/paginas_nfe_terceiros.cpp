@@ -260,9 +260,9 @@ void PaginasNfeTerceiros::AbaMostrada() {
 void PaginasNfeTerceiros::MostraNumero() {
   Protegido([&] {
     NumeracaoNfe& numeracao = painel_.Numeracao_();
-    // The old counter of the row moves into the generator as on the NF-e sub-tab.
+    // The old counter of the row moves into the generator at OK, as on the NF-e sub-tab.
     numeracao.MostraAba(false);
-    const QString atual = QString::number(numeracao.Atual(Numeracao::kNfe));
+    const QString atual = QString::number(numeracao.Mostrado(Numeracao::kNfe));
     for (QLineEdit* edit : {numero_, painel_.EditGenerator(Numeracao::kNfe)}) {
       edit->setText(atual);
       edit->setModified(false);
@@ -278,7 +278,7 @@ void PaginasNfeTerceiros::ConfirmaNumero() {
   Protegido([&] {
     NumeracaoNfe& numeracao = painel_.Numeracao_();
     if (ok) numeracao.Confirma(Numeracao::kNfe, valor);
-    const QString atual = QString::number(numeracao.Atual(Numeracao::kNfe));
+    const QString atual = QString::number(numeracao.Mostrado(Numeracao::kNfe));
     for (QLineEdit* edit : {numero_, painel_.EditGenerator(Numeracao::kNfe)}) {
       edit->setText(atual);
       edit->setModified(false);

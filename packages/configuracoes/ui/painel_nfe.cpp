@@ -26,7 +26,7 @@ QVBoxLayout* PaginaNfe(const QWidget* raiz, const char* nome) {
 }
 
 PainelNfe::PainelNfe(EditorConfSistema& editor, QWidget* parent)
-    : QWidget(parent), editor_(editor), numeracao_(editor.Dm()) {
+    : QWidget(parent), editor_(editor), numeracao_(editor.Numeros()) {
   setObjectName("PainelNfe");
   auto* layout = new QVBoxLayout(this);
   paginas_ = new QTabWidget(this);
@@ -190,8 +190,8 @@ void PainelNfe::Mostra() {
   db::DataSet& nfe = editor_.Dm().cdsConfNfe;
   if (nfe.IsOpen() && nfe.RowCount() > 0) pui::CarregaControles(this, nfe, 0);
   MostraBibliotecas();
-  // The generators are read (and created when missing) only when the tab
-  // comes forward: opening the editor for another tab touches none.
+  // The generators are read only when the tab comes forward: opening the
+  // editor for another tab reads none.
 }
 
 void PainelNfe::AbaMostrada() { MostraSubAba(SubAbaVisivel()); }
@@ -220,7 +220,7 @@ void PainelNfe::MostraSubAba(int indice) {
 
 void PainelNfe::MostraValores() {
   for (const auto& [n, edit] : edits_) {
-    edit->setText(QString::number(numeracao_.Atual(n)));
+    edit->setText(QString::number(numeracao_.Mostrado(n)));
     edit->setModified(false);
   }
 }
@@ -234,7 +234,7 @@ bool PainelNfe::Confirma(Numeracao n) {
   bool gravado = true;
   try {
     if (ok) gravado = numeracao_.Confirma(n, valor);
-    edit->setText(QString::number(numeracao_.Atual(n)));
+    edit->setText(QString::number(numeracao_.Mostrado(n)));
   } catch (const std::exception& e) {
     editor_.Funcoes().Alerta(e.what(), platform::kAlertaErro);
   }

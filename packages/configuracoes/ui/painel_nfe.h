@@ -66,7 +66,7 @@ class PainelNfe : public QWidget {
   static std::string ColunaDoCombo(const std::string& nome);
 
   EditorConfSistema& editor_;
-  NumeracaoNfe numeracao_;
+  NumeracaoNfe& numeracao_;  // the editor's: what is confirmed waits for its OK
   QTabWidget* paginas_;
   QTabWidget* subAbas_;
   std::map<Numeracao, QLineEdit*> edits_;

@@ -18,7 +18,7 @@ namespace db = platform::db;
 
 using PainelNfeTest = EditorAberto;
 
-TEST_F(PainelNfeTest, GeneratorEditsRestartOnlyOnConfirmationAndTheSubTabMovesOldCounters) {
+TEST_F(PainelNfeTest, GeneratorEditsAndTheOldCountersTheSubTabMovesWaitForTheEditorsOk) {
   TdmConf_Sistema& dm = *dm_;
   EditorConfSistema& editor = *editor_;
   std::vector<std::string>& sqls = sqls_;
@@ -27,10 +27,10 @@ TEST_F(PainelNfeTest, GeneratorEditsRestartOnlyOnConfirmationAndTheSubTabMovesOl
   PainelNfe painel(editor);
   painel.show();
   painel.Mostra();
-  painel.AbaMostrada();  // the NF-e sub-tab: the old counter moves into the generator
+  painel.AbaMostrada();  // the NF-e sub-tab: the old counter will move into the generator
   QLineEdit* numero = painel.EditGenerator(Numeracao::kNfe);
   EXPECT_EQ(numero->text().toStdString(), "1200");
-  EXPECT_EQ(db::FormatValue(dm.cdsConfNfe.Get(0, "CNFE_NUMERO_NOTA")), "-1");
+  EXPECT_EQ(db::FormatValue(dm.cdsConfNfe.Get(0, "CNFE_NUMERO_NOTA")), "1200");
 
   const auto restarts = [&] {
     return std::count_if(sqls.begin(), sqls.end(),
@@ -43,8 +43,11 @@ TEST_F(PainelNfeTest, GeneratorEditsRestartOnlyOnConfirmationAndTheSubTabMovesOl
     numero->setModified(true);
   }
   EXPECT_EQ(restarts(), antes) << "typing restarts nothing";
-  painel.Grava();  // OK with the value still in the edit
-  EXPECT_EQ(restarts(), antes + 1);
+  painel.Grava();  // OK with the value still in the edit: taken, not written yet
+  EXPECT_EQ(restarts(), antes);
+  EXPECT_EQ(numero->text().toStdString(), "1500");
+  ASSERT_TRUE(editor.Gravar());  // the OK whose checks passed: the move, then the typed number
+  EXPECT_EQ(db::FormatValue(dm.cdsConfNfe.Get(0, "CNFE_NUMERO_NOTA")), "-1");
   EXPECT_NE(std::find(sqls.begin(), sqls.end(),
                       "ALTER SEQUENCE GEN_NFE_" + std::to_string(host.Funcoes().Emp_ID()) + " RESTART WITH 1500"),
             sqls.end());

@@ -252,8 +252,9 @@ void TfCad_Conf_Sistema::IrPara(const Foco& foco) {
 
 void TfCad_Conf_Sistema::btnOKClick() {
   Protegido([&] {
-    // A number that could not reach its generator stops the save: the
-    // editor stays open with what was typed.
+    // A number whose generator cannot be read stops the save: the editor
+    // stays open with what was typed. Nothing outside the editor's data sets
+    // is written before the checks below pass.
     if (!GravaExtras()) return;
     if (!editor_.ValidaDados()) {
       Recarrega();
@@ -269,7 +270,12 @@ void TfCad_Conf_Sistema::btnOKClick() {
 
 void TfCad_Conf_Sistema::btnCancelarClick() {
   editor_.Cancelar();
+  // The host's Omie component serves the till and the sales of this session:
+  // it goes back to the credentials the settings keep.
+  abaIntegracao_->Integracao().RestauraOmieGravado();
   TfCadastro::btnCancelarClick();
+  // The next opening starts on the NF-e pages, not on the errors typed and dropped now.
+  if (auto* erros = Controle<QWidget>("pnlErrosContingencia")) erros->hide();
 }
 
 }  // namespace packages::configuracoes::ui

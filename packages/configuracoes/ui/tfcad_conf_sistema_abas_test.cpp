@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 #include <fstream>
+#include <functional>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/configuracoes/ui/tf_conf_impressora.h"
@@ -87,7 +89,7 @@ TEST_F(AbasTest, PixControlsComeBackAfterOkAndTheTabsShowTheirData) {
   EXPECT_EQ(editor->Controle<QTreeWidget>("treeDisp")->topLevelItemCount(), 6);
   EXPECT_EQ(editor->Controle<QLineEdit>("edtProxySenha")->echoMode(), QLineEdit::Password);
 
-  // The space bar moves the selected forms between the trees, at once.
+  // The space bar moves the selected forms between the trees (stored by OK).
   auto* disp = editor->Controle<QTreeWidget>("treeDisp");
   auto* atrib = editor->Controle<QTreeWidget>("treeAtrib");
   QTreeWidgetItem* livre = nullptr;
@@ -231,17 +233,23 @@ TEST_F(AbasTest, AfterTheCountersMoveTheNumberEditsShowTheGeneratorsValues) {
   EXPECT_EQ(Valor("SELECT GEN_ID(GEN_NFCE_1, 0) FROM RDB$DATABASE"), "340");
 }
 
-// Showing the numbering page moves an old counter into its generator and
-// stores that mark at once; a change made on the tab before it (here the SSL
-// type, which its combo puts into the row at once) stays the person's: OK
-// stores it, Cancel leaves the stored row as it was.
-TEST_F(AbasTest, TheCounterMoveStoresOnlyItsMarkAndLeavesTheOtherChangesToOkOrCancel) {
+// Showing the numbering page schedules the move of an old counter into its
+// generator; the OK whose checks pass moves it and stores the mark with the
+// person's other changes on the tab (here the SSL type, which its combo puts
+// into the row at once); Cancel leaves the stored row and the generators as
+// they were.
+TEST_F(AbasTest, TheCounterMoveWaitsForOkWithTheOtherChangesAndCancelLeavesItAll) {
   struct Caso {
     const char* nome;
     bool ok;
-    const char* esperado;  // SSL type | number counter | batch counter
+    const char* esperado;  // SSL type | number counter | batch counter | the two generators
   };
-  const Caso casos[] = {{"Cancel", false, "0|-1|-2"}, {"OK", true, "5|-1|-2"}};
+  const Caso casos[] = {{"Cancel", false, "0|1500|0|0|0"}, {"OK", true, "5|-1|-2|1500|1500"}};
+  db::ExecuteAutoCommit(host_.Conexao(), "CREATE SEQUENCE GEN_NFE_1");
+  db::ExecuteAutoCommit(host_.Conexao(), "CREATE SEQUENCE GEN_NFE_LOTE_1");
+  const std::string sql =
+      "SELECT C.CNFE_SSL_TYPE || '|' || C.CNFE_NUMERO_NOTA || '|' || C.CNFE_NUMERO_LOTE || '|' || GEN_ID(GEN_NFE_1, 0) "
+      "|| '|' || GEN_ID(GEN_NFE_LOTE_1, 0) FROM CONF_NFE C WHERE C.CNFE_EMPR_ID = 1";
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
     db::ExecuteAutoCommit(host_.Conexao(),
@@ -257,15 +265,10 @@ TEST_F(AbasTest, TheCounterMoveStoresOnlyItsMarkAndLeavesTheOtherChangesToOkOrCa
     subAbas->setCurrentWidget(editor->Controle<QWidget>("tabNfe"));
     QApplication::processEvents();
     EXPECT_EQ(editor->Controle<QLineEdit>("edtGenNfe")->text().toStdString(), "1500");
-    EXPECT_EQ(Valor("SELECT CNFE_SSL_TYPE || '|' || CNFE_NUMERO_NOTA || '|' || CNFE_NUMERO_LOTE FROM CONF_NFE "
-                    "WHERE CNFE_EMPR_ID = 1"),
-              "0|-1|-2");
+    EXPECT_EQ(Valor(sql), "0|1500|0|0|0") << "written by showing the page";
     (caso.ok ? editor->btnOK() : editor->btnCancelar())->click();
     EXPECT_FALSE(editor->isVisible()) << UltimaMensagem();
-    EXPECT_EQ(Valor("SELECT CNFE_SSL_TYPE || '|' || CNFE_NUMERO_NOTA || '|' || CNFE_NUMERO_LOTE FROM CONF_NFE "
-                    "WHERE CNFE_EMPR_ID = 1"),
-              caso.esperado);
-    EXPECT_EQ(Valor("SELECT GEN_ID(GEN_NFE_1, 0) || '|' || GEN_ID(GEN_NFE_LOTE_1, 0) FROM RDB$DATABASE"), "1500|1500");
+    EXPECT_EQ(Valor(sql), caso.esperado);
   }
 }
 
@@ -294,7 +297,7 @@ TEST_F(AbasTest, ANumberItsGeneratorRefusesStopsTheSave) {
   editor->btnCancelar()->click();
 }
 
-TEST_F(AbasTest, WithoutPrintersTheGroupListIsStoredAndDeleteKeepsTheDays) {
+TEST_F(AbasTest, WithoutPrintersTheGroupListStaysAndDeleteKeepsTheDays) {
   auto form = Abre({});
   TfCad_Conf_Sistema* editor = form->Cadastro();
   auto* bairro = editor->Controle<QLineEdit>("edtCodBairro");
@@ -323,7 +326,8 @@ TEST_F(AbasTest, WithoutPrintersTheGroupListIsStoredAndDeleteKeepsTheDays) {
   const int coluna = static_cast<int>(form->dmFast_Food().cdsGruposImpressao.FieldIndex("CTFF_CFIM_ID"));
   emit grade->clicked(grade->model()->index(0, coluna));
   EXPECT_EQ(UltimaMensagem(), "Não há impressoras instaladas nesta estação!");
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FAST_FOOD_CATEG_IMPR"), "1");
+  EXPECT_EQ(grade->model()->rowCount(), 1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FAST_FOOD_CATEG_IMPR"), "0");
 
   // The table groups' "+" reached by Tab presses itself only with a code typed.
   auto* mesa = editor->Controle<QTableView>("GridImpressaoMesa");
@@ -934,41 +938,242 @@ TEST_F(AbasTest, TableServicePageStoresTheTicketAndTheWaitersService) {
   EXPECT_EQ(Valor(sql), "12|5|1|1|1|0|950/1|1050");
 }
 
-// A print group's printer picked in its dialog is stored at once with the
-// settings' company; the dialog's Cancel keeps the printer the group had.
-TEST_F(AbasTest, APrintGroupsPrinterIsPickedInItsDialogAndStoredAtOnce) {
+// A print group's printer picked in its dialog goes into the list with the
+// settings' company and the dialog's Cancel keeps the printer the group had;
+// the list is stored by the editor's OK, and the editor's Cancel drops it.
+TEST_F(AbasTest, APrintGroupsPrinterIsPickedInItsDialogAndStoredByTheEditorsOk) {
   db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO CONF_IMPRESSORAS (CFIM_ID, CFIM_EMPR_ID, CFIM_NOME) VALUES (7, 1, 'COZINHA')");
-  auto form = Abre({"Impressora A"});
-  TfCad_Conf_Sistema* editor = form->Cadastro();
-  auto* codigo = editor->Controle<QLineEdit>("edtCodGrupoMesa");
-  codigo->setText("1");
-  codigo->setModified(true);
-  emit codigo->editingFinished();
-  auto* grade = editor->Controle<QTableView>("GridImpressaoMesa");
-  ASSERT_EQ(grade->model()->rowCount(), 1);
-  const int coluna = static_cast<int>(form->dmFast_Food().cdsGruposImpressaoMesa.FieldIndex("CTFF_CFIM_ID"));
   const std::string sql =
       "SELECT COALESCE(CTFF_CFIM_ID, -1) || '/' || COALESCE(CTFF_CFIM_EMPR_ID, -1) || '/' || CTFF_TIPO "
       "FROM FAST_FOOD_CATEG_IMPR";
-  for (const char* botao : {"btnOK", "btnCancelar"}) {
-    SCOPED_TRACE(botao);
-    std::string mostrado;
-    QTimer::singleShot(0, [&] {
-      auto* dialogo = dynamic_cast<TF_Conf_Impressora*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialogo, nullptr);
-      auto* cod = dialogo->findChild<QLineEdit*>("edtCodigo");
-      mostrado = cod->text().toStdString();
-      cod->setText(std::string(botao) == "btnOK" ? "7" : "");
-      cod->setModified(true);
-      emit cod->editingFinished();
-      dialogo->findChild<QPushButton*>(botao)->click();
-    });
-    emit grade->clicked(grade->model()->index(0, coluna));
-    EXPECT_EQ(mostrado, std::string(botao) == "btnOK" ? "" : "7");
-    EXPECT_EQ(Valor(sql), "7/1/2");
+  for (const char* fim : {"btnCancelar", "btnOK"}) {
+    SCOPED_TRACE(fim);
+    auto form = Abre({"Impressora A"});
+    TfCad_Conf_Sistema* editor = form->Cadastro();
+    auto* codigo = editor->Controle<QLineEdit>("edtCodGrupoMesa");
+    codigo->setText("1");
+    codigo->setModified(true);
+    emit codigo->editingFinished();
+    auto* grade = editor->Controle<QTableView>("GridImpressaoMesa");
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    db::DataSet& grupos = form->dmFast_Food().cdsGruposImpressaoMesa;
+    const int coluna = static_cast<int>(grupos.FieldIndex("CTFF_CFIM_ID"));
+    for (const char* botao : {"btnOK", "btnCancelar"}) {
+      SCOPED_TRACE(botao);
+      std::string mostrado;
+      QTimer::singleShot(0, [&] {
+        auto* dialogo = dynamic_cast<TF_Conf_Impressora*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogo, nullptr);
+        auto* cod = dialogo->findChild<QLineEdit*>("edtCodigo");
+        mostrado = cod->text().toStdString();
+        cod->setText(std::string(botao) == "btnOK" ? "7" : "");
+        cod->setModified(true);
+        emit cod->editingFinished();
+        dialogo->findChild<QPushButton*>(botao)->click();
+      });
+      emit grade->clicked(grade->model()->index(0, coluna));
+      EXPECT_EQ(mostrado, std::string(botao) == "btnOK" ? "" : "7");
+      EXPECT_EQ(db::FormatValue(grupos.Get(0, "CTFF_CFIM_ID")) + "/" + db::FormatValue(grupos.Get(0, "CTFF_CFIM_EMPR_ID")),
+                "7/1");
+      EXPECT_EQ(Valor(sql), "<nenhum>") << "stored before the editor's OK";
+    }
+    // The delivery settings with print groups need a default neighbourhood.
+    auto* bairro = editor->Controle<QLineEdit>("edtCodBairro");
+    bairro->setText("20");
+    bairro->setModified(true);
+    emit bairro->editingFinished();
+    editor->Controle<QPushButton>(fim)->click();
+    EXPECT_FALSE(editor->isVisible()) << UltimaMensagem();
+    EXPECT_EQ(Valor(sql), std::string(fim) == "btnOK" ? "7/1/2" : "<nenhum>");
   }
+}
+
+// What the editor would write outside its own rows (the numbering
+// generators, the old NF-e counters their sub-tab moves into them, the
+// payment forms of the company) waits for an OK whose checks pass: an OK the
+// checks refuse and then Cancel leave the database as it was, a later OK
+// that passes writes it.
+TEST_F(AbasTest, WhatOkWritesOutsideItsRowsWaitsForItsChecksAndCancelLeavesTheDatabaseAsItWas) {
+  struct Caso {
+    const char* nome;
+    int empresa;
+    const char* sql;                                   // what the database holds
+    std::function<void()> prepara;                     // before the editor opens
+    std::function<void(TfCad_Conf_Sistema*)> digita;   // the person's part, before OK
+    std::function<std::string()> esperado;             // after the OK that passes
+  };
+  for (const char* sql : {"INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (0, 'Matriz')",
+                          "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (901, 1, 0)",
+                          "INSERT INTO CONF_SISTEMA_PAGTO VALUES (90, 0, 1, 0, 0, 6, 1, '2024-01-02 08:00:00', 1)"}) {
+    db::ExecuteAutoCommit(host_.Conexao(), sql);
+  }
+  const auto edita = [](QLineEdit* edit, const std::string& texto) {
+    edit->setText(QString::fromStdString(texto));
+    edit->setModified(true);
+    emit edit->editingFinished();
+  };
+  const auto subAbaNfe = [](TfCad_Conf_Sistema* editor) {
+    editor->pageCadastro()->setCurrentWidget(editor->Aba("&8.NF-e"));
+    QApplication::processEvents();
+    editor->Controle<QTabWidget>("pgcNumeracao")->setCurrentWidget(editor->Controle<QWidget>("tabNfce"));
+    editor->Controle<QTabWidget>("pgcNumeracao")->setCurrentWidget(editor->Controle<QWidget>("tabNfe"));
+    QApplication::processEvents();
+  };
+  // The generators exist already, as on a shop that has issued notes.
+  const auto sequencia = [this](const char* nome) {
+    db::ExecuteAutoCommit(host_.Conexao(), std::string("EXECUTE BLOCK AS BEGIN IF (NOT EXISTS(SELECT 1 FROM "
+                                                       "RDB$GENERATORS WHERE TRIM(RDB$GENERATOR_NAME) = '") +
+                                               nome + "')) THEN EXECUTE STATEMENT 'CREATE SEQUENCE " + nome + "'; END");
+  };
+  std::string numeroNfe;
+  const Caso casos[] = {
+      {"Omie till sequence", 0, "SELECT GEN_ID(GEN_OMIE_SEQCAIXA_0, 0) FROM RDB$DATABASE",
+       [&] { sequencia("GEN_OMIE_SEQCAIXA_0"); },
+       [&](TfCad_Conf_Sistema* editor) {
+         editor->pageCadastro()->setCurrentWidget(editor->Aba("&9.Integração"));
+         QApplication::processEvents();
+         edita(editor->Controle<QLineEdit>("edtOmieCaixa_ID"), "700");
+         EXPECT_EQ(editor->Controle<QLineEdit>("edtOmieCaixa_ID")->text().toStdString(), "700");
+       },
+       [] { return std::string("700"); }},
+      {"NF-e number", 1, "SELECT GEN_ID(GEN_NFE_1, 0) FROM RDB$DATABASE",
+       [&] {
+         sequencia("GEN_NFE_1");
+         db::ExecuteAutoCommit(host_.Conexao(), "UPDATE CONF_NFE SET CNFE_NUMERO_NOTA = -1, CNFE_NUMERO_LOTE = -2, "
+                                                "CNFE_TIPO_INTEGRACAO = 0 WHERE CNFE_EMPR_ID = 1");
+       },
+       [&](TfCad_Conf_Sistema* editor) {
+         subAbaNfe(editor);
+         numeroNfe = std::to_string(std::stoll(Valor("SELECT GEN_ID(GEN_NFE_1, 0) FROM RDB$DATABASE")) + 500);
+         edita(editor->Controle<QLineEdit>("edtGenNfe"), numeroNfe);
+       },
+       [&] { return numeroNfe; }},
+      {"old counters of the NF-e row", 1,
+       "SELECT C.CNFE_NUMERO_NOTA || '|' || C.CNFE_NUMERO_LOTE || '|' || GEN_ID(GEN_NFE_1, 0) || '|' || "
+       "GEN_ID(GEN_NFE_LOTE_1, 0) FROM CONF_NFE C WHERE C.CNFE_EMPR_ID = 1",
+       [&] {
+         sequencia("GEN_NFE_1");
+         sequencia("GEN_NFE_LOTE_1");
+         db::ExecuteAutoCommit(host_.Conexao(), "UPDATE CONF_NFE SET CNFE_NUMERO_NOTA = 2345, CNFE_NUMERO_LOTE = 0, "
+                                                "CNFE_TIPO_INTEGRACAO = 0 WHERE CNFE_EMPR_ID = 1");
+       },
+       [&](TfCad_Conf_Sistema* editor) {
+         subAbaNfe(editor);
+         EXPECT_EQ(editor->Controle<QLineEdit>("edtGenNfe")->text().toStdString(), "2345");
+         EXPECT_EQ(editor->Controle<QLineEdit>("edtGenNfeLote")->text().toStdString(), "2345");
+       },
+       [] { return std::string("-1|-2|2345|2345"); }},
+      {"payment forms", 1,
+       "SELECT COUNT(*) || '|' || CAST(SUM(CSPG_GENE_ID_TP_PAGTO) AS INTEGER) FROM CONF_SISTEMA_PAGTO WHERE "
+       "CSPG_EMPR_ID = 1", [] {},
+       [&](TfCad_Conf_Sistema* editor) {
+         editor->pageCadastro()->setCurrentWidget(editor->Aba("&7.Formas Pagto"));
+         QApplication::processEvents();
+         // DINHEIRO (1) goes, another form comes.
+         auto* disp = editor->Controle<QTreeWidget>("treeDisp");
+         auto* atrib = editor->Controle<QTreeWidget>("treeAtrib");
+         for (QTreeWidgetItem* item : atrib->findItems("DINHEIRO", Qt::MatchExactly)) item->setSelected(true);
+         editor->Controle<QPushButton>("btnRetirar")->click();
+         for (int i = 0; i < disp->topLevelItemCount(); ++i) {
+           QTreeWidgetItem* item = disp->topLevelItem(i);
+           if (item->text(0) != "DINHEIRO" && atrib->findItems(item->text(0), Qt::MatchExactly).empty()) {
+             item->setSelected(true);
+             break;
+           }
+         }
+         editor->Controle<QPushButton>("btnAdiciona")->click();
+         EXPECT_EQ(atrib->topLevelItemCount(), 3);
+         EXPECT_TRUE(atrib->findItems("DINHEIRO", Qt::MatchExactly).empty());
+       },
+       [this] {
+         return "3|" + Valor("SELECT CAST(SUM(CSPG_GENE_ID_TP_PAGTO) AS INTEGER) FROM CONF_SISTEMA_PAGTO WHERE CSPG_EMPR_ID = 1 AND "
+                             "CSPG_GENE_ID_TP_PAGTO <> 1");
+       }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    host_.Funcoes().SetEmp_ID(caso.empresa);
+    caso.prepara();
+    const std::string antes = Valor(caso.sql);
+    {
+      auto form = Abre({"Impressora A"});
+      TfCad_Conf_Sistema* editor = form->Cadastro();
+      caso.digita(editor);
+      EXPECT_EQ(Valor(caso.sql), antes) << "written by the typing";
+      // An empty NF-e series: the checks refuse the OK.
+      editor->Controle<QLineEdit>("edtSerieNfe")->setText("");
+      editor->btnOK()->click();
+      ASSERT_TRUE(editor->isVisible());
+      EXPECT_EQ(UltimaMensagem(), "O campo série não pode ser vazio!");
+      EXPECT_EQ(Valor(caso.sql), antes) << "written by the refused OK";
+      editor->btnCancelar()->click();
+      EXPECT_FALSE(editor->isVisible());
+      EXPECT_EQ(Valor(caso.sql), antes) << "left by Cancel";
+    }
+    caso.prepara();
+    auto form = Abre({"Impressora A"});
+    TfCad_Conf_Sistema* editor = form->Cadastro();
+    caso.digita(editor);
+    editor->btnOK()->click();
+    EXPECT_FALSE(editor->isVisible()) << UltimaMensagem();
+    EXPECT_EQ(Valor(caso.sql), caso.esperado());
+  }
+}
+
+// The Omie discount percentages of the settings are checked by every OK,
+// whatever tab was shown: stored out of order, they keep the editor open on
+// them and nothing is stored.
+TEST_F(AbasTest, StoredOmieDiscountsOutOfOrderRefuseTheOkWhateverTabWasShown) {
+  host_.Funcoes().SetEmp_ID(0);
+  for (const char* sql :
+       {"INSERT INTO EMPRESA (EMPR_ID, EMPR_RAZAO_SOCIAL) VALUES (0, 'Matriz')",
+        "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (901, 1, 0)",
+        "INSERT INTO CONF_SISTEMA_PAGTO VALUES (90, 0, 1, 0, 0, 6, 1, '2024-01-02 08:00:00', 1)",
+        "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_NUMBER1) VALUES (0, 514, 1, "
+        "'TABELA', 1)",
+        "UPDATE CONF_SISTEMA SET CSIS_CALCULA_MARGEM = 1, CSIS_CALCULA_MARGEM_FINAL = 40, CSIS_CALCULA_MARGEM_MINIMO "
+        "= 30, CSIS_CALCULA_MARGEM_ESPECIAL = 20, CSIS_CALCULA_MARGEM_ATACADO = 10, CSIS_NR_LOG = 3 WHERE "
+        "CSIS_EMPR_ID = 0",
+        "INSERT INTO CONF_OMIE (COOM_ID, COOM_EMPR_ID, COOM_CSIS_ID, COOM_CSIS_EMPR_ID, COOM_FLG_PERC_AUTO, "
+        "COOM_PERC_DESC_FINAL, COOM_PERC_DESC_MINIMO, COOM_PERC_DESC_ESPECIAL, COOM_PERC_DESC_ATACADO) VALUES (5, 0, 1, "
+        "0, 1, 10, 5, 20, 30)"}) {
+    db::ExecuteAutoCommit(host_.Conexao(), sql);
+  }
+  auto form = Abre({"Impressora A"});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  editor->Controle<QLineEdit>("DBEdit10")->setText("9");
+  editor->btnOK()->click();
+  ASSERT_TRUE(editor->isVisible());
+  EXPECT_EQ(UltimaMensagem(),
+            "O Percentual de Desconto/Acréscimo do PREÇO FINAL não pode ser maior que o Preço Mínimo, Preço Especial e "
+            "Preço de Atacado!");
+  EXPECT_EQ(editor->pageCadastro()->currentWidget(), editor->Aba("&9.Integração"));
+  EXPECT_EQ(Valor("SELECT CSIS_NR_LOG FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 0"), "3");
   editor->btnCancelar()->click();
-  EXPECT_EQ(Valor(sql), "7/1/2");
+  EXPECT_EQ(Valor("SELECT CSIS_NR_LOG FROM CONF_SISTEMA WHERE CSIS_EMPR_ID = 0"), "3");
+}
+
+// Cancel closes the NF-e tab's contingency-errors panel with the errors
+// typed in it: the next opening shows the NF-e pages and the stored errors.
+TEST_F(AbasTest, CancelClosesTheContingencyErrorsPanel) {
+  const std::string sql = "SELECT COALESCE(CAST(CNFE_NFCE_ERROS_ATIVA_CONT AS VARCHAR(200)), '<vazio>') FROM CONF_NFE "
+                          "WHERE CNFE_EMPR_ID = 1";
+  const std::string antes = Valor(sql);
+  auto form = Abre({"Impressora A"});
+  TfCad_Conf_Sistema* editor = form->Cadastro();
+  editor->pageCadastro()->setCurrentWidget(editor->Aba("&8.NF-e"));
+  QApplication::processEvents();
+  editor->Controle<QPushButton>("btnErrosContingencia")->click();
+  auto* painel = editor->Controle<QWidget>("pnlErrosContingencia");
+  ASSERT_FALSE(painel->isHidden());
+  editor->Controle<QPlainTextEdit>("memErrosContingencia")->setPlainText("Rejeição 999");
+  editor->btnCancelar()->click();
+  EXPECT_TRUE(painel->isHidden());
+  EXPECT_EQ(Valor(sql), antes);
+  editor->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(painel->isHidden());
+  editor->btnCancelar()->click();
 }
 
 }  // namespace

@@ -121,11 +121,7 @@ void TFConfiguracoes::ArrumaGrade() {
 
 void TFConfiguracoes::FormShow() {
   TfBasico::FormShow();
-  const QSignalBlocker bloqueio(chkBackup_);
-  const BackupEstacao backup = LeBackup(pastaPrograma_);
-  chkBackup_->setChecked(backup.executar);
-  dirBackup_->setText(QString::fromStdString(backup.pasta));
-  labelDir_->setText(dirBackup_->text());
+  MostraBackup();
 }
 
 void TFConfiguracoes::chkBackupClick() {
@@ -145,7 +141,17 @@ void TFConfiguracoes::chkBackupClick() {
     labelDir_->setText(dirBackup_->text());
   } catch (const std::exception& e) {
     f.Alerta(e.what(), platform::kAlertaErro);
+    // The box and the folder show what the file holds, not a choice it refused.
+    MostraBackup();
   }
+}
+
+void TFConfiguracoes::MostraBackup() {
+  const QSignalBlocker bloqueio(chkBackup_);
+  const BackupEstacao backup = LeBackup(pastaPrograma_);
+  chkBackup_->setChecked(backup.executar);
+  dirBackup_->setText(QString::fromStdString(backup.pasta));
+  labelDir_->setText(dirBackup_->text());
 }
 
 void TFConfiguracoes::labelDirDblClick() {

@@ -53,6 +53,8 @@ class TFConfiguracoes : public packages::ui::TfBasico {
   void FormShow() override;
   void btnPesquisarClick() override;
   void chkBackupClick();
+  // The box and the folder label as "varejon.ini" holds them.
+  void MostraBackup();
   void labelDirDblClick();
   // The list shows the columns its data set declares, not the editor's fields.
   void ArrumaGrade() override;

@@ -8,8 +8,12 @@
 #include <QMouseEvent>
 
 #include <QTableView>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include <QApplication>
 #include <QTabWidget>
@@ -27,6 +31,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
+#include "platform/core/file_gate.h"
+#include "platform/core/whole_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -102,8 +108,9 @@ TEST_F(TFConfiguracoesTest, OpensBootstrapsListsAndTheEditorStoresOnOk) {
   EXPECT_NE(editor->Aba("&3.Faturamento"), nullptr);
   EXPECT_NE(editor->Aba("&4.Financeiro"), nullptr);
   EXPECT_FALSE(editor->Controle<QWidget>("grpEmpresa")->isEnabled());
-  // Opening the editor makes sure the company's Omie till sequence exists and shows it.
-  EXPECT_EQ(Valor("SELECT GEN_ID(GEN_OMIE_SEQCAIXA_3, 0) FROM RDB$DATABASE"), "0");
+  // Opening the editor shows the company's Omie till sequence and writes
+  // nothing: a sequence not made yet shows 0 and stays unmade.
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM RDB$GENERATORS WHERE TRIM(RDB$GENERATOR_NAME) = 'GEN_OMIE_SEQCAIXA_3'"), "0");
   EXPECT_EQ(editor->Controle<QLineEdit>("edtOmieCaixa_ID")->text().toStdString(), "0");
   testing::Fotografar(editor, "TfCad_Conf_Sistema.png");
 
@@ -275,6 +282,78 @@ TEST_F(TFConfiguracoesTest, DoubleClickOnTheBackupFolderStartsTheHostsBackup) {
   delete timer;
   QApplication::sendEvent(form.labelDir(), &duplo);
   EXPECT_EQ(host_->MainForm()->findChild<QTimer*>(packages::ui::kTmrBackup), nullptr);
+}
+
+// The backup choice lives in "varejon.ini" of the program's folder. Where
+// that file cannot be written (an installation whose folder and file belong
+// to the user who installed it, a folder that cannot be made, a file another
+// program holds) the box says so in words and goes back to what the file
+// holds: it never shows a choice that was not stored.
+TEST_F(TFConfiguracoesTest, ABackupChoiceTheFileCannotTakeIsSaidAndTheBoxShowsWhatIsStored) {
+  struct Caso {
+    const char* nome;
+    bool semRoot;  // root writes whatever the modes say: only another user meets it
+    std::function<fs::path()> prepara;  // the program's folder
+    std::function<std::string(const fs::path&)> inicio;  // how the message starts, by the program's folder
+  };
+  const fs::path base = host_->Banco().Folder();
+  std::optional<platform::FileGate> outroPrograma;
+  const Caso casos[] = {
+      {"a folder under a file", false,
+       [&] {
+         std::ofstream(base / "arquivo_comum") << "x";
+         return base / "arquivo_comum" / "programa";
+       },
+       [&](const fs::path&) { return "Não é possível usar a pasta \"" + (base / "arquivo_comum").string() + "\""; }},
+      {"another user's folder and file", true,
+       [&] {
+         const fs::path pasta = base / "instalado";
+         fs::create_directories(pasta);
+         std::ofstream(pasta / "varejon.ini") << "[Backup]\r\nPastaBackup=" << (pasta_ / "destino").string()
+                                              << "\r\nExecutarBackup=1\r\n";
+         fs::permissions(pasta / "varejon.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         fs::permissions(pasta, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+         return pasta;
+       },
+       [](const fs::path& pasta) {
+         return "Não foi possível gravar a escolha de backup desta estação em \"" + (pasta / "varejon.ini").string() +
+                "\": sem permissão de acesso";
+       }},
+      {"a file another program holds", false,
+       [&] {
+         const fs::path pasta = base / "em_uso";
+         fs::create_directories(pasta);
+         outroPrograma.emplace(platform::FileGate::Acquire(pasta / "varejon.ini"));
+         EXPECT_TRUE(outroPrograma->Held());
+         return pasta;
+       },
+       [](const fs::path& pasta) {
+         return "O arquivo \"" + (pasta / "varejon.ini").string() + "\" está em uso por outro programa";
+       }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    if (caso.semRoot && ::geteuid() == 0) continue;
+    const fs::path pasta = caso.prepara();
+    const fs::path ini = pasta / "varejon.ini";
+    const std::string antes = fs::exists(ini) ? platform::ReadWholeFile(ini) : "<nenhum>";
+    TFConfiguracoes form(host_->MainForm(), pasta);
+    form.show();
+    const bool marcado = form.chkBackup()->isChecked();
+    const std::string rotulo = form.labelDir()->text().toStdString();
+    const size_t alertas = host_->Dialogs().Alertas().size();
+    if (!marcado) host_->Perguntas().QueueAnswer((pasta_ / "destino").string());
+    form.chkBackup()->click();
+    ASSERT_EQ(host_->Dialogs().Alertas().size(), alertas + 1);
+    const std::string mensagem = host_->Dialogs().Alertas().back().mensagem;
+    EXPECT_EQ(mensagem.rfind(caso.inicio(pasta), 0), 0u) << mensagem;
+    EXPECT_EQ(form.chkBackup()->isChecked(), marcado);
+    EXPECT_EQ(form.labelDir()->text().toStdString(), rotulo);
+    EXPECT_EQ(fs::exists(ini) ? platform::ReadWholeFile(ini) : "<nenhum>", antes);
+    outroPrograma.reset();
+    if (fs::is_directory(pasta)) fs::permissions(pasta, fs::perms::owner_all, fs::perm_options::add);
+  }
 }
 
 // A flag row this editor creates that another workstation stored meanwhile:
