@@ -442,6 +442,35 @@ TEST_F(TfCustomerslipsTest, TextsTypedBeforeTheSlipExistsSurviveTheReloadAndReac
   EXPECT_EQ(fake_.Boleto(803)->Demostrativo2, "");
 }
 
+// Whatever "&Mensagens" says updated is what the list shows after the
+// action's own reload: at the service for a receivable with a slip (in
+// capitals, as sent), stored with the receivable for one without.
+TEST_F(TfCustomerslipsTest, EveryTextSaidUpdatedIsWhatTheActionsReloadShows) {
+  const struct {
+    int conta;
+    const char* digitado;
+    const char* mostrado;
+  } casos[] = {{801, "Com boleto", "COM BOLETO"}, {802, "Sem boleto", "Sem boleto"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.conta);
+    form_->btnFiltrar()->click();
+    Clica(Celula(Linha(c.conta), "SELECIONADA"));
+    QTimer::singleShot(0, [&] {
+      auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialogo, nullptr);
+      dialogo->edtAssunto()->setText(c.digitado);
+      dialogo->edtDemostrativo3()->setText(c.digitado);
+      dialogo->btnOK()->click();
+    });
+    form_->btnImprimir()->click();
+    EXPECT_EQ(UltimoAlerta(), "Mensagem do boleto da conta " + std::to_string(c.conta) + " atualizado com sucesso!\r");
+    ASSERT_TRUE(form_->dmCustomerslips().ListaAberta());
+    const size_t linha = static_cast<size_t>(Linha(c.conta));
+    EXPECT_EQ(form_->dmCustomerslips().Texto(linha, "ASSUNTO"), c.mostrado);
+    EXPECT_EQ(form_->dmCustomerslips().Texto(linha, "DEMOSTRATIVO3"), platform::ToUpper(c.digitado));
+  }
+}
+
 TEST_F(TfCustomerslipsTest, SelectAllAndGenerationMessages) {
   form_->btnNovo()->click();
   EXPECT_EQ(UltimoAlerta(), "É necessário selecionar ao menos uma conta para gera o boleto!");
