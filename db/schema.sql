@@ -2028,6 +2028,13 @@ CREATE TABLE BOLETO (
   BOLT_IID                        VARCHAR(50),
   BOLT_DTA_CADASTRO               TIMESTAMP,
   BOLT_USER_ID                    INTEGER,
+  /* The texts typed for the receivable before its slip exists, so that the
+     slip generated later carries them; all null: the company's defaults
+     apply. Once the slip exists its texts live at the bank-slip service. */
+  BOLT_ASSUNTO                    VARCHAR(70),
+  BOLT_EMAIL_COPIA                VARCHAR(70),
+  BOLT_DEMOSTRATIVO2              VARCHAR(70),
+  BOLT_DEMOSTRATIVO3              VARCHAR(70),
   CONSTRAINT PK_BOLETO PRIMARY KEY (BOLT_ID, BOLT_EMPR_ID),
   CONSTRAINT UQ_BOLETO_CONTA UNIQUE (BOLT_CREC_ID, BOLT_CREC_EMPR_ID)
 );

@@ -115,7 +115,8 @@ std::string ConsultaContas(const FiltroContas& filtro, db::Params& params, int32
       " END CIDADE,\n CASE WHEN EN.CLEN_ID IS NULL THEN NULL ELSE " + parte("ES.GENE_PAR1") +
       " END UF,\n CASE WHEN EN.CLEN_ID IS NULL THEN NULL ELSE " + parte("EN.CLEN_CEP") + " END CEP,\n"
       " CL.CLIE_EMAIL, BO.BOLT_NOSSO_NUMERO, BO.BOLT_MENSAGEM, BO.BOLT_JUROSDIA, BO.BOLT_MULTA, BO.BOLT_URL,\n"
-      " BO.BOLT_REGISTRADO, BO.BOLT_IID, CF.CLIF_DESC_BOLETO\n"
+      " BO.BOLT_REGISTRADO, BO.BOLT_IID, BO.BOLT_ASSUNTO, BO.BOLT_EMAIL_COPIA, BO.BOLT_DEMOSTRATIVO2,\n"
+      " BO.BOLT_DEMOSTRATIVO3, CF.CLIF_DESC_BOLETO\n"
       "FROM  CONTAS_RECEBER CR\n"
       "INNER JOIN BOLETO BO ON BO.BOLT_CREC_ID = CR.CREC_ID AND BO.BOLT_CREC_EMPR_ID = CR.CREC_EMPR_ID\n"
       "INNER JOIN GENERICA TP ON TP.GENE_EMPR_ID = CR.CREC_GENE_EMPR_ID_TIPO_PGTO"
@@ -188,6 +189,7 @@ TdmCustomerslips::TdmCustomerslips(TFuncoes& funcLocal, std::filesystem::path pa
   cdsContasReceber_.AddCalculatedField("SELECIONADA", inteiro);
   cdsContasReceber_.AddCalculatedField("SINCRONIZADO", inteiro);
   cdsContasReceber_.AddCalculatedField("PAGO", inteiro);
+  cdsContasReceber_.AddCalculatedField("MENSAGEM_PROPRIA", inteiro);
   for (const char* campo : kCamposTexto) cdsContasReceber_.AddCalculatedField(campo, texto);
   // The lookups read under the captions of the filter they fill.
   cdsClientes_.SetFieldDisplays({{"CLIE_ID", "Código"},
@@ -370,6 +372,20 @@ void TdmCustomerslips::CalculaTextos() {
   const MensagensBoleto& padrao = *cdsMensagens_;
   for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
     const BoletoListado* listado = Sincronizado(i) != kNaoGerado ? BoletoDaConta(CrecId(i)) : nullptr;
+    cdsContasReceber_.Set(i, "MENSAGEM_PROPRIA", 0);
+    if (listado == nullptr && TemMensagemGravada(i)) {
+      // The texts typed for this receivable before its slip exists, as
+      // "&Mensagens" stored them.
+      cdsContasReceber_.Set(i, "MENSAGEM_PROPRIA", 1);
+      SetTextoLinha(i, "ASSUNTO", Texto(i, "BOLT_ASSUNTO"));
+      SetTextoLinha(i, "EMAIL_COPIA", Texto(i, "BOLT_EMAIL_COPIA"));
+      SetTextoLinha(i, "DEMOSTRATIVO1", MaiusculoLimpo(padrao.Demostrativo1));
+      SetTextoLinha(i, "DEMOSTRATIVO2", Texto(i, "BOLT_DEMOSTRATIVO2"));
+      SetTextoLinha(i, "DEMOSTRATIVO3", Texto(i, "BOLT_DEMOSTRATIVO3"));
+      const std::vector<std::string> instrucoes = LinhasInstrucao(GetMsgMacroSub(i, Texto(i, "BOLT_MENSAGEM")));
+      for (size_t n = 0; n < 4; ++n) SetTextoLinha(i, "INSTRUCAO" + std::to_string(n + 1), MaiusculoLimpo(instrucoes[n]));
+      continue;
+    }
     if (listado == nullptr) {
       // A row without a slip shows the defaults and no instructions of its
       // own: never another receivable's.
@@ -415,6 +431,34 @@ int64_t TdmCustomerslips::CrecId(size_t linha) const { return Inteiro(cdsContasR
 
 std::string TdmCustomerslips::Texto(size_t linha, std::string_view campo) const {
   return TextoDe(cdsContasReceber_.Get(linha, campo));
+}
+
+bool TdmCustomerslips::TemMensagemGravada(size_t linha) const {
+  for (const char* coluna : {"BOLT_ASSUNTO", "BOLT_EMAIL_COPIA", "BOLT_DEMOSTRATIVO2", "BOLT_DEMOSTRATIVO3"}) {
+    if (!cdsContasReceber_.Get(linha, coluna).IsNull()) return true;
+  }
+  return false;
+}
+
+bool TdmCustomerslips::MensagemPropria(size_t linha) const {
+  return Inteiro(cdsContasReceber_.Get(linha, "MENSAGEM_PROPRIA")) != 0;
+}
+
+void TdmCustomerslips::GravaMensagemSemBoleto(size_t linha, const MensagensBoleto& textos) {
+  int64_t gravadas = 0;
+  funcLocal_->EmTransacao([&](db::Transaction& t) {
+    gravadas = t.Execute(
+        "UPDATE BOLETO SET BOLT_ASSUNTO = :ASSUNTO, BOLT_EMAIL_COPIA = :EMAIL_COPIA,"
+        " BOLT_DEMOSTRATIVO2 = :DEMOSTRATIVO2, BOLT_DEMOSTRATIVO3 = :DEMOSTRATIVO3"
+        " WHERE BOLT_CREC_ID = :CREC_ID AND BOLT_CREC_EMPR_ID = :EMPR_ID",
+        {{"ASSUNTO", textos.Assunto},
+         {"EMAIL_COPIA", textos.Email_Copia},
+         {"DEMOSTRATIVO2", textos.Demostrativo2},
+         {"DEMOSTRATIVO3", textos.Demostrativo3},
+         {"CREC_ID", CrecId(linha)},
+         {"EMPR_ID", Inteiro(cdsContasReceber_.Get(linha, "CREC_EMPR_ID"))}});
+  });
+  if (gravadas == 0) throw std::runtime_error("a conta não tem mais o registro de boleto no banco de dados");
 }
 
 void TdmCustomerslips::SetTextoLinha(size_t linha, std::string_view campo, std::string valor) {
@@ -689,6 +733,21 @@ std::string TdmCustomerslips::AtualizaMensagens(const MensagensBoleto& mensagem)
         resultado += "Erro ao atualizar mensagem do boleto da conta: " + id + "(" + resposta.mensagem + ")" + kCR;
       }
     } else {
+      // Without a slip the texts live in the receivable's slip row until
+      // the slip is generated: a list row alone is rebuilt from the
+      // defaults by the reload that ends this action.
+      MensagensBoleto gravar;
+      gravar.Assunto = mensagem.Assunto;
+      gravar.Email_Copia = mensagem.Email_Copia;
+      gravar.Demostrativo2 = MaiusculoLimpo(mensagem.Demostrativo2);
+      gravar.Demostrativo3 = MaiusculoLimpo(mensagem.Demostrativo3);
+      try {
+        GravaMensagemSemBoleto(i, gravar);
+      } catch (const std::exception& e) {
+        resultado += "Erro ao atualizar mensagem do boleto da conta: " + id + "(" + e.what() + ")" + kCR;
+        continue;
+      }
+      cdsContasReceber_.Set(i, "MENSAGEM_PROPRIA", 1);
       SetTextoLinha(i, "DEMOSTRATIVO1", primeiraLinha);
       SetTextoLinha(i, "DEMOSTRATIVO2", MaiusculoLimpo(mensagem.Demostrativo2));
       SetTextoLinha(i, "DEMOSTRATIVO3", MaiusculoLimpo(mensagem.Demostrativo3));
@@ -718,8 +777,9 @@ std::string TdmCustomerslips::GetMsgMacroSub(size_t linha, std::string_view text
     }
     return saida;
   };
-  std::string resultado = troca(std::string(texto), "#m", TextoDe(cdsContasReceber_.Get(linha, "CREC_VALOR_MORA")));
-  return troca(std::move(resultado), "#j", TextoDe(cdsContasReceber_.Get(linha, "CREC_VALOR_JUROS")));
+  std::string resultado =
+      troca(std::string(texto), std::string(Macros[0]), TextoDe(cdsContasReceber_.Get(linha, "CREC_VALOR_MORA")));
+  return troca(std::move(resultado), std::string(Macros[1]), TextoDe(cdsContasReceber_.Get(linha, "CREC_VALOR_JUROS")));
 }
 
 // ---- Generation, synchronisation, sending ------------------------------------------
@@ -749,7 +809,11 @@ TBoleto TdmCustomerslips::PrepararBoleto(size_t linha, const std::vector<std::st
   b.Instrucao2 = linhaInstrucao(1);
   b.Instrucao3 = linhaInstrucao(2);
   b.Instrucao4 = linhaInstrucao(3);
-  if (cdsMensagens_) {
+  if (MensagemPropria(linha)) {
+    // Typed for this receivable and stored: they win over the defaults.
+    b.Assunto = Texto(linha, "ASSUNTO");
+    b.Email_Copia = Texto(linha, "EMAIL_COPIA");
+  } else if (cdsMensagens_) {
     b.Assunto = cdsMensagens_->Assunto;
     b.Email_Copia = cdsMensagens_->Email_Copia;
   }

@@ -8,6 +8,7 @@
 // owns it. UI thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -57,6 +58,11 @@ struct PreparoBaixa {
   std::string texto;
   std::string avisos;
 };
+
+// The macros an instruction line may hold: Macros[0] stands for the
+// receivable's fine (CREC_VALOR_MORA), Macros[1] for its interest
+// (CREC_VALOR_JUROS). Letters compare without regard to case.
+inline constexpr std::array<std::string_view, 2> Macros = {"#m", "#j"};
 
 // Slip states of SINCRONIZADO.
 inline constexpr int kNaoGerado = 0;
@@ -162,8 +168,9 @@ class TdmCustomerslips {
   void SalvaMensagemIni();
   std::optional<MensagensBoleto>& cdsMensagens() { return cdsMensagens_; }
   // Applies the texts (statement lines 2 and 3, subject, copy address) to
-  // every ticked row: at the service for rows with a slip, in the row
-  // otherwise. Each row keeps its own first statement line (its receivable's
+  // every ticked row: at the service for rows with a slip; otherwise stored
+  // in the receivable's BOLETO row, so that the reload keeps them and the
+  // slip generated later carries them. Each row keeps its own first statement line (its receivable's
   // description) and takes its instruction lines from its own BOLT_MENSAGEM.
   // The texts travel each in its own member, so a ";" typed in one (a copy
   // list "a@x.com;b@x.com") stays there. One line per row. Refused whole,
@@ -172,12 +179,13 @@ class TdmCustomerslips {
   // The row's texts, as the messages dialog leaves them.
   MensagensBoleto MensagemDaLinha(size_t linha) const;
   void SetTextoLinha(size_t linha, std::string_view campo, std::string valor);
-  // `texto` with "#m" (any case) replaced by the row's CREC_VALOR_MORA and
-  // "#j" by its CREC_VALOR_JUROS, in the regional number format.
+  // `texto` with Macros[0] (any case) replaced by the row's CREC_VALOR_MORA
+  // and Macros[1] by its CREC_VALOR_JUROS, in the regional number format.
   std::string GetMsgMacroSub(size_t linha, std::string_view texto) const;
 
   // ---- Generation, synchronisation, sending ---------------------------------------
-  // A slip filled from row `linha`, the instruction lines and cdsMensagens.
+  // A slip filled from row `linha`, the instruction lines and cdsMensagens
+  // (the subject and copy address the row had stored win over these).
   TBoleto PrepararBoleto(size_t linha, const std::vector<std::string>& instrucoes) const;
   // Generates the slips of the ticked rows; one line per row. Refused whole
   // while the service's slips of the list are unknown (their listing
@@ -231,6 +239,13 @@ class TdmCustomerslips {
   std::string MudancaDesdeALista(size_t linha);
   void CalculaEstados();
   void CalculaTextos();
+  // Row `linha` read texts stored for its receivable (BOLT_ASSUNTO...).
+  bool TemMensagemGravada(size_t linha) const;
+  // Row `linha` shows texts of its own, stored, rather than the defaults.
+  bool MensagemPropria(size_t linha) const;
+  // Stores the texts of receivable row `linha` in its BOLETO row. Throws
+  // DbError, or runtime_error when the row is gone.
+  void GravaMensagemSemBoleto(size_t linha, const MensagensBoleto& textos);
   int32_t Empresa() const { return funcLocal_->Emp_ID(); }
   platform::db::Connection& Conexao() const;
 

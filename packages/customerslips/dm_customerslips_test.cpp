@@ -436,6 +436,19 @@ TEST_F(CustomerslipsTest, MessagesRoundTripAndUpdateTheTickedRows) {
   EXPECT_EQ(dm_->Texto(Linha(602), "EMAIL_COPIA"), "copia@loja.com");  // no slip: as typed
   EXPECT_EQ(fake_.Corpos("alterar").size(), 2u);
   EXPECT_EQ(dm_->GetMsgMacroSub(Linha(601), "M=#M J=#j"), "M=2,5 J=1,5");
+  // The macro list names the fine first and the interest second; each entry
+  // is replaced in either case.
+  ASSERT_EQ(Macros.size(), 2u);
+  EXPECT_EQ(Macros[0], "#m");
+  EXPECT_EQ(Macros[1], "#j");
+  const char* const valores[] = {"2,5", "1,5"};
+  for (size_t i = 0; i < Macros.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::string maiusculo(Macros[i]);
+    maiusculo[1] = static_cast<char>(maiusculo[1] - 'a' + 'A');
+    EXPECT_EQ(dm_->GetMsgMacroSub(Linha(601), std::string(Macros[i]) + "/" + maiusculo),
+              std::string(valores[i]) + "/" + valores[i]);
+  }
 }
 
 // The texts typed once go to every ticked row, each text whole (a ";" in a

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "packages/common/funcoes.h"
+#include "packages/common/package_module.h"
 #include "platform/core/date_time.h"
 #include "platform/db/data_set.h"
 
@@ -37,7 +38,8 @@ struct Recusa : std::runtime_error {
   std::string prefixo;
 };
 
-class TdmOs_Simplificada {
+// Registered by name with the host, as the package's forms are.
+class TdmOs_Simplificada : public DataModule {
  public:
   explicit TdmOs_Simplificada(TFuncoes& funcoes);
   TdmOs_Simplificada(const TdmOs_Simplificada&) = delete;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
@@ -324,6 +325,104 @@ void AberturaCaixa::Grava(int32_t caixa, double valor, bool omie, platform::TDat
     f.MovimentoLivroCaixa(1, l, "");
   }
   escopo.Commit();
+}
+
+int32_t AberturaCaixa::RetornaUltimoCaixa(const std::string& usuario, bool todos) {
+  int32_t caixa = 0;
+  try {
+    const std::optional<int32_t> idUsuario = Inteiro(usuario);
+    if (!todos && !idUsuario) throw std::runtime_error("código de usuário inválido: \"" + usuario + "\"");
+    funcoes_.EmTransacao([&](Transaction& t) {
+      std::string sql = "SELECT FIRST 1\r\n      CAIX_ID\r\nFROM  CAIXA\r\nWHERE CAIX_EMPR_ID          = :EMPRESA\r\n";
+      if (!todos) sql += "AND   CAIX_USER_ID_ABERTURA = :USUARIO\r\n";
+      sql += "ORDER BY CAIX_ID DESC";
+      Statement s(t, sql);
+      s.Set("EMPRESA", funcoes_.Emp_ID());
+      if (!todos) s.Set("USUARIO", *idUsuario);
+      s.Execute();
+      if (s.Fetch()) caixa = s.GetInt(0).value_or(0);
+    });
+  } catch (const std::exception& e) {
+    funcoes_.Alerta(std::string("Erro no processo de verificação do saldo anterior do caixa.") + kCR + "[" + e.what() +
+                        "]",
+                    1);
+    return 0;
+  }
+  return caixa;
+}
+
+namespace {
+
+// One origin of the session's payments: what was paid through CAIXA_MOV
+// rows of origin (0, `tipo`, 1) pointing at the payment rows of `tabela`.
+std::string PagamentosDaOrigem(const char* origem, const char* tabela, const char* prefixo, int tipo,
+                               const std::string& condicao) {
+  const std::string p = prefixo;
+  return std::string("SELECT\r\n      '") + origem + "' ORIGEM, AC." + p + "_GENE_ID_TIPO_PGTO ID," +
+         " GE.GENE_DESCR TIPO_PAGTO, SUM(CM.CAMV_VALOR) VALOR\r\n" + "FROM  " + tabela + " AC\r\n" +
+         "INNER JOIN CAIXA_MOV CM ON CM.CAMV_GENE_EMPR_ID_TAB_MOV = 0 AND CM.CAMV_GENE_TGEN_ID_TAB_MOV = " +
+         std::to_string(tipo) + " AND CM.CAMV_GENE_ID_TAB_MOV = 1\r\n" + "  AND CM.CAMV_CAMPO1_TAB_MOV = AC." + p +
+         "_ID AND CM.CAMV_CAMPO2_TAB_MOV = AC." + p + "_EMPR_ID\r\n" +
+         "INNER JOIN CAIXA CX ON CX.CAIX_ID = CM.CAMV_CAIX_ID AND CX.CAIX_EMPR_ID = CM.CAMV_CAIX_EMPR_ID\r\n" +
+         "LEFT JOIN GENERICA GE ON GE.GENE_EMPR_ID = AC." + p + "_GENE_EMPR_ID_TIPO_PGTO AND GE.GENE_TGEN_ID = AC." +
+         p + "_GENE_TGEN_ID_TIPO_PGTO AND GE.GENE_ID = AC." + p + "_GENE_ID_TIPO_PGTO\r\n" + condicao +
+         "GROUP BY AC." + p + "_GENE_ID_TIPO_PGTO, GE.GENE_DESCR\r\n";
+}
+
+}  // namespace
+
+double AberturaCaixa::ConfereValorAbertura() {
+  const bool todos = funcoes_.Caixa_Empr();
+  const int32_t caixa = RetornaUltimoCaixa(std::to_string(funcoes_.Usr_ID()), todos);
+  std::string condicao = "WHERE CX.CAIX_EMPR_ID = :EMPRESA\r\nAND   CX.CAIX_ID      = :CAIXA\r\n";
+  if (!todos) condicao += "AND   CX.CAIX_USER_ID_ABERTURA = :USUARIO\r\n";
+  const std::string uniao = "       UNION\r\n";
+  // The opening fund counts as cash (ID 1); supplies and withdrawals (ID 99)
+  // are listed by the union but fall outside the final filter.
+  const std::string sql =
+      "SELECT\r\n      COALESCE(SUM(VALOR),0)\r\nFROM  (\r\n"
+      "SELECT\r\n      'CX' ORIGEM, 1 ID, 'DIN' TIPO_PAGTO, CX.CAIX_VALOR_ABERTURA VALOR\r\nFROM  CAIXA CX\r\n" +
+      condicao + uniao +
+      "SELECT\r\n      'BR' ORIGEM, BR.BORD_GENE_ID_TP_DOC ID, GE.GENE_DESCR TIPO_PAGTO, SUM(BR.BORD_VALOR) VALOR\r\n"
+      "FROM  BORDERO BR\r\n"
+      "INNER JOIN CAIXA_MOV CM ON CM.CAMV_GENE_EMPR_ID_TAB_MOV = 0 AND CM.CAMV_GENE_TGEN_ID_TAB_MOV = 26"
+      " AND CM.CAMV_GENE_ID_TAB_MOV IN (1, 2)\r\n"
+      "  AND CM.CAMV_CAMPO1_TAB_MOV = BR.BORD_ID AND CM.CAMV_CAMPO2_TAB_MOV = BR.BORD_EMPR_ID\r\n"
+      "INNER JOIN CAIXA CX ON CX.CAIX_ID = CM.CAMV_CAIX_ID AND CX.CAIX_EMPR_ID = CM.CAMV_CAIX_EMPR_ID\r\n"
+      "LEFT JOIN GENERICA GE ON GE.GENE_EMPR_ID = 0 AND GE.GENE_TGEN_ID = 6 AND GE.GENE_ID = BR.BORD_GENE_ID_TP_DOC\r\n" +
+      condicao + "GROUP BY BR.BORD_GENE_ID_TP_DOC, GE.GENE_DESCR\r\n" + uniao +
+      PagamentosDaOrigem("OS", "ACERTOS", "ACER", 9, condicao) + uniao +
+      PagamentosDaOrigem("CR", "ACERTOS_CONTAS_RECEBER", "ACCR", 16, condicao) + uniao +
+      PagamentosDaOrigem("CP", "ACERTOS_CONTAS_PAGAR", "ACPG", 17, condicao) + uniao +
+      "SELECT\r\n      'SS' ORIGEM, 99 ID, PL.PLCT_DESCRICAO TIPO_PAGTO, SUM(CM.CAMV_VALOR) VALOR\r\n"
+      "FROM  CAIXA_MOV CM\r\n"
+      "INNER JOIN CAIXA CX ON CX.CAIX_ID = CM.CAMV_CAIX_ID AND CX.CAIX_EMPR_ID = CM.CAMV_CAIX_EMPR_ID\r\n"
+      "LEFT JOIN PLANO_CONTAS PL ON PL.PLCT_ID = CM.CAMV_PLCT_ID AND PL.PLCT_EMPR_ID = CM.CAMV_PLCT_EMPR_ID"
+      " AND PL.PLCT_CECU_ID = CM.CAMV_PLCT_CECU_ID AND PL.PLCT_CECU_EMPR_ID = CM.CAMV_PLCT_CECU_EMPR_ID\r\n" +
+      condicao +
+      "AND   CM.CAMV_GENE_EMPR_ID_TAB_MOV = 0 AND CM.CAMV_GENE_TGEN_ID_TAB_MOV = 18"
+      " AND CM.CAMV_GENE_ID_TAB_MOV = 1\r\n"
+      "AND   CM.CAMV_CAMPO1_TAB_MOV = 0 AND CM.CAMV_CAMPO2_TAB_MOV = 0\r\n"
+      "GROUP BY PL.PLCT_DESCRICAO\r\n" +
+      uniao + PagamentosDaOrigem("PF", "ACERTOS_PEDIDO_FAT", "ACPF", 21, condicao) +
+      ")\r\nWHERE ID IN (1,2)";
+  double total = 0;
+  try {
+    funcoes_.EmTransacao([&](Transaction& t) {
+      Statement s(t, sql);
+      s.Set("EMPRESA", funcoes_.Emp_ID());
+      s.Set("CAIXA", caixa);
+      if (!todos) s.Set("USUARIO", funcoes_.Usr_ID());
+      s.Execute();
+      if (s.Fetch()) total = s.GetDouble(0).value_or(0);
+    });
+  } catch (const std::exception& e) {
+    funcoes_.Alerta(std::string("Erro no processo de verificação de valores anteriores do caixa.") + kCR + "[" +
+                        e.what() + "]",
+                    1);
+    return 0;
+  }
+  return total;
 }
 
 bool AberturaCaixa::ContaDoFundo(double valor, std::string& mensagem) {

@@ -61,6 +61,18 @@ class AberturaCaixa {
   // asking, opens.
   bool AbrirCaixaExterno(double valor, std::string& mensagem);
 
+  // ---- The previous session -----------------------------------------------------
+  // Id of the company's most recent session, of user `usuario` (its id as
+  // text) unless `todos`; 0 when there is none. A database error (or a user
+  // id that is not a number) is shown and gives 0.
+  int32_t RetornaUltimoCaixa(const std::string& usuario, bool todos);
+  // The cash total of the current user's most recent session (any user's
+  // with Caixa_Empr): its opening fund plus what was paid into it in cash
+  // and cheques (payment types 1 and 2) by service orders, receivables,
+  // payables, sales orders and cheque batches; supplies and withdrawals do
+  // not count. 0 without a session. A database error is shown and gives 0.
+  double ConfereValorAbertura();
+
   // Computer name (at most 50 characters), "" when it cannot be read.
   static std::string NomeComputador();
 

@@ -32,6 +32,13 @@ class Tftillopen : public ui::TfBasico {
   void btnOKClick();
   // True when this terminal has an open session; fills or clears the labels.
   bool VerificaCaixaAberto();
+  // Id of the company's most recent session (of `usuario` unless `todos`),
+  // 0 when none; a database error is shown and gives 0.
+  int32_t RetornaUltimoCaixa(const std::string& usuario, bool todos) { return dm_->RetornaUltimoCaixa(usuario, todos); }
+  // The cash total of the most recent session (AberturaCaixa::
+  // ConfereValorAbertura); the text is not used. The opening itself does
+  // not ask for it.
+  double ConfereValorAbertura(const std::string& /*texto*/) { return dm_->ConfereValorAbertura(); }
 
  private:
   std::unique_ptr<AberturaCaixa> dm_;

@@ -99,6 +99,76 @@ TEST_F(TftillopenTest, OpenSessionIsReportedAndNothingWritten) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 1);
 }
 
+// The window tells the previous session's cash total: its opening fund plus
+// what was paid into it in cash and cheques (types 1 and 2) by every
+// origin; supplies, withdrawals and other payment types stay out. Without
+// the company-wide till only the user's own sessions count; with it, the
+// company's latest. Its failures are said with their own texts.
+TEST_F(TftillopenTest, ThePreviousSessionsCashTotalAndItsMessages) {
+  // Sessions 3 (user 1, fund 50) and 4 (user 2, fund 70); session 3 is
+  // user 1's latest.
+  Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_USER_ID_ABERTURA, CAIX_ESTADO, CAIX_VALOR_ABERTURA)"
+          " VALUES (3, 1, 1, 0, 50)");
+  Executa("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_USER_ID_ABERTURA, CAIX_ESTADO, CAIX_VALOR_ABERTURA)"
+          " VALUES (4, 1, 2, 1, 70)");
+  int movimento = 0;
+  auto mov = [&](int caixa, double valor, int tipo, int origem, int campo1) {
+    ++movimento;
+    Executa("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_VALOR,"
+            " CAMV_GENE_EMPR_ID_TAB_MOV, CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV, CAMV_CAMPO1_TAB_MOV,"
+            " CAMV_CAMPO2_TAB_MOV, CAMV_CAMPO3_TAB_MOV) VALUES (" +
+            std::to_string(movimento) + ", 1, " + std::to_string(caixa) + ", 1, " + std::to_string(valor) + ", 0, " +
+            std::to_string(tipo) + ", " + std::to_string(origem) + ", " + std::to_string(campo1) + ", " +
+            (campo1 == 0 ? "0" : "1") + ", 0)");
+  };
+  auto acerto = [&](const std::string& tabela, const std::string& prefixo, int id, int tipoPagamento) {
+    Executa("INSERT INTO " + tabela + " (" + prefixo + "_ID, " + prefixo + "_EMPR_ID, " + prefixo +
+            "_GENE_EMPR_ID_TIPO_PGTO, " + prefixo + "_GENE_TGEN_ID_TIPO_PGTO, " + prefixo +
+            "_GENE_ID_TIPO_PGTO) VALUES (" + std::to_string(id) + ", 1, 0, 6, " + std::to_string(tipoPagamento) + ")");
+  };
+  acerto("ACERTOS", "ACER", 11, 1);  // service order, cash
+  mov(3, 30, 9, 1, 11);
+  acerto("ACERTOS_CONTAS_RECEBER", "ACCR", 12, 2);  // receivable, cheque
+  mov(3, 20, 16, 1, 12);
+  acerto("ACERTOS_CONTAS_PAGAR", "ACPG", 13, 1);  // payable paid from the till
+  mov(3, -5, 17, 1, 13);
+  acerto("ACERTOS_PEDIDO_FAT", "ACPF", 14, 4);  // sales order, card: not counted
+  mov(3, 40, 21, 1, 14);
+  acerto("ACERTOS_PEDIDO_FAT", "ACPF", 15, 1);  // sales order, cash
+  mov(3, 8, 21, 1, 15);
+  Executa("INSERT INTO BORDERO (BORD_ID, BORD_EMPR_ID, BORD_GENE_ID_TP_DOC, BORD_VALOR) VALUES (16, 1, 2, 15)");
+  mov(3, 15, 26, 1, 16);
+  mov(3, 100, 18, 1, 0);  // a supply: not counted
+  acerto("ACERTOS", "ACER", 17, 1);  // another session's payment
+  mov(4, 1000, 9, 1, 17);
+
+  auto abertura = host_->Abre("Tftillopen", "", [&](QWidget* janela) {
+    auto* form = dynamic_cast<Tftillopen*>(janela);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->RetornaUltimoCaixa("1", false), 3);
+    EXPECT_EQ(form->RetornaUltimoCaixa("2", false), 4);
+    EXPECT_EQ(form->RetornaUltimoCaixa("9", false), 0);
+    EXPECT_EQ(form->RetornaUltimoCaixa("9", true), 4);
+    EXPECT_DOUBLE_EQ(form->ConfereValorAbertura(""), 50 + 30 + 20 - 5 + 8 + 15);
+    host_->Funcoes().SetCaixa_Empr(true);
+    EXPECT_DOUBLE_EQ(form->ConfereValorAbertura("ignorado"), 70 + 1000);
+    host_->Funcoes().SetCaixa_Empr(false);
+    EXPECT_TRUE(Textos().empty()) << ::testing::PrintToString(Textos());
+
+    EXPECT_EQ(form->RetornaUltimoCaixa("1 OR 1=1", false), 0);
+    ASSERT_FALSE(Textos().empty());
+    EXPECT_EQ(Textos().back().rfind("Erro no processo de verificação do saldo anterior do caixa.\r[", 0), 0u)
+        << Textos().back();
+    Executa("DROP TABLE BORDERO");
+    EXPECT_DOUBLE_EQ(form->ConfereValorAbertura(""), 0);
+    EXPECT_EQ(Textos().back().rfind("Erro no processo de verificação de valores anteriores do caixa.\r[", 0), 0u)
+        << Textos().back();
+    form->close();
+  });
+  ASSERT_TRUE(abertura.aberto) << abertura.erro;
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), 2) << "asking writes nothing";
+}
+
 TEST_F(TftillopenTest, FundAboveTheBalanceIsRefusedOnScreen) {
   Abre("600");
   ASSERT_EQ(Textos().size(), 1u);

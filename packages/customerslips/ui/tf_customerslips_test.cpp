@@ -378,6 +378,99 @@ TEST_F(TfCustomerslipsTest, MensagensEditsTheTextsOfEveryTickedRow) {
   EXPECT_EQ(fake_.Corpos("alterar").size(), 1u);
 }
 
+// Texts typed in "&Mensagens" for a receivable without a slip are said
+// stored: they are in its slip row, the reload that ends the action shows
+// them, and the slip generated next carries them; the other default texts
+// stay as they were.
+TEST_F(TfCustomerslipsTest, TextsTypedBeforeTheSlipExistsSurviveTheReloadAndReachTheSlip) {
+  platform::IniFile padrao;
+  padrao.WriteString("MENSAGENS", "ASSUNTO", "Assunto padrão");
+  padrao.WriteString("MENSAGENS", "DEMOSTRATIVO3", "Linha padrão");
+  Executa("UPDATE CONF_SISTEMA SET CSIS_MENSAGEM_BOLETO = '" + padrao.ToText() + "' WHERE CSIS_EMPR_ID = 1");
+  form_->btnFiltrar()->click();
+  Clica(Celula(Linha(802), "SELECIONADA"));
+  QTimer::singleShot(0, [&] {
+    auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    EXPECT_EQ(dialogo->edtAssunto()->text().toStdString(), "Assunto padrão");
+    dialogo->edtAssunto()->setText("Seu boleto de março");
+    dialogo->edtEmailCopia()->setText("copia@loja.com");
+    dialogo->edtDemostrativo2()->setText("Pague até o dia 10");
+    dialogo->btnOK()->click();
+  });
+  form_->btnImprimir()->click();
+  EXPECT_EQ(UltimoAlerta(), "Mensagem do boleto da conta 802 atualizado com sucesso!\r");
+
+  auto coluna = [&](const char* nome) {
+    db::Transaction t(host_->Conexao());
+    db::Statement s(t, std::string("SELECT ") + nome + " FROM BOLETO WHERE BOLT_CREC_ID = 802");
+    s.Execute();
+    return s.Fetch() ? db::FormatValue(s.Get(0)) : std::string("<nenhuma linha>");
+  };
+  EXPECT_EQ(coluna("BOLT_ASSUNTO"), "Seu boleto de março");
+  EXPECT_EQ(coluna("BOLT_EMAIL_COPIA"), "copia@loja.com");
+  EXPECT_EQ(coluna("BOLT_DEMOSTRATIVO2"), "PAGUE ATE O DIA 10");
+  EXPECT_EQ(coluna("BOLT_DEMOSTRATIVO3"), "LINHA PADRAO");
+
+  // The action's own reload, and any later one, show what was stored.
+  ASSERT_TRUE(form_->dmCustomerslips().ListaAberta());
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez);
+    const size_t linha = static_cast<size_t>(Linha(802));
+    EXPECT_EQ(form_->dmCustomerslips().Texto(linha, "ASSUNTO"), "Seu boleto de março");
+    EXPECT_EQ(form_->dmCustomerslips().Texto(linha, "DEMOSTRATIVO2"), "PAGUE ATE O DIA 10");
+    form_->btnFiltrar()->click();
+  }
+
+  Clica(Celula(Linha(802), "SELECIONADA"));
+  form_->btnNovo()->click();
+  EXPECT_EQ(UltimoAlerta(), "Gerado boleto da conta 802 com sucesso!\r");
+  const std::optional<TBoleto> boleto = fake_.Boleto(802);
+  ASSERT_TRUE(boleto.has_value());
+  EXPECT_EQ(boleto->Assunto, "Seu boleto de março");
+  EXPECT_EQ(boleto->Email_Copia, "copia@loja.com");
+  EXPECT_EQ(boleto->Demostrativo2, "PAGUE ATE O DIA 10");
+  EXPECT_EQ(boleto->Demostrativo3, "LINHA PADRAO");
+
+  // Another receivable without texts of its own still gets the defaults.
+  Conta(803, "2099-02-10");
+  form_->btnFiltrar()->click();
+  Clica(Celula(Linha(803), "SELECIONADA"));
+  form_->btnNovo()->click();
+  ASSERT_TRUE(fake_.Boleto(803).has_value());
+  EXPECT_EQ(fake_.Boleto(803)->Assunto, "Assunto padrão");
+  EXPECT_EQ(fake_.Boleto(803)->Demostrativo2, "");
+}
+
+// Whatever "&Mensagens" says updated is what the list shows after the
+// action's own reload: at the service for a receivable with a slip (in
+// capitals, as sent), stored with the receivable for one without.
+TEST_F(TfCustomerslipsTest, EveryTextSaidUpdatedIsWhatTheActionsReloadShows) {
+  const struct {
+    int conta;
+    const char* digitado;
+    const char* mostrado;
+  } casos[] = {{801, "Com boleto", "COM BOLETO"}, {802, "Sem boleto", "Sem boleto"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.conta);
+    form_->btnFiltrar()->click();
+    Clica(Celula(Linha(c.conta), "SELECIONADA"));
+    QTimer::singleShot(0, [&] {
+      auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialogo, nullptr);
+      dialogo->edtAssunto()->setText(c.digitado);
+      dialogo->edtDemostrativo3()->setText(c.digitado);
+      dialogo->btnOK()->click();
+    });
+    form_->btnImprimir()->click();
+    EXPECT_EQ(UltimoAlerta(), "Mensagem do boleto da conta " + std::to_string(c.conta) + " atualizado com sucesso!\r");
+    ASSERT_TRUE(form_->dmCustomerslips().ListaAberta());
+    const size_t linha = static_cast<size_t>(Linha(c.conta));
+    EXPECT_EQ(form_->dmCustomerslips().Texto(linha, "ASSUNTO"), c.mostrado);
+    EXPECT_EQ(form_->dmCustomerslips().Texto(linha, "DEMOSTRATIVO3"), platform::ToUpper(c.digitado));
+  }
+}
+
 TEST_F(TfCustomerslipsTest, SelectAllAndGenerationMessages) {
   form_->btnNovo()->click();
   EXPECT_EQ(UltimoAlerta(), "É necessário selecionar ao menos uma conta para gera o boleto!");

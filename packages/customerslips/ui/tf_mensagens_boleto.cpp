@@ -41,7 +41,9 @@ TfMensagensBoleto::TfMensagensBoleto(QWidget* parent) : TfCadastro(parent) {
   edtDemostrativo3_ = Edit("edtDemostrativo3", "Mensagem Demostrativa 3", demostrativos, formDem);
   layout->addWidget(demostrativos);
 
-  grpInstrucoes_ = new QGroupBox(QString::fromUtf8("Mensagens Instruções (#m = Multa, #j = Juros)"), tabCadastro());
+  grpInstrucoes_ = new QGroupBox(QString::fromUtf8("Mensagens Instruções (") + QString::fromUtf8(Macros[0]) +
+                                     " = Multa, " + QString::fromUtf8(Macros[1]) + " = Juros)",
+                                 tabCadastro());
   grpInstrucoes_->setObjectName("grpInstrucoes");
   auto* formInst = new QFormLayout(grpInstrucoes_);
   const char* nomes[] = {"edtInstrucoes1", "edtInstrucoes2", "edtInstrucoes3", "edtInstrucoes4"};

@@ -1,11 +1,9 @@
 #include "packages/registers/common/busca_codigo.h"
 
-#include <cctype>
 #include <charconv>
 #include <limits>
 
 #include "platform/core/ascii_text.h"
-#include "platform/core/dialogs.h"
 #include "platform/db/value.h"
 
 namespace packages::registers {
@@ -136,31 +134,11 @@ std::string BuscaPorCodigo(TFuncoes& funcoes, db::DataSet& origem, std::string_v
   return funcoes.Busca_Registro(origem, campos, condicao);
 }
 
-std::string BuscaEstado(TFuncoes& funcoes, db::DataSet& estados, std::string_view campos, std::string_view texto) {
-  if (CodigoInteiro(texto)) return BuscaPorCodigo(funcoes, estados, campos, "(GENE_ID = {})", texto);
-  texto = SemBrancos(texto);
-  if (texto.size() != 2) return {};
-  std::string sigla;
-  for (char c : texto) {
-    if (!std::isalpha(static_cast<unsigned char>(c))) return {};
-    sigla += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return funcoes.Busca_Registro(estados, campos, "(GENE_PAR1 = " + LiteralTexto(sigla) + ")");
-}
-
 bool SaiCodigoEstado(TFuncoes& funcoes, db::DataSet& estados, std::string_view campos, db::DataSet& dataSet,
-                     size_t linha, const std::vector<std::string>& destinos, std::string_view campo,
-                     std::string_view texto) {
-  const std::string resultado = texto.empty() ? std::string() : BuscaEstado(funcoes, estados, campos, texto);
-  const bool achou = PreencheCampos(dataSet, linha, destinos, ValoresEscolhidos(estados, campos, resultado));
-  // The fields are emptied as before; the user learns why and what to type.
-  if (!achou && !texto.empty()) {
-    funcoes.Alerta(std::string(campo) + ": \"" + std::string(texto) +
-                       "\" não é um estado cadastrado; o campo foi limpo.\r"
-                       "Digite o código (como 35) ou a sigla (como SP) do estado, ou escolha-o no botão ao lado.",
-                   platform::kAlertaAviso);
-  }
-  return achou;
+                     size_t linha, const std::vector<std::string>& destinos, std::string_view texto) {
+  const std::string resultado =
+      texto.empty() ? std::string() : BuscaPorCodigo(funcoes, estados, campos, "(GENE_ID = {})", texto);
+  return PreencheCampos(dataSet, linha, destinos, ValoresEscolhidos(estados, campos, resultado));
 }
 
 }  // namespace packages::registers

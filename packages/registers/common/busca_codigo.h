@@ -56,19 +56,13 @@ bool PreencheCampos(platform::db::DataSet& dataSet, size_t linha, const std::vec
 std::string BuscaPorCodigo(TFuncoes& funcoes, platform::db::DataSet& origem, std::string_view campos,
                            std::string_view formato, std::string_view texto);
 
-// Searches the states list `estados` (GENERICA 502 with its abbreviation
-// GENE_PAR1) for what the user typed: an integer is the state's code
-// (GENE_ID = 35), two letters its abbreviation in either case (GENE_PAR1 =
-// 'SP'). Anything else finds nothing and runs no search.
-std::string BuscaEstado(TFuncoes& funcoes, platform::db::DataSet& estados, std::string_view campos,
-                        std::string_view texto);
-
 // Leaving a state's code edit with `texto`: "" empties the `destinos`
-// fields of row `linha` of `dataSet`; otherwise the state BuscaEstado finds
-// is written into them, or they are emptied and a warning naming the field
-// `campo` ("Estado origem") says what to type. True when a state was written.
+// fields of row `linha` of `dataSet`; otherwise the state of the states list
+// `estados` (GENERICA 502) whose code (GENE_ID) is the typed integer is
+// written into them, or they are emptied without a message, as every lookup
+// that finds nothing. True when a state was written.
 bool SaiCodigoEstado(TFuncoes& funcoes, platform::db::DataSet& estados, std::string_view campos,
                      platform::db::DataSet& dataSet, size_t linha, const std::vector<std::string>& destinos,
-                     std::string_view campo, std::string_view texto);
+                     std::string_view texto);
 
 }  // namespace packages::registers

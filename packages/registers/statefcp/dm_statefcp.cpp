@@ -23,9 +23,8 @@ constexpr char kSqlFcp[] =
     "  AND UF.GENE_TGEN_ID = FCP.FCP_GENE_TGEN_ID_UF AND UF.GENE_ID = FCP.FCP_GENE_ID_UF\n"
     "INNER JOIN GENERICA NCM ON NCM.GENE_EMPR_ID = FCP.FCP_GENE_EMPR_ID_NCM\n"
     "  AND NCM.GENE_TGEN_ID = FCP.FCP_GENE_TGEN_ID_NCM AND NCM.GENE_ID = FCP.FCP_GENE_ID_NCM";
-// GENE_PAR1, the state's abbreviation, lets a typed "SP" find its state.
 constexpr char kSqlEstados[] =
-    "SELECT GENE_ID, GENE_DESCR, GENE_TGEN_ID, GENE_EMPR_ID, GENE_PAR1 FROM GENERICA\n"
+    "SELECT GENE_ID, GENE_DESCR, GENE_TGEN_ID, GENE_EMPR_ID FROM GENERICA\n"
     "WHERE GENE_TGEN_ID = 502 AND GENE_EMPR_ID = 0\nORDER BY GENE_DESCR";
 constexpr char kSqlNcm[] =
     "SELECT GENE_ID, GENE_DESCR, GENE_TGEN_ID, GENE_EMPR_ID, GENE_PAR1 FROM GENERICA\n"
@@ -83,8 +82,7 @@ bool TDmStatefcp::EscolheEstado(size_t linha) {
 }
 
 bool TDmStatefcp::SaiCodigoEstado(size_t linha, std::string_view texto) {
-  return registers::SaiCodigoEstado(funcoes_, cdsEstados, kCamposEstado, cdsFCP, linha, kDestinosEstado, "Estado",
-                                    texto);
+  return registers::SaiCodigoEstado(funcoes_, cdsEstados, kCamposEstado, cdsFCP, linha, kDestinosEstado, texto);
 }
 
 bool TDmStatefcp::EscolheNcm(size_t linha) {

@@ -38,9 +38,9 @@ class TDmStatefcp {
 
   // State lookup on row `linha` of cdsFCP. The button: the user picks a
   // state (none picked empties the four fields). Leaving the code edit with
-  // `texto`: "" empties the fields; otherwise the state with that code or
-  // abbreviation ("35", "SP"), or the fields emptied with a warning that
-  // says what to type. True when a state was written.
+  // `texto`: "" empties the fields; otherwise the state with that code
+  // ("35"), or the fields emptied without a message. True when a state was
+  // written.
   bool EscolheEstado(size_t linha);
   bool SaiCodigoEstado(size_t linha, std::string_view texto);
   // NCM lookup, the same over five fields; the typed code is matched as

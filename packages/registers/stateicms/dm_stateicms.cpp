@@ -25,9 +25,8 @@ constexpr char kSqlIcms[] =
     "INNER JOIN GENERICA UF_DES ON UF_DES.GENE_EMPR_ID = ICMS.ICMS_GENE_EMPR_ID_UF_DES\n"
     "  AND UF_DES.GENE_TGEN_ID = ICMS.ICMS_GENE_TGEN_ID_UF_DES AND UF_DES.GENE_ID = ICMS.ICMS_GENE_ID_UF_DES\n"
     "ORDER BY UF_ORI.GENE_DESCR";
-// GENE_PAR1, the state's abbreviation, lets a typed "SP" find its state.
 constexpr char kSqlEstados[] =
-    "SELECT GENE_ID, GENE_DESCR, GENE_TGEN_ID, GENE_EMPR_ID, GENE_PAR1 FROM GENERICA\n"
+    "SELECT GENE_ID, GENE_DESCR, GENE_TGEN_ID, GENE_EMPR_ID FROM GENERICA\n"
     "WHERE GENE_TGEN_ID = 502 AND GENE_EMPR_ID = 0\nORDER BY GENE_DESCR";
 constexpr char kCampos[] = "GENE_ID;GENE_DESCR;GENE_TGEN_ID;GENE_EMPR_ID";
 
@@ -51,18 +50,9 @@ Tdmstateicms::Tdmstateicms(TFuncoes& funcoes)
   cdsIcms.OnReconcileError = [this](db::DataSet&, const db::ApplyConflict& conflito) {
     funcoes_.Alerta("ReconcileError:" + conflito.message, platform::kAlertaErro);
   };
-  // A new rate comes with the next free code, which the user may change:
-  // nothing on the form says the key must be typed, and a row left without
-  // one is refused below.
-  cdsIcms.OnNewRecord = [this](db::DataSet& ds, size_t linha) {
-    funcoes_.EmTransacao([&](db::Transaction& t) {
-      db::Statement proximo(t, "SELECT COALESCE(MAX(ICMS_ID), 0) + 1 FROM ICMS");
-      proximo.Execute();
-      if (proximo.Fetch()) ds.Set(linha, "ICMS_ID", proximo.Get(0));
-    });
-  };
-  // A row without its key cannot be posted. The post error is shown with
-  // its text and the post aborted.
+  // The key is the user's to type ("Código icms"): none is generated. A row
+  // without it cannot be posted; the post error is shown with its text and
+  // the post aborted.
   cdsIcms.BeforePost = [this](db::DataSet& ds, size_t linha) {
     if (!ds.Get(linha, "ICMS_ID").IsNull()) return;
     funcoes_.Alerta("PostError:Informe o Código icms antes de gravar.", platform::kAlertaErro);
@@ -81,8 +71,7 @@ bool Tdmstateicms::EscolheEstado(Lado lado, size_t linha) {
 }
 
 bool Tdmstateicms::SaiCodigoEstado(Lado lado, size_t linha, std::string_view texto) {
-  return registers::SaiCodigoEstado(funcoes_, cdsEstados, kCampos, cdsIcms, linha, Destinos(lado),
-                                    lado == Lado::kOrigem ? "Estado origem" : "Estado destino", texto);
+  return registers::SaiCodigoEstado(funcoes_, cdsEstados, kCampos, cdsIcms, linha, Destinos(lado), texto);
 }
 
 std::optional<RecusaIcms> Tdmstateicms::ValidaGravacao(size_t linha) const {
@@ -92,9 +81,6 @@ std::optional<RecusaIcms> Tdmstateicms::ValidaGravacao(size_t linha) const {
   }
   if (cdsIcms.Get(linha, "ICMS_GENE_ID_UF_DES").IsNull()) {
     return RecusaIcms{"Selecione o Estado de destino para continuar.", Campo::kDestino};
-  }
-  if (registers::Numero(cdsIcms.Get(linha, "ICMS_VALOR_ALIQUOTA")) == 0.0) {
-    return RecusaIcms{"Digite uma aliquota para continuar.", Campo::kAliquota};
   }
   return std::nullopt;
 }

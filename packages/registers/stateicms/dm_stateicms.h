@@ -3,11 +3,11 @@
 // rates with both state descriptions, ordered by origin) and cdsEstados
 // (GENERICA 502, opened by the first search). The origin and destination
 // lookups each write only their own four fields. A save needs both states
-// and a rate (the list joins the states: a row without them would be saved
-// and never listed again); a new row proposes the next free ICMS_ID, which
-// the user may change; a row left without one is a post error
-// ("PostError:"), and a key the table already holds comes back as a
-// reconcile error ("ReconcileError:"). Works on the host's helper (not
+// (the list joins the states: a row without them would be saved and never
+// listed again); the rate may be anything, 0 and empty included. The key
+// ICMS_ID is typed by the user, none is proposed: a row left without one is
+// a post error ("PostError:"), and a key the table already holds comes back
+// as a reconcile error ("ReconcileError:"). Works on the host's helper (not
 // owned). UI thread only.
 #pragma once
 
@@ -24,7 +24,7 @@ enum class Lado { kOrigem, kDestino };
 
 // Why a save was refused: the warning and the field to fill.
 struct RecusaIcms {
-  enum class Campo { kOrigem, kDestino, kAliquota };
+  enum class Campo { kOrigem, kDestino };
   std::string mensagem;
   Campo campo;
 };
@@ -42,14 +42,13 @@ class Tdmstateicms {
 
   // The button: the user picks a state (none picked empties the side's four
   // fields). Leaving the code edit with `texto`: "" empties them; otherwise
-  // the state with that code or abbreviation ("35", "SP"), or the fields
-  // emptied with a warning that says what to type. True when a state was
-  // written.
+  // the state with that code ("35"), or the fields emptied without a
+  // message. True when a state was written.
   bool EscolheEstado(Lado lado, size_t linha);
   bool SaiCodigoEstado(Lado lado, size_t linha, std::string_view texto);
 
   // The save checks of row `linha`, in the form's order: origin state,
-  // destination state, a rate other than 0. nullopt when it may be saved.
+  // destination state. nullopt when it may be saved.
   std::optional<RecusaIcms> ValidaGravacao(size_t linha) const;
 
   // Stores the pending changes; refused rows are shown ("ReconcileError:").

@@ -71,6 +71,10 @@ void DelegadoCoresOS::initStyleOption(QStyleOptionViewItem* option, const QModel
       CorGradeOS(lista_, static_cast<size_t>(index.row()), lista_.FieldName(static_cast<size_t>(index.column())));
   if (!cor) return;
   option->backgroundBrush = cor->fundo;
+  // The selected row keeps these colours: the selection's own would cover
+  // the order's state (or its invoice's) on the row being worked on; the
+  // row's other cells still show the selection.
+  option->palette.setColor(QPalette::Highlight, cor->fundo);
   option->palette.setColor(QPalette::Text, cor->texto);
   option->palette.setColor(QPalette::HighlightedText, cor->texto);
   option->font.setBold(true);

@@ -26,7 +26,8 @@ QColor CorEstadoOS(int estado);
 // How cell (`linha`, `campo`) of the order list is drawn; nullopt: as usual.
 std::optional<CorCelula> CorGradeOS(const platform::db::DataSet& lista, size_t linha, std::string_view campo);
 
-// Draws the list's cells with CorGradeOS, in bold where it applies.
+// Draws the list's cells with CorGradeOS, in bold where it applies, on the
+// selected row as on the others.
 class DelegadoCoresOS : public QStyledItemDelegate {
  public:
   DelegadoCoresOS(const platform::db::DataSet& lista, QObject* parent) : QStyledItemDelegate(parent), lista_(lista) {}

@@ -1,5 +1,7 @@
 #include "packages/serviceorders/ui/serviceorders_package.h"
 
+#include "packages/common/ui/host_objects.h"
+#include "packages/serviceorders/dm_os_simplificada.h"
 #include "packages/serviceorders/ui/tfcad_cliente_os.h"
 #include "packages/serviceorders/ui/tfcad_os_simp.h"
 #include "packages/serviceorders/ui/tfemissao_notafiscal.h"
@@ -8,6 +10,9 @@
 namespace packages::serviceorders {
 
 void Register(PackageRegistry& registry) {
+  registry.RegisterDataModule("TdmOs_Simplificada", [](QWidget* mainForm) -> std::unique_ptr<DataModule> {
+    return std::make_unique<TdmOs_Simplificada>(packages::ui::FuncBasico(mainForm));
+  });
   registry.RegisterForm("TfCad_Os_Simp", [](QWidget* mainForm) -> std::unique_ptr<QWidget> {
     return std::make_unique<ui::TfCad_Os_Simp>(mainForm);
   });

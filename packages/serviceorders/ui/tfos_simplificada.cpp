@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "packages/common/ui/alt_baixo.h"
 #include "packages/common/ui/colunas_grade.h"
@@ -69,10 +70,7 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
   nota_->OnEmissao = [this, mainForm](const DadosNotaOS& dados, bool& forcar) {
     return MostraEmissao(mainForm, dados, forcar, &f_);
   };
-  nota_->OnFiltraOS = [this](int64_t id) {
-    filtrada_ = FiltrarOS_SQL(*dm_, std::to_string(id), "", "", "", 0, 0, 0, 0);
-    MostraLista();
-  };
+  nota_->OnFiltraOS = [this](int64_t id) { Lista(SoAOrdem(id)); };
 
   panelFiltro_ = new QWidget(this);
   panelFiltro_->setObjectName("panelFiltro");
@@ -225,6 +223,31 @@ TfOs_Simplificada::TfOs_Simplificada(QWidget* mainForm)
   // Starts collapsed.
   panelFiltro_->setFixedHeight(175);
   btnFlatClick();
+}
+
+TfOs_Simplificada::FiltroLista TfOs_Simplificada::SoAOrdem(int64_t id) {
+  FiltroLista filtro;
+  filtro.osId = std::to_string(id);
+  return filtro;
+}
+
+void TfOs_Simplificada::Lista(const FiltroLista& filtro) {
+  filtrada_ = FiltrarOS_SQL(*dm_, filtro.osId, filtro.numero, filtro.cliente, filtro.fases, filtro.entradaDe,
+                            filtro.entradaAte, filtro.saidaDe, filtro.saidaAte);
+  filtroLista_ = filtro;
+  MostraLista();
+}
+
+void TfOs_Simplificada::SelecionaOS(int64_t id) {
+  const db::DataSet& lista = dm_->cdsOs_Simplificada;
+  if (!lista.IsOpen() || dsGrid() == nullptr) return;
+  for (size_t i = 0; i < lista.RowCount(); ++i) {
+    if (TdmOs_Simplificada::Inteiro(lista.Get(i, "OSSP_ID")) != id) continue;
+    const int linha = static_cast<int>(i);
+    grdBasico()->setCurrentIndex(dsGrid()->index(linha, std::max(grdBasico()->currentIndex().column(), 0)));
+    grdBasico()->selectRow(linha);
+    return;
+  }
 }
 
 void TfOs_Simplificada::MostraLista() {
@@ -420,10 +443,9 @@ void TfOs_Simplificada::btnFiltrarClick() {
     if (modoComando_) {
       id = TFuncoes::Buscar_Coluna(f_.WindowsParams().empty() ? edtParametros_->text().toStdString() : f_.WindowsParams(), 2);
     }
-    filtrada_ = FiltrarOS_SQL(*dm_, id, edtNrOS_->text().toStdString(), edtCod_Clie_->text().toStdString(), Fases(),
-                              DataDigitada(edtDt_Entr_Inicio_), DataDigitada(edtDt_Entr_Fim_), DataDigitada(edtDt_Entreg_Inicio_),
-                              DataDigitada(edtDt_Entreg_Fim_));
-    MostraLista();
+    Lista(FiltroLista{id, edtNrOS_->text().toStdString(), edtCod_Clie_->text().toStdString(), Fases(),
+                      DataDigitada(edtDt_Entr_Inicio_), DataDigitada(edtDt_Entr_Fim_), DataDigitada(edtDt_Entreg_Inicio_),
+                      DataDigitada(edtDt_Entreg_Fim_)});
   } catch (const std::exception& e) {
     f_.MSGAguarde("", false);
     f_.Alerta(e.what(), platform::kAlertaErro);
@@ -455,12 +477,14 @@ void TfOs_Simplificada::ProcessarCancelamento() {
   const int64_t id = TdmOs_Simplificada::Inteiro(dm_->cdsOs_Simplificada.Get(*linha, "OSSP_ID"));
   cancelamento_->ProcessarCancelamento(id);
   if (!cancelamento_->EscolheuFase()) {
-    // Refused (or sent back to work): the list as the clerk had filtered it.
-    btnFiltrarClick();
+    // Refused (or sent back to work): the list as it was, read with the
+    // filter it was read with, not with what the panel may hold since; the
+    // cancellation opened the one order in its place.
+    Lista(filtroLista_);
+    SelecionaOS(id);
     return;
   }
-  filtrada_ = FiltrarOS_SQL(*dm_, std::to_string(id), "", "", "", 0, 0, 0, 0);
-  MostraLista();
+  Lista(SoAOrdem(id));
 }
 
 void TfOs_Simplificada::btnExcluirClick() { ProcessarCancelamento(); }
@@ -512,8 +536,7 @@ void TfOs_Simplificada::GerarNotaFiscal1Click() {
   } catch (const std::exception& e) {
     f_.Alerta(e.what(), platform::kAlertaErro);
   }
-  filtrada_ = FiltrarOS_SQL(*dm_, std::to_string(id), "", "", "", 0, 0, 0, 0);
-  MostraLista();
+  Lista(SoAOrdem(id));
 }
 
 void TfOs_Simplificada::FormShow() {

@@ -18,6 +18,7 @@
 #include "packages/serviceorders/estoque_os.h"
 #include "packages/serviceorders/nota_fiscal_os.h"
 #include "packages/serviceorders/pagamentos_os.h"
+#include "platform/core/date_time.h"
 
 class QAction;
 class QDateEdit;
@@ -76,6 +77,17 @@ class TfOs_Simplificada : public packages::ui::TfBasico {
   void FormKeyPress(int key) override;
 
  private:
+  // The arguments of one reading of the list (FiltrarOS_SQL's).
+  struct FiltroLista {
+    std::string osId, numero, cliente, fases;
+    platform::TDateTime entradaDe = 0, entradaAte = 0, saidaDe = 0, saidaAte = 0;
+  };
+  // The filter that lists order `id` alone.
+  static FiltroLista SoAOrdem(int64_t id);
+  // Reads the list with `filtro`, which becomes the list's filter.
+  void Lista(const FiltroLista& filtro);
+  // Makes order `id` the grid's current row when it is listed.
+  void SelecionaOS(int64_t id);
   std::optional<size_t> Atual() const;
   // Binds the grid to the order list and gives it its columns.
   void MostraLista();
@@ -96,6 +108,8 @@ class TfOs_Simplificada : public packages::ui::TfBasico {
   bool limpou_ = false;
   // The list's last filtering added a condition.
   bool filtrada_ = false;
+  // The filter the list was last read with (not what the panel holds now).
+  FiltroLista filtroLista_;
 
   QLineEdit* edtParametros_;
   QLineEdit* edtNrOS_;

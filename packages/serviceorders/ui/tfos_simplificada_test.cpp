@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTableView>
@@ -524,6 +525,120 @@ TEST_F(TfOsSimplificadaTest, ARefusedCancellationLeavesTheListAndADoneOneShowsTh
     form->reject();
   });
   EXPECT_TRUE(abertura.aberto) << abertura.erro;
+}
+
+// A refusal leaves the list as it was read: the panel's filter typed since
+// and not applied does not take its place, and the order stays current.
+// Nothing of the order is written.
+TEST_F(TfOsSimplificadaTest, ARefusedCancellationKeepsTheListsOwnFilterAndItsCurrentOrder) {
+  Ordem(40, 10);
+  Ordem(41, 10, 0, 1, "02.03.2026", 16);
+  Ordem(42, 10, 0, 1, "02.03.2026", 16);
+  Executa("UPDATE CONF_OS_SIMP SET CFOS_PERM_CANCELAMENTO_OSS = 0");
+  auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
+    auto* form = dynamic_cast<TfOs_Simplificada*>(janela);
+    ASSERT_NE(form, nullptr);
+    auto* cliente = form->findChild<QLineEdit*>("edtCod_Clie");
+    cliente->setText("16");
+    form->findChild<QPushButton*>("btnFiltrar")->click();
+    const platform::db::DataSet& lista = form->Dm().cdsOs_Simplificada;
+    auto ids = [&] {
+      std::vector<int64_t> v;
+      for (size_t i = 0; i < lista.RowCount(); ++i) v.push_back(TdmOs_Simplificada::Inteiro(lista.Get(i, "OSSP_ID")));
+      std::sort(v.begin(), v.end());
+      return v;
+    };
+    ASSERT_EQ(ids(), (std::vector<int64_t>{41, 42}));
+    auto atual = [&] {
+      const QModelIndex i = form->grdBasico()->currentIndex();
+      return i.isValid() ? TdmOs_Simplificada::Inteiro(lista.Get(static_cast<size_t>(i.row()), "OSSP_ID")) : -1;
+    };
+    for (size_t i = 0; i < lista.RowCount(); ++i) {
+      if (TdmOs_Simplificada::Inteiro(lista.Get(i, "OSSP_ID")) == 42) {
+        form->grdBasico()->setCurrentIndex(form->grdBasico()->model()->index(static_cast<int>(i), 0));
+      }
+    }
+    ASSERT_EQ(atual(), 42);
+    cliente->setText("15");  // typed, not filtered
+
+    const struct {
+      const char* nome;
+      const char* prepara;
+      const char* mensagem;
+    } casos[] = {
+        {"cancelamento desabilitado", nullptr,
+         "Não e possível cancelar uma O.S. , configuração de cancelamento desabiliatada!"},
+        {"caixa fechado", "UPDATE CAIXA SET CAIX_ESTADO = 0 WHERE CAIX_ID = 5",
+         "Não e possível cancelar uma O.S., o caixa não está aberto!"},
+    };
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.nome);
+      if (c.prepara != nullptr) Executa(c.prepara);
+      form->btnExcluir()->click();
+      EXPECT_EQ(Mensagens().back(), c.mensagem);
+      EXPECT_EQ(ids(), (std::vector<int64_t>{41, 42}));
+      EXPECT_EQ(atual(), 42);
+      EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 42"), 0);
+    }
+    form->reject();
+  });
+  EXPECT_TRUE(abertura.aberto) << abertura.erro;
+}
+
+// The selected row still shows its order's state colour in the state
+// column; its other cells show the selection.
+TEST_F(TfOsSimplificadaTest, TheSelectedRowKeepsItsStatesColour) {
+  Ordem(40, 10);
+  Ordem(41, 10);
+  auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
+    auto* form = dynamic_cast<TfOs_Simplificada*>(janela);
+    ASSERT_NE(form, nullptr);
+    const platform::db::DataSet& lista = form->Dm().cdsOs_Simplificada;
+    ASSERT_EQ(lista.RowCount(), 2u);
+    QTableView* grade = form->grdBasico();
+    const int estado = static_cast<int>(lista.FieldIndex("OSSP_STATUS"));
+    const int nome = static_cast<int>(lista.FieldIndex("CLIE_RAZAO_SOCIAL"));
+    grade->setFocus();
+    grade->selectRow(0);
+    grade->setCurrentIndex(grade->model()->index(0, nome));
+    auto pixel = [&](int linha, int coluna) {
+      const QModelIndex celula = grade->model()->index(linha, coluna);
+      grade->scrollTo(celula);
+      const QRect r = grade->visualRect(celula);
+      const QImage imagem = grade->viewport()->grab().toImage();
+      return imagem.pixelColor(r.right() - 3, r.bottom() - 3).name().toStdString();
+    };
+    EXPECT_EQ(pixel(0, estado), CorEstadoOS(0).name().toStdString()) << "selected row";
+    EXPECT_EQ(pixel(1, estado), CorEstadoOS(0).name().toStdString());
+    EXPECT_NE(pixel(0, nome), pixel(1, nome)) << "the selection still shows on the row's other cells";
+    form->reject();
+  });
+  EXPECT_TRUE(abertura.aberto) << abertura.erro;
+}
+
+// The data module is registered by name, as the forms are: created by its
+// name on the host's helper it is the package's own, and it goes with the
+// package. A data module is no form, and one name means one class.
+TEST_F(TfOsSimplificadaTest, TheDataModuleIsRegisteredByName) {
+  Ordem(40, 10);
+  FormRegistry& registro = host_->Registry();
+  const DataModuleFactory* fabrica = registro.FindDataModule("TdmOs_Simplificada");
+  ASSERT_NE(fabrica, nullptr);
+  std::unique_ptr<DataModule> modulo = (*fabrica)(host_->MainForm());
+  auto* dm = dynamic_cast<TdmOs_Simplificada*>(modulo.get());
+  ASSERT_NE(dm, nullptr);
+  EXPECT_EQ(&dm->Funcoes(), &f());
+  ASSERT_TRUE(dm->AbreOS(40));
+  EXPECT_EQ(TdmOs_Simplificada::Inteiro(dm->Os("OSSP_ID")), 40);
+  EXPECT_EQ(registro.Find("TdmOs_Simplificada"), nullptr);
+  std::vector<std::string> formularios = registro.ClassesOf("serviceorders");
+  std::sort(formularios.begin(), formularios.end());
+  EXPECT_EQ(formularios, (std::vector<std::string>{"TfCad_Os_Simp", "TfOs_Simplificada", "Tfcad_cliente_os",
+                                                   "Tfemissao_notafiscal_emissao"}));
+  EXPECT_FALSE(registro.RegisterForm("TDMOS_SIMPLIFICADA", [](QWidget*) { return std::unique_ptr<QWidget>(); }));
+  EXPECT_FALSE(registro.RegisterDataModule("TfOs_Simplificada", [](QWidget*) { return std::unique_ptr<DataModule>(); }));
+  registro.RemovePackage("serviceorders");
+  EXPECT_EQ(registro.FindDataModule("TdmOs_Simplificada"), nullptr);
 }
 
 }  // namespace

@@ -258,26 +258,36 @@ TEST_F(TfstatefcpTest, ASaveRefusedOnceIsSaidOnceAndTheRetryStoresOneRow) {
   EXPECT_EQ(form.grdBasico()->model()->rowCount(), 1);
 }
 
-// The FCP register's state is the same lookup as the ICMS register's.
+// The FCP register's state is the same lookup as the ICMS register's: by
+// its code; an abbreviation or a code of no state empties the fields
+// without a word, and the rate is stored with the state found.
 class EstadoDigitadoFcpTest : public TfstatefcpTest {};
 
-TEST_F(EstadoDigitadoFcpTest, AStateTypedByItsAbbreviationIsFound) {
+TEST_F(EstadoDigitadoFcpTest, AStateIsTypedByItsCodeAndAnythingElseEmptiesTheFieldsSilently) {
   Tfstatefcp form(host_.MainForm());
   form.show();
   Tfcadstatefcp* cad = form.frmCadastro();
+  const struct {
+    const char* digitado;
+    const char* estado;  // "" when none is found
+  } casos[] = {{"35", "SAO PAULO"}, {"sp", ""}, {" 33 ", "RIO DE JANEIRO"}, {"ZZ", ""}, {"99", ""}};
   bool viu = false;
   QTimer::singleShot(0, [&] {
     viu = true;
-    Digita(cad->Estado().Codigo(), "sp");
-    EXPECT_EQ(cad->Estado().Descricao()->text().toStdString(), "SAO PAULO");
-    Digita(cad->Estado().Codigo(), "ZZ");
-    EXPECT_EQ(cad->Estado().Descricao()->text().toStdString(), "");
-    ASSERT_FALSE(host_.Dialogs().Alertas().empty());
-    EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem.rfind("Estado: \"ZZ\" não é um estado cadastrado", 0), 0u);
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.digitado);
+      Digita(cad->Estado().Codigo(), c.digitado);
+      EXPECT_EQ(cad->Estado().Descricao()->text().toStdString(), c.estado);
+      if (*c.estado == '\0') {
+        EXPECT_EQ(cad->Estado().Codigo()->text().toStdString(), "");
+      }
+    }
+    EXPECT_TRUE(host_.Dialogs().Alertas().empty()) << host_.Dialogs().Alertas().front().mensagem;
     cad->btnCancelar()->click();
   });
   form.btnNovo()->click();
   EXPECT_TRUE(viu);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FCP"), "0");
 }
 
 }  // namespace

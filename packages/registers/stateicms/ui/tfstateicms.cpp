@@ -70,9 +70,6 @@ bool Tfcadstateicms::IsValidData() {
     case RecusaIcms::Campo::kDestino:
       destino_->Codigo()->setFocus();
       break;
-    case RecusaIcms::Campo::kAliquota:
-      edtAliquota_->setFocus();
-      break;
   }
   return false;
 }

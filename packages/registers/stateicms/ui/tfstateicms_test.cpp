@@ -212,11 +212,12 @@ TEST_F(TfstateicmsMascaraTest, ARowWithoutKeyIsAPostErrorAndTheListShowsThePerce
   EXPECT_EQ(delegado->displayText(grade->model()->index(0, aliquota).data(), QLocale()).toStdString(), "12,50%");
 }
 
-// A state typed in the edit form as the clerk knows it: by its abbreviation
-// or its code; one that is no state is cleared with a word on what to type.
+// A state is typed in the edit form by its code; an abbreviation, a code of
+// no state or anything else empties the fields without a word, as every
+// lookup that finds nothing.
 class EstadoDigitadoTest : public TfstateicmsTest {};
 
-TEST_F(EstadoDigitadoTest, AStateTypedByItsAbbreviationOrCodeIsFoundAndAnUnknownOneSaysWhatToType) {
+TEST_F(EstadoDigitadoTest, AStateIsTypedByItsCodeAndAnythingElseEmptiesTheFieldsSilently) {
   Tfstateicms form(host_.MainForm());
   form.show();
   Tfcadstateicms* cad = form.frmCadastro();
@@ -224,31 +225,25 @@ TEST_F(EstadoDigitadoTest, AStateTypedByItsAbbreviationOrCodeIsFoundAndAnUnknown
     const char* digitado;
     const char* estado;  // "" when none is found
   };
-  const Caso casos[] = {{"SP", "SAO PAULO"}, {"rj", "RIO DE JANEIRO"}, {" 35 ", "SAO PAULO"},
-                        {"XX", ""},          {"S", ""},               {"1) OR (1=1", ""}};
+  const Caso casos[] = {{"35", "SAO PAULO"}, {" 33 ", "RIO DE JANEIRO"}, {"SP", ""},
+                        {"99", ""},          {"S", ""},                   {"1) OR (1=1", ""}};
   bool viu = false;
   QTimer::singleShot(0, [&] {
     viu = true;
     for (const Caso& c : casos) {
       SCOPED_TRACE(c.digitado);
-      const size_t antes = host_.Dialogs().Alertas().size();
+      Digita(cad->Origem().Codigo(), "31");
+      ASSERT_EQ(cad->Origem().Descricao()->text().toStdString(), "MINAS GERAIS");
       Digita(cad->Origem().Codigo(), c.digitado);
       EXPECT_EQ(cad->Origem().Descricao()->text().toStdString(), c.estado);
-      const auto alertas = host_.Dialogs().Alertas();
-      if (*c.estado != '\0') {
-        EXPECT_EQ(alertas.size(), antes);
-      } else {
-        ASSERT_EQ(alertas.size(), antes + 1);
-        EXPECT_EQ(alertas.back().mensagem,
-                  "Estado origem: \"" + std::string(c.digitado) +
-                      "\" não é um estado cadastrado; o campo foi limpo.\r"
-                      "Digite o código (como 35) ou a sigla (como SP) do estado, ou escolha-o no botão ao lado.");
+      if (*c.estado == '\0') {
         EXPECT_EQ(cad->Origem().Codigo()->text().toStdString(), "");
       }
     }
+    EXPECT_TRUE(host_.Dialogs().Alertas().empty()) << host_.Dialogs().Alertas().front().mensagem;
     cad->edtCodigo()->setText("9");
-    Digita(cad->Origem().Codigo(), "sp");
-    Digita(cad->Destino().Codigo(), "MG");
+    Digita(cad->Origem().Codigo(), "35");
+    Digita(cad->Destino().Codigo(), "31");
     cad->edtAliquota()->setText("12");
     cad->btnOK()->click();
     if (cad->isVisible()) cad->btnCancelar()->click();
@@ -274,8 +269,8 @@ TEST_F(EstadoDigitadoTest, ACodePastedWithBlanksAtItsEndsIsStoredAsTheNumber) {
         if (cad->isVisible()) cad->btnCancelar()->click();
       });
       cad->edtCodigo()->setText(codigo);
-      Digita(cad->Origem().Codigo(), "SP");
-      Digita(cad->Destino().Codigo(), "RJ");
+      Digita(cad->Origem().Codigo(), "35");
+      Digita(cad->Destino().Codigo(), "33");
       cad->edtAliquota()->setText("12");
       cad->btnOK()->click();
       EXPECT_FALSE(cad->isVisible());
@@ -288,11 +283,12 @@ TEST_F(EstadoDigitadoTest, ACodePastedWithBlanksAtItsEndsIsStoredAsTheNumber) {
   EXPECT_TRUE(host_.Dialogs().Alertas().empty());
 }
 
-// A new rate saved without typing its code: the form proposes the next free
-// one, so no post error stands in the way.
+// The code is the clerk's to type: a new rate starts without one (none is
+// proposed), OK without it is the post error and stores nothing, and the
+// code typed then is the one stored.
 class TfstateicmsCodigoTest : public TfstateicmsTest {};
 
-TEST_F(TfstateicmsCodigoTest, ANewRateProposesTheNextFreeCodeAndIsSavedWithoutAPostError) {
+TEST_F(TfstateicmsCodigoTest, ANewRateStartsWithoutACodeAndIsStoredUnderTheOneTyped) {
   db::ExecuteAutoCommit(host_.Conexao(),
                         "INSERT INTO ICMS (ICMS_ID, ICMS_GENE_EMPR_ID_UF_ORI, ICMS_GENE_TGEN_ID_UF_ORI, "
                         "ICMS_GENE_ID_UF_ORI, ICMS_GENE_EMPR_ID_UF_DES, ICMS_GENE_TGEN_ID_UF_DES, ICMS_GENE_ID_UF_DES, "
@@ -300,27 +296,34 @@ TEST_F(TfstateicmsCodigoTest, ANewRateProposesTheNextFreeCodeAndIsSavedWithoutAP
   Tfstateicms form(host_.MainForm());
   form.show();
   Tfcadstateicms* cad = form.frmCadastro();
-  std::string proposto;
+  std::string proposto = "<não lido>";
   QTimer::singleShot(0, [&] {
+    const auto fecha = qScopeGuard([&] {
+      if (cad->isVisible()) cad->btnCancelar()->click();
+    });
     proposto = cad->edtCodigo()->text().toStdString();
     Digita(cad->Origem().Codigo(), "35");
     Digita(cad->Destino().Codigo(), "33");
     cad->edtAliquota()->setText("7");
     cad->btnOK()->click();
-    if (cad->isVisible()) cad->btnCancelar()->click();
+    ASSERT_EQ(host_.Dialogs().Alertas().size(), 1u);
+    EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "PostError:Informe o Código icms antes de gravar.");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM ICMS"), "1");
+    cad->edtCodigo()->setText("20");
+    cad->btnOK()->click();
   });
   form.btnNovo()->click();
-  EXPECT_EQ(proposto, "5");
-  EXPECT_TRUE(host_.Dialogs().Alertas().empty()) << host_.Dialogs().Alertas().front().mensagem;
-  EXPECT_EQ(Valor("SELECT ICMS_GENE_ID_UF_ORI || '/' || ICMS_GENE_ID_UF_DES FROM ICMS WHERE ICMS_ID = 5"), "35/33");
+  EXPECT_EQ(proposto, "");
+  EXPECT_EQ(Valor("SELECT ICMS_GENE_ID_UF_ORI || '/' || ICMS_GENE_ID_UF_DES FROM ICMS WHERE ICMS_ID = 20"), "35/33");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ICMS"), "2");
 }
 
-// OK on a rate without its states or its rate is refused with a word on
-// the field to fill, which takes the focus; nothing is saved, so no row
-// the list cannot show (it joins the states) takes a code.
+// OK on a rate without its states is refused with a word on the field to
+// fill, which takes the focus; nothing is saved, so no row the list cannot
+// show (it joins the states) takes a code.
 class TfstateicmsRecusaTest : public TfstateicmsTest {};
 
-TEST_F(TfstateicmsRecusaTest, OkWithoutTheStatesOrTheRateNamesTheFieldAndSavesNothing) {
+TEST_F(TfstateicmsRecusaTest, OkWithoutTheStatesNamesTheFieldAndSavesNothing) {
   Tfstateicms form(host_.MainForm());
   form.show();
   Tfcadstateicms* cad = form.frmCadastro();
@@ -335,8 +338,7 @@ TEST_F(TfstateicmsRecusaTest, OkWithoutTheStatesOrTheRateNamesTheFieldAndSavesNo
       {"", "", "", "Selecione o Estado de origem para continuar.", cad->Origem().Codigo()},
       {"", "33", "12", "Selecione o Estado de origem para continuar.", cad->Origem().Codigo()},
       {"35", "", "12", "Selecione o Estado de destino para continuar.", cad->Destino().Codigo()},
-      {"35", "33", "", "Digite uma aliquota para continuar.", cad->edtAliquota()},
-      {"35", "33", "0", "Digite uma aliquota para continuar.", cad->edtAliquota()},
+      {"35", "", "0", "Selecione o Estado de destino para continuar.", cad->Destino().Codigo()},
   };
   bool viu = false;
   QTimer::singleShot(0, [&] {
@@ -359,6 +361,65 @@ TEST_F(TfstateicmsRecusaTest, OkWithoutTheStatesOrTheRateNamesTheFieldAndSavesNo
   form.btnNovo()->click();
   EXPECT_TRUE(viu);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM ICMS"), "0");
+}
+
+// The register takes any rate: 0, or none at all, is stored as typed, and a
+// stored rate of 0% opens, changes and is stored again like any other.
+class TfstateicmsAliquotaTest : public TfstateicmsTest {};
+
+TEST_F(TfstateicmsAliquotaTest, AnyRateIsStoredAndARateOfZeroCanBeEdited) {
+  Tfstateicms form(host_.MainForm());
+  form.show();
+  Tfcadstateicms* cad = form.frmCadastro();
+  const struct {
+    const char* codigo;
+    const char* aliquota;
+    const char* gravada;
+  } casos[] = {{"1", "0", "0.00"}, {"2", "", "<null>"}, {"3", "4,5", "4.50"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    QTimer::singleShot(0, [&] {
+      const auto fecha = qScopeGuard([&] {
+        if (cad->isVisible()) cad->btnCancelar()->click();
+      });
+      cad->edtCodigo()->setText(c.codigo);
+      Digita(cad->Origem().Codigo(), "35");
+      Digita(cad->Destino().Codigo(), "33");
+      cad->edtAliquota()->setText(c.aliquota);
+      cad->btnOK()->click();
+      EXPECT_FALSE(cad->isVisible());
+    });
+    form.btnNovo()->click();
+    EXPECT_TRUE(host_.Dialogs().Alertas().empty()) << host_.Dialogs().Alertas().front().mensagem;
+    EXPECT_EQ(Valor(std::string("SELECT COALESCE(CAST(CAST(ICMS_VALOR_ALIQUOTA AS NUMERIC(9,2)) AS VARCHAR(20)), "
+                                "'<null>') FROM ICMS WHERE ICMS_ID = ") + c.codigo),
+              c.gravada);
+  }
+
+  // The stored 0% rate, opened from the list, takes a new destination and
+  // is stored again.
+  const int codigo = static_cast<int>(form.CdsBasico()->FieldIndex("ICMS_ID"));
+  for (int linha = 0; linha < form.grdBasico()->model()->rowCount(); ++linha) {
+    const QModelIndex i = form.grdBasico()->model()->index(linha, codigo);
+    if (i.data().toString() == "1") form.grdBasico()->setCurrentIndex(i);
+  }
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    viu = true;
+    const auto fecha = qScopeGuard([&] {
+      if (cad->isVisible()) cad->btnCancelar()->click();
+    });
+    EXPECT_EQ(cad->edtCodigo()->text().toStdString(), "1");
+    Digita(cad->Destino().Codigo(), "31");
+    cad->btnOK()->click();
+    EXPECT_FALSE(cad->isVisible());
+  });
+  form.btnAlterar()->click();
+  EXPECT_TRUE(viu);
+  EXPECT_TRUE(host_.Dialogs().Alertas().empty()) << host_.Dialogs().Alertas().front().mensagem;
+  EXPECT_EQ(Valor("SELECT ICMS_GENE_ID_UF_DES || '/' || CAST(ICMS_VALOR_ALIQUOTA AS NUMERIC(9,2)) FROM ICMS"
+                  " WHERE ICMS_ID = 1"),
+            "31/0.00");
 }
 
 // A code that is no whole number is refused naming the field, before the
