@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,6 +140,26 @@ TEST(StartupErrors, EachProgramSaysWhyTheDatabaseDidNotOpenAndEndsWithAnError) {
         EXPECT_EQ(saida.erro.find("segredo-da-loja"), std::string::npos);
       }
     }
+  }
+}
+
+// What an installed program makes while it runs (its folder, database,
+// certificate store, settings and logs) is its user's alone, whatever umask
+// the session gave: files 0600, folders 0700 at most.
+TEST(StartupErrors, WhatAProgramMakesWhileRunningIsItsUsersAlone) {
+  platform::testing::TempDir raiz("varejon-modos-");
+  const fs::path demo = raiz / "demo";
+  const mode_t sessao = ::umask(022);
+  const Saida saida = Roda(UPLINKER_EXE, {"--demo", demo.string(), "--resumo"}, {}, raiz.Path());
+  ::umask(sessao);
+  ASSERT_EQ(saida.codigo, 0) << saida.erro;
+  std::vector<fs::path> feitos = {demo};
+  for (const auto& entrada : fs::recursive_directory_iterator(demo)) feitos.push_back(entrada.path());
+  ASSERT_GT(feitos.size(), 3u);
+  for (const fs::path& feito : feitos) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(feito.c_str(), &st), 0) << feito;
+    EXPECT_EQ(st.st_mode & 077, 0u) << feito << " " << std::oct << (st.st_mode & 07777);
   }
 }
 
