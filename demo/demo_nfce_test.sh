@@ -138,7 +138,11 @@ for recibo in "$prefixo"/danfce/*-nfe.pdf; do
   done
   [ $anuncios = 1 ] || falha "$nome: \"Consulta via leitor de QR Code\" em $anuncios páginas"
 done
-for texto in "NFC-e 121" "NFC-e 126" "Informado NCM inexistente" "Sem tela" "$pdf"; do
+# The sale cancelled after its authorisation is told as cancelled at the
+# authority, with the cancellation's protocol.
+protocolo_canc=$(sql "SELECT NTFI_NUM_PROTOCOLO_NFE_CANC FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_NUMERO_NOTA = 124")
+for texto in "NFC-e 121" "NFC-e 126" "Informado NCM inexistente" "Sem tela" "$pdf" "NFC-e canceladas na SEFAZ (" \
+             "NFC-e 124 (empresa 1) cancelada, protocolo do cancelamento $protocolo_canc"; do
   grep -qF "$texto" "$prefixo/resumo.out" || falha "o resumo não diz \"$texto\""
 done
 # uplinker's account of the database and the demo's summary say the same

@@ -13,6 +13,7 @@
 //       stored into SAIDA as "<key>-nfe.pdf", beside that XML
 //       ("<key>-procNFe.xml"), and prints every authorised NFC-e, those
 //       still waiting to be sent and why (the last entry of each note's log),
+//       those cancelled at the authority with the cancellation's protocol,
 //       and those whose sale was cancelled that still owe their cancellation
 //       at the authority, with why (the same entry)
 //
@@ -52,6 +53,7 @@ struct Nota {
   int32_t numero = 0;
   std::string chave;
   std::string protocolo;
+  std::string protocoloCancelamento;
   std::string motivo;
   std::string log;
   std::string xml;  // compressed container
@@ -70,7 +72,8 @@ std::vector<Nota> Ler(platform::db::Connection& conexao, const std::string& cond
   platform::db::Transaction t(conexao);
   platform::db::Statement s(t,
                             "SELECT NTFI_ID, NTFI_EMPR_ID, NTFI_NUMERO_NOTA, NTFI_CHAVE_ACESSO_NFE, "
-                            "NTFI_NUM_PROTOCOLO_NFE, NTFI_MOTIVO_NFE, NTFI_VALIDACAO, NTFI_XML FROM NOTAS_FISCAIS "
+                            "NTFI_NUM_PROTOCOLO_NFE, NTFI_MOTIVO_NFE, NTFI_VALIDACAO, NTFI_XML, "
+                            "NTFI_NUM_PROTOCOLO_NFE_CANC FROM NOTAS_FISCAIS "
                             "WHERE NTFI_TIPO_NFE = 1 AND " + condicao + " ORDER BY NTFI_EMPR_ID, NTFI_ID");
   s.Execute();
   std::vector<Nota> notas;
@@ -84,6 +87,7 @@ std::vector<Nota> Ler(platform::db::Connection& conexao, const std::string& cond
     n.motivo = s.GetText(5).value_or("");
     n.log = s.GetText(6).value_or("");
     n.xml = s.GetBinary(7).value_or("");
+    n.protocoloCancelamento = s.GetText(8).value_or("");
     notas.push_back(std::move(n));
   }
   t.Commit();
@@ -248,6 +252,8 @@ int Resultado(const fs::path& pasta, const fs::path& saida, bool semTela) {
   const std::vector<Nota> pendentes = Ler(conexao, "NTFI_SITUACAO_NFE = 2 AND NTFI_XML IS NOT NULL");
   // Authorised, their sale cancelled: the cancellation still owed.
   const std::vector<Nota> aCancelar = Ler(conexao, "NTFI_SITUACAO_NFE = 3 AND " + vendaCancelada);
+  // Cancelled at the authority (uplinker's account calls them "canceladas").
+  const std::vector<Nota> canceladas = Ler(conexao, "NTFI_SITUACAO_NFE = 4");
   fs::create_directories(saida);
   std::printf("\n==== Demonstração Varejon: envio de NFC-e ao simulador de homologação (127.0.0.1) ====\n");
   if (semTela) std::printf("Sem tela disponível: o envio rodou uma vez, sem a janela do uplinker.\n");
@@ -277,6 +283,11 @@ int Resultado(const fs::path& pasta, const fs::path& saida, bool semTela) {
   std::printf("\nNFC-e assinadas, aguardando envio (%zu):\n", pendentes.size());
   for (const Nota& n : pendentes) {
     std::printf("  NFC-e %d (empresa %d): %s\n", n.numero, n.empresa, UltimaEntrada(n.log).c_str());
+  }
+  std::printf("\nNFC-e canceladas na SEFAZ (%zu):\n", canceladas.size());
+  for (const Nota& n : canceladas) {
+    std::printf("  NFC-e %d (empresa %d) cancelada, protocolo do cancelamento %s\n", n.numero, n.empresa,
+                n.protocoloCancelamento.empty() ? "(não guardado)" : n.protocoloCancelamento.c_str());
   }
   if (!aCancelar.empty()) {
     std::printf("\nNFC-e autorizadas com a venda cancelada, ainda sem o cancelamento na SEFAZ (%zu):\n",

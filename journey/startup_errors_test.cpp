@@ -5,7 +5,9 @@
 // platform, where nobody could answer a box.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 
 #include "platform/core/whole_file.h"
 #include "platform/testing/engine_environment.h"
+#include "platform/testing/other_user.h"
 #include "platform/testing/temp_dir.h"
 
 extern char** environ;
@@ -137,6 +140,112 @@ TEST(StartupErrors, EachProgramSaysWhyTheDatabaseDidNotOpenAndEndsWithAnError) {
         EXPECT_EQ(saida.erro.find("segredo-da-loja"), std::string::npos);
       }
     }
+  }
+}
+
+// What an installed program makes while it runs (its folder, database,
+// certificate store, settings and logs) is its user's alone, whatever umask
+// the session gave: files 0600, folders 0700 at most.
+TEST(StartupErrors, WhatAProgramMakesWhileRunningIsItsUsersAlone) {
+  platform::testing::TempDir raiz("varejon-modos-");
+  const fs::path demo = raiz / "demo";
+  const mode_t sessao = ::umask(022);
+  const Saida saida = Roda(UPLINKER_EXE, {"--demo", demo.string(), "--resumo"}, {}, raiz.Path());
+  ::umask(sessao);
+  ASSERT_EQ(saida.codigo, 0) << saida.erro;
+  std::vector<fs::path> feitos = {demo};
+  for (const auto& entrada : fs::recursive_directory_iterator(demo)) feitos.push_back(entrada.path());
+  ASSERT_GT(feitos.size(), 3u);
+  for (const fs::path& feito : feitos) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(feito.c_str(), &st), 0) << feito;
+    EXPECT_EQ(st.st_mode & 077, 0u) << feito << " " << std::oct << (st.st_mode & 07777);
+  }
+}
+
+// A user outside the shop's group, for whom varejon.ini is closed (as the
+// server road installs it: root's, read by the group), is told the file
+// cannot be read, naming it and the group that reads it, never that its
+// DataBase is empty; and nothing is written over the file.
+TEST(StartupErrors, AUserOutsideTheGroupIsToldTheSettingsCannotBeReadAndByWhichGroup) {
+  if (!platform::testing::PodeTrocarDeUsuario()) GTEST_SKIP() << "running as another OS user needs root";
+  // A group that exists by name on every Debian, and that the user is not in.
+  const struct group* nogroup = ::getgrnam("nogroup");
+  ASSERT_NE(nogroup, nullptr);
+  const std::string grupo = nogroup->gr_name;
+  const gid_t gidIni = nogroup->gr_gid;
+  const Programa programas[] = {
+      {"uplinker", UPLINKER_EXE, "Não foi possível conectar no Varejon.", true},
+      {"frontdesk", FRONTDESK_EXE, "Não foi possível conectar no Varejon.", false},
+      {"dbupgrader", DBUPGRADER_EXE, "#ERRO: NÃO FOI POSSÍVEL FAZER A CÓPIA DE SEGURANÇA ANTES DA ATUALIZAÇÃO.", true},
+  };
+  for (const Programa& programa : programas) {
+    SCOPED_TRACE(programa.nome);
+    platform::testing::TempDir raiz("varejon-fora-do-grupo-");
+    const fs::path pasta = raiz / "Loja Modelo" / "bin";
+    const fs::path casa = raiz / "casa";
+    fs::create_directories(pasta);
+    fs::create_directories(casa);
+    for (const fs::path& p : {raiz.Path(), raiz / "Loja Modelo", pasta}) fs::permissions(p, fs::perms(0755));
+    ASSERT_EQ(::chown(casa.c_str(), platform::testing::kUsuarioB, platform::testing::kUsuarioB), 0);
+    fs::permissions(casa, fs::perms(0700));
+    fs::path executavel = programa.executavel;
+    if (programa.copiar) {
+      executavel = pasta / programa.executavel.filename();
+      fs::copy_file(programa.executavel, executavel);
+    }
+    if (std::string(programa.nome) == "dbupgrader") {
+      fs::create_directories(pasta.parent_path() / "dbupdate");
+      fs::copy_file(VAREJON_UPDATE_DB, pasta.parent_path() / "dbupdate" / "varejon.gdb");
+      fs::permissions(pasta.parent_path() / "dbupdate", fs::perms(0755));
+      fs::permissions(pasta.parent_path() / "dbupdate" / "varejon.gdb", fs::perms(0644));
+    }
+    const fs::path ini = pasta / "varejon.ini";
+    const std::string conteudo =
+        "[DBConfig]\r\nDataBase=localhost:/srv/loja/loja.fdb\r\nUser_Name=SYSDBA\r\nPassword=segredo-da-loja\r\n";
+    std::ofstream(ini) << conteudo;
+    ASSERT_EQ(::chown(ini.c_str(), 0, gidIni), 0);
+    fs::permissions(ini, fs::perms(0640));
+    const fs::path saida = raiz / "saida.txt";
+    std::ofstream(saida).close();
+    ASSERT_EQ(::chown(saida.c_str(), platform::testing::kUsuarioB, platform::testing::kUsuarioB), 0);
+
+    std::vector<std::string> ambiente = {"VAREJONDIR=" + pasta.string(), "ASAN_OPTIONS=detect_leaks=0",
+                                         "HOME=" + casa.string(), "XDG_RUNTIME_DIR=" + casa.string()};
+    if (const char* path = std::getenv("PATH")) ambiente.push_back(std::string("PATH=") + path);
+    // The engine's lock folder of that user's own: the test's is root's alone.
+    for (const std::string& variavel : platform::testing::EngineEnvironment()) {
+      if (!variavel.starts_with("FIREBIRD_LOCK=")) ambiente.push_back(variavel);
+    }
+    ambiente.push_back("FIREBIRD_LOCK=" + (casa / "travas").string());
+    const int codigo = platform::testing::ComoUsuario(
+        platform::testing::kUsuarioB, platform::testing::kGrupoCompartilhado, [&]() -> int {
+          const int fd = ::open(saida.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+          const int nulo = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+          if (fd < 0 || nulo < 0 || ::dup2(fd, 2) < 0 || ::dup2(nulo, 1) < 0 || ::chdir(casa.c_str()) != 0) return 126;
+          std::vector<std::string> argumentos = {executavel.string()};
+          std::vector<char*> argv;
+          for (std::string& a : argumentos) argv.push_back(a.data());
+          argv.push_back(nullptr);
+          std::vector<std::string> variaveis = ambiente;
+          std::vector<char*> envp;
+          for (std::string& e : variaveis) envp.push_back(e.data());
+          envp.push_back(nullptr);
+          ::execve(executavel.c_str(), argv.data(), envp.data());
+          return 127;
+        });
+    const std::string erro = platform::ReadWholeFile(saida);
+    EXPECT_NE(codigo, 0) << erro;
+    EXPECT_NE(erro.find(programa.mensagem), std::string::npos) << erro;
+    EXPECT_NE(erro.find("Arquivo de configuração: " + ini.string() + "\n"), std::string::npos) << erro;
+    EXPECT_NE(erro.find("Causa: o arquivo de configuração não pode ser lido por este usuário (sem permissão de "
+                        "acesso).\n"),
+              std::string::npos)
+        << erro;
+    EXPECT_NE(erro.find("membro do grupo \"" + grupo + "\", que lê o varejon.ini"), std::string::npos) << erro;
+    EXPECT_EQ(erro.find("está vazia"), std::string::npos) << erro;
+    EXPECT_EQ(erro.find("(vazio)"), std::string::npos) << erro;
+    EXPECT_EQ(platform::ReadWholeFile(ini), conteudo) << "the settings were written over";
   }
 }
 

@@ -86,6 +86,10 @@ void TFuncoes::LoadDynaPackage(std::string_view pacote, std::string_view classe,
   if (OnExecutaRotina) OnExecutaRotina(pedido);
 }
 
+bool TFuncoes::PacoteInstalado(std::string_view pacote) const {
+  return OnPacoteInstalado ? OnPacoteInstalado(pacote) : true;
+}
+
 bool TFuncoes::FormAberto(std::string_view classe) {
   const std::string procurada = platform::ToUpper(classe);
   for (const std::string& janela : Janelas()) {

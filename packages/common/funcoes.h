@@ -80,6 +80,11 @@ class TFuncoes : public shared::TFuncoes {
   // "" when it was shown, otherwise what failed (the host shows nothing; the
   // caller reports it). Unset: the request goes to OnExecutaRotina.
   std::function<std::string(const RotinaPedido&)> OnAbrePacote;
+  // Whether the host has the package `pacote` ("bpl\x.bpl") to open, so a
+  // caller can say a missing package is what stops it: the host's answer
+  // through OnPacoteInstalado; true when unset (a host that only records).
+  bool PacoteInstalado(std::string_view pacote) const;
+  std::function<bool(std::string_view pacote)> OnPacoteInstalado;
   const std::vector<RotinaPedido>& RotinasPedidas() const { return rotinasPedidas_; }
 
   // True when `classe` (compared in upper case) is in the open-form list Janelas.

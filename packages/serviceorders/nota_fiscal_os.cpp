@@ -4,6 +4,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "platform/core/ascii_text.h"
 #include "platform/core/dialogs.h"
 #include "platform/db/display_format.h"
 #include "platform/db/statement.h"
@@ -193,10 +194,26 @@ bool NotaFiscalOS::CancelarNotaFiscal(int64_t osId, int32_t empresa, std::string
   return CarregarZozeriroradNotaCancelamento(dados->ntfiId, motivo, erro);
 }
 
+std::string SemPacoteDeRelatorios(std::string_view oQue) {
+  return std::string(oQue) +
+         ": o pacote de relatórios de ordem de serviço (servicereport.bpl) não está instalado neste computador.\r"
+         "Peça ao suporte que o instale na pasta bpl dos programas.";
+}
+
 void NotaFiscalOS::LoadDynaPackageLocal(std::string_view pacote, std::string_view classe, int rotina, bool modal,
                                         std::string_view parametro) {
   if (f_.FormAberto(classe)) {
     f_.Alerta("Não foi possível executar processo\rO cadastro solicitado já esta aberto", platform::kAlertaAviso);
+    return;
+  }
+  // The loader's own failure would name a shared object and the system's
+  // error: the shop needs to know what is missing and who brings it.
+  if (!f_.PacoteInstalado(pacote)) {
+    const bool relatorios = platform::EqualsIgnoreCase(pacote, kPacoteRelatoriosOS);
+    f_.Alerta(relatorios ? SemPacoteDeRelatorios("O relatório da O.S. não pode ser impresso")
+                         : "O pacote " + std::string(pacote) + " não está instalado neste computador.\r"
+                           "Peça ao suporte que o instale na pasta bpl dos programas.",
+              platform::kAlertaAviso);
     return;
   }
   auto& janelas = f_.Janelas();

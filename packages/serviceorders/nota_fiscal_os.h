@@ -19,6 +19,13 @@
 
 namespace packages::serviceorders {
 
+// The outside package that prints the service orders and their receipts.
+inline constexpr char kPacoteRelatoriosOS[] = "bpl\\servicereport.bpl";
+
+// What the shop is told when the report package is not installed: `oQue`
+// ("O relatório da O.S. não pode ser impresso"), why, and who installs it.
+std::string SemPacoteDeRelatorios(std::string_view oQue);
+
 // The order as the invoice hand-off reads it.
 struct DadosNotaOS {
   int64_t osId = 0;
@@ -72,6 +79,8 @@ class NotaFiscalOS {
   // Sets the order's invoice number to -1 so the next one is drawn anew.
   void ZerarNumeroNotaFiscal(int64_t osId, int32_t empresa);
   // Opens `classe` of package `pacote` with `parametro`, unless it is open.
+  // A package the host does not have is said in the shop's words (the
+  // report package: the report cannot be printed until it is installed).
   void LoadDynaPackageLocal(std::string_view pacote, std::string_view classe, int rotina, bool modal,
                             std::string_view parametro);
 

@@ -144,6 +144,8 @@ void GarantirPastas(const std::filesystem::path& pasta) {
   throw FileError("Não foi possível criar a pasta \"" + pasta.string() + "\": " + MotivoDoErro(errno));
 }
 
+void CriarSoParaOUsuario() { ::umask(077); }
+
 std::string MotivoDoErro(int erro) {
   switch (erro) {
     case EACCES:

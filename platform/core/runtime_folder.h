@@ -57,6 +57,14 @@ bool CriarPastas(const std::filesystem::path& pasta);
 // in a folder's place, or the system's reason) when it cannot be made.
 void GarantirPastas(const std::filesystem::path& pasta);
 
+// Makes every file and folder this process creates from now on its user's
+// alone (umask 077: files 0600, folders 0700), whatever mask the session
+// gave. The installed programs call it first thing in main(): their logs,
+// kept authorisations and the NF-e component's files may hold the shop's
+// secrets and are nobody else's business. Files meant for others are
+// given their mode explicitly.
+void CriarSoParaOUsuario();
+
 // The reason of an errno for a message in Portuguese.
 std::string MotivoDoErro(int erro);
 

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <random>
+#include <string>
 #include <utility>
 
 #include "platform/core/error.h"
@@ -37,6 +39,34 @@ class FileDescriptor {
  private:
   int fd_;
 };
+
+// The mode open() gives a new file under this process's umask: 0644 under the
+// usual 022, 0600 under the installed programs' 077 (their run-time files are
+// their user's alone). Read from the kernel rather than by umask(), which
+// would change the mask for a moment under every other thread; private when
+// it cannot be told.
+mode_t NewFileMode() {
+  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0600;
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  const size_t at = text.find("\nUmask:");
+  if (at == std::string::npos) return 0600;
+  unsigned long mask = 0;
+  try {
+    mask = std::stoul(text.substr(at + 8, 16), nullptr, 8);
+  } catch (const std::exception&) {
+    return 0600;
+  }
+  return static_cast<mode_t>(0666u & ~mask & 07777u);
+}
 
 }  // namespace
 
@@ -149,14 +179,16 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std:
   // replacement below.
   if (flush == Flush::kNone) {
     std::string error;
-    if (CreateUnnamedThenLink(folder.get(), path, bytes, mode ? static_cast<mode_t>(*mode & 07777) : 0644, error)) {
+    const mode_t newMode = mode ? static_cast<mode_t>(*mode & 07777) : NewFileMode();
+    if (CreateUnnamedThenLink(folder.get(), path, bytes, newMode, error)) {
       if (!error.empty()) throw failure(error);
       return;
     }
   }
   struct stat st {};
   const bool existed = ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
-  const mode_t finalMode = mode ? static_cast<mode_t>(*mode & 07777) : (existed ? (st.st_mode & 07777) : 0644);
+  const mode_t finalMode =
+      mode ? static_cast<mode_t>(*mode & 07777) : (existed ? (st.st_mode & 07777) : NewFileMode());
   std::string temporary;
   // Created 0600, so what it holds is private until it gets its mode.
   FileDescriptor file(CreateTemporary(folder.get(), path, temporary));

@@ -23,7 +23,8 @@ std::optional<std::string> ReadWholeFileIfExists(const std::filesystem::path& pa
 // same folder, flushed to disk and renamed over it, so the file holds the old
 // or the new content and never a part of either. The file gets `mode` when
 // given (the temporary file is never more open than that), else keeps the old
-// file's permissions (0644 for a new one). Throws FileError naming the file
+// file's permissions (for a new one, what open() gives under the process's
+// umask: 0644 under 022, 0600 under the programs' 077). Throws FileError naming the file
 // when it cannot be written; the old file is then left as it was.
 void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                            std::optional<unsigned> mode = std::nullopt);

@@ -13,6 +13,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
 #include "platform/core/runtime_folder.h"
+#include "platform/core/unreadable_file.h"
 #include "platform/db/connection_settings.h"
 #include "platform/db/difference_file.h"
 #include "platform/db/engine_root.h"
@@ -107,9 +108,13 @@ bool NomeiaArquivoDeDiferencas(std::string_view mensagem, std::string_view arqui
   return false;
 }
 
-std::string Causa(CausaFalhaConexao causa, std::string_view dataBase) {
+std::string Causa(const FalhaConexao& falha) {
+  const CausaFalhaConexao causa = falha.causa;
+  const std::string_view dataBase = falha.dataBase;
   switch (causa) {
     case CausaFalhaConexao::kIniAusente: return "o arquivo de configuração não existe.";
+    case CausaFalhaConexao::kIniSemLeitura:
+      return "o arquivo de configuração não pode ser lido por este usuário (" + falha.motivoIni + ").";
     case CausaFalhaConexao::kDataBaseVazio: return "a chave DataBase da seção [DBConfig] está vazia.";
     case CausaFalhaConexao::kArquivoAusente: return "o arquivo do banco de dados não existe.";
     case CausaFalhaConexao::kServidorNaoResponde: return "o servidor do banco de dados não responde.";
@@ -132,10 +137,21 @@ std::string Causa(CausaFalhaConexao causa, std::string_view dataBase) {
   return "o banco de dados recusou a conexão.";
 }
 
-std::string ComoCorrigir(CausaFalhaConexao causa, std::string_view dataBase) {
+std::string ComoCorrigir(const FalhaConexao& falha) {
+  const CausaFalhaConexao causa = falha.causa;
+  const std::string_view dataBase = falha.dataBase;
   switch (causa) {
     case CausaFalhaConexao::kIniAusente:
       return "Crie o varejon.ini nessa pasta com a seção [DBConfig] e a chave DataBase com o caminho do banco.";
+    case CausaFalhaConexao::kIniSemLeitura: {
+      // Whoever may not read the settings is no user of the shop: the
+      // installation opens them to the shop's group alone.
+      const std::string grupo = falha.grupoIni.empty() ? std::string("da loja") : "\"" + falha.grupoIni + "\"";
+      return "Rode o programa como um usuário da loja, membro do grupo " + grupo +
+             ", que lê o varejon.ini, e nunca como root; para incluir um usuário nesse grupo, como administrador: "
+             "usermod -aG " + (falha.grupoIni.empty() ? std::string("GRUPO") : falha.grupoIni) +
+             " USUARIO (vale a partir da próxima entrada do usuário no sistema).";
+    }
     case CausaFalhaConexao::kDataBaseVazio:
       return "Escreva em DataBase o caminho do banco de dados (ou servidor:caminho).";
     case CausaFalhaConexao::kArquivoAusente:
@@ -230,10 +246,14 @@ std::string FalhaConexao::Texto(char quebra) const {
   std::string motor = mensagemMotor;
   std::replace(motor.begin(), motor.end(), '\n', ' ');
   std::string texto = "Arquivo de configuração: " + ini.string() + quebra;
-  texto += "DataBase: " + (dataBase.empty() ? std::string("(vazio)") : dataBase) + quebra;
-  texto += "Causa: " + Causa(causa, dataBase) + quebra;
+  if (causa == CausaFalhaConexao::kIniSemLeitura) {
+    texto += "DataBase: (não lido)" + std::string(1, quebra);
+  } else {
+    texto += "DataBase: " + (dataBase.empty() ? std::string("(vazio)") : dataBase) + quebra;
+  }
+  texto += "Causa: " + Causa(*this) + quebra;
   if (!motor.empty()) texto += "Mensagem do Firebird: " + motor + quebra;
-  texto += std::string(ComoCorrigir(causa, dataBase)) + quebra;
+  texto += ComoCorrigir(*this) + quebra;
   return texto;
 }
 
@@ -252,7 +272,13 @@ FalhaConexao Explica(const std::filesystem::path& executableFolder, std::string 
   const platform::IniFile ini = platform::IniFile::Load(falha.ini, platform::IniEncoding::kWin1252);
   falha.dataBase = ini.ReadString(kSecaoDBConfig, "DataBase");
   falha.mensagemMotor = std::move(mensagemMotor);
-  if (!std::filesystem::exists(falha.ini, ec)) {
+  if (const std::optional<platform::LeituraNegada> negada = platform::LeituraNegadaDe(falha.ini)) {
+    // Read as empty, the file would pass for one whose DataBase is unset.
+    falha.causa = CausaFalhaConexao::kIniSemLeitura;
+    falha.motivoIni = negada->motivo;
+    falha.grupoIni = negada->grupo;
+    falha.dataBase.clear();
+  } else if (!std::filesystem::exists(falha.ini, ec)) {
     falha.causa = CausaFalhaConexao::kIniAusente;
   } else if (TrimBlanks(falha.dataBase).empty()) {
     falha.causa = CausaFalhaConexao::kDataBaseVazio;
@@ -269,7 +295,9 @@ std::optional<FalhaConexao> DiagnosticarConexao(const std::filesystem::path& exe
   std::error_code ec;
   const platform::IniFile ini = platform::IniFile::Load(iniPath, platform::IniEncoding::kWin1252);
   const ConnectionParams params = ToConnectionParams(ReadConnectionSettings(ini));
-  if (!std::filesystem::exists(iniPath, ec) || params.database.empty()) return Explica(executableFolder, "", {});
+  if (platform::LeituraNegadaDe(iniPath) || !std::filesystem::exists(iniPath, ec) || params.database.empty()) {
+    return Explica(executableFolder, "", {});
+  }
   try {
     Connection::Open(params).Close();
     return std::nullopt;

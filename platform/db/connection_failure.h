@@ -19,6 +19,7 @@ namespace platform::db {
 
 enum class CausaFalhaConexao {
   kIniAusente,            // no varejon.ini in the folder
+  kIniSemLeitura,         // varejon.ini is there but this user may not read it
   kDataBaseVazio,         // DataBase empty and no default database file
   kArquivoAusente,        // the database file does not exist
   kServidorNaoResponde,   // no server answers at the host named
@@ -36,6 +37,8 @@ struct FalhaConexao {
   std::string dataBase;        // DataBase as written in the ini
   CausaFalhaConexao causa = CausaFalhaConexao::kOutra;
   std::string mensagemMotor;   // the engine's message; may be empty
+  std::string grupoIni;        // kIniSemLeitura: the group that reads the ini (empty when unknown)
+  std::string motivoIni;       // kIniSemLeitura: the system's reason
 
   // The lines shown under the program's own message: "Arquivo de
   // configuração: ...", "DataBase: ...", "Causa: ...", the engine's

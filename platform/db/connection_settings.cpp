@@ -5,6 +5,7 @@
 
 #include "platform/core/ascii_text.h"
 #include "platform/core/runtime_folder.h"
+#include "platform/core/unreadable_file.h"
 #include "platform/db/error.h"
 
 namespace platform::db {
@@ -72,6 +73,12 @@ bool Conectar(const std::filesystem::path& executableFolder, Connection& connect
               std::vector<intptr_t>* codigos) {
   const std::filesystem::path iniPath = platform::ArquivoVarejonIni(WithoutTrailingSeparator(executableFolder));
   try {
+    // Settings this user may not read are no empty settings: nothing is
+    // written over them, and connection_failure.h says why.
+    if (const std::optional<platform::LeituraNegada> negada = platform::LeituraNegadaDe(iniPath)) {
+      erro = "Não foi possível ler \"" + iniPath.string() + "\": " + negada->motivo;
+      return false;
+    }
     platform::IniFile ini = platform::IniFile::Load(iniPath, platform::IniEncoding::kWin1252);
     if (ini.ReadString(kSecaoDBConfig, "DataBase").empty()) {
       std::filesystem::path fallback = DefaultDatabaseFile(executableFolder);

@@ -57,6 +57,8 @@ std::filesystem::path DefaultDatabaseFile(const std::filesystem::path& executabl
 
 // Connects as the data modules' Conectar did, reading
 // `executableFolder`/varejon.ini:
+// 0. An ini that is there but that this user may not read: returns false,
+//    writing nothing, with `erro` saying so (never read as an empty one).
 // 1. DataBase empty: when DefaultDatabaseFile exists, DataBase =
 //    "localhost:" + that path is written into the ini; otherwise returns
 //    false with `erro` left empty.

@@ -30,6 +30,9 @@ void PrepararPastaDemo(const std::filesystem::path& folder, const std::filesyste
     platform::db::CreateDatabaseFromScripts(
         params, {scripts / "schema.sql", scripts / "demo_data.sql", scripts / "demo_first_day.sql"})
         .Close();
+    // The engine makes its files open to their group (0660): this one is its
+    // user's alone, as every run-time file of the programs.
+    std::filesystem::permissions(database, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   }
   // The store the NF-e component reads, with the certificate the demo
   // settings name (CONF_NFE: serial and password of both companies).

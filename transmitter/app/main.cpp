@@ -171,6 +171,8 @@ int main(int argc, char** argv) {
   // engine, which takes these signals at its first call, has loaded) they
   // wait. The runs without the window let them through again.
   platform::HoldTerminationSignals();
+  // Logs, kept authorisations and the NF-e component's files: this user's alone.
+  platform::CriarSoParaOUsuario();
   // Before anything reaches the database or starts a thread: the engine mode
   // that lets frontdesk and the other programs open the database with us.
   (void)platform::db::UsarRaizDoMotor(platform::ExecutavelAtual().parent_path());

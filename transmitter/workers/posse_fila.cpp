@@ -1,8 +1,10 @@
 #include "transmitter/workers/posse_fila.h"
 
 #include <pwd.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <utility>
@@ -58,17 +60,30 @@ IdentidadePosse IdentidadeDesteProcesso() {
   return id;
 }
 
+RelogioPosse::time_point RelogioPosse::now() noexcept {
+  timespec agora {};
+  ::clock_gettime(CLOCK_BOOTTIME, &agora);
+  return time_point(std::chrono::seconds(agora.tv_sec) + std::chrono::nanoseconds(agora.tv_nsec));
+}
+
 std::string DescreverDetentor(const DetentorFila& detentor) {
   std::string texto = "o usuário " + (detentor.usuarioSo.empty() ? std::string("(desconhecido)") : detentor.usuarioSo) +
                       " na máquina " + (detentor.maquina.empty() ? std::string("(desconhecida)") : detentor.maquina);
   if (detentor.pid > 0) texto += " (processo " + std::to_string(detentor.pid) + ")";
   if (!detentor.desde.empty()) texto += ", desde " + detentor.desde;
+  if (!detentor.ultimoSinal.empty()) {
+    texto += ", sem sinal desde " + detentor.ultimoSinal;
+    if (detentor.prazoSegundos > 0) {
+      texto += " (a fila fica livre depois de " + std::to_string(detentor.prazoSegundos) + " segundos sem sinal)";
+    }
+  }
   return texto;
 }
 
 PosseFila::PosseFila(platform::db::ConnectionParams parametros, IdentidadePosse identidade, PrazoPosse prazo)
     : parametros_(std::move(parametros)), identidade_(std::move(identidade)), prazo_(prazo) {
   if (prazo_.validade < std::chrono::seconds(3)) prazo_.validade = std::chrono::seconds(3);
+  if (prazo_.validade > kPrazoPosseFilaMaximo) prazo_.validade = kPrazoPosseFilaMaximo;
 }
 
 PosseFila::~PosseFila() {
@@ -96,7 +111,8 @@ void PosseFila::LerDetentor() {
   try {
     Transaction t(conexao_, SemEspera());
     platform::db::Statement s(t,
-                              "SELECT UPPF_MAQUINA, UPPF_USUARIO_SO, UPPF_PID, UPPF_DESDE, UPPF_DETENTOR "
+                              "SELECT UPPF_MAQUINA, UPPF_USUARIO_SO, UPPF_PID, UPPF_DESDE, UPPF_DETENTOR, "
+                              "UPPF_ULTIMO_SINAL, UPPF_PRAZO "
                               "FROM UPLINKER_POSSE_FILA WHERE UPPF_ID = 1");
     s.Execute();
     if (s.Fetch()) {
@@ -105,6 +121,16 @@ void PosseFila::LerDetentor() {
       detentor_.pid = s.GetInt(2).value_or(0);
       const auto desde = s.GetDateTime(3);
       detentor_.desde = desde ? platform::FormatDateTime("dd/mm/yyyy hh:mm:ss", *desde) : std::string();
+      // Its silence is told of another holder only: whoever is refused needs
+      // it, this process's own hold has just been signalled.
+      detentor_.ultimoSinal.clear();
+      detentor_.prazoSegundos = 0;
+      if (s.GetText(4).value_or("") != identidade_.detentor) {
+        const auto sinal = s.GetDateTime(5);
+        if (sinal) detentor_.ultimoSinal = platform::FormatDateTime("dd/mm/yyyy hh:mm:ss", *sinal);
+        const int32_t prazo = s.GetInt(6).value_or(static_cast<int32_t>(prazo_.validade.count()));
+        detentor_.prazoSegundos = std::min<int32_t>(prazo, static_cast<int32_t>(kPrazoPosseFilaMaximo.count()));
+      }
     }
     s.CloseCursor();
     t.Commit();
@@ -131,19 +157,22 @@ PosseFila::Resultado PosseFila::Tomar() {
       // Another start seeded it at the same moment: the row is there.
       if (e.Kind() != ErrorKind::kConstraintViolation && e.Kind() != ErrorKind::kUpdateConflict) throw;
     }
-    const auto antes = std::chrono::steady_clock::now();
+    const auto antes = RelogioPosse::now();
     Transaction t(conexao_, SemEspera());
     // The server's clock alone decides staleness, by the holder's bound (kept
     // in the row): the holder renews and stops working by its own bound, so a
     // start with a shorter one must not take the queue between two renewals.
+    // A row an older version wrote may hold a bound of days: capped here too.
     const std::string prazo = std::to_string(prazo_.validade.count());
+    const std::string maximo = std::to_string(kPrazoPosseFilaMaximo.count());
     const std::string sql =
         "UPDATE UPLINKER_POSSE_FILA SET "
         "UPPF_DESDE = CASE WHEN UPPF_DETENTOR = :DETENTOR THEN UPPF_DESDE ELSE CURRENT_TIMESTAMP END, "
         "UPPF_DETENTOR = :DETENTOR, UPPF_MAQUINA = :MAQUINA, UPPF_USUARIO_SO = :USUARIO, UPPF_PID = :PID, "
         "UPPF_ULTIMO_SINAL = CURRENT_TIMESTAMP, UPPF_PRAZO = " + prazo + " "
         "WHERE UPPF_ID = 1 AND (UPPF_DETENTOR IS NULL OR UPPF_DETENTOR = :DETENTOR OR "
-        "UPPF_ULTIMO_SINAL < DATEADD(SECOND, -COALESCE(UPPF_PRAZO, " + prazo + "), CURRENT_TIMESTAMP))";
+        "UPPF_ULTIMO_SINAL < DATEADD(SECOND, -MINVALUE(COALESCE(UPPF_PRAZO, " + prazo + "), " + maximo +
+        "), CURRENT_TIMESTAMP))";
     int64_t linhas = 0;
     try {
       linhas = t.Execute(sql, {{"DETENTOR", identidade_.detentor},
@@ -191,7 +220,7 @@ void PosseFila::MarcarPerdida() {
 PosseFila::Renovacao PosseFila::Renovar() {
   if (perdida_ || !tomada_) return Renovacao::kPerdida;
   if (!Conectar()) return Renovacao::kFalhou;
-  const auto antes = std::chrono::steady_clock::now();
+  const auto antes = RelogioPosse::now();
   try {
     Transaction t(conexao_, SemEspera());
     int64_t linhas = 0;
@@ -223,7 +252,7 @@ PosseFila::Renovacao PosseFila::Renovar() {
 bool PosseFila::Confirmar() {
   std::lock_guard<std::mutex> trava(mutex_);
   if (perdida_ || !tomada_) return false;
-  if (confirmadaEm_ && std::chrono::steady_clock::now() - *confirmadaEm_ < prazo_.validade / 3) return true;
+  if (confirmadaEm_ && RelogioPosse::now() - *confirmadaEm_ < prazo_.validade / 3) return true;
   return Renovar() == Renovacao::kRenovada;
 }
 

@@ -41,22 +41,44 @@ struct DetentorFila {
   std::string usuarioSo;
   int32_t pid = 0;
   std::string desde;  // "dd/mm/yyyy hh:mm:ss", the server's local time
+  // Another holder's last signal ("dd/mm/yyyy hh:mm:ss", server's time) and
+  // bound in seconds, so whoever is refused knows how long it has been silent
+  // and when the queue frees; empty and 0 for this process's own hold.
+  std::string ultimoSinal;
+  int32_t prazoSegundos = 0;
 };
 
-// "o usuário <u> na máquina <m> (processo <pid>), desde <since>".
+// "o usuário <u> na máquina <m> (processo <pid>), desde <since>", then, for
+// another holder, ", sem sinal desde <last signal> (a fila fica livre depois
+// de <bound> segundos sem sinal)".
 std::string DescreverDetentor(const DetentorFila& detentor);
+
+// The clock a confirmation's age is measured on: this machine's time since
+// boot, which runs on while the process is stopped and while the machine is
+// suspended (CLOCK_BOOTTIME), so a holder that slept past the bound never
+// takes an old confirmation for a fresh one.
+struct RelogioPosse {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<RelogioPosse>;
+  static constexpr bool is_steady = true;
+  static time_point now() noexcept;
+};
 
 // The lease's bound: the holder that sends no signal for this long may be
 // replaced. It renews every quarter of it, and takes a confirmation younger
-// than a third of it (measured on this machine's monotonic clock, which runs
-// on while the process is stopped) as still good.
+// than a third of it (measured on RelogioPosse) as still good.
 struct PrazoPosse {
   std::chrono::seconds validade{60};
 };
 
 // The bound varejon.ini sets ([Instalacao] PrazoPosseFila, seconds; 60 when
-// absent, never under 3).
+// absent, never under 3 nor over kPrazoPosseFilaMaximo).
 inline constexpr char kChavePrazoPosseFila[] = "PrazoPosseFila";
+// A dead holder blocks the queue for its whole bound: never longer than ten
+// minutes, whatever a holder's settings (or an older version's row) say.
+inline constexpr std::chrono::seconds kPrazoPosseFilaMaximo{600};
 
 class PosseFila {
  public:
@@ -112,7 +134,7 @@ class PosseFila {
   platform::db::Connection conexao_;
   bool tomada_ = false;
   bool perdida_ = false;
-  std::optional<std::chrono::steady_clock::time_point> confirmadaEm_;
+  std::optional<RelogioPosse::time_point> confirmadaEm_;
   DetentorFila detentor_;
   std::string erro_;
 

@@ -6,13 +6,16 @@
 #include "transmitter/workers/posse_fila.h"
 
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
 
+#include "platform/core/date_time.h"
 #include "platform/db/script.h"
+#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/db/testing/consulta.h"
 #include "platform/db/testing/test_database.h"
@@ -61,6 +64,19 @@ class PosseFilaTest : public ::testing::Test {
     platform::db::Connection c = platform::db::Connection::Open(Params());
     return platform::db::testing::PrimeiroValor(c, "SELECT CAST(UPPF_ULTIMO_SINAL AS VARCHAR(30)) FROM UPLINKER_POSSE_FILA")
         .AsText();
+  }
+
+  // The row's last signal as the holder's description writes it.
+  static std::string UltimoSinalComoTexto() {
+    platform::db::Connection c = platform::db::Connection::Open(Params());
+    platform::db::Transaction t(c);
+    platform::db::Statement s(t, "SELECT UPPF_ULTIMO_SINAL FROM UPLINKER_POSSE_FILA WHERE UPPF_ID = 1");
+    s.Execute();
+    std::string texto;
+    if (s.Fetch()) texto = platform::FormatDateTime("dd/mm/yyyy hh:mm:ss", *s.GetDateTime(0));
+    s.CloseCursor();
+    t.Commit();
+    return texto;
   }
 
   static std::unique_ptr<platform::testing::TempDir> pasta_;
@@ -208,6 +224,53 @@ TEST_F(PosseFilaTest, AHolderSilentPastTheBoundLosesTheQueueAndDoesNoMoreWork) {
   platform::net::DefinirConfirmacaoAntesDoEnvio({});
   EXPECT_EQ(resposta.failure, platform::net::HttpFailure::kNone) << resposta.error;
   ASSERT_EQ(peer.Requests().size(), 1u);
+}
+
+// A bound of days (a mistyped PrazoPosseFila, or a row an older version
+// wrote) never blocks the queue past the maximum: the holder's own bound is
+// capped, and a start judges a row's bound capped too. A start refused by a
+// live holder is told since when it has been silent and when the queue frees.
+TEST_F(PosseFilaTest, ABoundOfDaysIsCappedAndTheRefusedAreToldSinceWhenTheHolderIsSilent) {
+  PosseFila semana(Params(), Quem("maria", "caixa-1", 101), PrazoPosse{std::chrono::hours(24 * 7)});
+  EXPECT_EQ(semana.Prazo().validade, kPrazoPosseFilaMaximo);
+  ASSERT_EQ(semana.Tomar(), PosseFila::Resultado::kTomada) << semana.Erro();
+  EXPECT_TRUE(semana.Detentor().ultimoSinal.empty()) << "its own hold is no silence";
+
+  PosseFila outro(Params(), Quem("joao", "caixa-2", 202));
+  ASSERT_EQ(outro.Tomar(), PosseFila::Resultado::kOcupada);
+  const DetentorFila quem = outro.Detentor();
+  EXPECT_EQ(quem.ultimoSinal, UltimoSinalComoTexto());
+  EXPECT_EQ(quem.prazoSegundos, kPrazoPosseFilaMaximo.count());
+  EXPECT_NE(DescreverDetentor(quem).find(", sem sinal desde " + quem.ultimoSinal +
+                                         " (a fila fica livre depois de 600 segundos sem sinal)"),
+            std::string::npos)
+      << DescreverDetentor(quem);
+
+  // A dead holder whose row says seven days, silent for eleven minutes.
+  {
+    platform::db::Connection c = platform::db::Connection::Open(Params());
+    platform::db::Transaction t(c);
+    t.Execute("UPDATE UPLINKER_POSSE_FILA SET UPPF_PRAZO = 604800, "
+              "UPPF_ULTIMO_SINAL = DATEADD(MINUTE, -11, CURRENT_TIMESTAMP)");
+    t.Commit();
+  }
+  EXPECT_EQ(outro.Tomar(), PosseFila::Resultado::kTomada) << outro.Erro();
+}
+
+// A confirmation's age is counted on the time since boot, which goes on while
+// the machine is suspended: the clock reads what the kernel's boot-time clock
+// reads around it.
+TEST(RelogioPosse, CountsTheTimeSinceBootAsTheKernelKeepsItThroughASuspension) {
+  const auto lido = [](clockid_t relogio) {
+    timespec t {};
+    ::clock_gettime(relogio, &t);
+    return std::chrono::nanoseconds(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+  };
+  const auto antes = lido(CLOCK_BOOTTIME);
+  const auto agora = RelogioPosse::now().time_since_epoch();
+  const auto depois = lido(CLOCK_BOOTTIME);
+  EXPECT_LE(antes, agora);
+  EXPECT_LE(agora, depois);
 }
 
 }  // namespace

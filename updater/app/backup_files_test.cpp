@@ -292,7 +292,7 @@ TEST(ServerBackup, TheServerBacksItsDatabaseUpIntoItsFolderForAUserWithTheRight)
 
   error.clear();
   const std::string copia = BackupDatabase(ini(true), "20240101120000", sysdba, error);
-  ASSERT_EQ(copia.rfind(servidor.Host() + ":" + servidor.BackupFolder().string() + "/varejon_20240101120000_", 0), 0u)
+  ASSERT_EQ(copia.rfind(servidor.Host() + ":" + servidor.BackupFolder().string() + "/varejon_loja_20240101120000_", 0), 0u)
       << copia << " " << error;
   {
     platform::db::Connection c = platform::db::Connection::Open(sysdba);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/paths.h"
+#include "platform/core/runtime_folder.h"
 #include "platform/db/engine_root.h"
 #include "platform/db/root_alheio.h"
 #include "platform/desktop/session_folder.h"
@@ -19,6 +20,8 @@
 #include "updater/app/metadata_extractors.h"
 
 int main(int argc, char** argv) {
+  // Logs, kept authorisations and the NF-e component's files: this user's alone.
+  platform::CriarSoParaOUsuario();
   // Before anything reaches the database or starts a thread: the engine mode
   // the other programs of the installation open the database in.
   (void)platform::db::UsarRaizDoMotor(platform::ExecutavelAtual().parent_path());

@@ -86,8 +86,10 @@ std::string WriteRunFile(const fs::path& file, std::string_view bytes) {
 }
 
 std::string SaveSettingsKeepingMode(const platform::IniFile& ini, const fs::path& path) {
+  // A new file takes what the process's umask gives (the programs' own is private).
   struct stat st {};
-  const unsigned mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  const std::optional<unsigned> mode =
+      ::stat(path.c_str(), &st) == 0 ? std::optional<unsigned>(st.st_mode & 07777) : std::nullopt;
   try {
     platform::ReplaceFileAtomically(path, ini.ToText(), mode);
     return {};

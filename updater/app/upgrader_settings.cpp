@@ -229,6 +229,23 @@ bool CopyInBackupMode(const platform::db::ConnectionParams& live, bool local, co
 
 namespace {
 
+// The database's own name as a server backup's file name carries it: the
+// backup folder is every database's of the server, and the copies must say
+// whose they are (and the server's clean-up keeps the newest of each). The
+// file's name without its folder and extension, each character other than a
+// letter, digit or "-" as "-" ("/dados/Loja Centro.fdb": "Loja-Centro"), so
+// "_" only ever separates the name's parts.
+std::string NameInBackupFile(const std::string& pathOnServer) {
+  std::string name = pathOnServer;
+  if (const size_t slash = name.find_last_of("/\\"); slash != std::string::npos) name.erase(0, slash + 1);
+  if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+  for (char& c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    if (!plain) c = '-';
+  }
+  return name.empty() ? std::string("banco") : name;
+}
+
 // The words of a server backup that did not happen; nothing was changed.
 std::string ServerBackupFailure(const std::string& why) {
   return "A cópia de segurança pelo servidor não foi feita e nada foi alterado: " + why;
@@ -268,7 +285,7 @@ std::string BackupThroughServer(const platform::IniFile& varejonIni, const std::
   std::random_device random;
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, "%06x", random() & 0xFFFFFFu);
-  const std::string file = folder + "/varejon_" + stamp + "_" + suffix + ".fbk";
+  const std::string file = folder + "/varejon_" + NameInBackupFile(pathOnServer) + "_" + stamp + "_" + suffix + ".fbk";
   try {
     (void)platform::db::BackupPeloServidor(params, file);
   } catch (const std::exception& e) {

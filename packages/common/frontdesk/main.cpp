@@ -222,6 +222,8 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Logs, kept authorisations and the NF-e component's files: this user's alone.
+  platform::CriarSoParaOUsuario();
   // Before anything reaches the database or starts a thread: the engine mode
   // that lets uplinker and the other programs open the database with us.
   (void)platform::db::UsarRaizDoMotor(platform::ExecutavelAtual().parent_path());

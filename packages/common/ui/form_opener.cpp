@@ -20,6 +20,12 @@ Abertura FormOpener::Falha(std::string mensagem) {
   return Abertura{false, {}, std::move(mensagem)};
 }
 
+bool FormOpener::PacoteInstalado(std::string_view nomeBpl) const {
+  const std::optional<std::filesystem::path> caminho = CaminhoPacote(nomeBpl, installDir_);
+  std::error_code ec;
+  return caminho && std::filesystem::is_regular_file(*caminho, ec);
+}
+
 Abertura FormOpener::AbrirMenu(const MenuEntry& entry, std::optional<std::string> parametro) {
   std::optional<std::filesystem::path> caminho = CaminhoPacote(entry.nomeBpl, installDir_);
   if (!caminho) return Falha("Nome de pacote inválido no menu: \"" + entry.nomeBpl + "\".");

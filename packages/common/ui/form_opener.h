@@ -47,6 +47,10 @@ class FormOpener {
   // (the helper's LoadDynaPackage with a parameter).
   Abertura AbrirRotinaSemAviso(const RotinaPedido& pedido);
 
+  // True when the package `nomeBpl` ("bpl\x.bpl") is among the installed
+  // ones (its shared object is in the installation's bpl/ folder).
+  bool PacoteInstalado(std::string_view nomeBpl) const;
+
   // A class already registered (by the host or a loaded package).
   Abertura AbrirClasse(std::string_view classe, std::string_view parametro);
 

@@ -45,6 +45,7 @@ FrontdeskWindow::FrontdeskWindow(TFuncoes& funcoes, std::filesystem::path instal
     Abertura abertura = opener_->AbrirRotinaSemAviso(pedido);
     return abertura.aberto ? std::string() : abertura.erro;
   };
+  funcoes_.OnPacoteInstalado = [this](std::string_view pacote) { return opener_->PacoteInstalado(pacote); };
   funcoes_.OnEscolheRegistro = [this](const platform::db::DataSet& dataSet) {
     return EscolheRegistro(QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this, dataSet);
   };
@@ -59,6 +60,7 @@ FrontdeskWindow::FrontdeskWindow(TFuncoes& funcoes, std::filesystem::path instal
 FrontdeskWindow::~FrontdeskWindow() {
   funcoes_.OnExecutaRotina = nullptr;
   funcoes_.OnAbrePacote = nullptr;
+  funcoes_.OnPacoteInstalado = nullptr;
   funcoes_.OnEscolheRegistro = nullptr;
   // Forms are gone; packages close before the registry they registered in.
   opener_.reset();

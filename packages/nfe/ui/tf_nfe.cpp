@@ -440,31 +440,33 @@ int TfNfe::ColunaSelecao() const {
 
 void TfNfe::MostraColunas() {
   using packages::ui::ColunaGrade;
-  static const std::vector<ColunaGrade> kColunas = [] {
-    std::vector<ColunaGrade> c = {
-        {"SELECIONADA", "Selecione", "", ""},
-        {"SITUACAO_NOTA", QString::fromUtf8("Situação Nfe"), "", ""},
-        {"NTFI_NUMERO_NOTA", QString::fromUtf8("Nº.  Nota"), "", ""},
-        {"NTFI_SERIE_NOTA", QString::fromUtf8("Série"), "", ""},
-        {"NTFI_PEDIDO", QString::fromUtf8("Nº. do Pedido"), "", ""},
-        {"NTFI_DEST_NOME", "Cliente", "", ""},
-        {"NTFI_VALOR_NOTA", "Valor Nota", ",0.00", ""},
-        {"NTFI_DTA_CADASTRO", "Data Cadastro", "dd/mm/yyyy", ""},
-        {"NTFI_DTA_EMISSAO", QString::fromUtf8("Data Emissão"), "dd/mm/yyyy", ""},
-        {"NTFI_DTA_SAIDA", QString::fromUtf8("Data Saída"), "dd/mm/yyyy", ""},
-        {"TIPO_NOTA", "Tipo Nota", "", ""},
-        {"NTFI_CFOP", "CFOP", "", ""},
-        {"NTFI_NATUREZA", "Natureza", "", ""},
-    };
-    // These show under their own field names.
-    for (const char* campo : {"NTFI_CHAVE_ACESSO_NFE", "NTFI_CHAVE_ACESSO_NFE_CANC", "NTFI_DEVOLUCAO_CHAVE_ACESSO_NFE",
-                              "NTFI_OMIE_CUPOM_ID", "NTFI_OMIE_CUPOM_ID_CANC", "NTFI_OMIE_CUPOM_LOTE_ID",
-                              "NTFI_NUM_PROTOCOLO_NFE_CANC", "NTFI_NUM_RECIBO_NFE_CANC", "NTFI_DTA_HORA_NFE_CANC",
-                              "NTFI_JUSTIFICATIVA_CANC"}) {
-      c.push_back({campo, campo, "", ""});
-    }
-    return c;
-  }();
+  static const std::vector<ColunaGrade> kColunas = {
+      {"SELECIONADA", "Selecione", "", ""},
+      {"SITUACAO_NOTA", QString::fromUtf8("Situação Nfe"), "", ""},
+      {"NTFI_NUMERO_NOTA", QString::fromUtf8("Nº.  Nota"), "", ""},
+      {"NTFI_SERIE_NOTA", QString::fromUtf8("Série"), "", ""},
+      {"NTFI_PEDIDO", QString::fromUtf8("Nº. do Pedido"), "", ""},
+      {"NTFI_DEST_NOME", "Cliente", "", ""},
+      {"NTFI_VALOR_NOTA", "Valor Nota", ",0.00", ""},
+      {"NTFI_DTA_CADASTRO", "Data Cadastro", "dd/mm/yyyy", ""},
+      {"NTFI_DTA_EMISSAO", QString::fromUtf8("Data Emissão"), "dd/mm/yyyy", ""},
+      {"NTFI_DTA_SAIDA", QString::fromUtf8("Data Saída"), "dd/mm/yyyy", ""},
+      {"TIPO_NOTA", "Tipo Nota", "", ""},
+      {"NTFI_CFOP", "CFOP", "", ""},
+      {"NTFI_NATUREZA", "Natureza", "", ""},
+      // The keys, Omie ids and cancellation record in the shop's words:
+      // their field names mean nothing to a clerk.
+      {"NTFI_CHAVE_ACESSO_NFE", "Chave de Acesso", "", ""},
+      {"NTFI_CHAVE_ACESSO_NFE_CANC", "Chave do Cancelamento", "", ""},
+      {"NTFI_DEVOLUCAO_CHAVE_ACESSO_NFE", "Chave da Nota Devolvida", "", ""},
+      {"NTFI_OMIE_CUPOM_ID", "Cupom Omie", "", ""},
+      {"NTFI_OMIE_CUPOM_ID_CANC", "Cupom Omie Cancelado", "", ""},
+      {"NTFI_OMIE_CUPOM_LOTE_ID", "Lote Omie", "", ""},
+      {"NTFI_NUM_PROTOCOLO_NFE_CANC", "Protocolo do Cancelamento", "", ""},
+      {"NTFI_NUM_RECIBO_NFE_CANC", "Recibo do Cancelamento", "", ""},
+      {"NTFI_DTA_HORA_NFE_CANC", "Data/Hora do Cancelamento", "dd/mm/yyyy hh:nn:ss", ""},
+      {"NTFI_JUSTIFICATIVA_CANC", "Justificativa do Cancelamento", "", ""},
+  };
   packages::ui::ConfiguraColunas(*grdBasico(), *dsGrid(), kColunas);
   dsGrid()->SetFormato("NTFI_NUMERO_NOTA",
                        [](const platform::db::Value& v) { return QString::fromStdString(TextoNumeroNota(v)); });

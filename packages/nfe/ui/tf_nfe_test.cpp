@@ -187,10 +187,9 @@ TEST_F(TfNfeListaTest, GridShowsTheListsFieldsInOrderWithTitlesAndTheCheckColumn
   }
   const std::vector<std::string> esperados = {
       "Selecione", "Situação Nfe", "Nº.  Nota", "Série", "Nº. do Pedido", "Cliente", "Valor Nota", "Data Cadastro",
-      "Data Emissão", "Data Saída", "Tipo Nota", "CFOP", "Natureza", "NTFI_CHAVE_ACESSO_NFE",
-      "NTFI_CHAVE_ACESSO_NFE_CANC", "NTFI_DEVOLUCAO_CHAVE_ACESSO_NFE", "NTFI_OMIE_CUPOM_ID", "NTFI_OMIE_CUPOM_ID_CANC",
-      "NTFI_OMIE_CUPOM_LOTE_ID", "NTFI_NUM_PROTOCOLO_NFE_CANC", "NTFI_NUM_RECIBO_NFE_CANC", "NTFI_DTA_HORA_NFE_CANC",
-      "NTFI_JUSTIFICATIVA_CANC"};
+      "Data Emissão", "Data Saída", "Tipo Nota", "CFOP", "Natureza", "Chave de Acesso", "Chave do Cancelamento",
+      "Chave da Nota Devolvida", "Cupom Omie", "Cupom Omie Cancelado", "Lote Omie", "Protocolo do Cancelamento",
+      "Recibo do Cancelamento", "Data/Hora do Cancelamento", "Justificativa do Cancelamento"};
   EXPECT_EQ(titulos, esperados);
 
   const auto& cds = form_->Dm().cdsNotaFiscal;

@@ -158,18 +158,25 @@ TEST_F(OsBalcaoTest, PrintButtonHandsTheKindAndNumberToTheReportPackageWithTheRo
     EXPECT_EQ(Pacotes()[0].classe, "TfRel_OS_Simplificada");
     EXPECT_EQ(Pacotes()[0].parametro, "1;" + numero);
 
-    // The report package not installed: the loader's message names it.
+    // The report package not installed: said in the shop's words, naming
+    // it and who installs it, never the loader's error.
     PackageLoader loader(host_->Registry());
     packages::ui::FormOpener opener(host_->MainForm(), f(), host_->Registry(), loader, host_->Banco().Folder());
     f().OnAbrePacote = [&](const RotinaPedido& pedido) {
       packages::ui::Abertura a = opener.AbrirRotinaSemAviso(pedido);
       return a.aberto ? std::string() : a.erro;
     };
+    f().OnPacoteInstalado = [&](std::string_view pacote) { return opener.PacoteInstalado(pacote); };
+    const size_t pedidos = Pacotes().size();
     Botao("btnImprimir")->click();
     f().OnAbrePacote = nullptr;
+    f().OnPacoteInstalado = nullptr;
     const std::string ultima = Mensagens().back();
-    EXPECT_EQ(ultima.rfind("Erro no processo de abertura do formulário.\r[", 0), 0u) << ultima;
-    EXPECT_NE(ultima.find("servicereport.bpl"), std::string::npos) << ultima;
+    EXPECT_EQ(ultima,
+              "O relatório da O.S. não pode ser impresso: o pacote de relatórios de ordem de serviço "
+              "(servicereport.bpl) não está instalado neste computador.\rPeça ao suporte que o instale na pasta bpl "
+              "dos programas.");
+    EXPECT_EQ(Pacotes().size(), pedidos);
     EXPECT_EQ(f().ParametrosAbertura(), "1578");
     EXPECT_TRUE(f().Janelas().size() <= 1u);
     EXPECT_TRUE(form.isVisible());
@@ -187,12 +194,17 @@ TEST_F(OsBalcaoTest, IntakeReceiptFollowsAnEquipmentChosenBySearchAndNeedsTheOrd
     bool impressora;
     bool pergunta;
     bool imprime;
+    bool pacote = true;  // the report package installed
   };
-  const Caso casos[] = {{true, true, true, true}, {false, true, false, false}, {true, false, true, false}};
+  const Caso casos[] = {{true, true, true, true},
+                        {false, true, false, false},
+                        {true, false, true, false},
+                        {true, false, true, false, false}};
   int64_t ordens = 0;
   for (const Caso& caso : casos) {
-    SCOPED_TRACE(::testing::Message() << caso.porBusca << caso.impressora);
+    SCOPED_TRACE(::testing::Message() << caso.porBusca << caso.impressora << caso.pacote);
     if (!caso.impressora) Executa("UPDATE CONF_OS_SIMP SET CFOS_CFIM_ID = NULL");
+    f().OnPacoteInstalado = [&](std::string_view) { return caso.pacote; };
     const size_t antes = Pacotes().size();
     const size_t alertas = Mensagens().size();
     Edita("dsInsert;15;", [&](TfCad_Os_Simp& form) {
@@ -220,10 +232,18 @@ TEST_F(OsBalcaoTest, IntakeReceiptFollowsAnEquipmentChosenBySearchAndNeedsTheOrd
     if (caso.imprime) {
       EXPECT_EQ(Pacotes().back().parametro, "3;" + Numero(static_cast<int>(Conta("SELECT MAX(OSSP_ID) FROM OS_SIMPLIFICADA"))));
     }
-    if (caso.pergunta && !caso.impressora) {
+    if (caso.pergunta && !caso.impressora && caso.pacote) {
       EXPECT_EQ(novas.back(), "Configure um impressora padrão para ordem de serviço antes de continuar!");
     }
+    // Without the report package no printer would help: that is what is said.
+    if (caso.pergunta && !caso.pacote) {
+      EXPECT_EQ(novas.back(),
+                "O relatório de entrada de APARELHO não pode ser impresso: o pacote de relatórios de ordem de "
+                "serviço (servicereport.bpl) não está instalado neste computador.\rPeça ao suporte que o instale "
+                "na pasta bpl dos programas.");
+    }
   }
+  f().OnPacoteInstalado = nullptr;
 }
 
 TEST_F(OsBalcaoTest, DeliveryReceiptFollowsTheSaveOfAClosedOrderWithEquipment) {
@@ -242,6 +262,31 @@ TEST_F(OsBalcaoTest, DeliveryReceiptFollowsTheSaveOfAClosedOrderWithEquipment) {
   EXPECT_TRUE(Mostrou("Deseja imprimir relatório de entrega de APARELHO?"));
   ASSERT_EQ(Pacotes().size(), 1u);
   EXPECT_EQ(Pacotes()[0].parametro, "4;" + Numero(40));
+}
+
+// The delivery receipt without the report package (and without a printer
+// set) says the package is missing, not to set a printer; the save goes on.
+TEST_F(OsBalcaoTest, ADeliveryReceiptWithoutTheReportPackageSaysThePackageIsMissing) {
+  Executa("UPDATE CONF_OS_SIMP SET CFOS_EFET_MANT_EQUIP = 1, CFOS_LBL_EQUIPAMENTO = 'APARELHO'");
+  Ordem(40, 100);
+  Executa("UPDATE OS_SIMPLIFICADA SET OSSP_CLEQ_ID = 7, OSSP_CLEQ_EMPR_ID = 1, OSSP_CLEQ_CLIE_ID = 15,"
+          " OSSP_CLEQ_CLIE_EMPR_ID = 1 WHERE OSSP_ID = 40");
+  f().OnPacoteInstalado = [](std::string_view) { return false; };
+  Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
+    PagaDinheiro(form);
+    Encerra(form);
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(Mensagens());
+  });
+  f().OnPacoteInstalado = nullptr;
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 40"), 2);
+  EXPECT_TRUE(Mostrou("O relatório de entrega de APARELHO não pode ser impresso: o pacote de relatórios de ordem de "
+                      "serviço (servicereport.bpl) não está instalado neste computador.\rPeça ao suporte que o "
+                      "instale na pasta bpl dos programas."))
+      << ::testing::PrintToString(Mensagens());
+  EXPECT_FALSE(Mostrou("O relatório de entrega de equipamento não pode ser impresso!\rConfigure um impressora padrão "
+                       "para ordem de serviço.!"));
+  EXPECT_TRUE(Pacotes().empty());
 }
 
 // ---- The payment check of the save -------------------------------------------------

@@ -4,6 +4,7 @@
 // technician, product, equipment).
 #include "packages/serviceorders/ui/tfcad_os_simp.h"
 
+#include "packages/serviceorders/nota_fiscal_os.h"
 #include "packages/serviceorders/ui/controles_os.h"
 #include "packages/serviceorders/ui/tfrelatorio_escolha.h"
 
@@ -47,7 +48,14 @@ void TfCad_Os_Simp::PrintRelEntradaEquip() {
                 platform::kAlertaAviso, true) != kSim) {
     return;
   }
-  // Without the order printer nothing is printed; the order is written all the same.
+  // Without the report package no printer helps: that is said first. Either
+  // way the order is written all the same.
+  if (!f_.PacoteInstalado(kPacoteRelatoriosOS)) {
+    f_.Alerta(SemPacoteDeRelatorios("O relatório de entrada de " + dm_->Conf("CFOS_LBL_EQUIPAMENTO") +
+                                    " não pode ser impresso"),
+              platform::kAlertaInformacao);
+    return;
+  }
   if (dm_->Conf("CFOS_CFIM_ID").empty()) {
     f_.Alerta("Configure um impressora padrão para ordem de serviço antes de continuar!", platform::kAlertaInformacao);
     return;
@@ -59,6 +67,12 @@ void TfCad_Os_Simp::PrintRelEntregaEquip() {
   if (dm_->OsVazio("OSSP_CLEQ_ID") || !UsaRecibos()) return;
   if (f_.Alerta("Deseja imprimir relatório de entrega de " + dm_->Conf("CFOS_LBL_EQUIPAMENTO") + "?",
                 platform::kAlertaAviso, true) != kSim) {
+    return;
+  }
+  if (!f_.PacoteInstalado(kPacoteRelatoriosOS)) {
+    f_.Alerta(SemPacoteDeRelatorios("O relatório de entrega de " + dm_->Conf("CFOS_LBL_EQUIPAMENTO") +
+                                    " não pode ser impresso"),
+              platform::kAlertaInformacao);
     return;
   }
   if (dm_->Conf("CFOS_CFIM_ID").empty()) {

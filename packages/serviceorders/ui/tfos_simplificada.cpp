@@ -495,7 +495,7 @@ void TfOs_Simplificada::btnImprimirClick() {
     // Nothing listed: the host's printing routine of the service orders.
     f_.ExecutaRotina("1565", "", "", true, "1000");
   } else {
-    nota_->LoadDynaPackageLocal("bpl\\servicereport.bpl", "TfRel_OS_Simplificada", 0, true,
+    nota_->LoadDynaPackageLocal(kPacoteRelatoriosOS, "TfRel_OS_Simplificada", 0, true,
                                 "0;" + TdmOs_Simplificada::Texto(dm_->cdsOs_Simplificada.Get(*linha, "OSSP_NUMERO")));
   }
   activateWindow();

@@ -484,6 +484,16 @@ TEST_F(TfOsSimplificadaTest, PrintAndNewOrderFromTheList) {
     EXPECT_EQ(f().RotinasPedidas().back().classe, "TfRel_OS_Simplificada");
     EXPECT_EQ(f().RotinasPedidas().back().parametro, "0;00040-00");
     EXPECT_FALSE(f().FormAberto("TfRel_OS_Simplificada"));
+    // Without the report package: the box says so in the shop's words.
+    f().OnPacoteInstalado = [](std::string_view) { return false; };
+    const size_t pedidas = f().RotinasPedidas().size();
+    form->btnImprimir()->click();
+    f().OnPacoteInstalado = nullptr;
+    EXPECT_EQ(f().RotinasPedidas().size(), pedidas);
+    EXPECT_EQ(Mensagens().back(),
+              "O relatório da O.S. não pode ser impresso: o pacote de relatórios de ordem de serviço "
+              "(servicereport.bpl) não está instalado neste computador.\rPeça ao suporte que o instale na pasta bpl "
+              "dos programas.");
     form->findChild<QLineEdit*>("edtNrOS")->setText("999");
     form->btnFiltrarClick();
     ASSERT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 0u);

@@ -89,7 +89,7 @@ void TfRelatorio_Escolha::btnOKClick() {
     if (!botoes_[i]->isChecked()) continue;
     const std::string parametro =
         std::to_string(tipos_[i].second) + ";" + TdmOs_Simplificada::Texto(dm_.Os("OSSP_NUMERO"));
-    NotaFiscalOS(f_).LoadDynaPackageLocal("bpl\\servicereport.bpl", "TfRel_OS_Simplificada", 0, true, parametro);
+    NotaFiscalOS(f_).LoadDynaPackageLocal(kPacoteRelatoriosOS, "TfRel_OS_Simplificada", 0, true, parametro);
     return;
   }
 }

@@ -441,8 +441,14 @@ void TfCad_Usuario::EmpresasDisponiveis() {
 void TfCad_Usuario::EmpresasAutorizadas() {
   const std::vector<EmpresaItem> empresas = dm_.EmpresasAutorizadas();
   EnchePasta(trvAutorizadas_, empresas);
-  // Listing them walks to the last one, which the permission tab then takes.
+  // The permission tab opens on the company the host runs, where the person
+  // works and expects the rights to apply; the last one listed only when the
+  // edited user has no access to it.
   empresaCorrente_ = empresas.empty() ? 0 : empresas.back().id;
+  const int32_t emExecucao = dm_.Funcoes().Emp_ID();
+  for (const EmpresaItem& empresa : empresas) {
+    if (empresa.id == emExecucao) empresaCorrente_ = emExecucao;
+  }
 }
 
 void TfCad_Usuario::btnAtribuiEmpresaClick() {

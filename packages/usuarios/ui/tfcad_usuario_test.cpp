@@ -385,7 +385,7 @@ TEST_F(CadUsuarioTest, ThePermissionTabChoosesTheCompanyAsksFirstAndShowsTheShop
   form.AbreUsuario(2);
   form.show();
   form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
-  EXPECT_EQ(form.edtCod_Empresa()->text().toStdString(), "2") << "the last of her companies";
+  EXPECT_EQ(form.edtCod_Empresa()->text().toStdString(), "1") << "the company the host runs, one of hers";
 
   // Alt+Down in the code opens the search over her companies.
   host_.Funcoes().FilaEscolhaRegistro(0);
@@ -485,6 +485,29 @@ TEST_F(CadUsuarioTest, ThePermissionTabChoosesTheCompanyAsksFirstAndShowsTheShop
 // or a key moves it into the tab's first field): the tab's own move of the
 // focus to OK keeps the modules it has just built. The company search reads
 // in words, not column names.
+// The permission tab opens on the company the host runs when the user may
+// work there, whichever is listed last; on the last listed otherwise.
+TEST_F(CadUsuarioTest, ThePermissionTabOpensOnTheCompanyTheHostRuns) {
+  db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (4, 2, 2)");
+  struct Caso {
+    int32_t emExecucao;
+    const char* esperada;
+  };
+  for (const Caso& caso : {Caso{1, "1"}, Caso{2, "2"}, Caso{3, "2"}}) {
+    SCOPED_TRACE(caso.emExecucao);
+    host_.Funcoes().SetEmp_ID(caso.emExecucao);
+    TdmUsuario dm(host_.Funcoes());
+    TfCad_Usuario form(dm);
+    form.AbreUsuario(2);
+    form.show();
+    form.pageCadastro()->setCurrentWidget(form.tabPermissoes());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.edtCod_Empresa()->text().toStdString(), caso.esperada);
+    EXPECT_EQ(dm.EmpresaPermissoes(), std::stoi(caso.esperada));
+    form.btnCancelar()->click();
+  }
+}
+
 TEST_F(CadUsuarioTest, ThePermissionTabShowsItsModulesTheFirstTimeAndItsCompanySearchInWords) {
   db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (4, 2, 2)");
   TdmUsuario dm(host_.Funcoes());

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Lets the old server backups go: in the folder where the Firebird server
+# writes dbupgrader's backups of every database it serves
+# ("varejon_<database>_<stamp>_<6 hex>.fbk"), keeps the newest QUANTAS of each
+# database (by the stamp in the name) and removes the older ones. Backups of
+# earlier versions, which do not name their database
+# ("varejon_<stamp>_<6 hex>.fbk"), count as one database of their own.
+# Nothing else in the folder is touched: no other name, no link, no folder.
+# Run by root (or the server's account) on the server's machine, e.g. daily.
+# Usage: podar-copias-servidor.sh PASTA [QUANTAS]   (QUANTAS: 7 when absent)
+set -euo pipefail
+falha() { echo "podar-copias-servidor.sh: $2" >&2; exit "$1"; }
+[ $# -ge 1 ] && [ $# -le 2 ] || falha 2 "uso: podar-copias-servidor.sh PASTA [QUANTAS]"
+pasta=$1
+quantas=${2:-7}
+[[ $pasta == /* ]] || falha 2 "dê a pasta das cópias do servidor com o caminho completo: $pasta"
+[[ $quantas =~ ^[1-9][0-9]*$ ]] || falha 2 "QUANTAS deve ser um número a partir de 1: $quantas"
+[ -d "$pasta" ] && [ ! -L "$pasta" ] || falha 2 "$pasta não é uma pasta"
+
+# Each backup as "<database> <stamp>_<hex> <name>", newest first per database.
+listar() {
+  local caminho nome banco resto
+  while IFS= read -r -d '' caminho; do
+    nome=${caminho##*/}
+    if [[ $nome =~ ^varejon_([A-Za-z0-9-]+)_([0-9]{14}_[0-9a-f]{6})\.fbk$ ]]; then
+      banco=${BASH_REMATCH[1]}
+      resto=${BASH_REMATCH[2]}
+    elif [[ $nome =~ ^varejon_([0-9]{14}_[0-9a-f]{6})\.fbk$ ]]; then
+      banco=/sem-nome  # no database name can hold "/"
+      resto=${BASH_REMATCH[1]}
+    else
+      continue
+    fi
+    printf '%s %s %s\n' "$banco" "$resto" "$nome"
+  done < <(find "$pasta" -mindepth 1 -maxdepth 1 -type f -name 'varejon_*.fbk' -print0)
+}
+
+removidas=0
+anterior=
+contagem=0
+while read -r banco _ nome; do
+  if [ "$banco" != "$anterior" ]; then
+    anterior=$banco
+    contagem=0
+  fi
+  contagem=$((contagem + 1))
+  [ $contagem -le "$quantas" ] && continue
+  rm -f -- "$pasta/$nome"
+  removidas=$((removidas + 1))
+done < <(listar | sort -k1,1 -k2,2r)
+echo "podar-copias-servidor.sh: $removidas cópia(s) antiga(s) removida(s) de $pasta; ficam as $quantas mais novas de cada banco."
