@@ -6,7 +6,8 @@
 // isql-fb -x (generator values aside) and a second run finds nothing to do;
 // a run that cannot bring everything over ends "#ERRO:" naming what is left.
 // A script may ask for the shops' dialect 1 ("--@ dialect 1") and for its
-// text to reach isql-fb in a client character set ("--@ names WIN1252").
+// text to reach isql-fb in a client character set ("--@ names WIN1252"), and
+// for the databases' default character set ("--@ charset WIN1252").
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,8 +37,10 @@ struct SchemaCase {
   std::vector<std::string> rowsKept;          // tables whose target rows must survive, each as
                                               // TABLE or TABLE(COLUMN,...) for the stored columns alone
   std::vector<std::string> logLines;          // texts the run's log must hold
+  std::vector<std::string> notInLog;          // texts it must never hold (passwords)
   int dialect = 3;
   std::string names;                          // isql's client character set
+  std::string charset = "NONE";               // the databases' default character set
 };
 
 std::vector<std::string> Words(const std::string& text) {
@@ -68,8 +71,10 @@ SchemaCase LoadCase(const std::string& name) {
     if (words[0] == "expect-target-only") c.targetOnly = args;
     if (words[0] == "rows") c.rowsKept = args;
     if (words[0] == "expect-log") c.logLines.push_back(line.substr(line.find("expect-log") + 11));
+    if (words[0] == "expect-not-in-log") c.notInLog = args;
     if (words[0] == "dialect" && !args.empty()) c.dialect = std::stoi(args[0]);
     if (words[0] == "names" && !args.empty()) c.names = args[0];
+    if (words[0] == "charset" && !args.empty()) c.charset = args[0];
   }
   if (c.names == "WIN1252") {
     c.master = platform::Utf8ToWin1252(c.master);
@@ -139,8 +144,8 @@ class SchemaCorpus : public ::testing::Test {
  protected:
   void Install(const SchemaCase& c) {
     for (const fs::path& folder : {bin_, dir_ / "dbupdate", dir_ / "dados"}) fs::create_directories(folder);
-    updater::testing::CreateDatabaseWithIsql(master_, c.dialect, c.master, "NONE", c.names);
-    updater::testing::CreateDatabaseWithIsql(local_, c.dialect, c.target, "NONE", c.names);
+    updater::testing::CreateDatabaseWithIsql(master_, c.dialect, c.master, c.charset, c.names);
+    updater::testing::CreateDatabaseWithIsql(local_, c.dialect, c.target, c.charset, c.names);
     std::ofstream(bin_ / "varejon.ini") << "[DBConfig]\r\nDataBase=" << local_.string()
                                         << "\r\nUser_Name=SYSDBA\r\nPassword=chave-de-teste\r\nAtualizar=1\r\n";
     std::ofstream(bin_ / "dbupgrader.ini") << "[VAREJON_TABLES]\r\n";
@@ -200,6 +205,8 @@ class SchemaCorpus : public ::testing::Test {
       EXPECT_EQ(LinesWithout(Structure(local_), c.targetOnly), LinesWithout(Structure(master_), {})) << name;
     for (size_t i = 0; i < c.rowsKept.size(); ++i) EXPECT_EQ(Rows(local_, c.rowsKept[i]), rowsBefore[i]) << name;
     for (const auto& kept : c.targetOnly) EXPECT_NE(Structure(local_).find(kept), std::string::npos) << kept;
+    for (const auto& text : c.logLines) EXPECT_NE(Log().find(text), std::string::npos) << text << "\n" << Log();
+    for (const auto& text : c.notInLog) EXPECT_EQ(Log().find(text), std::string::npos) << text << "\n" << Log();
 
     ASSERT_EQ(RunProgram(), 0) << name << " (second run)\n" << Log();
     ExpectSuccess();
@@ -337,6 +344,19 @@ TEST_F(SchemaCorpusViewsTables, ADomainCheckReadingAViewLetsItGoAndComesBackAfte
 }
 TEST_F(SchemaCorpusViewsTables, AComputedColumnReadingAViewMadeAgainComesBackInTheSameRun) {
   ExpectBroughtOver("views_computed_columns");
+}
+
+// Names the engine reserves, and what a shop's database has of its own.
+using SchemaCorpusShopNames = SchemaCorpus;
+TEST_F(SchemaCorpusShopNames, NamesFirebird3ReservesComeOverQuotedInDialect3) { ExpectBroughtOver("reserved_names"); }
+TEST_F(SchemaCorpusShopNames, AccentedExceptionNamesAndMessagesComeOverOnceAsTyped) {
+  ExpectBroughtOver("exception_accents");
+}
+TEST_F(SchemaCorpusShopNames, ComputedTextColumnsOfANoneDatabaseComeOverWithoutACharacterSet) {
+  ExpectBroughtOver("computed_text_none", true);
+}
+TEST_F(SchemaCorpusShopNames, ATableAndAColumnWithDataAreKeptAndWhatIsDroppedIsListed) {
+  ExpectBroughtOver("shop_objects");
 }
 
 }  // namespace
