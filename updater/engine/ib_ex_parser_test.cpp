@@ -567,9 +567,9 @@ TEST_F(Script, ADomainWithANamedCheckKeepsTheCheckAndItsNotNull) {
   auto* uf = dynamic_cast<TDmnData*>(FindDomain(objs_, "D_UF"));
   ASSERT_NE(qtd, nullptr);
   ASSERT_NE(uf, nullptr);
-  EXPECT_EQ(qtd->TypeField().CheckSource, "CHECK (VALUE > 0)");
+  EXPECT_EQ(qtd->TypeField().CheckSource, "(VALUE > 0)");
   EXPECT_FALSE(qtd->TypeField().Nullable);
-  EXPECT_EQ(uf->TypeField().CheckSource, "CHECK (VALUE IN ('SP', 'RJ'))");
+  EXPECT_EQ(uf->TypeField().CheckSource, "(VALUE IN ('SP', 'RJ'))");
   const std::string qtdText = qtd->GetCreateSQL();
   const std::string ufText = uf->GetCreateSQL();
   EXPECT_NE(qtdText.find("NOT NULL"), std::string::npos) << qtdText;

@@ -383,4 +383,21 @@ TEST(IbScriptParser, UnterminatedInputEndsWithTheText) {
 }
 
 }  // namespace
+// Names written back into statements: quoted only where the script's dialect
+// has quotes and the server version needs them (Firebird 3 reserves START).
+TEST(IbScriptParser, QuoteIdentifierFollowsTheDialectAndTheServerVersion) {
+  TIbParser parser;
+  parser.IBServerOptions().SetSQLServerVersion(st_Firebird_30);
+  parser.IBServerOptions().SetSQLDialect(1);
+  EXPECT_EQ(parser.QuoteIdentifier("START"), "START");
+  parser.IBServerOptions().SetSQLDialect(3);
+  EXPECT_EQ(parser.QuoteIdentifier("START"), "\"START\"");
+  EXPECT_EQ(parser.QuoteIdentifier("CLIENTES"), "CLIENTES");
+  EXPECT_EQ(parser.QuoteIdentifier("Pedidos"), "\"Pedidos\"");
+  EXPECT_EQ(parser.QuoteIdentifier("A\"B"), "\"A\"\"B\"");
+  parser.IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+  EXPECT_EQ(parser.QuoteIdentifier("START"), "START");
+  EXPECT_EQ(parser.QuoteIdentifier("ROWS"), "\"ROWS\"");
+}
+
 }  // namespace updater::engine
