@@ -472,9 +472,12 @@ void UpdateProcedure::SayWhatTheScriptLeft() {
   Log("A estrutura parou no meio; ficou gravado no banco de dados (" + std::to_string(written.size()) +
       (written.size() == 1 ? " comando" : " comandos") + "):");
   for (const auto& line : written) Log("  gravado: " + line);
+  if (!backup_.empty()) Log("O banco de dados de antes da atualização é a cópia de segurança " + backup_ + ".");
+  // The backup's path stays in the log: this text is shown in capitals, and
+  // a path in capitals names another file.
   erro_ += " - ficaram gravados " + std::to_string(written.size()) +
-           (written.size() == 1 ? " comando" : " comandos") + " da estrutura antes do erro (listados no log)" +
-           (backup_.empty() ? std::string(".") : "; a cópia de segurança " + backup_ + " é o banco de dados de antes.");
+           (written.size() == 1 ? " comando" : " comandos") +
+           " da estrutura antes do erro (listados no log, com a cópia de segurança do banco de dados de antes).";
 }
 
 void UpdateProcedure::CheckUpdatedStructure() {

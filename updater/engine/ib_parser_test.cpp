@@ -114,6 +114,16 @@ TEST(IbScriptParser, ReportsEachStatementWithItsKind) {
       {"ALTER PROCEDURE P RETURNS (R INTEGER) AS BEGIN END", stProcedure, "P", dboProcedure, odbAlter, ""},
       {"CREATE OR ALTER PROCEDURE P AS BEGIN END", stProcedure, "P", dboProcedure, odbAlter, ""},
       {"CREATE PROCEDURE P AS BEGIN END", stProcedure, "P", dboProcedure, odbCreate, ""},
+      {"RECREATE PROCEDURE P AS BEGIN END", stProcedure, "P", dboProcedure, odbCreate, ""},
+      {"RECREATE TRIGGER TG FOR T BEFORE INSERT AS BEGIN END", stTrigger, "TG", dboTrigger, odbCreate, ""},
+      {"CREATE TRIGGER TG FOR T BEFORE INSERT AS BEGIN END", stTrigger, "TG", dboTrigger, odbCreate, ""},
+      {"CREATE TRIGGER TC ACTIVE ON CONNECT AS BEGIN END", stTrigger, "TC", dboTrigger, odbCreate, ""},
+      {"CREATE OR ALTER TRIGGER TG FOR T BEFORE INSERT AS BEGIN END", stTrigger, "TG", dboTrigger, odbCreate, ""},
+      // A trigger the script does not hold is created by ALTER TRIGGER.
+      {"ALTER TRIGGER TG AS BEGIN END", stTrigger, "TG", dboTrigger, odbCreate, ""},
+      {"ALTER TRIGGER TG ACTIVE BEFORE UPDATE AS BEGIN END", stTrigger, "TG", dboTrigger, odbCreate, ""},
+      {"CREATE FUNCTION F RETURNS INTEGER AS BEGIN END", stProcedure, "F", dboFunction, odbCreate, ""},
+      {"RECREATE VIEW V AS SELECT 1 FROM RDB$DATABASE", stStatement, "V", dboView, odbCreate, ""},
       {"INSERT INTO T (A) VALUES (';')", stInsert, "T", dboTable, odbInsert, ""},
       {"EXECUTE STATEMENT 'DELETE FROM T'", stStatement, "", dboUnknown, odbUnknown, ""},
   };
