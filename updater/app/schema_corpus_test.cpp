@@ -40,6 +40,7 @@ struct SchemaCase {
                                               // TABLE or TABLE(COLUMN,...) for the stored columns alone
   std::vector<std::string> logLines;          // texts the run's log must hold
   std::vector<std::string> notInLog;          // texts it must never hold (passwords)
+  std::vector<std::string> rowsAsMaster;      // new tables whose rows must come over whole
   int dialect = 3;
   std::string names;                          // isql's client character set
   std::string charset = "NONE";               // the databases' default character set
@@ -74,6 +75,7 @@ SchemaCase LoadCase(const std::string& name) {
     if (words[0] == "rows") c.rowsKept = args;
     if (words[0] == "expect-log") c.logLines.push_back(line.substr(line.find("expect-log") + 11));
     if (words[0] == "expect-not-in-log") c.notInLog = args;
+    if (words[0] == "expect-rows-as-master") c.rowsAsMaster = args;
     if (words[0] == "dialect" && !args.empty()) c.dialect = std::stoi(args[0]);
     if (words[0] == "names" && !args.empty()) c.names = args[0];
     if (words[0] == "charset" && !args.empty()) c.charset = args[0];
@@ -209,6 +211,7 @@ class SchemaCorpus : public ::testing::Test {
     for (const auto& kept : c.targetOnly) EXPECT_NE(Structure(local_).find(kept), std::string::npos) << kept;
     for (const auto& text : c.logLines) EXPECT_NE(Log().find(text), std::string::npos) << text << "\n" << Log();
     for (const auto& text : c.notInLog) EXPECT_EQ(Log().find(text), std::string::npos) << text << "\n" << Log();
+    for (const auto& table : c.rowsAsMaster) EXPECT_EQ(Rows(local_, table), Rows(master_, table)) << table << "\n" << Log();
 
     ASSERT_EQ(RunProgram(), 0) << name << " (second run)\n" << Log();
     ExpectSuccess();

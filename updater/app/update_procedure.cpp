@@ -407,6 +407,12 @@ void UpdateProcedure::ChooseServerRoad() {
   // A Firebird 3 database (ODS 12 and up) is written in Firebird 3's DDL:
   // identity columns, stored functions, and statements instead of writes to
   // the system tables, which that engine refuses.
+  // The rows are read and written in the same words: a name Firebird 3
+  // reserves is quoted in the table-data comparer's statements too, which
+  // take their connection's setting.
+  for (TDBCConnection* c : {&DDBMaster, &DDBLocal})
+    if (c->IBServerOptions().DatabaseOptions().ODSMajorVersion >= 12)
+      c->IBServerOptions().SetSQLServerVersion(st_Firebird_30);
   if (StructLocal.Container().IBServerOptions().DatabaseOptions().ODSMajorVersion < 12) return;
   CompararDB.IBServerOptions().SetSQLServerVersion(st_Firebird_30);
   for (TDBStructure* s : {&StructMaster, &StructLocal}) s->Container().IBServerOptions().SetSQLServerVersion(st_Firebird_30);

@@ -1,6 +1,7 @@
 -- Names Firebird 3 reserves (START, ROW, RETURN, OFFSET, TRUE, CONNECT, ...)
 -- and names of other letters, in a dialect-3 database: each comes over
--- between quotes.
+-- between quotes, and the rows of the new tables with them.
+--@ expect-rows-as-master "Pedidos" "TRUE"
 --@ master
 CREATE TABLE CLIENTES (ID INTEGER NOT NULL PRIMARY KEY);
 CREATE DOMAIN "Dom Valor" NUMERIC(15,2);
@@ -21,5 +22,7 @@ BEGIN
   IF (NEW."START" IS NULL) THEN EXCEPTION "CONNECT";
 END^
 SET TERM ; ^
+INSERT INTO "Pedidos" (ID, "START", "ROW", "Valor", "RETURN") VALUES (1, 7, 'primeira', 10.5, 2);
+INSERT INTO "TRUE" ("DAY", "SECOND") VALUES (3, '2026-12-18 10:00:00');
 --@ target
 CREATE TABLE CLIENTES (ID INTEGER NOT NULL PRIMARY KEY);
