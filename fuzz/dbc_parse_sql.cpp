@@ -1,7 +1,7 @@
 // The comparer's parameter scanner and the executor's CONNECT reader over
 // any text a script may hold: they always answer, never throw, every
-// parameter they report became one marker, and a masked CONNECT text no
-// longer carries the quoted password it named.
+// parameter they report became one marker, and a masked text no longer
+// carries a quoted value right after PASSWORD.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   updater::engine::TIBSQLExec exec;
   exec.SetConnectText(text);
   const std::string masked = updater::engine::MaskPassword(text);
-  if (masked.find("PASSWORD") != std::string::npos && masked.find("'*****'") == std::string::npos &&
-      masked.find('\'') != std::string::npos && text.find("PASSWORD") < text.rfind('\''))
-    std::abort();  // a PASSWORD followed by a quoted value is always masked
+  // A quoted value right after PASSWORD (blanks or "=" between) is always
+  // masked: the text then holds no such value in clear.
+  for (size_t at = masked.find("PASSWORD"); at != std::string::npos; at = masked.find("PASSWORD", at + 8)) {
+    size_t next = at + 8;
+    while (next < masked.size() && (masked[next] == ' ' || masked[next] == '=' || masked[next] == '\r' ||
+                                    masked[next] == '\n' || masked[next] == '\t'))
+      ++next;
+    const bool insideLiteral = std::count(masked.begin(), masked.begin() + static_cast<std::ptrdiff_t>(at), '\'') % 2 == 1;
+    if (!insideLiteral && next < masked.size() && masked[next] == '\'' && masked.compare(next, 7, "'*****'") != 0)
+      std::abort();
+  }
   return 0;
 }

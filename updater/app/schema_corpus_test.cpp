@@ -6,12 +6,15 @@
 // isql-fb -x (generator values aside) and a second run finds nothing to do;
 // a run that cannot bring everything over ends "#ERRO:" naming what is left.
 // A script may ask for the shops' dialect 1 ("--@ dialect 1") and for its
-// text to reach isql-fb in a client character set ("--@ names WIN1252").
+// text to reach isql-fb in a client character set ("--@ names WIN1252"), and
+// for the databases' default character set ("--@ charset WIN1252").
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include <sys/wait.h>
@@ -36,8 +39,11 @@ struct SchemaCase {
   std::vector<std::string> rowsKept;          // tables whose target rows must survive, each as
                                               // TABLE or TABLE(COLUMN,...) for the stored columns alone
   std::vector<std::string> logLines;          // texts the run's log must hold
+  std::vector<std::string> notInLog;          // texts it must never hold (passwords)
+  std::vector<std::string> rowsAsMaster;      // new tables whose rows must come over whole
   int dialect = 3;
   std::string names;                          // isql's client character set
+  std::string charset = "NONE";               // the databases' default character set
 };
 
 std::vector<std::string> Words(const std::string& text) {
@@ -68,8 +74,11 @@ SchemaCase LoadCase(const std::string& name) {
     if (words[0] == "expect-target-only") c.targetOnly = args;
     if (words[0] == "rows") c.rowsKept = args;
     if (words[0] == "expect-log") c.logLines.push_back(line.substr(line.find("expect-log") + 11));
+    if (words[0] == "expect-not-in-log") c.notInLog = args;
+    if (words[0] == "expect-rows-as-master") c.rowsAsMaster = args;
     if (words[0] == "dialect" && !args.empty()) c.dialect = std::stoi(args[0]);
     if (words[0] == "names" && !args.empty()) c.names = args[0];
+    if (words[0] == "charset" && !args.empty()) c.charset = args[0];
   }
   if (c.names == "WIN1252") {
     c.master = platform::Utf8ToWin1252(c.master);
@@ -139,8 +148,8 @@ class SchemaCorpus : public ::testing::Test {
  protected:
   void Install(const SchemaCase& c) {
     for (const fs::path& folder : {bin_, dir_ / "dbupdate", dir_ / "dados"}) fs::create_directories(folder);
-    updater::testing::CreateDatabaseWithIsql(master_, c.dialect, c.master, "NONE", c.names);
-    updater::testing::CreateDatabaseWithIsql(local_, c.dialect, c.target, "NONE", c.names);
+    updater::testing::CreateDatabaseWithIsql(master_, c.dialect, c.master, c.charset, c.names);
+    updater::testing::CreateDatabaseWithIsql(local_, c.dialect, c.target, c.charset, c.names);
     std::ofstream(bin_ / "varejon.ini") << "[DBConfig]\r\nDataBase=" << local_.string()
                                         << "\r\nUser_Name=SYSDBA\r\nPassword=chave-de-teste\r\nAtualizar=1\r\n";
     std::ofstream(bin_ / "dbupgrader.ini") << "[VAREJON_TABLES]\r\n";
@@ -200,6 +209,9 @@ class SchemaCorpus : public ::testing::Test {
       EXPECT_EQ(LinesWithout(Structure(local_), c.targetOnly), LinesWithout(Structure(master_), {})) << name;
     for (size_t i = 0; i < c.rowsKept.size(); ++i) EXPECT_EQ(Rows(local_, c.rowsKept[i]), rowsBefore[i]) << name;
     for (const auto& kept : c.targetOnly) EXPECT_NE(Structure(local_).find(kept), std::string::npos) << kept;
+    for (const auto& text : c.logLines) EXPECT_NE(Log().find(text), std::string::npos) << text << "\n" << Log();
+    for (const auto& text : c.notInLog) EXPECT_EQ(Log().find(text), std::string::npos) << text << "\n" << Log();
+    for (const auto& table : c.rowsAsMaster) EXPECT_EQ(Rows(local_, table), Rows(master_, table)) << table << "\n" << Log();
 
     ASSERT_EQ(RunProgram(), 0) << name << " (second run)\n" << Log();
     ExpectSuccess();
@@ -337,6 +349,148 @@ TEST_F(SchemaCorpusViewsTables, ADomainCheckReadingAViewLetsItGoAndComesBackAfte
 }
 TEST_F(SchemaCorpusViewsTables, AComputedColumnReadingAViewMadeAgainComesBackInTheSameRun) {
   ExpectBroughtOver("views_computed_columns");
+}
+
+// Names the engine reserves, and what a shop's database has of its own.
+using SchemaCorpusShopNames = SchemaCorpus;
+TEST_F(SchemaCorpusShopNames, NamesFirebird3ReservesComeOverQuotedInDialect3) { ExpectBroughtOver("reserved_names"); }
+TEST_F(SchemaCorpusShopNames, AccentedExceptionNamesAndMessagesComeOverOnceAsTyped) {
+  ExpectBroughtOver("exception_accents");
+}
+TEST_F(SchemaCorpusShopNames, ComputedTextColumnsOfANoneDatabaseComeOverWithoutACharacterSet) {
+  ExpectBroughtOver("computed_text_none", true);
+}
+TEST_F(SchemaCorpusShopNames, ATableAndAColumnWithDataAreKeptAndWhatIsDroppedIsListed) {
+  ExpectBroughtOver("shop_objects");
+}
+
+// A run that fails half-way, on the shops' dialect 1 and on dialect 3: a
+// change the engine refuses at several points of the structure script. The
+// database is left as it was, or the log names exactly what the script
+// wrote before the refusal (and the error line says how much). One master
+// and one target per dialect are made for the whole suite; each case works
+// on copies.
+class FailingHalfWay : public SchemaCorpus {
+ protected:
+  static constexpr const char* kMaster =
+      "CREATE TABLE CLIENTES (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40) NOT NULL, CPF VARCHAR(14));\n"
+      "CREATE UNIQUE INDEX IX_CLIENTES_NOME ON CLIENTES (NOME);\n"
+      "CREATE TABLE PEDIDOS (ID INTEGER NOT NULL PRIMARY KEY, CLIENTE INTEGER, VALOR NUMERIC(15,2));\n"
+      "ALTER TABLE PEDIDOS ADD CONSTRAINT FK_PEDIDOS_CLIENTE FOREIGN KEY (CLIENTE) REFERENCES CLIENTES (ID);\n"
+      "CREATE EXCEPTION E_PEDIDO 'Pedido sem cliente';\n"
+      "CREATE VIEW V_PEDIDOS (ID, NOME, VALOR) AS\n"
+      "  SELECT P.ID, C.NOME, P.VALOR FROM PEDIDOS P JOIN CLIENTES C ON C.ID = P.CLIENTE;\n"
+      "SET TERM ^ ;\n"
+      "CREATE PROCEDURE P_TOTAL RETURNS (TOTAL NUMERIC(15,2)) AS\n"
+      "BEGIN\n  SELECT SUM(VALOR) FROM PEDIDOS INTO :TOTAL;\n  SUSPEND;\nEND^\n"
+      "SET TERM ; ^\n";
+  static constexpr const char* kTarget =
+      "CREATE TABLE CLIENTES (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40));\n"
+      "CREATE TABLE PEDIDOS (ID INTEGER NOT NULL PRIMARY KEY, CLIENTE INTEGER);\n"
+      "INSERT INTO CLIENTES VALUES (1, 'Ana');\nINSERT INTO CLIENTES VALUES (2, 'Bia');\n"
+      "INSERT INTO PEDIDOS VALUES (10, 1);\n";
+
+  static void SetUpTestSuite() {
+    made_ = new platform::testing::TempDir("dbupgrader-failing");
+    for (int dialect : {1, 3}) {
+      const fs::path folder = made_->Path() / std::to_string(dialect);
+      fs::create_directories(folder);
+      updater::testing::CreateDatabaseWithIsql(folder / "master.gdb", dialect, kMaster);
+      updater::testing::CreateDatabaseWithIsql(folder / "target.gdb", dialect, kTarget);
+    }
+  }
+  static void TearDownTestSuite() {
+    delete made_;
+    made_ = nullptr;
+  }
+
+  // This case's install layout over copies of the suite's databases.
+  void InstallCopies(int dialect) {
+    for (const fs::path& made : {dir_ / "dados", dir_ / "dbupdate", bin_}) fs::remove_all(made);
+    for (const fs::path& folder : {bin_, dir_ / "dbupdate", dir_ / "dados"}) fs::create_directories(folder);
+    const fs::path folder = made_->Path() / std::to_string(dialect);
+    fs::copy_file(folder / "master.gdb", master_);
+    fs::copy_file(folder / "target.gdb", local_);
+    std::ofstream(bin_ / "varejon.ini") << "[DBConfig]\r\nDataBase=" << local_.string()
+                                        << "\r\nUser_Name=SYSDBA\r\nPassword=chave-de-teste\r\nAtualizar=1\r\n";
+    std::ofstream(bin_ / "dbupgrader.ini") << "[VAREJON_TABLES]\r\n";
+    fs::copy_file(DBUPGRADER_EXE, bin_ / "dbupgrader", fs::copy_options::overwrite_existing);
+    fs::permissions(bin_ / "dbupgrader", fs::perms::owner_all);
+  }
+
+  // The names isql-fb -x creates objects under.
+  static std::set<std::string> ObjectNames(const std::string& ddl) {
+    std::set<std::string> names;
+    static const std::regex created(
+        "CREATE (?:TABLE|VIEW|EXCEPTION|PROCEDURE|DOMAIN|GENERATOR|SEQUENCE|(?:UNIQUE |DESCENDING |ASCENDING )*INDEX) "
+        "(\"[^\"]+\"|[A-Z0-9_$]+)");
+    for (auto it = std::sregex_iterator(ddl.begin(), ddl.end(), created); it != std::sregex_iterator(); ++it)
+      names.insert((*it)[1].str());
+    static const std::regex constraint("CONSTRAINT (\"[^\"]+\"|[A-Z0-9_$]+)");
+    for (auto it = std::sregex_iterator(ddl.begin(), ddl.end(), constraint); it != std::sregex_iterator(); ++it)
+      names.insert((*it)[1].str());
+    return names;
+  }
+
+  static platform::testing::TempDir* made_;
+};
+platform::testing::TempDir* FailingHalfWay::made_ = nullptr;
+
+TEST_F(FailingHalfWay, WhatAFailingStatementLeavesIsNoneOrNamedExactly) {
+  const struct {
+    const char* name;
+    const char* change;  // run on the target before the update: makes one statement fail
+  } cases[] = {
+      {"a customer without a name, where the name becomes required", "UPDATE CLIENTES SET NOME = NULL WHERE ID = 2;"},
+      {"two customers of one name, under a new unique index", "UPDATE CLIENTES SET NOME = 'Ana' WHERE ID = 2;"},
+      {"an order of no customer, under a new foreign key", "INSERT INTO PEDIDOS VALUES (11, 99);"},
+      {"the shop's table with rows under the name of a new procedure",
+       "CREATE TABLE P_TOTAL (X INTEGER);\nCOMMIT;\nINSERT INTO P_TOTAL VALUES (1);"},
+  };
+  for (int dialect : {1, 3}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", dialect " + std::to_string(dialect));
+      InstallCopies(dialect);
+      auto changed = updater::testing::RunIsql(local_, std::string(c.change) + "\nCOMMIT;\n");
+      ASSERT_EQ(changed.exitCode, 0) << changed.output;
+      const std::string before = Structure(local_);
+      const std::string rowsBefore = Rows(local_, "CLIENTES(ID,NOME)") + Rows(local_, "PEDIDOS(ID,CLIENTE)");
+
+      EXPECT_EQ(RunProgram(), 1);
+      const std::string log = Log();
+      const std::string error = ErrorLine();
+      ASSERT_FALSE(error.empty()) << log;
+      EXPECT_EQ(log.find("#SUCESSO#"), std::string::npos);
+      EXPECT_EQ(Rows(local_, "CLIENTES(ID,NOME)") + Rows(local_, "PEDIDOS(ID,CLIENTE)"), rowsBefore);
+
+      const std::string after = Structure(local_);
+      std::vector<std::string> written;
+      std::istringstream lines(log);
+      for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("  gravado: ")) written.push_back(line.substr(11));
+      if (written.empty()) {
+        EXPECT_NE(log.find("Nada da estrutura foi gravado no banco de dados antes do erro."), std::string::npos) << log;
+        EXPECT_EQ(after, before);
+        continue;
+      }
+      EXPECT_NE(after, before);
+      const std::string count = std::to_string(written.size());
+      EXPECT_NE(log.find("ficou gravado no banco de dados (" + count + (written.size() == 1 ? " comando" : " comandos")),
+                std::string::npos)
+          << log;
+      EXPECT_NE(error.find("ficaram gravados " + count), std::string::npos) << error;
+      // Every object the database gained or lost is named among what the
+      // script wrote.
+      std::string allWritten;
+      for (const auto& w : written) allWritten += w + "\n";
+      const std::set<std::string> namesBefore = ObjectNames(before);
+      const std::set<std::string> namesAfter = ObjectNames(after);
+      std::vector<std::string> gainedOrLost;
+      std::set_symmetric_difference(namesBefore.begin(), namesBefore.end(), namesAfter.begin(), namesAfter.end(),
+                                    std::back_inserter(gainedOrLost));
+      for (const auto& name : gainedOrLost) EXPECT_NE(allWritten.find(name), std::string::npos) << name << "\n" << allWritten;
+    }
+  }
 }
 
 }  // namespace

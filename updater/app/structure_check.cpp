@@ -6,7 +6,9 @@
 #include "platform/core/ascii_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "updater/comparer/fld_data.h"
 #include "updater/comparer/prc_data.h"
+#include "updater/comparer/tbl_data.h"
 #include "updater/comparer/source_text.h"
 
 namespace updater::app {
@@ -37,15 +39,40 @@ std::string KindName(const TDbObj& obj) {
   }
 }
 
-// Key text -> compared text of every object of one list.
-std::map<std::string, std::string> Texts(const ObjList& list) {
-  std::map<std::string, std::string> texts;
-  for (const auto& entry : list) texts[entry.key] = SpellingKey(entry.obj->GetCreateSQL());
-  return texts;
+// A target table's text without the columns kept for their data: each
+// column stands in the table's text as its own definition and a separator.
+std::string TargetText(const TDbObj& obj, const std::vector<KeptObject>& kept) {
+  std::string text = obj.GetCreateSQL();
+  const auto* table = dynamic_cast<const TTblData*>(&obj);
+  if (table == nullptr) return text;
+  for (const auto& k : kept) {
+    if (k.column.empty() || k.table != table->GetName()) continue;
+    const TFldData* column = table->FindField(k.column);
+    if (column == nullptr) continue;
+    const std::string definition = column->GetCreateSQL();
+    if (size_t at = text.find(definition + ",\r\n"); at != std::string::npos)
+      text.erase(at, definition.size() + 3);
+    else if (size_t last = text.find(",\r\n" + definition); last != std::string::npos)
+      text.erase(last, definition.size() + 3);
+  }
+  return text;
 }
 
-void CompareList(const ObjList& master, const ObjList& target, std::vector<StructureDifference>& out) {
-  std::map<std::string, std::string> targetTexts = Texts(target);
+bool KeptWhole(const TDbObj& obj, const std::vector<KeptObject>& kept) {
+  if (obj.GetObjType() == dboTable)
+    return std::any_of(kept.begin(), kept.end(), [&obj](const KeptObject& k) {
+      return k.domain.empty() && k.column.empty() && k.table == obj.GetName();
+    });
+  if (obj.GetObjType() == dboDomain)
+    return std::any_of(kept.begin(), kept.end(), [&obj](const KeptObject& k) { return k.domain == obj.GetName(); });
+  return false;
+}
+
+void CompareList(const ObjList& master, const ObjList& target, std::vector<StructureDifference>& out,
+                 const std::vector<KeptObject>& kept) {
+  // Key text -> compared text of every object of the target.
+  std::map<std::string, std::string> targetTexts;
+  for (const auto& entry : target) targetTexts[entry.key] = SpellingKey(TargetText(*entry.obj, kept));
   for (const auto& entry : master) {
     auto found = targetTexts.find(entry.key);
     if (found == targetTexts.end() || found->second != SpellingKey(entry.obj->GetCreateSQL()))
@@ -54,7 +81,8 @@ void CompareList(const ObjList& master, const ObjList& target, std::vector<Struc
   }
   // What the target alone still has differs as well.
   for (const auto& entry : target)
-    if (targetTexts.contains(entry.key)) out.push_back({KindName(*entry.obj), entry.obj->GetName()});
+    if (targetTexts.contains(entry.key) && !KeptWhole(*entry.obj, kept))
+      out.push_back({KindName(*entry.obj), entry.obj->GetName()});
 }
 
 struct Unmodelled {
@@ -126,13 +154,14 @@ std::string SpellingKey(std::string_view ddl) {
   return out;
 }
 
-std::vector<StructureDifference> CompareStructures(const TCustomObjs& master, const TCustomObjs& target) {
+std::vector<StructureDifference> CompareStructures(const TCustomObjs& master, const TCustomObjs& target,
+                                                   const std::vector<KeptObject>& kept) {
   std::vector<StructureDifference> out;
   // External functions are not listed: no update declares or drops one.
   for (auto list : {&TCustomObjs::Domains, &TCustomObjs::Tables, &TCustomObjs::Views, &TCustomObjs::Procedures,
                     &TCustomObjs::Triggers, &TCustomObjs::Indices, &TCustomObjs::Constraints,
                     &TCustomObjs::Exceptions, &TCustomObjs::Roles, &TCustomObjs::Grants})
-    CompareList(master.*list, target.*list, out);
+    CompareList(master.*list, target.*list, out, kept);
   // Generators: every one of the master must exist; those the target alone
   // has are the shop's own, and values are not structure.
   for (const auto& entry : master.Generators)

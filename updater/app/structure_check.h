@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "updater/app/kept_objects.h"
 #include "updater/comparer/custom_objs.h"
 
 namespace updater::app {
@@ -28,9 +29,11 @@ struct StructureDifference {
 std::string SpellingKey(std::string_view ddl);
 
 // Objects of the model that differ between the two containers, in kind
-// order then name order.
+// order then name order. The tables and columns `kept` for their data are
+// the shop's own, as its generators are: not a difference.
 std::vector<StructureDifference> CompareStructures(const comparer::TCustomObjs& master,
-                                                   const comparer::TCustomObjs& target);
+                                                   const comparer::TCustomObjs& target,
+                                                   const std::vector<KeptObject>& kept = {});
 
 // Packages, user collations and DDL triggers that differ between the two
 // databases (present in one only, or with another definition).

@@ -11,6 +11,8 @@
 #include "platform/core/runtime_folder.h"
 #include "platform/core/utf8_case.h"
 #include "updater/app/identity_continuation.h"
+#include "updater/app/kept_objects.h"
+#include "updater/app/script_outcome.h"
 #include "updater/app/run_files.h"
 #include "updater/app/update_database_copy.h"
 #include "updater/app/structure_check.h"
@@ -315,6 +317,12 @@ bool UpdateProcedure::ExtractStructure(bool master) {
   // switches into the containers, so the check after it would otherwise
   // read them and find a difference no run can remove.
   structure.Container().IBServerOptions().IBCompareOptions().IgnoreIBEObjects = true;
+  // Read as the Firebird 2.1 the update is written for (a Firebird 3
+  // database then takes its own road): an older setting would read the
+  // exceptions on an attachment without a character set, and a name with
+  // accents, which the engine keeps in UNICODE_FSS, would come over as its
+  // UTF-8 bytes taken for WIN1252 letters.
+  structure.Container().IBServerOptions().SetSQLServerVersion(st_Firebird_21);
   bool ok = extractor != nullptr;
   if (ok) {
     extractor->ExtractDatabase();
@@ -399,6 +407,12 @@ void UpdateProcedure::ChooseServerRoad() {
   // A Firebird 3 database (ODS 12 and up) is written in Firebird 3's DDL:
   // identity columns, stored functions, and statements instead of writes to
   // the system tables, which that engine refuses.
+  // The rows are read and written in the same words: a name Firebird 3
+  // reserves is quoted in the table-data comparer's statements too, which
+  // take their connection's setting.
+  for (TDBCConnection* c : {&DDBMaster, &DDBLocal})
+    if (c->IBServerOptions().DatabaseOptions().ODSMajorVersion >= 12)
+      c->IBServerOptions().SetSQLServerVersion(st_Firebird_30);
   if (StructLocal.Container().IBServerOptions().DatabaseOptions().ODSMajorVersion < 12) return;
   CompararDB.IBServerOptions().SetSQLServerVersion(st_Firebird_30);
   for (TDBStructure* s : {&StructMaster, &StructLocal}) s->Container().IBServerOptions().SetSQLServerVersion(st_Firebird_30);
@@ -436,6 +450,42 @@ void UpdateProcedure::ExplainStructureFailure() {
   }
 }
 
+bool UpdateProcedure::FindWhatHoldsData() {
+  kept_.clear();
+  std::string error;
+  try {
+    platform::db::Connection local;
+    if (OpenDbx(false, local, error)) kept_ = FindDataToKeep(StructMaster.Container(), StructLocal.Container(), local);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (error.empty()) return true;
+  // Unread, a table's rows could be dropped unsaid: nothing changes.
+  Log(error);
+  erro_ = "#ERRO: Não foi possível conferir os dados das tabelas e colunas que o atualizador não tem.";
+  Log(erro_, true);
+  return false;
+}
+
+void UpdateProcedure::SayWhatTheScriptLeft() {
+  // Each definition commits on its own: what ran before the failing one
+  // stays, and the shop must know exactly what.
+  const std::vector<std::string> written = StatementsWritten(LocalExec);
+  if (written.empty()) {
+    Log("Nada da estrutura foi gravado no banco de dados antes do erro.");
+    return;
+  }
+  Log("A estrutura parou no meio; ficou gravado no banco de dados (" + std::to_string(written.size()) +
+      (written.size() == 1 ? " comando" : " comandos") + "):");
+  for (const auto& line : written) Log("  gravado: " + line);
+  if (!backup_.empty()) Log("O banco de dados de antes da atualização é a cópia de segurança " + backup_ + ".");
+  // The backup's path stays in the log: this text is shown in capitals, and
+  // a path in capitals names another file.
+  erro_ += " - ficaram gravados " + std::to_string(written.size()) +
+           (written.size() == 1 ? " comando" : " comandos") +
+           " da estrutura antes do erro (listados no log, com a cópia de segurança do banco de dados de antes).";
+}
+
 void UpdateProcedure::CheckUpdatedStructure() {
   Log("Conferindo a estrutura do banco de dados atualizado...", true);
   if (!ExtractStructure(true) || !ExtractStructure(false)) {
@@ -444,7 +494,8 @@ void UpdateProcedure::CheckUpdatedStructure() {
     return;
   }
   ChooseServerRoad();
-  std::vector<StructureDifference> differences = CompareStructures(StructMaster.Container(), StructLocal.Container());
+  std::vector<StructureDifference> differences =
+      CompareStructures(StructMaster.Container(), StructLocal.Container(), kept_);
   platform::db::Connection master;
   platform::db::Connection local;
   std::string error;
@@ -774,6 +825,9 @@ bool UpdateProcedure::Run() {
   master_ = {};
   masterShown_.clear();
   masterCopy_.clear();
+  backup_.clear();
+  kept_.clear();
+  dropped_.clear();
   varejonIniPath_ = platform::ArquivoVarejonIni(exeFolder_);
   varejonIni_ = platform::IniFile::Load(varejonIniPath_);
   upgraderIni_ = platform::IniFile::Load(exeFolder_ / "dbupgrader.ini");
@@ -806,6 +860,7 @@ bool UpdateProcedure::Run() {
       Log(erro_, true);
       throw StepFailed{};
     }
+    backup_ = backup;
     Log("Cópia de segurança do banco de dados: " + backup, true);
     Log("Inicializando as conexões com os banco de dados...", true);
     std::string error;
@@ -839,8 +894,14 @@ bool UpdateProcedure::Run() {
       throw StepFailed{};
     }
     ChooseServerRoad();
+    if (!FindWhatHoldsData()) throw StepFailed{};
     Log("Comparando a estrutura dos banco de dados...", true);
+    CompararDB.OnBeforeCompare = [this](const void*) { HideFromTheCompare(kept_, StructLocal.Container()); };
     CompararDB.Compare();
+    CompararDB.OnBeforeCompare = nullptr;
+    SkipDropsOfKept(LocalExec, kept_, StructLocal.Container());
+    for (const auto& kept : kept_)
+      Log("Mantida com os seus dados (o banco de dados do atualizador não a tem): " + DescribeKept(kept) + ".", true);
     if (!OwedTablesFirst(newTables, FilterStructureStatements())) throw StepFailed{};
     for (const auto& table : newTables) generators.push_back("GEN_" + table + "_0");
 
@@ -863,8 +924,10 @@ bool UpdateProcedure::Run() {
       erro_ = "#ERRO: Erro ao executar a sincronização de estrutura do banco de dados:" +
               std::to_string(LocalExec.ErrorCount());
       ExplainStructureFailure();
+      SayWhatTheScriptLeft();
       throw StepFailed{};
     }
+    dropped_ = DropsWritten(LocalExec, StructMaster.Container());
     Log("Estrutura do banco de dados local sincronizada!", true);
     if (!KeepAttachedForRows()) throw StepFailed{};
 
@@ -942,6 +1005,13 @@ void UpdateProcedure::Finish() {
     erro_ = "#ERRO: Faltam os registros das tabelas novas " + JoinNames(pendentes_->Tabelas()) + ".";
     Log(erro_, true);
   }
+  // The closing lines say what the shop's database lost and what it kept.
+  if (!dropped_.empty()) {
+    Log("Removido do banco de dados (o atualizador não o tem): " + std::to_string(dropped_.size()) +
+        (dropped_.size() == 1 ? " objeto" : " objetos"));
+    for (const auto& line : dropped_) Log("  removido: " + line);
+  }
+  for (const auto& kept : kept_) Log("Mantida com os seus dados: " + DescribeKept(kept));
   if (!erro_.empty()) {
     // Our own "#ERRO:" texts go in capitals; a connection's text names files
     // and is shown as written (an upper-cased path names another file).

@@ -19,6 +19,7 @@
 
 #include "platform/core/dialogs.h"
 #include "platform/core/ini_file.h"
+#include "updater/app/kept_objects.h"
 #include "updater/app/pendentes_arquivo_antigo.h"
 #include "updater/app/tabelas_pendentes.h"
 #include "updater/app/upgrader_settings.h"
@@ -103,6 +104,12 @@ class UpdateProcedure {
   // The target read again and compared with the master: any difference
   // fails the run, naming it.
   void CheckUpdatedStructure();
+  // The tables and columns the update database lacks that still hold data,
+  // into kept_; false (the run stops, nothing changed) when their rows cannot
+  // be read.
+  bool FindWhatHoldsData();
+  // After a structure script that failed: the log lists what it committed.
+  void SayWhatTheScriptLeft();
   // Adds to the error what made the structure script stop, when known: a
   // column whose values do not fit its new type, or objects (packages,
   // user collations) that no update brings over.
@@ -192,6 +199,9 @@ class UpdateProcedure {
   // the database holds its tables.
   std::optional<PendentesArquivoAntigo> pendentesAntigos_;
   bool success_ = false;
+  std::string backup_;                  // this run's backup copy
+  std::vector<KeptObject> kept_;        // tables and columns kept for their data
+  std::vector<std::string> dropped_;    // drops of what the update database lacks
 };
 
 // "dd/mm/yyyy hh:mm:ss" and "yyyymmddhhmmss" of the local time now.

@@ -456,7 +456,9 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
         ChangeColumnType(comparer, table, m, t);
       }
       table.MarkViewsChanged();
-    } else if (m.Source != t.Source) {
+    } else if (m.Source != t.Source || (m.IsComputed() && m.GetTypeSQL() != t.GetTypeSQL())) {
+      // A computed column made again also when only its written type (a
+      // text result's character set) differs.
       StepComment(comparer, m, "Alter Field (Computed)...");
       flag = true;
       t.DropDependDef();

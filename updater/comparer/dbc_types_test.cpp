@@ -28,6 +28,7 @@ TEST(ReservedWords, QuotingFollowsTheServerVersion) {
       {"LENGTH", st_Firebird_30, false},    {"ROLE", st_FireBird_15, true},      {"ROLE", st_Firebird_21, false},
       {"TYPE", st_InterBase_5x, false},     {"DESCRIBE", st_Firebird_25, false}, {"DESCRIBE", st_Firebird_30, true},
       {"", st_Firebird_21, false},          {"A B", st_Firebird_21, true},       {"AÇÃO", st_Firebird_21, true},
+      {"START", st_Firebird_30, true},      {"ROW", st_Firebird_30, true},       {"START", st_Firebird_21, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " under version " + std::to_string(c.version));
@@ -109,6 +110,17 @@ TEST(ReservedWords, EachVersionReservesAndQuotesItsOwnWords) {
       "RECORD_VERSION", "RECREATE", "RELEASE", "RESERV", "RESERVING", "RETAIN", "ROLLBACK", "SCHEMA", "SECOND",
       "SHADOW", "SHARED", "SNAPSHOT", "STABILITY", "STARTS", "TRANSACTION", "WAIT", "WRITE", "YEAR", "ROW_COUNT",
       "ROWS", "SAVEPOINT", "TRAILING", "TRIM", "USING"};
+  // Firebird 3 refuses these bare in dialect 3 though the keyword table
+  // lacks them (START, ROW, RETURN...).
+  const std::vector<std::string> fb3 = {
+      "BIT_LENGTH", "BOTH", "CHARACTER_LENGTH", "CHAR_LENGTH", "CONNECT", "CORR", "COVAR_POP", "COVAR_SAMP",
+      "CURRENT_CONNECTION", "CURRENT_ROLE", "CURRENT_TRANSACTION", "CURRENT_USER", "DAY", "DELETING",
+      "DETERMINISTIC", "DISCONNECT", "FALSE", "HOUR", "INSENSITIVE", "INSERTING", "LEADING", "LONG", "LOWER",
+      "MINUTE", "MONTH", "OCTET_LENGTH", "OFFSET", "ONLY", "OVER", "RDB$RECORD_VERSION", "RECORD_VERSION",
+      "RECURSIVE", "REGR_AVGX", "REGR_AVGY", "REGR_COUNT", "REGR_INTERCEPT", "REGR_R2", "REGR_SLOPE", "REGR_SXX",
+      "REGR_SXY", "REGR_SYY", "RETURN", "ROLLBACK", "ROW", "ROW_COUNT", "SCROLL", "SECOND", "SENSITIVE",
+      "SQLSTATE", "START", "STDDEV_POP", "STDDEV_SAMP", "TRAILING", "TRIM", "TRUE", "UNKNOWN", "UPDATING",
+      "VAR_POP", "VAR_SAMP"};
   const struct {
     TIBSQLServerVersionType version;
     std::vector<std::string> list;
@@ -116,7 +128,7 @@ TEST(ReservedWords, EachVersionReservesAndQuotesItsOwnWords) {
   } lists[] = {{st_InterBase_4x, ib4, 35}, {st_InterBase_5x, ib5, 36},  {st_InterBase_6x, ib6, 44},
                {st_InterBase_7x, ib7, 49}, {st_FireBird_1x, fb1, 52},   {st_FireBird_15, fb15, 54},
                {st_Firebird_20, fb2, 60},  {st_Firebird_21, fb2, 60},   {st_Firebird_25, fb2, 60},
-               {st_Yaffil_1x, {}, 0},      {st_Firebird_30, {}, 0},     {st_InterBase_75, {}, 0}};
+               {st_Yaffil_1x, {}, 0},      {st_Firebird_30, fb3, 59},   {st_InterBase_75, {}, 0}};
   std::set<std::string> every;
   for (const auto& l : lists) every.insert(l.list.begin(), l.list.end());
   for (const auto& l : lists) {

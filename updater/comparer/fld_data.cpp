@@ -145,7 +145,17 @@ std::string TFldData::GetTypeSQL() const {
       return text + "COLUMN " + QuoteName(TypeOfRelation) + "." + QuoteName(TypeOfField);
     return text + QuoteName(DomainName);
   }
-  if (IsComputed()) return (GetDatabaseType() == dbMSSQL ? "AS " : "COMPUTED BY ") + EndingItsLine(Source);
+  if (IsComputed()) {
+    if (GetDatabaseType() == dbMSSQL) return "AS " + EndingItsLine(Source);
+    // The engine derives a text result's character set from the expression,
+    // and a literal in it takes the attachment's: written bare over a
+    // WIN1252 attachment of a NONE database, the column would come out WIN1252.
+    std::string type;
+    if (GetDatabaseType() == dbInterBase && !ComputedCharSet.empty() && (DataType == kDtChar || DataType == kDtVarChar) &&
+        Length > 0)
+      type = DataTypeName(DataType) + "(" + std::to_string(Length) + ") CHARACTER SET " + ComputedCharSet + " ";
+    return type + "COMPUTED BY " + EndingItsLine(Source);
+  }
   std::string text = DataTypeName(DataType);
   TDatabaseType type = GetDatabaseType();
   if (type == dbInterBase || type == dbAbstract) {

@@ -54,6 +54,10 @@ class TFldData : public TDbObj {
   std::string TableName;
   TDbObj* OwnerObject = nullptr;  // not owned
   std::string CharSet;
+  // A computed column yielding text: the character set the engine gave its
+  // result ("NONE" too). Written out with its type, so that a column made
+  // over an attachment of another character set keeps the update database's.
+  std::string ComputedCharSet;
   int CharSetId = 0;
   std::string CheckSource;
   std::string Collation;

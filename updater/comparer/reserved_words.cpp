@@ -91,6 +91,19 @@ const std::vector<std::string_view> kFb2Quote = {
     "SHADOW", "SHARED", "SNAPSHOT", "STABILITY", "STARTS", "TRANSACTION", "WAIT", "WRITE", "YEAR", "ROW_COUNT",
     "ROWS", "SAVEPOINT", "TRAILING", "TRIM", "USING"};
 
+// Firebird 3's reserved words that the keyword table lacks: in dialect 3 a
+// name such as START or ROW written bare stops the statement ("Token
+// unknown"), so it goes between quotes. Taken from the engine itself: each
+// is refused as a bare column name.
+const std::vector<std::string_view> kFb3Quote = {
+    "BIT_LENGTH", "BOTH", "CHARACTER_LENGTH", "CHAR_LENGTH", "CONNECT", "CORR", "COVAR_POP", "COVAR_SAMP",
+    "CURRENT_CONNECTION", "CURRENT_ROLE", "CURRENT_TRANSACTION", "CURRENT_USER", "DAY", "DELETING",
+    "DETERMINISTIC", "DISCONNECT", "FALSE", "HOUR", "INSENSITIVE", "INSERTING", "LEADING", "LONG", "LOWER",
+    "MINUTE", "MONTH", "OCTET_LENGTH", "OFFSET", "ONLY", "OVER", "RDB$RECORD_VERSION", "RECORD_VERSION",
+    "RECURSIVE", "REGR_AVGX", "REGR_AVGY", "REGR_COUNT", "REGR_INTERCEPT", "REGR_R2", "REGR_SLOPE", "REGR_SXX",
+    "REGR_SXY", "REGR_SYY", "RETURN", "ROLLBACK", "ROW", "ROW_COUNT", "SCROLL", "SECOND", "SENSITIVE", "SQLSTATE",
+    "START", "STDDEV_POP", "STDDEV_SAMP", "TRAILING", "TRIM", "TRUE", "UNKNOWN", "UPDATING", "VAR_POP", "VAR_SAMP"};
+
 std::set<std::string_view> QuoteList(TIBSQLServerVersionType version) {
   std::set<std::string_view> list;
   auto add = [&list](const std::vector<std::string_view>& words) { list.insert(words.begin(), words.end()); };
@@ -116,7 +129,8 @@ std::set<std::string_view> QuoteList(TIBSQLServerVersionType version) {
     case st_Firebird_20:
     case st_Firebird_21:
     case st_Firebird_25: add(kFb2Quote); break;
-    default: break;  // Yaffil, Firebird 3.0, InterBase 7.5: no list
+    case st_Firebird_30: add(kFb3Quote); break;
+    default: break;  // Yaffil, InterBase 7.5: no list
   }
   return list;
 }

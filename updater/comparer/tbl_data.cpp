@@ -138,7 +138,8 @@ void TTblData::DropDependents() {
 namespace {
 
 bool ColumnsDiffer(const TFldData& m, const TFldData& t) {
-  if (m.IsComputed()) return m.Source != t.Source;
+  // The type goes too: a text result's character set is part of it.
+  if (m.IsComputed()) return m.Source != t.Source || m.GetTypeSQL() != t.GetTypeSQL();
   if (m.DataType == kDtDomain && t.DataType == kDtDomain) return m.DomainName != t.DomainName;
   return m.GetTypeSQL() != t.GetTypeSQL() || m.ByteLength != t.ByteLength || m.Nullable != t.Nullable ||
          m.DomainName != t.DomainName || m.GetDefaultValue() != t.GetDefaultValue();

@@ -502,7 +502,11 @@ void TIbExParser::BuildColumnOptions(TFldData& column, bool domain, TTblData* ta
       if (At(tkLParen)) SkipBalanced();
       column.CheckSource = GetSourceFrom(from);
     } else if (AtWord("CONSTRAINT") && domain) {
+      // Older tools name a domain's check; the engine keeps no such name.
+      // Left unread, the name would end the options and lose the check and
+      // whatever follows it (NOT NULL).
       NextToken();
+      if (!AtWord("CHECK")) NextToken();
     } else if (table != nullptr && IsAnyWord(TokenWord(), {"CHECK", "PRIMARY", "UNIQUE", "REFERENCES", "CONSTRAINT"})) {
       std::string name;
       if (AtWord("CONSTRAINT")) {

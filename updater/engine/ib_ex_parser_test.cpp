@@ -557,6 +557,37 @@ TEST_F(Script, DataTypesAndColumnOptionsAsWritten) {
   EXPECT_EQ(pk->Fields, (std::vector<std::string>{"ID"}));
 }
 
+// A domain whose check is named, as older tools write it: the check and the
+// NOT NULL after it are kept, and the domain's own text reads back the same.
+TEST_F(Script, ADomainWithANamedCheckKeepsTheCheckAndItsNotNull) {
+  Parse("CREATE DOMAIN D_QTD AS INTEGER DEFAULT 1 CONSTRAINT CK_QTD CHECK (VALUE > 0) NOT NULL;\n"
+        "CREATE DOMAIN D_UF AS CHAR(2) CONSTRAINT \"Uf Valida\" CHECK (VALUE IN ('SP', 'RJ'));\n");
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  auto* qtd = dynamic_cast<TDmnData*>(FindDomain(objs_, "D_QTD"));
+  auto* uf = dynamic_cast<TDmnData*>(FindDomain(objs_, "D_UF"));
+  ASSERT_NE(qtd, nullptr);
+  ASSERT_NE(uf, nullptr);
+  EXPECT_EQ(qtd->TypeField().CheckSource, "(VALUE > 0)");
+  EXPECT_FALSE(qtd->TypeField().Nullable);
+  EXPECT_EQ(uf->TypeField().CheckSource, "(VALUE IN ('SP', 'RJ'))");
+  const std::string qtdText = qtd->GetCreateSQL();
+  const std::string ufText = uf->GetCreateSQL();
+  EXPECT_NE(qtdText.find("NOT NULL"), std::string::npos) << qtdText;
+  // Round trip: the written domains, read again, write the same texts.
+  TDBStructure again;
+  TObjs* objs = &again.Container();
+  objs->SetDatabaseType(dbInterBase);
+  objs->IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+  TIbExParser parser(objs);
+  parser.ParseScript(SplitLines(qtdText + ";\n" + ufText + ";\n"));
+  auto* qtdAgain = dynamic_cast<TDmnData*>(FindDomain(objs, "D_QTD"));
+  auto* ufAgain = dynamic_cast<TDmnData*>(FindDomain(objs, "D_UF"));
+  ASSERT_NE(qtdAgain, nullptr);
+  ASSERT_NE(ufAgain, nullptr);
+  EXPECT_EQ(qtdAgain->GetCreateSQL(), qtdText);
+  EXPECT_EQ(ufAgain->GetCreateSQL(), ufText);
+}
+
 TEST_F(Script, KeysIndicesAndTemporaryTablesAsWritten) {
   auto constraint = [this](const std::string& name) -> TCtrData* {
     for (const auto& entry : objs_->Constraints)

@@ -181,6 +181,8 @@ void TIBDBExtract::ExtractTables() {
       if (!IsNull(q, "F_CHARACTER_SET_ID") && !IsNull(q, "RDB$COLLATION_ID"))
         f->SetCharsetCollation(static_cast<int>(Int(q, "F_CHARACTER_SET_ID")), Str(q, "RDB$CHARACTER_SET_NAME"),
                                Str(q, "RDB$COLLATION_NAME"), static_cast<int>(Int(q, "RDB$COLLATION_ID")));
+      if (f->IsComputed() && IsCharType(f->DataType) && !IsNull(q, "F_CHARACTER_SET_ID"))
+        f->ComputedCharSet = Str(q, "RDB$CHARACTER_SET_NAME");
       if (!IsNull(q, "RDB$DIMENSIONS")) {
         f->Dimensions.clear();
         BindText(*dims, "FIELD_NAME", Raw(q, "F_FLD_NAME"));

@@ -352,6 +352,14 @@ void TIbParser::ParseCreate(bool orAlter) {
   StepPastTerminator();
 }
 
+std::string TIbParser::QuoteIdentifier(const std::string& name) const {
+  if (ibServerOptions_.SQLDialect() != 3 || !comparer::NeedsQuotedIdentifier(name, ibServerOptions_.GetSQLServerVersion()))
+    return name;
+  std::string text = "\"";
+  for (char c : name) text += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return text + "\"";
+}
+
 std::string TIbParser::GetPositionText() const {
   std::string text = TCustomParser::GetPositionText();
   if (!currentTable_.empty() && !currentField_.empty())

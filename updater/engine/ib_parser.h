@@ -67,6 +67,10 @@ class TIbParser : public TCustomParser {
                                         const std::string& parent = {});
   // Parses the source set with SetSource to its end.
   void ParseStatements();
+  // `name` as a statement of this script's dialect must carry it: between
+  // double quotes (inner ones doubled) under dialect 3 when the configured
+  // server version needs it quoted; as it stands otherwise.
+  std::string QuoteIdentifier(const std::string& name) const;
 
  protected:
   void ReadToken() override;

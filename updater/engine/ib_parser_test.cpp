@@ -114,6 +114,16 @@ TEST(IbScriptParser, ReportsEachStatementWithItsKind) {
       {"ALTER PROCEDURE P RETURNS (R INTEGER) AS BEGIN END", stProcedure, "P", dboProcedure, odbAlter, ""},
       {"CREATE OR ALTER PROCEDURE P AS BEGIN END", stProcedure, "P", dboProcedure, odbAlter, ""},
       {"CREATE PROCEDURE P AS BEGIN END", stProcedure, "P", dboProcedure, odbCreate, ""},
+      {"RECREATE PROCEDURE P AS BEGIN END", stProcedure, "P", dboProcedure, odbCreate, ""},
+      {"RECREATE TRIGGER TG FOR T BEFORE INSERT AS BEGIN END", stTrigger, "TG", dboTrigger, odbCreate, ""},
+      {"CREATE TRIGGER TG FOR T BEFORE INSERT AS BEGIN END", stTrigger, "TG", dboTrigger, odbCreate, ""},
+      {"CREATE TRIGGER TC ACTIVE ON CONNECT AS BEGIN END", stTrigger, "TC", dboTrigger, odbCreate, ""},
+      {"CREATE OR ALTER TRIGGER TG FOR T BEFORE INSERT AS BEGIN END", stTrigger, "TG", dboTrigger, odbCreate, ""},
+      // A trigger the script does not hold is created by ALTER TRIGGER.
+      {"ALTER TRIGGER TG AS BEGIN END", stTrigger, "TG", dboTrigger, odbCreate, ""},
+      {"ALTER TRIGGER TG ACTIVE BEFORE UPDATE AS BEGIN END", stTrigger, "TG", dboTrigger, odbCreate, ""},
+      {"CREATE FUNCTION F RETURNS INTEGER AS BEGIN END", stProcedure, "F", dboFunction, odbCreate, ""},
+      {"RECREATE VIEW V AS SELECT 1 FROM RDB$DATABASE", stStatement, "V", dboView, odbCreate, ""},
       {"INSERT INTO T (A) VALUES (';')", stInsert, "T", dboTable, odbInsert, ""},
       {"EXECUTE STATEMENT 'DELETE FROM T'", stStatement, "", dboUnknown, odbUnknown, ""},
   };
@@ -383,4 +393,21 @@ TEST(IbScriptParser, UnterminatedInputEndsWithTheText) {
 }
 
 }  // namespace
+// Names written back into statements: quoted only where the script's dialect
+// has quotes and the server version needs them (Firebird 3 reserves START).
+TEST(IbScriptParser, QuoteIdentifierFollowsTheDialectAndTheServerVersion) {
+  TIbParser parser;
+  parser.IBServerOptions().SetSQLServerVersion(st_Firebird_30);
+  parser.IBServerOptions().SetSQLDialect(1);
+  EXPECT_EQ(parser.QuoteIdentifier("START"), "START");
+  parser.IBServerOptions().SetSQLDialect(3);
+  EXPECT_EQ(parser.QuoteIdentifier("START"), "\"START\"");
+  EXPECT_EQ(parser.QuoteIdentifier("CLIENTES"), "CLIENTES");
+  EXPECT_EQ(parser.QuoteIdentifier("Pedidos"), "\"Pedidos\"");
+  EXPECT_EQ(parser.QuoteIdentifier("A\"B"), "\"A\"\"B\"");
+  parser.IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+  EXPECT_EQ(parser.QuoteIdentifier("START"), "START");
+  EXPECT_EQ(parser.QuoteIdentifier("ROWS"), "\"ROWS\"");
+}
+
 }  // namespace updater::engine

@@ -86,29 +86,6 @@ constexpr const char* kScriptSavepoint = "VAREJON_SCRIPT";
 
 }  // namespace
 
-std::string MaskPassword(std::string_view text) {
-  std::string upper = platform::ToUpper(text);
-  size_t at = upper.find("PASSWORD");
-  if (at == std::string::npos) return std::string(text);
-  size_t open = upper.find('\'', at);
-  if (open == std::string::npos) return std::string(text);
-  size_t close = open + 1;
-  while (close < text.size()) {
-    if (text[close] == '\'') {
-      if (close + 1 < text.size() && text[close + 1] == '\'') {
-        close += 2;
-        continue;
-      }
-      break;
-    }
-    ++close;
-  }
-  std::string out(text.substr(0, open));
-  out += "'*****'";
-  if (close < text.size()) out += std::string(text.substr(close + 1));
-  return out;
-}
-
 TSQLExec::TSQLExec(std::string name, TDatabaseType databaseType) : TCustomSQLExec(std::move(name)) {
   SetDatabaseType(databaseType);
 }

@@ -135,9 +135,10 @@ class TIBSQLExec : public TSQLExec {
   bool ExecDescriptionSQL(TStatement* statement) override;
 };
 
-// `text` with the value after PASSWORD (a quoted literal) replaced by
-// '*****': the form of CONNECT and CREATE DATABASE texts for logs and
-// saved scripts.
+// `text` with every password it carries replaced by '*****', for logs and
+// saved scripts: the literal after PASSWORD (CONNECT, CREATE DATABASE), the
+// value set to or compared with a column whose name holds PASSWORD or SENHA,
+// and that column's value in an INSERT's VALUES list.
 std::string MaskPassword(std::string_view text);
 
 }  // namespace updater::engine

@@ -615,6 +615,27 @@ TEST(ScriptExecutorText, SetConnectTextAndMasking) {
   EXPECT_EQ(exec.ConnectionOptions.RoleName, "");
   EXPECT_EQ(MaskPassword("CONNECT 'a' USER 'u' PASSWORD 'x''y' ROLE 'r'"),
             "CONNECT 'a' USER 'u' PASSWORD '*****' ROLE 'r'");
+  // The value hidden is the password column's, not the first literal after
+  // the word: a row of a users' table is logged as its INSERT or UPDATE.
+  const struct {
+    const char* sql;
+    const char* masked;
+  } rows[] = {
+      {"INSERT INTO USUARIOS (ID, LOGIN, USER_PASSWORD, NOME)\r\nVALUES(1, 'ana', 's3gr''edo', 'Ana, a (1a)')",
+       "INSERT INTO USUARIOS (ID, LOGIN, USER_PASSWORD, NOME)\r\nVALUES(1, 'ana', '*****', 'Ana, a (1a)')"},
+      {"INSERT INTO \"Usuários\" (\"Senha\", LOGIN) VALUES('x,y', 'bia')",
+       "INSERT INTO \"Usuários\" (\"Senha\", LOGIN) VALUES('*****', 'bia')"},
+      {"INSERT INTO U (ID, PASSWORD) VALUES(CAST('2' AS INTEGER), NULL)",
+       "INSERT INTO U (ID, PASSWORD) VALUES(CAST('2' AS INTEGER), NULL)"},
+      {"UPDATE USUARIOS SET \r\nLOGIN='ana',\r\nUSER_SENHA='nova'\r\nWHERE ID=1 AND USER_SENHA = 'velha'",
+       "UPDATE USUARIOS SET \r\nLOGIN='ana',\r\nUSER_SENHA='*****'\r\nWHERE ID=1 AND USER_SENHA = '*****'"},
+      {"INSERT INTO T (ID, NOTA) VALUES(1, 'PASSWORD ''abc''')",
+       "INSERT INTO T (ID, NOTA) VALUES(1, 'PASSWORD ''abc''')"},
+      {"CREATE DATABASE 'x.fdb' USER 'SYSDBA' PASSWORD 'masterkey'",
+       "CREATE DATABASE 'x.fdb' USER 'SYSDBA' PASSWORD '*****'"},
+      {"CONNECT 'a' PASSWORD 'sem fim", "CONNECT 'a' PASSWORD '*****'"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(MaskPassword(row.sql), row.masked) << row.sql;
 
   // Statement bookkeeping of the base.
   TIBSQLExec other;

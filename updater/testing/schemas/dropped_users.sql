@@ -1,8 +1,15 @@
 -- What the update database no longer has, with what stands on it: a
 -- procedure that a trigger calls, a view selects from and a computed column
 -- reads; columns under an index, a unique constraint and the foreign key
--- that refers to it. What stands on them goes first.
+-- that refers to it. What stands on them goes first. The columns that hold
+-- the row's values (VELHA, COD) are kept with their data and named; the
+-- empty one under the foreign key (CODP) is dropped.
 --@ dialect 1
+--@ rows PRODUTO
+--@ expect-target-only VELHA COD
+--@ expect-log Mantida com os seus dados: coluna PRODUTO.VELHA (1 registro com valor)
+--@ expect-log Mantida com os seus dados: coluna PRODUTO.COD (1 registro com valor)
+--@ expect-log removido: ALTER TABLE ITEM DROP CODP
 --@ master
 CREATE TABLE PRODUTO (ID INTEGER NOT NULL, NOME VARCHAR(20), CONSTRAINT PK_PRODUTO PRIMARY KEY (ID));
 CREATE TABLE ITEM (ID INTEGER NOT NULL, PROD INTEGER);

@@ -1,6 +1,7 @@
 -- A column gone from the update database that a procedure's parameter is
--- declared TYPE OF COLUMN of, in a target with rows: the procedure takes its
--- new parameters before the column is dropped. Beside it, a view passing a
+-- declared TYPE OF COLUMN of, in a target with rows (none with a value in
+-- that column, which is dropped: one holding data would be kept): the
+-- procedure takes its new parameters before the column is dropped. Beside it, a view passing a
 -- new input to a procedure.
 --@ dialect 1
 --@ master
@@ -19,4 +20,4 @@ CREATE PROCEDURE P_CHAMA RETURNS (R INTEGER) AS BEGIN SELECT R FROM P_TIPO(1) IN
 CREATE PROCEDURE P_ENTRA (A INTEGER) RETURNS (R INTEGER) AS BEGIN R = A; SUSPEND; END^
 SET TERM ; ^
 CREATE VIEW V_ENTRA (R) AS SELECT R FROM P_ENTRA(1);
-INSERT INTO T VALUES (1, 'a', 2);
+INSERT INTO T VALUES (1, 'a', NULL);

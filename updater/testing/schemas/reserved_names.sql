@@ -1,0 +1,28 @@
+-- Names Firebird 3 reserves (START, ROW, RETURN, OFFSET, TRUE, CONNECT, ...)
+-- and names of other letters, in a dialect-3 database: each comes over
+-- between quotes, and the rows of the new tables with them.
+--@ expect-rows-as-master "Pedidos" "TRUE"
+--@ master
+CREATE TABLE CLIENTES (ID INTEGER NOT NULL PRIMARY KEY);
+CREATE DOMAIN "Dom Valor" NUMERIC(15,2);
+CREATE TABLE "Pedidos" (ID INTEGER NOT NULL PRIMARY KEY, "START" INTEGER, "ROW" VARCHAR(10), "Valor" "Dom Valor",
+  "RETURN" INTEGER DEFAULT 0);
+CREATE INDEX "OFFSET" ON "Pedidos" ("START");
+CREATE TABLE "TRUE" ("DAY" INTEGER, "SECOND" TIMESTAMP);
+CREATE EXCEPTION "CONNECT" 'Pedido sem início';
+CREATE VIEW "OVER" ("START", "ROW") AS SELECT "START", "ROW" FROM "Pedidos";
+SET TERM ^ ;
+CREATE PROCEDURE "ROLLBACK" ("START" INTEGER) RETURNS ("ROW" INTEGER) AS
+BEGIN
+  "ROW" = :"START";
+  SUSPEND;
+END^
+CREATE TRIGGER "TRIM" FOR "Pedidos" ACTIVE BEFORE INSERT AS
+BEGIN
+  IF (NEW."START" IS NULL) THEN EXCEPTION "CONNECT";
+END^
+SET TERM ; ^
+INSERT INTO "Pedidos" (ID, "START", "ROW", "Valor", "RETURN") VALUES (1, 7, 'primeira', 10.5, 2);
+INSERT INTO "TRUE" ("DAY", "SECOND") VALUES (3, '2026-12-18 10:00:00');
+--@ target
+CREATE TABLE CLIENTES (ID INTEGER NOT NULL PRIMARY KEY);
