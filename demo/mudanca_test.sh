@@ -96,8 +96,7 @@ cmake --install "$build" --prefix "$P" > /dev/null || { echo "FALHOU: cmake --in
 awk -v marca="<!-- loja: mudanca -->" '$0 == marca {achou = 1; next}
   achou && /^```sh/ {dentro = 1; next} dentro && /^```/ {exit} dentro {print}' "$fonte/README.md" > "$raiz/bloco.sh"
 head -1 "$raiz/bloco.sh" | grep -q '^PREFIXO=' || { echo "FALHOU: o bloco da mudança não começa nomeando PREFIXO"; exit 1; }
-printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$FB_SERVIDOR_SENHA" > "$raiz/SYSDBA.password"
-chmod 600 "$raiz/SYSDBA.password"
+(umask 077 && printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$FB_SERVIDOR_SENHA" > "$raiz/SYSDBA.password")
 # The machine's server, package and accounts stand in: the test's server (which
 # runs as root, its account) in place of Debian's, made-up users in place of names.
 sed -i -e "s|/etc/firebird/3.0/SYSDBA.password|$raiz/SYSDBA.password|g" \

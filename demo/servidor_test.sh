@@ -56,8 +56,7 @@ ln -s "$fonte/scripts" "$raiz/fonte/scripts"
 ln -s "$fonte/db" "$raiz/fonte/db"
 ln -s "$fonte/platform" "$raiz/fonte/platform"
 # The server's administrator password as Debian's package keeps it, for the test's server.
-printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$FB_SERVIDOR_SENHA" > "$raiz/SYSDBA.password"
-chmod 600 "$raiz/SYSDBA.password"
+(umask 077 && printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$FB_SERVIDOR_SENHA" > "$raiz/SYSDBA.password")
 
 # ---- The README's administrator block, then a workstation's ----------------------
 bloco servidor-administrador | sed "s|/etc/firebird/3.0/SYSDBA.password|$raiz/SYSDBA.password|" > "$raiz/administrador.sh"
