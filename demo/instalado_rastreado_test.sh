@@ -59,8 +59,7 @@ GRUPO=46701
 MEMBRO=46711
 bin=$PREFIXO/bin
 banco=$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/loja.fdb
-printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$FB_SERVIDOR_SENHA" > "$raiz/SYSDBA.password"
-chmod 600 "$raiz/SYSDBA.password"
+(umask 077 && printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$FB_SERVIDOR_SENHA" > "$raiz/SYSDBA.password")
 # The made-up group has no name: the scripts that ask the system whether it
 # exists are told it does.
 getent() { if [ "$1 $2" = "group $GRUPO" ]; then echo "varejon:x:$GRUPO:"; else command getent "$@"; fi; }
@@ -225,6 +224,8 @@ senha_demo=$(head -c 24 /dev/urandom | base64 | tr -dc A-Za-z0-9 | head -c 20)
 (
   set -e
   install -m 0660 "$demo/dados/varejon.gdb" "$FB_SERVIDOR_DADOS/demo.fdb"
+  # Private before the password goes in, as the guide's move does.
+  chmod 600 "$dbin/varejon.ini"
   printf "CREATE USER VAREJON_DEMO PASSWORD '%s' USING PLUGIN Srp;\nGRANT RDB\$ADMIN TO VAREJON_DEMO;\nCOMMIT;\n" "$senha_demo" |
     ISC_USER=SYSDBA ISC_PASSWORD=$FB_SERVIDOR_SENHA isql-fb -q -bail "$dbanco"
   sed -i 's/\r$//; /^\(DataBase\|User_Name\|Password\|RoleName\)=/d' "$dbin/varejon.ini"

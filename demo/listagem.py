@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Lists folders as the judge of the installed programs compares them: every
-entry (links not followed) with its inode, mode, owner, group, size and the
-SHA-256 of a regular file's bytes; one line each, sorted by path. A change the
-file-call trace cannot see (fchmod, fchown, ftruncate, a hard link, a write
-through a descriptor opened earlier) still changes a line here.
+entry (links not followed) with its inode, mode, owner, group, size, the
+SHA-256 of a regular file's bytes and its extended attributes (an ACL among
+them: one that lets someone else read a file leaves its mode as it was); one
+line each, sorted by path. A change the file-call trace cannot see (fchmod,
+fchown, setfacl, ftruncate, a hard link, a write through a descriptor opened
+earlier) still changes a line here.
 
 Usage: listagem.py [--sem-conteudo PADRAO]... PASTA...
   --sem-conteudo PADRAO  files whose name matches the glob keep their line
@@ -51,7 +53,24 @@ def descreve(caminho, sem_conteudo):
         partes += [str(st.st_size), h.hexdigest()]
     elif stat.S_ISLNK(st.st_mode):
         partes.append(os.readlink(caminho))
+    partes += atributos(caminho)
     return " ".join(partes)
+
+
+def atributos(caminho):
+    """The entry's extended attributes (ACLs, capabilities, user data), name=hex value."""
+    try:
+        nomes = os.listxattr(caminho, follow_symlinks=False)
+    except OSError:
+        return []  # a file system without them
+    lista = []
+    for nome in sorted(nomes):
+        try:
+            valor = os.getxattr(caminho, nome, follow_symlinks=False).hex()
+        except OSError as e:
+            valor = "?" + str(e.errno)
+        lista.append("xattr:" + nome + "=" + valor)
+    return lista
 
 
 if __name__ == "__main__":

@@ -14,7 +14,12 @@
 # server, never change root's folder, leave no link in the lock folder or
 # among the copied kept files; once the causes are put right it completes,
 # and root's dbupgrader on the moved installation leaves the root-only file
-# as it was. Needs root (the users are switched with setpriv); skipped otherwise.
+# as it was. A database left in backup mode stops the block before the copy.
+# The completing run is traced: the shop user's password never lands in a
+# file of bin/ others may read, not even for a moment, although the earlier
+# version left varejon.ini 0644 (demo/segredo_privado.py); the server's
+# administrator password is not left exported; the Firebird user is the
+# database's own. Needs root (the users are switched with setpriv); skipped otherwise.
 # Usage: mudanca_test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 fonte=$1
@@ -23,7 +28,7 @@ if [ "$(id -u)" != 0 ]; then
   echo "SKIPPED: usuários do sistema inventados precisam de root (setpriv)"
   exit 77
 fi
-for ferramenta in setpriv isql-fb python3 fuser; do
+for ferramenta in setpriv isql-fb python3 fuser strace fbstat; do
   command -v "$ferramenta" >/dev/null || { echo "FALHOU: $ferramenta ausente (scripts/install-deps.sh)"; exit 1; }
 done
 raiz=$(mktemp -d)
@@ -63,7 +68,8 @@ chgrp "$GRUPO" "$travas" && chmod 2770 "$travas"
 install -d -g "$GRUPO" -m 2770 "$P/execucao" "$DADOS"
 install -g "$GRUPO" -m 660 "$build/dbupdate/varejon.gdb" "$DADOS/varejon.gdb"
 printf '[DBConfig]\r\nDataBase=%s\r\nUser_Name=SYSDBA\r\n[Instalacao]\r\nPastaExecucao=../execucao\r\n' "$DADOS/varejon.gdb" > "$P/bin/varejon.ini"
-chgrp "$GRUPO" "$P/bin/varejon.ini" && chmod 640 "$P/bin/varejon.ini"
+# The earlier version left it readable by everyone.
+chgrp "$GRUPO" "$P/bin/varejon.ini" && chmod 644 "$P/bin/varejon.ini"
 # uplinker's kept files, as A's uplinker left them in the shared folder.
 como $A bash -c "umask 007; printf '[Servicos]\r\nSyncSaib=1\r\n' > '$P/execucao/servicos_zozerirorad.ini'; echo '1;1' > '$P/execucao/omie_caixas_depositados.txt'"
 # C's private database, and root's own file and folder.
@@ -90,8 +96,7 @@ cmake --install "$build" --prefix "$P" > /dev/null || { echo "FALHOU: cmake --in
 . "$fonte/platform/testing/bloco_documentado.sh"
 bloco_documentado "$fonte" mudanca > "$raiz/bloco.sh" || exit 1
 head -1 "$raiz/bloco.sh" | grep -q '^PREFIXO=' || { echo "FALHOU: o bloco da mudança não começa nomeando PREFIXO"; exit 1; }
-printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$FB_SERVIDOR_SENHA" > "$raiz/SYSDBA.password"
-chmod 600 "$raiz/SYSDBA.password"
+(umask 077 && printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$FB_SERVIDOR_SENHA" > "$raiz/SYSDBA.password")
 # The machine's server, package and accounts stand in: the test's server (which
 # runs as root, its account) in place of Debian's, made-up users in place of names.
 sed -i -e "s|/etc/firebird/3.0/SYSDBA.password|$raiz/SYSDBA.password|g" \
@@ -114,8 +119,15 @@ runuser() {
 }
 ROTEIRO
 tail -n +2 "$raiz/bloco.sh" >> "$raiz/roda-bloco.sh"
-bloco() {  # bloco N: the block run as written; its output in $raiz/bloco-N.out, its status returned
-  bash -e "$raiz/roda-bloco.sh" > "$raiz/bloco-$1.out" 2>&1
+# The server administrator's password served the one command that needed it.
+echo '[ -z "${ISC_PASSWORD:-}" ] || { echo "FALHOU: a senha do SYSDBA ficou exportada"; exit 1; }' >> "$raiz/roda-bloco.sh"
+bloco() {  # bloco N: the block run as written (umask 022), traced; its output in $raiz/bloco-N.out, its status returned
+  (umask 022 && strace -f -y -s 256 -qq -o "$raiz/bloco-$1.rastro" -e trace=%file,umask,fchmod,fsetxattr,%process \
+    bash -e "$raiz/roda-bloco.sh") > "$raiz/bloco-$1.out" 2>&1
+}
+modo_copia() {  # modo_copia BEGIN|END: the old database's backup mode, by root with a lock folder of its own
+  mkdir -p -m 700 "$raiz/travas-teste"
+  echo "ALTER DATABASE $1 BACKUP;" | FIREBIRD_LOCK=$raiz/travas-teste isql-fb -q -user SYSDBA "$DADOS/varejon.gdb"
 }
 pasta_root() { stat -c '%u %a' "$raiz/pasta-root"; ls -A "$raiz/pasta-root"; }
 antes_root=$(pasta_root)
@@ -135,9 +147,22 @@ bloco 2
 [ "$(pasta_root)" = "$antes_root" ] || falha "a pasta do root mudou pelo link de A: $(pasta_root)"
 # A puts their folder right.
 como $A rm "$upl"
+rm -f "$FB_SERVIDOR_DADOS/loja.fdb"
+
+# The database left in backup mode: stopped before the copy, saying how to end the mode.
+modo_copia BEGIN || falha "o banco antigo não entrou em modo de cópia"
+bloco modo && falha "o bloco seguiu com o banco em modo de cópia"
+grep -q "PARE: $DADOS/varejon.gdb está em modo de cópia" "$raiz/bloco-modo.out" && grep -qF "ALTER DATABASE END BACKUP" "$raiz/bloco-modo.out" ||
+  falha "o bloco não disse que o banco está em modo de cópia: $(tail -3 "$raiz/bloco-modo.out")"
+[ ! -e "$FB_SERVIDOR_DADOS/loja.fdb" ] || falha "o banco em modo de cópia foi copiado para o servidor"
+modo_copia END || falha "o modo de cópia do banco antigo não terminou"
 
 # 3: the block again, whole.
+find "$P/bin" -maxdepth 1 -printf '%p %m\n' > "$raiz/bin.antes"
 bloco 3 || falha "o bloco não terminou depois de tudo posto em ordem: $(cat "$raiz/bloco-3.out")"
+python3 "$fonte/demo/segredo_privado.py" "$raiz/bloco-3.rastro" 022 --antes "$raiz/bin.antes" "$P/bin" || falha "o bloco abriu a senha da loja a outros"
+grep -q "^User_Name=VAREJON_LOJA\$" <(tr -d '\r' < "$P/bin/varejon.ini") ||
+  falha "varejon.ini não nomeia o usuário do banco (VAREJON_LOJA): $(tr -d '\r' < "$P/bin/varejon.ini")"
 [ "$(pasta_root)" = "$antes_root" ] || falha "a pasta do root mudou: $(pasta_root)"
 restos=$(find "$travas" -mindepth 1 \( -type l -o ! -user 0 \) -printf '%P ')
 [ -z "$restos" ] || falha "a pasta de travas guarda o que os membros deixaram: $restos"

@@ -23,7 +23,7 @@ if [ "$(id -u)" != 0 ]; then
   echo "SKIPPED: dois usuários do sistema precisam de root (setpriv)"
   exit 77
 fi
-for ferramenta in setpriv isql-fb python3 fbsvcmgr; do
+for ferramenta in setpriv isql-fb python3 fbsvcmgr strace; do
   command -v "$ferramenta" >/dev/null || { echo "FALHOU: $ferramenta ausente (scripts/install-deps.sh)"; exit 1; }
 done
 raiz=$(mktemp -d)
@@ -54,8 +54,7 @@ ln -s "$fonte/scripts" "$raiz/fonte/scripts"
 ln -s "$fonte/db" "$raiz/fonte/db"
 ln -s "$fonte/platform" "$raiz/fonte/platform"
 # The server's administrator password as Debian's package keeps it, for the test's server.
-printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$FB_SERVIDOR_SENHA" > "$raiz/SYSDBA.password"
-chmod 600 "$raiz/SYSDBA.password"
+(umask 077 && printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$FB_SERVIDOR_SENHA" > "$raiz/SYSDBA.password")
 
 # ---- The guide's administrator block, then a workstation's ----------------------
 bloco servidor-administrador | sed "s|/etc/firebird/3.0/SYSDBA.password|$raiz/SYSDBA.password|" > "$raiz/administrador.sh"
@@ -76,6 +75,9 @@ head -1 "$raiz/administrador.sh" | grep -q '^PREFIXO=' || falha "o bloco do admi
   set -e
   # shellcheck disable=SC1090
   . <(tail -n +2 "$raiz/administrador.sh")
+  # The server administrator's password served its one command: root's shell
+  # (and every su or runuser after it) does not carry it on.
+  [ -z "${ISC_PASSWORD:-}" ] || { echo "FALHOU: o bloco do administrador deixou a senha do SYSDBA exportada no shell do root"; exit 1; }
 ) > "$raiz/administrador.out" 2>&1 || { cat "$raiz/administrador.out"; echo "FALHOU: o bloco do administrador do guia"; exit 1; }
 bin1=$raiz/estacao1/bin
 ini=$bin1/varejon.ini
@@ -85,17 +87,27 @@ grep -q '^RoleName=RDB\$ADMIN' <(tr -d '\r' < "$ini") || falha "varejon.ini sem 
 # The test's bound and the test server's backup folder.
 sed -i "s|^PastaBackupServidor=.*|PastaBackupServidor=$FB_SERVIDOR_COPIAS\r|" "$ini"
 printf '[Instalacao]\r\nPrazoPosseFila=4\r\n' >> "$ini"
-# The workstation: its own installation, the server's ini.
+# The workstation: its own installation, with the varejon.ini an earlier
+# version left open to everyone, then the server's ini taken as the guide
+# says, by root (umask 022), every file call traced: the password never in a
+# file of bin/ others may read, not even for a moment (demo/segredo_privado.py).
 cmake --install "$build" --prefix "$raiz/estacao2" > /dev/null || { echo "FALHOU: cmake --install da estação 2"; exit 1; }
 bin2=$raiz/estacao2/bin
+printf '[DBConfig]\r\nDataBase=/srv/varejon/dados/varejon.gdb\r\nUser_Name=SYSDBA\r\n' > "$bin2/varejon.ini"
+chmod 644 "$bin2/varejon.ini"
 bloco servidor-estacao > "$raiz/estacao.sh"
-(
-  PREFIXO=$raiz/estacao2 GRUPO=$GRUPO SERVIDOR=127.0.0.1
-  scp() { cp "$ini" "$2"; }
-  set -e
-  # shellcheck disable=SC1090
-  . <(tail -n +2 "$raiz/estacao.sh")
-) > "$raiz/estacao.out" 2>&1 || { cat "$raiz/estacao.out"; falha "o bloco da estação do guia"; }
+{
+  printf 'PREFIXO=%q GRUPO=%q SERVIDOR=127.0.0.1\n' "$raiz/estacao2" "$GRUPO"
+  printf 'scp() { cp %q "$2"; }\n' "$ini"
+  tail -n +2 "$raiz/estacao.sh"
+} > "$raiz/roda-estacao.sh"
+find "$bin2" -maxdepth 1 -printf '%p %m\n' > "$raiz/estacao.antes"
+(umask 022 && strace -f -y -s 256 -qq -o "$raiz/estacao.rastro" -e trace=%file,umask,fchmod,fsetxattr,%process \
+  bash -e "$raiz/roda-estacao.sh") > "$raiz/estacao.out" 2>&1 || { cat "$raiz/estacao.out"; falha "o bloco da estação do guia"; }
+python3 "$fonte/demo/segredo_privado.py" "$raiz/estacao.rastro" 022 --antes "$raiz/estacao.antes" "$bin2" || falha "o bloco da estação do guia abriu a senha a outros"
+[ "$(stat -c '%a %U %g' "$bin2/varejon.ini")" = "640 root $GRUPO" ] || falha "varejon.ini da estação é $(stat -c '%a %U %g' "$bin2/varejon.ini")"
+cmp -s "$ini" "$bin2/varejon.ini" || falha "varejon.ini da estação não é o do servidor: $(tr -d '\r' < "$bin2/varejon.ini")"
+[ -z "$(find "$bin2" -maxdepth 1 -name '.varejon.ini.*')" ] || falha "o bloco da estação deixou arquivos em $bin2"
 
 # ---- The shop's users ----------------------------------------------------------------
 for u in $A $B; do

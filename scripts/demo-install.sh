@@ -59,8 +59,11 @@ while IFS=';' read -r cnpj razao; do
   [ -n "$cnpj" ] && empresas+=(--empresa "$razao:$cnpj")
 done < <(printf 'SET HEADING OFF;\nSELECT DISTINCT TRIM(CNFE_CNPJ) || %s || TRIM(UPPER(CNFE_RAZAO_SOCIAL)) FROM CONF_NFE;\n' "';'" |
          isql-fb -q -user SYSDBA "$banco" | sed -e 's/^ *//' -e 's/ *$//' -e '/^$/d')
-"$build/demo/simulador_sefaz" --exportar-pki "$prefixo/demo-pki" "${empresas[@]}"
-cp "$prefixo/demo-pki/ca.pem" "$bin/simulador-ca.pem"
+# The keys and their passwords are private from their first byte (even a
+# test PKI's: the rule for every secret a script writes); the CA's
+# certificate, which every user's programs read, is copied out open.
+(umask 077 && "$build/demo/simulador_sefaz" --exportar-pki "$prefixo/demo-pki" "${empresas[@]}")
+install -m 644 "$prefixo/demo-pki/ca.pem" "$bin/simulador-ca.pem"
 install -d -m 700 "$bin/Certificados" "$bin/Certificados/CurrentUser" "$bin/Certificados/CurrentUser/My"
 for p12 in "$prefixo"/demo-pki/*.p12; do
   cnpj=$(basename "$p12" .p12)

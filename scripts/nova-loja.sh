@@ -2,51 +2,67 @@
 # Makes a shop's own, empty database for an installation made with
 # `cmake --install BUILD --prefix PREFIX`, and points the installation at it.
 #
-# Usage: scripts/nova-loja.sh [--substituir] PREFIX BANCO "RAZÃO SOCIAL" CNPJ UF
+# Usage: scripts/nova-loja.sh [--substituir] [--usuario-existente] PREFIX BANCO "RAZÃO SOCIAL" CNPJ UF
 #   PREFIX  the installation (PREFIX/bin with the programs and firebird/)
 #   BANCO   one of:
 #           - a folder of this machine: one OS user's shop. The database is
 #             BANCO/varejon.gdb, opened by the embedded engine; the folder is
 #             that user's own (made 0700), and the script runs as that user,
-#             who owns the installation too (README, "One user").
+#             who owns the installation too (docs/install-one-user.md).
 #           - "host:path" or "host/port:path": a shop of several OS users or
-#             workstations, served by the Firebird server (README, "Several
-#             users"). The database is made through the server (CREATE
+#             workstations, served by the Firebird server (docs/install-several-users.md). The database is made through the server (CREATE
 #             DATABASE over the network, so the server's account owns the
 #             file) as the server's administrator, whose user and password come
 #             from ISC_USER and ISC_PASSWORD (`. /etc/firebird/3.0/SYSDBA.password`
-#             sets both). The shop's programs connect as the Firebird user
-#             VAREJON_USUARIO_BANCO ("VAREJON" by default) with the role
-#             RDB$ADMIN in this database: made when the server lacks it, with
-#             VAREJON_SENHA_BANCO or a random password; an existing one keeps
-#             its password, which VAREJON_SENHA_BANCO must then give.
+#             sets both). The shop's programs connect as a Firebird user of this
+#             database alone, with the role RDB$ADMIN in it: VAREJON_USUARIO_BANCO,
+#             by default VAREJON_ and the database file's name (loja.fdb:
+#             VAREJON_LOJA), made with VAREJON_SENHA_BANCO or a random password.
+#             Firebird's users belong to the whole server: a user that exists
+#             already is refused (whoever reads its password in one shop's
+#             varejon.ini would open this database too), naming the databases
+#             where it holds rights, unless --usuario-existente asks for it;
+#             its password then comes in VAREJON_SENHA_BANCO.
 #   RAZÃO SOCIAL, CNPJ (14 digits), UF (two letters): company 1
 #   --substituir  the installation names a database already: point it at the
 #             new one instead (the old database is left as it is).
+#   --usuario-existente  take the existing Firebird user VAREJON_USUARIO_BANCO
+#             for this database too (server road only).
 #
 # The database holds db/schema.sql and db/reference_data.sql, company 1 with
 # its settings rows, the menu of the packages and the user groups a shop
 # starts with (the demo's first day has them), the administrator (login
-# ADMIN, password varejon: change it in Usuários e Permissões), and the cash
-# ledgers' accounts of db/contas_caixa.sql (cost centre 0 and the till's
-# accounts, for every company) — none of the demo's customers, goods, notes
-# or settings. PREFIX/bin/varejon.ini is written naming the database (an
-# earlier one is kept as varejon.ini.anterior); for a server database it holds
-# the shop user's password, so it is readable by its owner and the shop's
-# group VAREJON_GRUPO ("varejon" by default, when it exists) only, and
-# writable by its owner alone.
+# ADMIN, password varejon), and the cash ledgers' accounts of
+# db/contas_caixa.sql (cost centre 0 and the till's accounts, for every
+# company) — none of the demo's customers, goods, notes or settings.
+# PREFIX/bin/varejon.ini is written naming the database (an earlier one is
+# kept as varejon.ini.anterior); for a server database it holds the shop
+# user's password, so it is readable by its owner and the shop's group
+# VAREJON_GRUPO ("varejon" by default, when it exists) only, and writable by
+# its owner alone. Every file this script makes is private from its first
+# byte (umask 077), and takes its group and mode before it is renamed into
+# place. A failure after the database was made says so and leaves no
+# temporary file behind.
 set -euo pipefail
 falha() {  # falha CODE TEXT: says why on standard error and ends, nothing changed
   echo "nova-loja.sh: $2" >&2
   exit "$1"
 }
+# The shop user's password goes into files here: none is ever readable by
+# others, not even for the moment between its creation and its chmod.
+umask 077
 substituir=0
-if [ "${1:-}" = --substituir ]; then
-  substituir=1
+usuario_existente=0
+while :; do
+  case "${1:-}" in
+    --substituir) substituir=1 ;;
+    --usuario-existente) usuario_existente=1 ;;
+    *) break ;;
+  esac
   shift
-fi
+done
 if [ $# -ne 5 ]; then
-  echo "uso: $0 [--substituir] PREFIXO BANCO \"RAZÃO SOCIAL\" CNPJ UF   (BANCO: uma pasta, ou servidor:caminho)" >&2
+  echo "uso: $0 [--substituir] [--usuario-existente] PREFIXO BANCO \"RAZÃO SOCIAL\" CNPJ UF   (BANCO: uma pasta, ou servidor:caminho)" >&2
   exit 2
 fi
 raiz=$(cd "$(dirname "$0")/.." && pwd)
@@ -105,9 +121,13 @@ if [ $servidor = 1 ]; then
   [[ $caminho_servidor == /* ]] || falha 2 "o caminho do banco no servidor deve ser absoluto: $banco"
   [ -n "${ISC_USER:-}" ] && [ -n "${ISC_PASSWORD:-}" ] ||
     falha 2 "para criar o banco pelo servidor, dê o usuário e a senha do administrador do Firebird em ISC_USER e ISC_PASSWORD (no Debian: . /etc/firebird/3.0/SYSDBA.password)"
-  usuario_banco=$(tr '[:lower:]' '[:upper:]' <<<"${VAREJON_USUARIO_BANCO:-VAREJON}")
+  # One Firebird user per database: the server's users are the whole
+  # server's, and a shop's varejon.ini is read by all of that shop's users.
+  arquivo_banco=${caminho_servidor##*/}
+  padrao=VAREJON_$(tr '[:lower:]' '[:upper:]' <<<"${arquivo_banco%.*}" | tr -c 'A-Z0-9_\n' '_')
+  usuario_banco=$(tr '[:lower:]' '[:upper:]' <<<"${VAREJON_USUARIO_BANCO:-${padrao:0:31}}")
   [[ $usuario_banco =~ ^[A-Z][A-Z0-9_]{0,30}$ ]] ||
-    falha 2 "o usuário do banco deve ser um nome simples (letras, dígitos e _): $usuario_banco"
+    falha 2 "o usuário do banco deve ser um nome simples de até 31 letras, dígitos e _: $usuario_banco (dê outro em VAREJON_USUARIO_BANCO)"
   [ "$usuario_banco" != SYSDBA ] || falha 2 "os programas da loja não se conectam como SYSDBA; dê outro VAREJON_USUARIO_BANCO"
   senha_banco=${VAREJON_SENHA_BANCO:-}
   if [ -n "$senha_banco" ] && ! [[ $senha_banco =~ ^[A-Za-z0-9._@%+=-]{8,64}$ ]]; then
@@ -117,13 +137,21 @@ if [ $servidor = 1 ]; then
   existe=$(fbsvcmgr "$hospedeiro:service_mgr" action_display_user sec_username "$usuario_banco" 2>&1) ||
     falha 1 "o servidor $hospedeiro não respondeu como administrador: $existe"
   usuario_novo=1
-  if grep -qi "$usuario_banco" <<<"$existe"; then
+  if awk -v u="$usuario_banco" 'toupper($1) == u { achou = 1 } END { exit !achou }' <<<"$existe"; then
     usuario_novo=0
+    direitos=$(bash "$raiz/scripts/bancos-do-usuario.sh" "$banco" "$usuario_banco")
+    if [ $usuario_existente = 0 ]; then
+      falha 2 "o usuário $usuario_banco já existe no servidor $hospedeiro, e os usuários do Firebird valem para o servidor todo: quem lê a senha dele no varejon.ini de uma loja abre o banco de outra. $direitos Dê outro nome em VAREJON_USUARIO_BANCO; ou, para que este banco também o use (só bancos da mesma loja), rode de novo com --usuario-existente e a senha dele em VAREJON_SENHA_BANCO"
+    fi
     [ -n "$senha_banco" ] ||
-      falha 2 "o usuário $usuario_banco já existe no servidor $hospedeiro: dê a senha dele em VAREJON_SENHA_BANCO (ou outro usuário em VAREJON_USUARIO_BANCO)"
+      falha 2 "o usuário $usuario_banco já existe no servidor $hospedeiro: dê a senha dele em VAREJON_SENHA_BANCO"
+    echo "nova-loja.sh: o usuário $usuario_banco, que já existe, recebe também este banco (--usuario-existente). $direitos" >&2
+  elif [ $usuario_existente = 1 ]; then
+    falha 2 "--usuario-existente pede um usuário que já existe, e o servidor $hospedeiro não tem $usuario_banco; rode sem essa opção para criá-lo"
   fi
   [ -n "$senha_banco" ] || senha_banco=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24)
 else
+  [ $usuario_existente = 0 ] || falha 2 "--usuario-existente vale só para um banco do servidor (servidor:caminho)"
   # The database folder: a new one, or an empty one of this user's, never one of the installation's.
   alvo=$2
   existente=$alvo
@@ -147,8 +175,31 @@ else
   fi
 fi
 
+# Whatever ends the script leaves no temporary file; a failure once the
+# database may exist says which database that is.
 trabalho=$(mktemp -d)
-trap 'rm -rf "$trabalho"' EXIT
+novo_ini=
+nova_anterior=
+criando=0
+apontado=0
+limpa() {
+  local codigo=$?
+  rm -rf "$trabalho"
+  [ -z "$novo_ini" ] || rm -f "$novo_ini"
+  [ -z "$nova_anterior" ] || rm -f "$nova_anterior"
+  if [ "$codigo" != 0 ] && [ $criando = 1 ] && [ $apontado = 0 ] && banco_existe; then
+    echo "nova-loja.sh: o banco $banco foi criado, mas $ini continua como estava (não aponta para ele). Para rodar de novo com o mesmo caminho, apague antes esse banco (pelo servidor: DROP DATABASE como o administrador do Firebird; de um usuário: o arquivo), ou dê outro caminho." >&2
+  fi
+  return "$codigo"
+}
+trap limpa EXIT
+banco_existe() {  # the database is there, made by this run
+  if [ $servidor = 1 ]; then
+    [ "$(printf 'SET HEADING OFF;\nSELECT 4321 FROM RDB$DATABASE;\n' | isql-fb -q -nodbtriggers "$banco" 2>&1 | grep -c 4321)" != 0 ]
+  else
+    [ -e "$banco" ]
+  fi
+}
 # The menu of the packages and the user groups: the demo's first day holds
 # them between these two headings, and they are no demo data.
 sed -n '/^\/\* ---- Menu:/,/^\/\* ---- The administrator/{/^\/\* ---- The administrator/!p}' \
@@ -207,6 +258,7 @@ if [ $servidor = 1 ]; then
   } > "$trabalho/usuario.sql"
   scripts+=("$trabalho/usuario.sql")
 fi
+criando=1
 bash "$raiz/db/criar_banco.sh" "$banco" "${scripts[@]}"
 
 if [ $servidor = 1 ]; then
@@ -216,63 +268,84 @@ if [ $servidor = 1 ]; then
      grep -q "Statement failed\|SQLSTATE" <<<"$saida"; then
     falha 1 "o banco $banco foi criado, mas o usuário $usuario_banco não se conecta a ele: $saida"
   fi
-  chaves="DataBase=$banco\r\nUser_Name=$usuario_banco\r\nPassword=$senha_banco\r\nRoleName=RDB\$ADMIN\r\nSQLDialect=1\r\n"
+  # Written by the shell itself: the password is never on a command line, which others may read.
+  printf 'DataBase=%s\nUser_Name=%s\nPassword=%s\nRoleName=RDB$ADMIN\nSQLDialect=1\n' "$banco" "$usuario_banco" "$senha_banco" > "$trabalho/chaves"
 else
-  chaves="DataBase=$banco\r\nUser_Name=SYSDBA\r\nSQLDialect=1\r\n"
+  printf 'DataBase=%s\nUser_Name=SYSDBA\nSQLDialect=1\n' "$banco" > "$trabalho/chaves"
 fi
 
 # varejon.ini: only the keys that name and open the database are written
 # anew in [DBConfig] (none of the old database's left behind); every other
-# section and key stays. Written beside itself and renamed: bin/ is its
-# writer's alone.
-novo_ini=$(mktemp "$bin/.varejon.ini.XXXXXX")
+# section and key stays. Made in the private work folder, then written into
+# a file beside the ini that is this user's alone from its creation
+# (mktemp), given its group and mode, and only then renamed over the ini:
+# bin/ is its writer's alone.
 if [ -f "$ini" ]; then
-  cp -p "$ini" "$ini.anterior"
-  awk -v chaves="$chaves" '
-    function chave(linha) { sub(/\r$/, "", linha); sub(/=.*/, "", linha); gsub(/^[ \t]+|[ \t]+$/, "", linha); return tolower(linha) }
-    function escreve() { printf "%s", chaves; escrito = 1 }
+  tr -d '\r' < "$ini" | awk -v arquivo_chaves="$trabalho/chaves" '
+    function chave(linha) { sub(/=.*/, "", linha); gsub(/^[ \t]+|[ \t]+$/, "", linha); return tolower(linha) }
+    function escreve(  linha) { while ((getline linha < arquivo_chaves) > 0) print linha; escrito = 1 }
     /^[ \t]*\[/ {
       if (secao == "dbconfig" && !escrito) escreve()
-      secao = tolower($0); sub(/\r$/, "", secao); gsub(/^[ \t]*\[|\][ \t]*$/, "", secao)
+      secao = tolower($0); gsub(/^[ \t]*\[|\][ \t]*$/, "", secao)
       print; next
     }
     secao == "dbconfig" && chave($0) ~ /^(database|hostname|host|server|port|user_name|password|rolename|sqldialect|dbupdate)$/ { next }
     { print }
     END {
       if (!escrito) {
-        if (secao != "dbconfig") printf "[DBConfig]\r\n"
+        if (secao != "dbconfig") printf "[DBConfig]\n"
         escreve()
       }
-    }' "$ini.anterior" > "$novo_ini"
+    }' > "$trabalho/ini"
 else
-  printf '[DBConfig]\r\n%b' "$chaves" > "$novo_ini"
+  { printf '[DBConfig]\n'; cat "$trabalho/chaves"; } > "$trabalho/ini"
 fi
-if [ $servidor = 1 ]; then
+if [ $servidor = 1 ] && ! grep -qi '^[ \t]*PastaBackupServidor[ \t]*=' "$trabalho/ini"; then
   # Where the update's backups go on the server's machine (Debian's folder),
   # unless the earlier file named another.
-  grep -qi '^[ \t]*PastaBackupServidor[ \t]*=' "$novo_ini" ||
-  printf 'PastaBackupServidor=/var/lib/firebird/3.0/backup\r\n' > "$trabalho/backup.txt"
-  [ ! -s "$trabalho/backup.txt" ] || awk -v linha="$(cat "$trabalho/backup.txt")" '
-    { print }
-    /^[ \t]*\[[Dd][Bb][Cc][Oo][Nn][Ff][Ii][Gg]\]/ { print linha }' "$novo_ini" > "$novo_ini.b" && mv -f "$novo_ini.b" "$novo_ini"
-  # The shop user's password: its writer and the shop's group read it, no one else.
-  if getent group "$grupo" >/dev/null; then
-    chgrp "$grupo" "$novo_ini" && chmod 640 "$novo_ini"
+  awk '{ print } /^[ \t]*\[[Dd][Bb][Cc][Oo][Nn][Ff][Ii][Gg]\][ \t]*$/ { print "PastaBackupServidor=/var/lib/firebird/3.0/backup" }' \
+    "$trabalho/ini" > "$trabalho/ini.pasta"
+  mv -f "$trabalho/ini.pasta" "$trabalho/ini"
+fi
+privado() {  # privado ARQUIVO: the mode and group a file of the shop's password gets before its rename
+  if [ $servidor = 1 ] && getent group "$grupo" >/dev/null; then
+    chgrp "$grupo" "$1" && chmod 640 "$1"
   else
-    chmod 600 "$novo_ini"
-    echo "nova-loja.sh: o grupo $grupo não existe; $ini fica legível só por $(id -un) (os usuários da loja o leem pelo grupo: VAREJON_GRUPO)" >&2
+    chmod 600 "$1"
   fi
-else
-  chmod 600 "$novo_ini"
+}
+if [ $servidor = 1 ] && ! getent group "$grupo" >/dev/null; then
+  echo "nova-loja.sh: o grupo $grupo não existe; $ini fica legível só por $(id -un) (os usuários da loja o leem pelo grupo: VAREJON_GRUPO)" >&2
+fi
+novo_ini=$(mktemp "$bin/.varejon.ini.XXXXXX")
+sed 's/$/\r/' "$trabalho/ini" > "$novo_ini"
+privado "$novo_ini"
+if [ -f "$ini" ]; then
+  # The earlier file may hold an earlier password: kept the same private way.
+  nova_anterior=$(mktemp "$bin/.varejon.ini.anterior.XXXXXX")
+  cat "$ini" > "$nova_anterior"
+  privado "$nova_anterior"
+  mv -f "$nova_anterior" "$ini.anterior"
+  nova_anterior=
 fi
 mv -f "$novo_ini" "$ini"
+novo_ini=
+apontado=1
 echo "nova-loja.sh: banco da loja em $banco; $ini aponta para ele."
-echo "  Próximos passos (README, \"A shop's own database\"):"
+echo "  Próximos passos (docs/installing.md):"
 if [ $servidor = 1 ]; then
   echo "  - cada usuário da loja (no grupo $grupo, que lê o varejon.ini) e cada estação roda $bin/dbupgrader, que"
   echo "    confere o banco e abre o frontdesk; um só uplinker trabalha a fila (os outros dizem quem a tem);"
 else
   echo "  - $bin/dbupgrader (confere o banco e abre o frontdesk), sempre por este usuário;"
 fi
-echo "  - no frontdesk: Usuários e Permissões (troque a senha do ADMIN, cadastre os usuários) e Configurações do"
-echo "    Sistema (dados fiscais e certificado); o primeiro caixa abre com fundo 0,00 (README: o primeiro fundo)."
+if [ $servidor = 1 ]; then
+  quem="todo usuário do grupo $grupo, em toda estação"
+else
+  quem="quem o abrir"
+fi
+echo "  - o frontdesk deste sistema só substitui o programa principal da loja e não aplica NENHUMA das permissões que"
+echo "    Usuários e Permissões guarda: roda sempre como o ADMIN (usuário 1, com todos os direitos) para $quem."
+echo "    Ali se troca a senha do ADMIN (varejon) e se cadastram os usuários para o programa principal da loja, que as aplica;"
+echo "  - no frontdesk, Configurações do Sistema (dados fiscais e certificado); o primeiro caixa abre com fundo 0,00"
+echo "    (docs/install-several-users.md: o primeiro fundo)."

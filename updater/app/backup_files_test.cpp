@@ -4,6 +4,7 @@
 // backup-mode messages' command line.
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -234,19 +235,45 @@ TEST_F(BackupFiles, AFullDiskIsSaidBeforeAnythingChanges) {
 
 // The database already in backup mode (a run killed midway): the message
 // gives the command line that ends it with the programs' engine root and lock
-// folder, and that command line, run by a shell, ends it.
+// folder, as the database file's owner (root runs it whole, through runuser;
+// the owner, the tool after "--": the engine run as root in that user's lock
+// folder would follow the links the user left there), and that command line,
+// run by a shell, ends it.
 TEST_F(BackupFiles, TheBackupModeMessageGivesTheToolsWholeCommandLine) {
   auto begin = updater::testing::RunIsql(database_, "ALTER DATABASE BEGIN BACKUP;\nCOMMIT;\n");
   ASSERT_EQ(begin.exitCode, 0) << begin.output;
+  const auto name = [](uid_t uid) {
+    const passwd* entry = ::getpwuid(uid);
+    return entry != nullptr ? std::string(entry->pw_name) : std::to_string(uid);
+  };
+  const std::string owner = name(::geteuid());
   std::string error;
   EXPECT_EQ(BackupDatabase(Ini(), "20240101120000", verify_, error), "");
-  const std::string command = std::string("echo 'ALTER DATABASE END BACKUP;' | FIREBIRD=") + ::getenv("FIREBIRD") +
-                              " FIREBIRD_LOCK=" + ::getenv("FIREBIRD_LOCK") + " isql-fb -user SYSDBA " +
-                              database_.string();
+  const std::string tool = std::string("env FIREBIRD=") + ::getenv("FIREBIRD") +
+                           " FIREBIRD_LOCK=" + ::getenv("FIREBIRD_LOCK") + " isql-fb -user SYSDBA " +
+                           database_.string();
+  const std::string command = "echo 'ALTER DATABASE END BACKUP;' | runuser -u " + owner + " -- " + tool;
   ASSERT_TRUE(error.ends_with(command)) << error;
+  EXPECT_NE(error.find("como o usuário " + owner + ", dono do banco, nunca como outro usuário nem como root"),
+            std::string::npos)
+      << error;
   ASSERT_TRUE(HeldInBackupMode(database_));
+  if (::geteuid() == 0) {
+    // Root's message for another user's file names that user.
+    const passwd* other = ::getpwnam("nobody");
+    if (other != nullptr) {
+      ASSERT_EQ(::chown(database_.c_str(), other->pw_uid, static_cast<gid_t>(-1)), 0);
+      error.clear();
+      EXPECT_EQ(BackupDatabase(Ini(), "20240101120001", verify_, error), "");
+      EXPECT_NE(error.find("| runuser -u nobody -- env FIREBIRD="), std::string::npos) << error;
+      EXPECT_NE(error.find("como o usuário nobody, dono do banco"), std::string::npos) << error;
+      ASSERT_EQ(::chown(database_.c_str(), ::geteuid(), static_cast<gid_t>(-1)), 0);
+    }
+  }
   // Run in an environment that names no engine root: the command line's own.
-  const platform::ProgramResult ended = platform::RunProgram({"env", "-u", "FIREBIRD", "-u", "FIREBIRD_LOCK", "sh", "-c", command});
+  // Root runs the whole line, the owner what follows "--".
+  const std::string run = ::geteuid() == 0 ? command : "echo 'ALTER DATABASE END BACKUP;' | " + tool;
+  const platform::ProgramResult ended = platform::RunProgram({"env", "-u", "FIREBIRD", "-u", "FIREBIRD_LOCK", "sh", "-c", run});
   EXPECT_EQ(ended.exitCode, 0) << ended.output;
   EXPECT_FALSE(HeldInBackupMode(database_));
 }

@@ -1,7 +1,9 @@
 #include "updater/app/upgrader_settings.h"
 
 #include <ibase.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -142,13 +144,40 @@ std::string BackupModeRefusal(const platform::db::DbError& e, const platform::db
          " em modo de cópia (ALTER DATABASE BEGIN BACKUP): " + e.Message() + ". Nada foi alterado.";
 }
 
+// The OS user who owns the database file (its number when the system knows no
+// name for it).
+std::string FileOwner(const fs::path& file) {
+  struct stat st {};
+  const uid_t uid = ::stat(file.c_str(), &st) == 0 ? st.st_uid : ::geteuid();
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::string buffer(16384, '\0');
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+    return found->pw_name;
+  return std::to_string(uid);
+}
+
 // The command line that ends the backup mode with the engine's own tool, in
-// the engine root and lock folder the programs use.
-std::string EndBackupCommand(const platform::db::ConnectionParams& live, bool local) {
+// the engine root and lock folder the programs use. A file of this machine is
+// ended as its owner: the engine run by anyone else (root) opens that user's
+// lock files by their fixed names and follows whatever links the user left
+// there. Root runs the whole line; the owner, what follows "--".
+std::string EndBackupCommand(const platform::db::ConnectionParams& live, bool local, const fs::path& database) {
   std::string isql = "isql-fb -user " + platform::db::PalavraDoShell(UserName(live));
   if (!local) isql += " -password SENHA";
   isql += " " + platform::db::PalavraDoShell(live.database);
-  return "echo 'ALTER DATABASE END BACKUP;' | " + platform::db::ComandoComRaizDoMotor(isql);
+  if (!local) return "echo 'ALTER DATABASE END BACKUP;' | " + platform::db::ComandoComRaizDoMotor(isql);
+  return "echo 'ALTER DATABASE END BACKUP;' | runuser -u " + platform::db::PalavraDoShell(FileOwner(database)) +
+         " -- env " + platform::db::ComandoComRaizDoMotor(isql);
+}
+
+// Who may run EndBackupCommand, said before it.
+std::string EndBackupRunner(bool local, const fs::path& database) {
+  if (!local) return "";
+  const std::string owner = FileOwner(database);
+  return " como o usuário " + owner + ", dono do banco, nunca como outro usuário nem como root (o Firebird seguiria os "
+         "links da pasta de travas de " + owner + "): root roda a linha inteira, " + owner +
+         " só o que vem depois de \"--\"";
 }
 
 // Copies the live file between BEGIN BACKUP and END BACKUP, so that what
@@ -170,8 +199,8 @@ bool CopyInBackupMode(const platform::db::ConnectionParams& live, bool local, co
       error = "O banco de dados " + live.database +
               " já está em modo de cópia (ALTER DATABASE BEGIN BACKUP), de outro programa de cópia ou de uma "
               "cópia interrompida: a cópia de segurança não foi feita e nada foi alterado. Se nenhuma cópia "
-              "estiver em andamento, encerre esse modo e rode a atualização de novo: " +
-              EndBackupCommand(live, local);
+              "estiver em andamento, rode a atualização de novo depois de encerrar esse modo" +
+              EndBackupRunner(local, database) + ": " + EndBackupCommand(live, local, database);
       return false;
     }
   } catch (const std::exception& e) {
@@ -208,7 +237,8 @@ bool CopyInBackupMode(const platform::db::ConnectionParams& live, bool local, co
     mode->End();
   } catch (const std::exception& e) {
     error = "O banco de dados " + live.database + " ficou em modo de cópia (ALTER DATABASE END BACKUP falhou: " +
-            e.what() + "). Nada foi alterado. Encerre esse modo com: " + EndBackupCommand(live, local);
+            e.what() + "). Nada foi alterado. Encerre esse modo" + EndBackupRunner(local, database) + ": " +
+            EndBackupCommand(live, local, database);
     std::error_code ec;
     fs::remove(copy, ec);
     return false;

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# scripts/nova-loja.sh on the server road, run by root (umask 022) against a
+# Firebird server of the test's own, every file call traced:
+# - no file that holds the shop's password is ever open to others, nor to a
+#   group other than the shop's, from its creation on (demo/segredo_privado.py):
+#   the new varejon.ini and the kept varejon.ini.anterior, also over an
+#   earlier varejon.ini an older version left 0644;
+# - --substituir on a server installation points it at the new database and
+#   leaves no temporary file; a failure after the database was made says
+#   which database was made, leaves the ini as it was and no temporary file;
+# - two shops on one server get a Firebird user each: the second shop's
+#   credentials do not open the first one's database; an existing user is
+#   taken only when asked (--usuario-existente), naming where it holds rights;
+# - the listing that judges the installed programs (demo/listagem.py) sees an
+#   ACL given to varejon.ini.
+# Needs root (strace of the whole script, a made-up group); skipped otherwise.
+# Usage: nova_loja_servidor_test.sh SOURCE_DIR BUILD_DIR
+set -uo pipefail
+fonte=$1
+build=$2
+if [ "$(id -u)" != 0 ]; then
+  echo "SKIPPED: o grupo inventado e o rastro do script precisam de root"
+  exit 77
+fi
+for ferramenta in strace isql-fb python3 fbsvcmgr; do
+  command -v "$ferramenta" >/dev/null || { echo "FALHOU: $ferramenta ausente (scripts/install-deps.sh)"; exit 1; }
+done
+raiz=$(mktemp -d)
+chmod 755 "$raiz"
+. "$fonte/platform/testing/servidor_firebird.sh"
+encerrar() {
+  servidor_firebird_para
+  rm -rf "$raiz"
+}
+trap encerrar EXIT
+falhou=0
+falha() { echo "FALHOU: $*"; falhou=1; }
+servidor_firebird_inicia "$raiz/servidor" || { echo "FALHOU: o servidor de teste não começou"; exit 1; }
+
+GRUPO=46901
+export GRUPO
+# The made-up group has no name: the script's question whether it exists is told it does.
+getent() { if [ "$1 $2" = "group $GRUPO" ]; then echo "varejon:x:$GRUPO:"; else command getent "$@"; fi; }
+export -f getent
+instala() {  # instala PREFIXO: a fresh installation, root's
+  cmake --install "$build" --prefix "$1" > /dev/null || { echo "FALHOU: cmake --install $1"; exit 1; }
+}
+endereco() { echo "$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/$1"; }
+# nova_loja NOME [ARGS...]: the script as root with umask 022 and the server's
+# administrator in the environment, traced; its output in $raiz/NOME.out, its status returned.
+nova_loja() {
+  local nome=$1
+  shift
+  (umask 022 && cd / && ISC_USER=SYSDBA ISC_PASSWORD=$FB_SERVIDOR_SENHA VAREJON_GRUPO=$GRUPO \
+    strace -f -y -s 256 -qq -o "$raiz/$nome.rastro" -e trace=%file,umask,fchmod,fsetxattr,%process \
+    bash "$fonte/scripts/nova-loja.sh" "$@") > "$raiz/$nome.out" 2>&1
+}
+julga() {  # julga NOME BIN: nothing in BIN ever open to others while it held the password
+  python3 "$fonte/demo/segredo_privado.py" "$raiz/$1.rastro" 022 "$2" || falha "$1: $(cat "$raiz/$1.out")"
+}
+temporarios() { find "$1" -maxdepth 1 -name '.varejon.ini.*' -printf '%f '; }
+ini_de() { tr -d '\r' < "$1/varejon.ini"; }
+chave() { ini_de "$1" | sed -n "s/^$2=//p" | head -1; }
+conta_empresas() {  # conta_empresas BANCO USUARIO SENHA: EMPRESA's rows as that user sees them
+  printf 'SET HEADING OFF;\nSELECT COUNT(*) FROM EMPRESA;\n' |
+    ISC_USER=$2 ISC_PASSWORD=$3 isql-fb -q -role 'RDB$ADMIN' "$1" 2>&1 | tr -d ' \n'
+}
+
+# ---- Shop 3: a new installation, then an earlier 0644 ini replaced -----------------
+P3=$raiz/loja3
+instala "$P3"
+bin3=$P3/bin
+nova_loja loja3 "$P3" "$(endereco loja3.fdb)" "Padaria Tres Ltda" 11222333000181 SP ||
+  falha "nova-loja.sh da loja 3: $(cat "$raiz/loja3.out")"
+julga loja3 "$bin3"
+[ "$(stat -c '%a %u %g' "$bin3/varejon.ini")" = "640 0 $GRUPO" ] || falha "varejon.ini é $(stat -c '%a %u %g' "$bin3/varejon.ini")"
+usuario3=$(chave "$bin3" User_Name)
+senha3=$(chave "$bin3" Password)
+[ "$usuario3" = VAREJON_LOJA3 ] || falha "o usuário da loja 3 é \"$usuario3\", não o do banco (VAREJON_LOJA3)"
+[ "$(conta_empresas "$(endereco loja3.fdb)" "$usuario3" "$senha3")" = 1 ] || falha "o usuário da loja 3 não lê o banco dela"
+grep -q "não aplica NENHUMA das permissões" "$raiz/loja3.out" || falha "nova-loja.sh não disse que o frontdesk não aplica as permissões: $(cat "$raiz/loja3.out")"
+
+# --substituir over the ini an earlier version left open to everyone.
+chmod 644 "$bin3/varejon.ini"
+cp "$bin3/varejon.ini" "$raiz/ini3.antes"
+nova_loja substituir "$P3" "$(endereco loja3b.fdb)" "Padaria Tres Ltda" 11222333000181 SP &&
+  falha "nova-loja.sh trocou o banco sem --substituir"
+nova_loja substituir --substituir "$P3" "$(endereco loja3b.fdb)" "Padaria Tres Ltda" 11222333000181 SP ||
+  falha "nova-loja.sh --substituir no servidor: $(cat "$raiz/substituir.out")"
+julga substituir "$bin3"
+[ "$(chave "$bin3" DataBase)" = "$(endereco loja3b.fdb)" ] || falha "varejon.ini não aponta para loja3b.fdb: $(ini_de "$bin3")"
+[ "$(chave "$bin3" PastaBackupServidor)" = /var/lib/firebird/3.0/backup ] || falha "PastaBackupServidor perdida: $(ini_de "$bin3")"
+[ "$(grep -c '^PastaBackupServidor=' <(ini_de "$bin3"))" = 1 ] || falha "PastaBackupServidor repetida: $(ini_de "$bin3")"
+cmp -s "$bin3/varejon.ini.anterior" "$raiz/ini3.antes" || falha "varejon.ini.anterior não é o ini anterior"
+[ "$(stat -c '%a %u %g' "$bin3/varejon.ini.anterior")" = "640 0 $GRUPO" ] ||
+  falha "varejon.ini.anterior é $(stat -c '%a %u %g' "$bin3/varejon.ini.anterior")"
+[ -z "$(temporarios "$bin3")" ] || falha "ficaram em bin/: $(temporarios "$bin3")"
+
+# A failure after the database was made: said, the ini as it was, nothing left behind.
+mkdir "$raiz/falso"
+printf '#!/bin/sh\necho "chgrp: recusado" >&2\nexit 1\n' > "$raiz/falso/chgrp"
+chmod 755 "$raiz/falso/chgrp"
+cp "$bin3/varejon.ini" "$raiz/ini3.antes"
+(umask 022 && cd / && PATH=$raiz/falso:$PATH ISC_USER=SYSDBA ISC_PASSWORD=$FB_SERVIDOR_SENHA VAREJON_GRUPO=$GRUPO \
+  bash "$fonte/scripts/nova-loja.sh" --substituir "$P3" "$(endereco loja3c.fdb)" "Padaria Tres Ltda" 11222333000181 SP) \
+  > "$raiz/falha.out" 2>&1 && falha "nova-loja.sh disse sucesso com o chgrp recusado"
+grep -qF "o banco $(endereco loja3c.fdb) foi criado" "$raiz/falha.out" || falha "a falha não diz qual banco foi criado: $(cat "$raiz/falha.out")"
+cmp -s "$bin3/varejon.ini" "$raiz/ini3.antes" || falha "a falha mudou varejon.ini"
+[ -z "$(temporarios "$bin3")" ] || falha "a falha deixou em bin/: $(temporarios "$bin3")"
+
+# ---- Shop 6 on the same server: a user of its own --------------------------------------
+P6=$raiz/loja6
+instala "$P6"
+bin6=$P6/bin
+nova_loja loja6 "$P6" "$(endereco loja6.fdb)" "Mercado Seis Ltda" 11444777000161 MG ||
+  falha "nova-loja.sh da loja 6: $(cat "$raiz/loja6.out")"
+usuario6=$(chave "$bin6" User_Name)
+senha6=$(chave "$bin6" Password)
+[ "$usuario6" != "$usuario3" ] || falha "as lojas 3 e 6 têm o mesmo usuário do Firebird: $usuario6"
+[ "$(conta_empresas "$(endereco loja6.fdb)" "$usuario6" "$senha6")" = 1 ] || falha "o usuário da loja 6 não lê o banco dela"
+[ "$(conta_empresas "$(endereco loja3.fdb)" "$usuario6" "$senha6")" != 1 ] || falha "com o varejon.ini da loja 6 se lê a EMPRESA da loja 3"
+
+# An existing user only when asked, naming where it holds rights.
+P7=$raiz/loja7
+instala "$P7"
+VAREJON_USUARIO_BANCO=$usuario3 VAREJON_SENHA_BANCO=$senha3 nova_loja loja7 "$P7" "$(endereco loja7.fdb)" "Loja Sete" 11222333000181 SP &&
+  falha "nova-loja.sh deu à loja 7 o usuário da loja 3 sem --usuario-existente"
+grep -qF "o usuário $usuario3 já existe" "$raiz/loja7.out" && grep -qF "direitos em: $FB_SERVIDOR_DADOS/loja3.fdb" "$raiz/loja7.out" ||
+  falha "a recusa não diz que $usuario3 existe e tem direitos em loja3.fdb: $(cat "$raiz/loja7.out")"
+[ ! -e "$FB_SERVIDOR_DADOS/loja7.fdb" ] || falha "recusado, o banco da loja 7 foi criado"
+[ ! -e "$P7/bin/varejon.ini" ] || falha "recusado, varejon.ini da loja 7 foi escrito"
+VAREJON_USUARIO_BANCO=$usuario3 VAREJON_SENHA_BANCO=$senha3 nova_loja loja7 --usuario-existente "$P7" "$(endereco loja7.fdb)" "Loja Sete" 11222333000181 SP ||
+  falha "nova-loja.sh --usuario-existente: $(cat "$raiz/loja7.out")"
+grep -qF "direitos em: $FB_SERVIDOR_DADOS/loja3.fdb" "$raiz/loja7.out" || falha "--usuario-existente não nomeia os bancos do usuário: $(cat "$raiz/loja7.out")"
+[ "$(chave "$P7/bin" User_Name)" = "$usuario3" ] || falha "a loja 7 não usa o usuário pedido"
+
+# ---- The judge's listing sees an ACL that lets someone else read the ini ---------------
+antes=$(python3 "$fonte/demo/listagem.py" "$bin6")
+python3 - "$bin6/varejon.ini" <<'PY' || falha "a ACL de teste não foi posta: o sistema de arquivos não aceita ACL"
+import os, struct, sys
+# POSIX ACL (xattr version 2): owner rw, user 46999 r, group r, mask r, other none.
+entradas = [(0x01, 6, 0xFFFFFFFF), (0x02, 4, 46999), (0x04, 4, 0xFFFFFFFF), (0x10, 4, 0xFFFFFFFF), (0x20, 0, 0xFFFFFFFF)]
+os.setxattr(sys.argv[1], "system.posix_acl_access", struct.pack("<I", 2) + b"".join(struct.pack("<HHI", *e) for e in entradas))
+PY
+depois=$(python3 "$fonte/demo/listagem.py" "$bin6")
+[ "$antes" != "$depois" ] || falha "a listagem não mudou com uma ACL em varejon.ini"
+exit $falhou
