@@ -348,4 +348,4 @@ echo "  - o frontdesk deste sistema só substitui o programa principal da loja e
 echo "    Usuários e Permissões guarda: roda sempre como o ADMIN (usuário 1, com todos os direitos) para $quem."
 echo "    Ali se troca a senha do ADMIN (varejon) e se cadastram os usuários para o programa principal da loja, que as aplica;"
 echo "  - no frontdesk, Configurações do Sistema (dados fiscais e certificado); o primeiro caixa abre com fundo 0,00"
-echo "    (docs/install-several-users.md: o primeiro fundo)."
+echo "    (docs/install-several-users.md: \"A new shop's first cash fund\")."
