@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/file_owner.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
@@ -181,9 +182,15 @@ std::string ComoCorrigir(const FalhaConexao& falha) {
     }
     case CausaFalhaConexao::kModoDeCopia: {
       const std::filesystem::path banco = ArquivoLocal(dataBase).arquivo;
+      // Run by root as it stands, the engine would follow links the owner
+      // left in their lock folder: the line runs as the database's owner.
+      const std::string dono = DonoDoArquivo(banco);
       return "Espere a atualização (dbupgrader) terminar e abra este programa de novo: ao fim da cópia o Firebird "
              "devolve as alterações ao banco e apaga esse arquivo. Se nenhuma atualização estiver rodando (uma foi "
-             "interrompida), encerre o modo de cópia como o dono do banco: echo 'ALTER DATABASE END BACKUP;' | " +
+             "interrompida), encerre o modo de cópia como o usuário " + dono + ", dono do banco, nunca como outro "
+             "usuário nem como root (o Firebird seguiria os links da pasta de travas de " + dono + "): root roda a "
+             "linha inteira, " + dono + " só o que vem depois de \"--\": echo 'ALTER DATABASE END BACKUP;' | runuser -u " +
+             PalavraDoShell(dono) + " -- env " +
              ComandoComRaizDoMotor("isql-fb -user SYSDBA " + PalavraDoShell(banco.string())) + ".";
     }
     case CausaFalhaConexao::kOutra: break;

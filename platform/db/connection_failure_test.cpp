@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/core/file_owner.h"
 #include "platform/db/testing/isql.h"
 #include "platform/db/testing/test_database.h"
 
@@ -256,7 +257,13 @@ TEST_F(ConnectionFailureCommandLines, NamesTheBackupModeWhenItsDifferenceFileCan
               std::string::npos)
         << texto;
     EXPECT_NE(texto.find("Espere a atualização (dbupgrader) terminar"), std::string::npos) << texto;
-    EXPECT_NE(texto.find(std::string("echo 'ALTER DATABASE END BACKUP;' | FIREBIRD=") + ::getenv("FIREBIRD") +
+    // Run as the database's owner: root's engine would follow the owner's links.
+    const std::string dono = platform::DonoDoArquivo(banco);
+    EXPECT_NE(texto.find("como o usuário " + dono + ", dono do banco, nunca como outro usuário nem como root"),
+              std::string::npos)
+        << texto;
+    EXPECT_NE(texto.find("echo 'ALTER DATABASE END BACKUP;' | runuser -u " + dono + " -- env FIREBIRD=" +
+                         std::string(::getenv("FIREBIRD")) +
                          " FIREBIRD_LOCK=" + ::getenv("FIREBIRD_LOCK") + " isql-fb -user SYSDBA '" + banco.string() +
                          "'"),
               std::string::npos)

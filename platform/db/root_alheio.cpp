@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/file_owner.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
 #include "platform/core/runtime_folder.h"
@@ -13,18 +14,8 @@
 namespace platform::db {
 namespace {
 
-std::string NomeDoUsuario(uid_t uid) {
-  struct passwd registro {};
-  struct passwd* achado = nullptr;
-  char buffer[4096];
-  if (::getpwuid_r(uid, &registro, buffer, sizeof buffer, &achado) == 0 && achado != nullptr && achado->pw_name) {
-    return achado->pw_name;
-  }
-  return std::to_string(uid);
-}
-
 std::string Recusa(std::string_view programa, const std::string& oQue, uid_t dono) {
-  const std::string usuario = NomeDoUsuario(dono);
+  const std::string usuario = NomeDoUsuarioDoSistema(dono);
   return std::string(programa) + ": não roda como root nesta instalação: " + oQue + " pertence ao usuário " +
          usuario + ". Rode-o como esse usuário (por exemplo, \"sudo -u " + usuario + " -i\" e então o programa).";
 }

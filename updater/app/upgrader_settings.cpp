@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/core/ascii_text.h"
+#include "platform/core/file_owner.h"
 #include "platform/core/paths.h"
 #include "platform/core/utf8_case.h"
 #include "platform/db/backup_mode.h"
@@ -144,19 +145,6 @@ std::string BackupModeRefusal(const platform::db::DbError& e, const platform::db
          " em modo de cópia (ALTER DATABASE BEGIN BACKUP): " + e.Message() + ". Nada foi alterado.";
 }
 
-// The OS user who owns the database file (its number when the system knows no
-// name for it).
-std::string FileOwner(const fs::path& file) {
-  struct stat st {};
-  const uid_t uid = ::stat(file.c_str(), &st) == 0 ? st.st_uid : ::geteuid();
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  std::string buffer(16384, '\0');
-  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
-    return found->pw_name;
-  return std::to_string(uid);
-}
-
 // The command line that ends the backup mode with the engine's own tool, in
 // the engine root and lock folder the programs use. A file of this machine is
 // ended as its owner: the engine run by anyone else (root) opens that user's
@@ -167,14 +155,15 @@ std::string EndBackupCommand(const platform::db::ConnectionParams& live, bool lo
   if (!local) isql += " -password SENHA";
   isql += " " + platform::db::PalavraDoShell(live.database);
   if (!local) return "echo 'ALTER DATABASE END BACKUP;' | " + platform::db::ComandoComRaizDoMotor(isql);
-  return "echo 'ALTER DATABASE END BACKUP;' | runuser -u " + platform::db::PalavraDoShell(FileOwner(database)) +
+  return "echo 'ALTER DATABASE END BACKUP;' | runuser -u " +
+         platform::db::PalavraDoShell(platform::DonoDoArquivo(database)) +
          " -- env " + platform::db::ComandoComRaizDoMotor(isql);
 }
 
 // Who may run EndBackupCommand, said before it.
 std::string EndBackupRunner(bool local, const fs::path& database) {
   if (!local) return "";
-  const std::string owner = FileOwner(database);
+  const std::string owner = platform::DonoDoArquivo(database);
   return " como o usuário " + owner + ", dono do banco, nunca como outro usuário nem como root (o Firebird seguiria os "
          "links da pasta de travas de " + owner + "): root roda a linha inteira, " + owner +
          " só o que vem depois de \"--\"";
