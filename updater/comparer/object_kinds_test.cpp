@@ -1188,6 +1188,35 @@ TEST_F(Compare, DomainAlterationByServerAndOptions) {
   }
 }
 
+// A BLOB domain whose sub-type the system table takes: what was made with
+// the old sub-type goes first, to be made again by its own step.
+TEST_F(Compare, BlobDomainSubTypeUpdateTakesItsViewsDownFirst) {
+  for (TObjs* objs : {&M(), &T()}) {
+    bool master = objs == &M();
+    TDmnData* domain = Add<TDmnData>(*objs, "D_OBS");
+    domain->TypeField().DataType = kDtBlob;
+    domain->TypeField().SubType = master ? 1 : 0;
+    domain->TypeField().SegmentSize = 80;
+    TViwData* view = Add<TViwData>(*objs, "V_OBS");
+    view->AddColumn("OBS");
+    view->Source = "SELECT CAST(NULL AS D_OBS) FROM RDB$DATABASE";
+    TDbObj::AddDependency(objs, view, domain);
+  }
+  PairObjects(M(), T());
+  CompareDomainsAlter(comparer_);
+  auto texts = Texts();
+  auto at = [&texts](const std::string& part) {
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (texts[i].find(part) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  };
+  int dropView = at("DROP VIEW V_OBS");
+  int update = at("Update Rdb$Fields set RDB$FIELD_SUB_TYPE = 1");
+  ASSERT_GE(dropView, 0) << AllText();
+  EXPECT_LT(dropView, update);
+  EXPECT_FALSE(T().Views.Find("V_OBS")->GetExists());
+}
+
 // One column pair through the alteration on the older roads: which of
 // ALTER COLUMN, a drop and add, the system tables or a refusal comment each
 // change takes.
