@@ -8,6 +8,7 @@
 #include "updater/comparer/connection_ibx.h"
 #include "updater/comparer/custom_objs.h"
 #include "updater/comparer/db_structure.h"
+#include "updater/comparer/dmn_data.h"
 #include "updater/comparer/gnr_data.h"
 #include "updater/comparer/prc_data.h"
 #include "updater/comparer/rol_data.h"
@@ -139,6 +140,28 @@ TEST_F(SchemaCompare, EqualStructuresGiveTheHeaderAlone) {
   // A second compare starts from nothing.
   comparer_.Compare();
   EXPECT_EQ(Texts(), expected);
+}
+
+// The conversion notes name the domain, the target's definition and the new
+// type; a second compare lists them once, not again after the first ones.
+TEST_F(SchemaCompare, ConversionNotesOfOneCompareOnly) {
+  Both([this](TObjs& o) {
+    TDmnData* d = Add<TDmnData>(o, "D_NOME");
+    d->TypeField().DataType = kDtVarChar;
+    d->TypeField().Length = d->TypeField().ByteLength = o.Side == 1 ? 60 : 40;
+    d->TypeField().DefaultValue = "''";
+  });
+  const std::vector<std::string> expected = {"Domain D_NOME: DataType conversion VARCHAR(40) DEFAULT '' -> VARCHAR(60)"};
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    comparer_.Compare();
+    std::vector<std::string> captions;
+    for (const auto& note : comparer_.Conversions) captions.push_back(note.caption);
+    EXPECT_EQ(captions, expected);
+    ASSERT_EQ(comparer_.Conversions.size(), 1u);
+    EXPECT_EQ(comparer_.Conversions[0].statement, "ALTER DOMAIN D_NOME TYPE VARCHAR(60)");
+    EXPECT_GE(IndexOf("ALTER DOMAIN D_NOME TYPE VARCHAR(60)"), 0) << AllText();
+  }
 }
 
 // The InterBase/Firebird header lines and the change of the database's
