@@ -485,6 +485,7 @@ TEST(ComparerComponents, ComparerBaseMembers) {
   EXPECT_TRUE(comparer.ShowFullLog());
   EXPECT_TRUE(comparer.Conversions.empty());
   EXPECT_EQ(comparer.GetSQLExec(), nullptr);
+  EXPECT_EQ(comparer.IBServerOptions().SQLDialect(), 3);
 
   EXPECT_FALSE(comparer.ExtractAndCompare());
   EXPECT_EQ(comparer.compares, 0);
