@@ -115,6 +115,446 @@ TEST(ComparerComponents, ScriptLoadingHandsTheLinesToTheParser) {
   EXPECT_EQ(exec.ErrorCount(), 0);
 }
 
+// An executor whose database type a test chooses, as the InterBase/Firebird
+// executor sets its own.
+struct TypedExec : TCustomSQLExec {
+  explicit TypedExec(TDatabaseType type = dbAbstract) { SetDatabaseType(type); }
+};
+
+// What AddStatement keeps of each statement type: its terminator, whether it
+// makes the script executable, and what it adds to the line count.
+TEST(ComparerComponents, AddStatementByTypeAndTerminator) {
+  struct Row {
+    const char* what;
+    TDatabaseType database;
+    std::string sql;
+    TStatType type;
+    std::string terminator;  // given to AddStatement
+    bool added;
+    std::string kept;  // the statement's terminator
+    bool executable;
+    int lines;  // what the script's line count grows by
+  };
+  const std::vector<Row> rows = {
+      {"statement", dbInterBase, "CREATE TABLE A (X INTEGER)", stStatement, "", true, ";\r\n", true, 2},
+      {"statement, given terminator", dbInterBase, "CREATE TABLE A (X INTEGER)", stStatement, "^", true, "^", true, 2},
+      {"statement before any database type", dbAbstract, "CREATE TABLE A (X INTEGER)", stStatement, "", true, ";\r\n",
+       true, 2},
+      {"MS SQL statement", dbMSSQL, "CREATE TABLE A (X INT)", stStatement, "", true, "\r\nGO\r\n", true, 2},
+      {"Sybase statement", dbSybaseASE, "CREATE TABLE A (X INT)", stStatement, "", true, "\r\ngo\r\n", true, 2},
+      {"two lines", dbInterBase, "CREATE PROCEDURE P AS\r\nBEGIN END", stProcedure, "", true, ";\r\n", true, 3},
+      {"trigger", dbInterBase, "CREATE TRIGGER T FOR A AS BEGIN END", stTrigger, "", true, ";\r\n", true, 2},
+      {"description", dbInterBase, "COMMENT ON TABLE A IS 'a'", stDescription, "", true, ";\r\n", true, 2},
+      {"insert", dbInterBase, "INSERT INTO A VALUES (1)", stInsert, "", true, ";\r\n", true, 2},
+      {"update", dbInterBase, "UPDATE A SET X = 1", stUpdate, "", true, ";\r\n", true, 2},
+      {"delete", dbInterBase, "DELETE FROM A", stDelete, "", true, ";\r\n", true, 2},
+      {"comment", dbInterBase, "/* a */", stComment, "", true, "", false, 2},
+      {"empty comment", dbInterBase, "", stComment, "", true, "", false, 1},
+      {"empty comment, given terminator", dbInterBase, "", stComment, "\r\n", true, "\r\n", false, 1},
+      {"select", dbInterBase, "SELECT 1 FROM RDB$DATABASE", stSelect, "", true, ";\r\n", false, 2},
+      {"commit", dbInterBase, "COMMIT WORK", st_Commit, "", true, ";\r\n", false, 2},
+      {"connect", dbInterBase, "CONNECT 'a.fdb'", stConnect, "", true, ";\r\n", false, 2},
+      {"set names", dbInterBase, "SET NAMES WIN1252", stSetNames, "", true, ";\r\n", false, 2},
+      {"execute block", dbInterBase, "EXECUTE BLOCK AS BEGIN END", stExecuteBlock, "", true, ";\r\n", false, 2},
+      {"empty statement", dbInterBase, "", stStatement, "", false, "", false, 0},
+      {"empty insert", dbInterBase, "", stInsert, "^", false, "", false, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TypedExec exec(row.database);
+    EXPECT_EQ(exec.DatabaseType(), row.database);
+    TStatement* statement = exec.AddStatement(row.sql, row.type, "A", dboTable, odbCreate, "F", row.terminator);
+    EXPECT_EQ(statement != nullptr, row.added);
+    EXPECT_EQ(exec.GetStatementCount(), row.added ? 1 : 0);
+    EXPECT_EQ(exec.HasExecutable(), row.executable);
+    EXPECT_EQ(exec.ScriptLineCount(), row.lines);
+    if (statement == nullptr) continue;
+    EXPECT_EQ(statement->Terminator, row.kept);
+    EXPECT_EQ(statement->LineCount, row.lines - 1);
+    EXPECT_EQ(statement->StatType, row.type);
+    EXPECT_EQ(statement->ObjName, "A");
+    EXPECT_EQ(statement->ObjKind, dboTable);
+    EXPECT_EQ(statement->Operation, odbCreate);
+    EXPECT_EQ(statement->FieldName, "F");
+    EXPECT_EQ(statement->Owner, &exec);
+  }
+}
+
+// The executor's own members: statements a handler supplies or refuses,
+// deletion and clearing, the owner announced, and the events its
+// operations raise. The base's operations that a script runner fills in
+// leave the statements and counters as they are.
+TEST(ComparerComponents, ExecutorBaseMembers) {
+  TCustomSQLExec exec("Exec");
+  EXPECT_EQ(exec.DatabaseType(), dbAbstract);
+  EXPECT_FALSE(exec.BreakOnError);
+  EXPECT_EQ(exec.ErrorCount(), 0);
+  EXPECT_FALSE(exec.FullLog);
+  EXPECT_FALSE(exec.GetFullLog());
+  exec.FullLog = true;
+  EXPECT_TRUE(exec.GetFullLog());
+  exec.SetCurrentOwner("SYSDBA");
+  EXPECT_EQ(exec.CurrentOwner, "SYSDBA");
+
+  // A statement the handler supplies is the one listed.
+  TStatement* supplied = nullptr;
+  exec.OnStatementCreate = [&supplied](const void*) {
+    auto statement = std::make_unique<TStatement>();
+    statement->Description = "from the handler";
+    supplied = statement.get();
+    return statement;
+  };
+  TStatement* first = exec.AddStatement("CREATE TABLE A (X INTEGER)", stStatement);
+  EXPECT_EQ(first, supplied);
+  EXPECT_EQ(first->Description, "from the handler");
+  EXPECT_EQ(first->Owner, &exec);
+  // A handler that supplies none leaves it to the executor.
+  exec.OnStatementCreate = [](const void*) { return std::unique_ptr<TStatement>(); };
+  TStatement* second = exec.AddStatement("CREATE TABLE B (X INTEGER)", stStatement);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Owner, &exec);
+  EXPECT_EQ(exec.ScriptLineCount(), 4);
+
+  // A refused statement changes nothing.
+  std::vector<std::string> offered;
+  exec.OnStatementAdd = [&offered](TStatement* statement, bool& accept) {
+    offered.push_back(statement->Text());
+    accept = statement->ObjName != "NAO";
+  };
+  TCustomSQLExec fresh;
+  fresh.OnStatementAdd = exec.OnStatementAdd;
+  EXPECT_EQ(fresh.AddStatement("CREATE TABLE NAO (X INTEGER)", stStatement, "NAO"), nullptr);
+  EXPECT_EQ(fresh.GetStatementCount(), 0);
+  EXPECT_EQ(fresh.ScriptLineCount(), 0);
+  EXPECT_FALSE(fresh.HasExecutable());
+  EXPECT_EQ(exec.AddStatement("CREATE TABLE NAO (X INTEGER)", stStatement, "NAO"), nullptr);
+  EXPECT_EQ(exec.GetStatementCount(), 2);
+  EXPECT_EQ(exec.ScriptLineCount(), 4);
+  ASSERT_NE(exec.AddStatement("/* c */", stComment, "C"), nullptr);
+  EXPECT_EQ(offered.size(), 3u);
+
+  exec.DeleteStatement(0);
+  ASSERT_EQ(exec.GetStatementCount(), 2);
+  EXPECT_EQ(exec.GetStatement(0), second);
+  exec.DeleteStatement(5);  // no such statement: nothing happens
+  EXPECT_EQ(exec.GetStatementCount(), 2);
+
+  // The events of the base's operations, and the errors they count.
+  std::vector<std::string> events;
+  exec.OnLogNextLine = [&events](const void* sender, const std::string& text) {
+    events.push_back(std::string(sender != nullptr ? "log " : "log? ") + text);
+  };
+  exec.OnProgressUpdate = [&events](const void*, int value, int max) {
+    events.push_back("progress " + std::to_string(value) + "/" + std::to_string(max));
+  };
+  exec.OnBeforeStatementExecute = [&events](const void*, int index) { events.push_back("before " + std::to_string(index)); };
+  exec.OnAfterStatementExecute = [&events](const void*, int index) { events.push_back("after " + std::to_string(index)); };
+  exec.OnErrorMessage = [&events](const void*, const std::string& text) { events.push_back("error " + text); };
+  exec.DoLogNextLine("linha");
+  exec.DoProgressUpdate(3, 7);
+  exec.DoBeforeStatementExecute(1);
+  exec.DoAfterStatementExecute(1);
+  exec.DoErrorMessage("falha");
+  exec.DoErrorMessage("outra");
+  EXPECT_EQ(events, (std::vector<std::string>{"log linha", "progress 3/7", "before 1", "after 1", "error falha",
+                                              "error outra"}));
+  EXPECT_EQ(exec.ErrorCount(), 2);
+
+  const int lines = exec.ScriptLineCount();
+  const std::vector<std::pair<const char*, std::function<void()>>> nothingInTheBase = {
+      {"Connect", [&] { exec.Connect(); }},
+      {"Disconnect", [&] { exec.Disconnect(); }},
+      {"AddComment", [&] { EXPECT_EQ(exec.AddComment("/* x */"), nullptr); }},
+      {"AddReconnect", [&] { exec.AddReconnect(); }},
+      {"AddCommit", [&] { exec.AddCommit(); }},
+      {"SetConnectText", [&] { exec.SetConnectText("CONNECT 'a.fdb' USER 'SYSDBA'"); }},
+      {"ExecuteStatement", [&] { exec.ExecuteStatement(exec.GetStatement(0)); }},
+      {"ParseScript", [&] { exec.ParseScript({"CREATE TABLE Z (X INTEGER);"}); }},
+      {"GetScriptText", [&] {
+         std::vector<std::string> text;
+         exec.GetScriptText(text, true);
+         EXPECT_TRUE(text.empty());
+       }},
+  };
+  for (const auto& [what, operation] : nothingInTheBase) {
+    SCOPED_TRACE(what);
+    events.clear();
+    operation();
+    EXPECT_EQ(exec.GetStatementCount(), 2);
+    EXPECT_EQ(exec.ScriptLineCount(), lines);
+    EXPECT_TRUE(exec.HasExecutable());
+    EXPECT_EQ(exec.ErrorCount(), 2);
+    EXPECT_TRUE(events.empty());
+  }
+  EXPECT_TRUE(exec.Execute());
+  EXPECT_EQ(exec.ErrorCount(), 0);
+  EXPECT_EQ(exec.GetStatementCount(), 2);
+
+  exec.ClearStatements();
+  EXPECT_EQ(exec.GetStatementCount(), 0);
+  EXPECT_EQ(exec.ScriptLineCount(), 0);
+  EXPECT_FALSE(exec.HasExecutable());
+}
+
+// The include and exclude masks: a wildcard at the end or the start only,
+// "*" standing for "%", case counting; no include mask lets every name in.
+TEST(ComparerComponents, NameMasks) {
+  struct Row {
+    const char* include;
+    const char* exclude;
+    const char* name;
+    bool included;
+    bool excluded;
+  };
+  const std::vector<Row> rows = {
+      {"", "", "CADASTRO", true, false},
+      {"CAD%", "", "CADASTRO", true, false},
+      {"CAD%", "", "XCAD", false, false},
+      {"CAD*", "", "CADASTRO", true, false},
+      {"CAD%", "", "cadastro", false, false},
+      {"%_LOG", "", "VENDA_LOG", true, false},
+      {"*_LOG", "", "VENDA_LOG", true, false},
+      {"%_LOG", "", "VENDA_LOGX", false, false},
+      // The first occurrence of the text must end the name.
+      {"%_LOG", "", "A_LOG_LOG", false, false},
+      {"CAD", "", "CAD", false, false},
+      {"%", "", "CADASTRO", false, false},
+      {"C%O", "", "CADASTRO", false, false},
+      {"%CAD%", "", "CADASTRO", false, false},
+      {"  CAD%\r\nVEN%  ", "", "VENDA", true, false},
+      {"", "%_LOG", "VENDA_LOG", true, true},
+      {"", "TMP%\r\n%_LOG", "TMP_X", true, true},
+      {"", "TMP%", "VENDA", true, false},
+      {"", "", "", true, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.include) + " | " + row.exclude + " | " + row.name);
+    TCustomExtract extract;
+    extract.SetIncludeObjsNames(row.include);
+    extract.SetExcludeObjsNames(row.exclude);
+    EXPECT_EQ(extract.IsIncluded(row.name), row.included);
+    EXPECT_EQ(extract.IsExcluded(row.name), row.excluded);
+    EXPECT_EQ(extract.AcceptName(row.name, dboTable), row.included && !row.excluded);
+  }
+  TCustomExtract extract;
+  extract.SetIncludeObjsNames("  CAD%\r\nVEN%  ");
+  EXPECT_EQ(extract.IncludeObjsNames(), (std::vector<std::string>{"CAD%", "VEN%"}));
+}
+
+// Which name decides an object's acceptance: its own for the named kinds,
+// its table's for indices and constraints; other objects always pass. The
+// name event has the last word, the object event overrides both.
+TEST(ComparerComponents, ObjectAcceptanceByKind) {
+  TDBStructure structure("S");
+  TCustomExtract extract("Extract");
+  extract.SetExcludeObjsNames("X%");
+  std::vector<std::pair<std::string, TDbObject>> asked;
+  extract.OnAcceptObj = [&asked](const void*, const std::string& name, TDbObject kind, bool& accept) {
+    asked.emplace_back(name, kind);
+    if (name == "XLIBERADO") accept = true;
+  };
+  for (TDbObject kind : {dboDomain, dboFunction, dboGenerator, dboTable, dboView, dboTrigger, dboProcedure,
+                         dboException, dboDefault, dboRule, dboPackage, dboRole, dboPublication, dboSchema, dboOperator,
+                         dboOperatorClass, dboConversion, dboEvent}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    asked.clear();
+    TDbObj obj(&structure.Container());
+    obj.SetObjType(kind);
+    obj.SetName("XNOME");
+    EXPECT_FALSE(extract.AcceptObject(&obj));
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, TDbObject>>{{"XNOME", kind}}));
+    obj.SetName("NOME");
+    EXPECT_TRUE(extract.AcceptObject(&obj));
+    obj.SetName("XLIBERADO");
+    EXPECT_TRUE(extract.AcceptObject(&obj));
+  }
+  for (TDbObject kind : {dboField, dboParam, dboGrant, dboUser, dboUnknown}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    asked.clear();
+    TDbObj obj(&structure.Container());
+    obj.SetObjType(kind);
+    obj.SetName("XNOME");
+    EXPECT_TRUE(extract.AcceptObject(&obj));
+    EXPECT_TRUE(asked.empty());
+  }
+  asked.clear();
+  TCtrData constraint(&structure.Container());
+  constraint.SetName("PK_CLIENTE");
+  constraint.TableName = "XTABELA";
+  EXPECT_FALSE(extract.AcceptObject(&constraint));
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, TDbObject>>{{"XTABELA", dboTable}}));
+  constraint.TableName = "CLIENTE";
+  EXPECT_TRUE(extract.AcceptObject(&constraint));
+
+  // Linked to the structure, the extractor decides what its container lists.
+  extract.SetDBStructure(&structure);
+  auto refused = std::make_unique<TGnrData>(&structure.Container());
+  refused->SetName("XGEN");
+  EXPECT_EQ(structure.Container().AddObject(std::move(refused)), nullptr);
+  auto listed = std::make_unique<TGnrData>(&structure.Container());
+  listed->SetName("GEN_ID");
+  EXPECT_NE(structure.Container().AddObject(std::move(listed)), nullptr);
+  EXPECT_EQ(structure.Container().Generators.Count(), 1);
+  // AddObject judges by name alone and frees what it refuses.
+  auto added = std::make_unique<TGnrData>(&structure.Container());
+  added->SetName("XGEN2");
+  extract.AddObject(std::move(added));
+  EXPECT_EQ(structure.Container().Generators.Count(), 1);
+}
+
+// The extractor's defaults and events, the base extraction, and the
+// structure passing its database type to its container.
+TEST(ComparerComponents, ExtractorAndStructureBaseMembers) {
+  TCustomExtract extract("Extract");
+  EXPECT_TRUE(extract.ShowFullLog);
+  EXPECT_EQ(extract.DatabaseType, dbAbstract);
+  EXPECT_EQ(extract.ExtractObjects, kAllCmpObjects);
+  EXPECT_EQ(extract.GetExtractObjects(), kAllCmpObjects);
+  EXPECT_TRUE(extract.IncludeObjsNames().empty());
+  EXPECT_TRUE(extract.ExcludeObjsNames().empty());
+  extract.ExtractObjects = TCmpObjSetType{coDomain, coTable};
+  EXPECT_EQ(extract.GetExtractObjects(), (TCmpObjSetType{coDomain, coTable}));
+
+  std::vector<std::string> events;
+  extract.OnStage = [&events](const void*, int level, const std::string& caption, int position, int count) {
+    events.push_back("stage " + std::to_string(level) + " " + caption + " " + std::to_string(position) + "/" +
+                     std::to_string(count));
+  };
+  extract.OnLogText = [&events](const void*, const std::string& text) { events.push_back("text " + text); };
+  extract.OnProgressUpdate = [&events](const void*, int value, int max) {
+    events.push_back("progress " + std::to_string(value) + "/" + std::to_string(max));
+  };
+  extract.OnErrorMessage = [&events](const void*, const std::string& text) { events.push_back("error " + text); };
+  extract.DoStage(0, "Domains", 2, 16);
+  extract.DoLogText("texto");
+  extract.DoProgressUpdate(5, 9);
+  extract.DoErrorMessage("falhou");
+  EXPECT_EQ(events, (std::vector<std::string>{"stage 0 Domains 2/16", "text texto", "progress 5/9", "error falhou"}));
+  ASSERT_EQ(extract.GetMessages().Items().size(), 1u);
+  EXPECT_EQ(extract.GetMessages().Items()[0].Text, "falhou");
+  EXPECT_EQ(extract.GetMessages().Items()[0].Kind, 2);
+  // The base extraction reads nothing: it forgets the last messages.
+  EXPECT_FALSE(extract.ExtractDatabase());
+  EXPECT_TRUE(extract.GetMessages().Items().empty());
+
+  TDBStructure structure("S");
+  structure.SetDatabaseType(dbInterBase);
+  EXPECT_EQ(structure.GetDatabaseType(), dbInterBase);
+  EXPECT_EQ(structure.Container().DatabaseType(), dbInterBase);
+  auto generator = std::make_unique<TGnrData>(&structure.Container());
+  generator->SetName("GEN_ID");
+  structure.Container().AddObject(std::move(generator));
+  structure.Clear();
+  EXPECT_TRUE(structure.Container().Generators.Count() == 0);
+  // Linked to another structure, the extractor no longer judges what the
+  // first one lists; a structure that goes is forgotten.
+  extract.SetExcludeObjsNames("X%");
+  extract.SetDBStructure(&structure);
+  EXPECT_EQ(structure.Extractor, &extract);
+  auto other = std::make_unique<TDBStructure>("Other");
+  extract.SetDBStructure(other.get());
+  EXPECT_EQ(structure.Extractor, nullptr);
+  EXPECT_EQ(other->Extractor, &extract);
+  auto excluded = std::make_unique<TGnrData>(&structure.Container());
+  excluded->SetName("XGEN");
+  EXPECT_NE(structure.Container().AddObject(std::move(excluded)), nullptr);
+  auto refused = std::make_unique<TGnrData>(&other->Container());
+  refused->SetName("XGEN");
+  EXPECT_EQ(other->Container().AddObject(std::move(refused)), nullptr);
+  other.reset();
+  EXPECT_EQ(extract.DBStructure(), nullptr);
+
+  // A structure without a container has no database type.
+  TCustomDBStructure bare("Bare");
+  bare.SetDatabaseType(dbInterBase);
+  EXPECT_EQ(bare.GetDatabaseType(), dbAbstract);
+  bare.Clear();
+}
+
+// The comparer's defaults, its own executor, quoting by its options, its
+// log event, and the extraction that decides whether the compare runs.
+TEST(ComparerComponents, ComparerBaseMembers) {
+  struct CountingComparer : TCustomDBComparer {
+    bool extracts = false;
+    int compares = 0;
+    bool Extract() override { return extracts; }
+    void Compare() override { ++compares; }
+  } comparer;
+  EXPECT_EQ(comparer.DatabaseType, dbAbstract);
+  EXPECT_EQ(comparer.CompareObjects, kAllCmpObjects);
+  EXPECT_TRUE(comparer.ShowFullLog());
+  EXPECT_TRUE(comparer.Conversions.empty());
+  EXPECT_EQ(comparer.GetSQLExec(), nullptr);
+  EXPECT_EQ(comparer.IBServerOptions().SQLDialect(), 3);
+
+  EXPECT_FALSE(comparer.ExtractAndCompare());
+  EXPECT_EQ(comparer.compares, 0);
+  comparer.extracts = true;
+  EXPECT_TRUE(comparer.ExtractAndCompare());
+  EXPECT_EQ(comparer.compares, 1);
+
+  // The internal executor serves while none is assigned; assigning another
+  // frees it.
+  bool internalFreed = false;
+  struct WatchedExec : TCustomSQLExec {
+    bool* freed;
+    explicit WatchedExec(bool* f) : freed(f) {}
+    ~WatchedExec() override { *freed = true; }
+  };
+  auto internal = std::make_unique<WatchedExec>(&internalFreed);
+  TCustomSQLExec* internalRaw = internal.get();
+  comparer.SetInternalSQLExec(std::move(internal));
+  EXPECT_EQ(comparer.GetSQLExec(), internalRaw);
+  TCustomSQLExec assigned("Assigned");
+  comparer.SetSQLExec(&assigned);
+  EXPECT_TRUE(internalFreed);
+  EXPECT_EQ(comparer.GetSQLExec(), &assigned);
+
+  // Names quoted by the comparer's own options: never under dialect 1.
+  comparer.DatabaseType = dbInterBase;
+  comparer.IBServerOptions().SetSQLServerVersion(st_Firebird_21);
+  comparer.IBServerOptions().SetSQLDialect(1);
+  EXPECT_EQ(comparer.QuoteName("CLIENTE"), "CLIENTE");
+  comparer.IBServerOptions().SetSQLDialect(3);
+  EXPECT_EQ(comparer.QuoteName("Cliente"), "\"Cliente\"");
+  EXPECT_EQ(comparer.QuoteName("CLIENTE"), "CLIENTE");
+
+  // Option objects are copied, never shared.
+  TIBComparerOptions given;
+  given.SetSQLDialect(1);
+  comparer.IBServerOptions() = given;
+  given.SetSQLDialect(3);
+  EXPECT_EQ(comparer.IBServerOptions().SQLDialect(), 1);
+
+  std::vector<std::string> logged;
+  comparer.OnLogNextLine = [&logged](const void*, const std::string& text) { logged.push_back(text); };
+  comparer.DoLogNextLine("comparando");
+  EXPECT_EQ(logged, std::vector<std::string>{"comparando"});
+
+  // The full-log switch reaches both structures' extractors; a structure
+  // brings its extractor's database type.
+  TDBStructure master("Master"), target("Target");
+  TCustomExtract extractMaster("ExtractMaster"), extractTarget("ExtractTarget");
+  extractMaster.DatabaseType = dbInterBase;
+  extractMaster.SetDBStructure(&master);
+  extractTarget.SetDBStructure(&target);
+  comparer.DatabaseType = dbAbstract;
+  comparer.SetDBStructureMaster(&master);
+  EXPECT_EQ(comparer.DatabaseType, dbInterBase);
+  comparer.SetDBStructureTarget(&target);
+  comparer.SetShowFullLog(false);
+  EXPECT_FALSE(extractMaster.ShowFullLog);
+  EXPECT_FALSE(extractTarget.ShowFullLog);
+  comparer.SetShowFullLog(true);
+  EXPECT_TRUE(extractMaster.ShowFullLog);
+  EXPECT_TRUE(extractTarget.ShowFullLog);
+  auto removable = std::make_unique<TCustomExtract>("Removable");
+  comparer.SetExtractorMaster(removable.get());
+  EXPECT_EQ(comparer.ExtractorMaster(), removable.get());
+  removable.reset();
+  EXPECT_EQ(comparer.ExtractorMaster(), nullptr);
+}
+
 TEST(ComparerStructure, BuildScriptOfAnInterBaseStructure) {
   TDBStructure structure("S");
   TObjs& objs = structure.Container();

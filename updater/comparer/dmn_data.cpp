@@ -183,12 +183,14 @@ void AlterDomainIB(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t) {
     // Only a type change concerns the dependants; a default or nullability
     // change alone is made in place below.
     if (mc.GetTypeSQL() != tc.GetTypeSQL()) {
-      if (OldServer(comparer)) {
-        t.DropDependents();
+      // What stands on the domain was made with its old type; even a BLOB,
+      // whose sub-type and segment size only the system table changes
+      // below, takes it down to be made again by its own step.
+      t.DropDependents();
+      if (OldServer(comparer))
         systemTableConversion();
-      } else {
+      else
         typeAlteration();
-      }
     }
   } else {
     t.DropDependents();

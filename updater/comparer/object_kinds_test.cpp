@@ -4,7 +4,9 @@
 // master's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <regex>
 
 #include "platform/db/statement.h"
@@ -944,6 +946,8 @@ struct DomainCase {
   int dialect;
   std::function<void(TFldData& master, TFldData& target)> change;
   std::vector<std::string> texts;  // comments included
+  // The captions of the conversion notes, when the row names them.
+  std::optional<std::vector<std::string>> notes = std::nullopt;
 };
 
 TEST_F(Compare, DomainAlterationByServerAndOptions) {
@@ -958,23 +962,126 @@ TEST_F(Compare, DomainAlterationByServerAndOptions) {
       "where C.Rdb$Character_Set_Name='WIN1252')\r\nwhere Rdb$Field_Name='D_NOME'";
   const std::vector<DomainCase> cases = {
       {"wider", st_Firebird_21, false, false, true, 1, [](TFldData& m, TFldData&) { m.Length = 60; },
-       {"ALTER DOMAIN D_NOME TYPE VARCHAR(60)"}},
+       {"ALTER DOMAIN D_NOME TYPE VARCHAR(60)"}, std::vector<std::string>{"Domain D_NOME: DataType conversion VARCHAR(40) -> VARCHAR(60)"}},
+      // The note shows the target's whole definition, what the reader sees
+      // the domain was before.
+      {"wider, target with default and NOT NULL", st_Firebird_21, false, false, true, 1,
+       [](TFldData& m, TFldData& t) {
+         m.Length = 60;
+         m.DefaultValue = t.DefaultValue = "'x'";
+         m.Nullable = t.Nullable = false;
+       },
+       {"ALTER DOMAIN D_NOME TYPE VARCHAR(60)"},
+       std::vector<std::string>{"Domain D_NOME: DataType conversion VARCHAR(40) DEFAULT 'x' NOT NULL -> VARCHAR(60)"}},
       {"narrower, conversion allowed", st_Firebird_21, false, false, true, 1,
        [](TFldData& m, TFldData&) {
          m.Length = 20;
          m.ByteLength = 20;
        },
-       {"UPDATE RDB$FIELDS SET RDB$FIELD_LENGTH=20, RDB$CHARACTER_LENGTH=20\r\n  WHERE RDB$FIELD_NAME='D_NOME'"}},
+       {"UPDATE RDB$FIELDS SET RDB$FIELD_LENGTH=20, RDB$CHARACTER_LENGTH=20\r\n  WHERE RDB$FIELD_NAME='D_NOME'"},
+       std::vector<std::string>{"Domain D_NOME: character length alter"}},
+      {"narrower, conversion not allowed", st_Firebird_21, false, false, false, 1,
+       [](TFldData& m, TFldData&) {
+         m.Length = 20;
+         m.ByteLength = 20;
+       },
+       {"ALTER DOMAIN D_NOME TYPE VARCHAR(20)"},
+       std::vector<std::string>{"Domain D_NOME: DataType conversion VARCHAR(40) -> VARCHAR(20)"}},
       {"gains NOT NULL", st_Firebird_21, false, false, true, 1, [](TFldData& m, TFldData&) { m.Nullable = false; },
-       {"Update Rdb$Fields set Rdb$Null_Flag = 1\r\nwhere Rdb$Field_Name='D_NOME'"}},
+       {"Update Rdb$Fields set Rdb$Null_Flag = 1\r\nwhere Rdb$Field_Name='D_NOME'"},
+       std::vector<std::string>{"Domain D_NOME: Nullable difference"}},
       {"loses NOT NULL", st_Firebird_21, false, false, true, 1, [](TFldData&, TFldData& t) { t.Nullable = false; },
-       {"Update Rdb$Fields set Rdb$Null_Flag = NULL\r\nwhere Rdb$Field_Name='D_NOME'"}},
+       {"Update Rdb$Fields set Rdb$Null_Flag = NULL\r\nwhere Rdb$Field_Name='D_NOME'"},
+       std::vector<std::string>{"Domain D_NOME: Nullable difference"}},
       {"default only", st_Firebird_21, false, false, true, 1, [](TFldData& m, TFldData&) { m.DefaultValue = "'x'"; },
-       {"ALTER DOMAIN D_NOME SET DEFAULT 'x'"}},
+       {"ALTER DOMAIN D_NOME SET DEFAULT 'x'"}, std::vector<std::string>{}},
+      {"default dropped", st_Firebird_21, false, false, true, 1, [](TFldData&, TFldData& t) { t.DefaultValue = "'x'"; },
+       {"ALTER DOMAIN D_NOME DROP DEFAULT"}, std::vector<std::string>{}},
+      // Firebird 2.x changes a check in place: the old one goes, the new one
+      // comes, each only when there is one.
+      {"Firebird 2.1: check changed", st_Firebird_21, false, false, true, 1,
+       [](TFldData& m, TFldData& t) {
+         m.CheckSource = "(VALUE <> '')";
+         t.CheckSource = "(VALUE > 'A')";
+       },
+       {"/* Alter Domain: D_NOME - Check(...) */", "ALTER DOMAIN D_NOME DROP CONSTRAINT",
+        "ALTER DOMAIN D_NOME ADD CHECK(VALUE <> '')"},
+       std::vector<std::string>{}},
+      {"Firebird 2.0: check added", st_Firebird_20, false, false, true, 1,
+       [](TFldData& m, TFldData&) { m.CheckSource = "(VALUE <> '')"; },
+       {"/* Alter Domain: D_NOME - Check(...) */", "ALTER DOMAIN D_NOME ADD CHECK(VALUE <> '')"}},
+      {"Firebird 2.5: check removed", st_Firebird_25, false, false, true, 1,
+       [](TFldData&, TFldData& t) { t.CheckSource = "(VALUE <> '')"; },
+       {"/* Alter Domain: D_NOME - Check(...) */", "ALTER DOMAIN D_NOME DROP CONSTRAINT"}},
+      // ALTER DOMAIN changes neither a BLOB's sub-type nor its segment size:
+      // the system table takes them.
+      {"Firebird 2.1: BLOB sub-type", st_Firebird_21, false, false, true, 1,
+       [](TFldData& m, TFldData& t) {
+         m.DataType = t.DataType = kDtBlob;
+         m.SubType = 1;
+         t.SubType = 0;
+         m.SegmentSize = t.SegmentSize = 80;
+       },
+       {"Update Rdb$Fields set RDB$FIELD_SUB_TYPE = 1\r\nwhere Rdb$Field_Name='D_NOME'"},
+       std::vector<std::string>{"Domain D_NOME: Blob SUB_TYPE difference"}},
+      {"Firebird 2.1: BLOB segment size", st_Firebird_21, false, false, true, 1,
+       [](TFldData& m, TFldData& t) {
+         m.DataType = t.DataType = kDtBlob;
+         m.SubType = t.SubType = 1;
+         m.SegmentSize = 4096;
+         t.SegmentSize = 80;
+       },
+       {"Update Rdb$Fields set RDB$SEGMENT_LENGTH = 4096\r\nwhere Rdb$Field_Name='D_NOME'"},
+       std::vector<std::string>{"Domain D_NOME: Blob SEGMENT SIZE difference"}},
+      {"Firebird 2.1: BLOB sub-type and segment size", st_Firebird_21, false, false, true, 1,
+       [](TFldData& m, TFldData& t) {
+         m.DataType = t.DataType = kDtBlob;
+         m.SubType = 0;
+         t.SubType = 1;
+         m.SegmentSize = 80;
+         t.SegmentSize = 100;
+       },
+       {"Update Rdb$Fields set RDB$FIELD_SUB_TYPE = 0\r\nwhere Rdb$Field_Name='D_NOME'",
+        "Update Rdb$Fields set RDB$SEGMENT_LENGTH = 80\r\nwhere Rdb$Field_Name='D_NOME'"},
+       std::vector<std::string>{"Domain D_NOME: Blob SUB_TYPE difference", "Domain D_NOME: Blob SEGMENT SIZE difference"}},
+      // The older servers change a number's scale and precision in the
+      // system table (RDB$FIELD_SCALE holds the scale negated).
+      {"InterBase 5: scale", st_InterBase_5x, false, false, true, 1,
+       [](TFldData& m, TFldData& t) {
+         m.DataType = t.DataType = kDtNumeric;
+         m.Precision = t.Precision = 15;
+         m.Scale = 4;
+         t.Scale = 2;
+       },
+       {"/* Alter Domain: D_NOME - scale conversion */",
+        "UPDATE RDB$FIELDS SET RDB$FIELD_SCALE = -4\r\n  WHERE RDB$FIELD_NAME = 'D_NOME'"},
+       std::vector<std::string>{"Domain D_NOME: Scale conversion"}},
+      {"InterBase 4: scale and precision, NUMERIC to DECIMAL", st_InterBase_4x, false, false, true, 1,
+       [](TFldData& m, TFldData& t) {
+         m.DataType = kDtDecimal;
+         t.DataType = kDtNumeric;
+         m.Precision = 9;
+         t.Precision = 15;
+         m.Scale = 3;
+         t.Scale = 2;
+       },
+       {"/* Alter Domain: D_NOME - scale conversion */",
+        "UPDATE RDB$FIELDS SET RDB$FIELD_SCALE = -3\r\n  WHERE RDB$FIELD_NAME = 'D_NOME'",
+        "/* Alter Domain: D_NOME - precision conversion */",
+        "UPDATE RDB$FIELDS SET RDB$FIELD_PRECISION = 9\r\n  WHERE RDB$FIELD_NAME = 'D_NOME'"},
+       std::vector<std::string>{"Domain D_NOME: Scale conversion", "Domain D_NOME: Precision conversion"}},
+      {"InterBase 5: length through the system table", st_InterBase_5x, false, false, true, 1,
+       [](TFldData& m, TFldData&) {
+         m.Length = 60;
+         m.ByteLength = 60;
+       },
+       {"UPDATE RDB$FIELDS SET RDB$FIELD_LENGTH=60, RDB$CHARACTER_LENGTH=60\r\n  WHERE RDB$FIELD_NAME='D_NOME'"},
+       std::vector<std::string>{"Domain D_NOME: character length alter"}},
       {"character set, option off", st_Firebird_21, false, false, true, 1, charset("WIN1252", "ISO8859_1"), {}},
       {"collation, option off", st_Firebird_21, false, false, true, 1,
        [](TFldData& m, TFldData&) { m.Collation = "PT_BR"; }, {}},
-      {"character set", st_Firebird_21, false, true, true, 1, charset("WIN1252", "ISO8859_1"), {toWin1252}},
+      {"character set", st_Firebird_21, false, true, true, 1, charset("WIN1252", "ISO8859_1"), {toWin1252},
+       std::vector<std::string>{"Domain D_NOME: CharSet difference"}},
       {"character set to the database's", st_Firebird_21, false, true, true, 1, charset("", "ISO8859_1"),
        {"Update Rdb$Fields set Rdb$Character_Set_ID = NULL\r\nwhere Rdb$Field_Name='D_NOME'"}},
       {"collation set", st_Firebird_21, false, true, true, 1,
@@ -983,7 +1090,8 @@ TEST_F(Compare, DomainAlterationByServerAndOptions) {
          m.Collation = "PT_BR";
        },
        {"Update Rdb$Fields set Rdb$Collation_ID =\r\n(Select C.Rdb$Collation_ID from Rdb$Collations C\r\n"
-        "where C.Rdb$Collation_Name='PT_BR')\r\nwhere Rdb$Field_Name='D_NOME'"}},
+        "where C.Rdb$Collation_Name='PT_BR')\r\nwhere Rdb$Field_Name='D_NOME'"},
+       std::vector<std::string>{"Domain D_NOME: Collation difference"}},
       {"collation cleared", st_Firebird_21, false, true, true, 1,
        [](TFldData& m, TFldData& t) {
          m.CharSet = t.CharSet = "ISO8859_1";
@@ -1026,21 +1134,24 @@ TEST_F(Compare, DomainAlterationByServerAndOptions) {
          m.DataType = kDtTimestamp;
          t.DataType = kDtDate;
        },
-       {"UPDATE RDB$FIELDS SET RDB$FIELD_TYPE=35\r\n  WHERE RDB$FIELD_NAME = 'D_NOME'"}},
+       {"UPDATE RDB$FIELDS SET RDB$FIELD_TYPE=35\r\n  WHERE RDB$FIELD_NAME = 'D_NOME'"},
+       std::vector<std::string>{"Domain D_NOME: Date/Time/TimeStamp conversion"}},
       {"InterBase 5: default through IBC$TEMP", st_InterBase_5x, false, false, true, 1,
        [](TFldData& m, TFldData&) { m.DefaultValue = "'x'"; },
        {"CREATE DOMAIN IBC$TEMP AS VARCHAR(40) DEFAULT 'x'",
         "Update RDB$Fields set Rdb$Default_Source =\r\n(Select Rdb$Default_Source from RDB$Fields where "
         "RDB$FIELD_NAME='IBC$TEMP'),\r\nRdb$Default_Value =\r\n(Select Rdb$Default_Value from RDB$Fields where "
         "RDB$FIELD_NAME='IBC$TEMP')\r\nwhere RDB$FIELD_NAME='D_NOME'",
-        "DROP DOMAIN IBC$TEMP"}},
+        "DROP DOMAIN IBC$TEMP"},
+       std::vector<std::string>{"Domain D_NOME: Default-value alter"}},
       {"InterBase 6: check through IBC$TEMP", st_InterBase_6x, false, false, true, 1,
        [](TFldData& m, TFldData&) { m.CheckSource = "(VALUE <> '')"; },
        {"/* Alter Domain: D_NOME - Check(...) */", "CREATE DOMAIN IBC$TEMP AS VARCHAR(40) CHECK(VALUE <> '')",
         "Update RDB$Fields set Rdb$Validation_Source =\r\n(Select Rdb$Validation_Source from RDB$Fields where "
         "RDB$FIELD_NAME='IBC$TEMP'),\r\nRdb$Validation_Blr =\r\n(Select Rdb$Validation_Blr from RDB$Fields where "
         "RDB$FIELD_NAME='IBC$TEMP')\r\nwhere RDB$FIELD_NAME='D_NOME'",
-        "DROP DOMAIN IBC$TEMP"}},
+        "DROP DOMAIN IBC$TEMP"},
+       std::vector<std::string>{"Domain D_NOME: check expression alter"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1064,7 +1175,46 @@ TEST_F(Compare, DomainAlterationByServerAndOptions) {
     PairObjects(M(), T());
     CompareDomainsAlter(comparer_);
     EXPECT_EQ(Texts(), c.texts);
+    if (c.notes) {
+      std::vector<std::string> captions;
+      for (const auto& note : comparer_.Conversions) captions.push_back(note.caption);
+      EXPECT_EQ(captions, *c.notes);
+      // Each note carries the statement that makes the change.
+      for (const auto& note : comparer_.Conversions) {
+        auto texts = Texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), note.statement), texts.end()) << note.caption;
+      }
+    }
   }
+}
+
+// A BLOB domain whose sub-type the system table takes: what was made with
+// the old sub-type goes first, to be made again by its own step.
+TEST_F(Compare, BlobDomainSubTypeUpdateTakesItsViewsDownFirst) {
+  for (TObjs* objs : {&M(), &T()}) {
+    bool master = objs == &M();
+    TDmnData* domain = Add<TDmnData>(*objs, "D_OBS");
+    domain->TypeField().DataType = kDtBlob;
+    domain->TypeField().SubType = master ? 1 : 0;
+    domain->TypeField().SegmentSize = 80;
+    TViwData* view = Add<TViwData>(*objs, "V_OBS");
+    view->AddColumn("OBS");
+    view->Source = "SELECT CAST(NULL AS D_OBS) FROM RDB$DATABASE";
+    TDbObj::AddDependency(objs, view, domain);
+  }
+  PairObjects(M(), T());
+  CompareDomainsAlter(comparer_);
+  auto texts = Texts();
+  auto at = [&texts](const std::string& part) {
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (texts[i].find(part) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  };
+  int dropView = at("DROP VIEW V_OBS");
+  int update = at("Update Rdb$Fields set RDB$FIELD_SUB_TYPE = 1");
+  ASSERT_GE(dropView, 0) << AllText();
+  EXPECT_LT(dropView, update);
+  EXPECT_FALSE(T().Views.Find("V_OBS")->GetExists());
 }
 
 // One column pair through the alteration on the older roads: which of
@@ -2571,6 +2721,12 @@ TEST_F(CompareOnDatabases, Firebird3DomainChanges) {
             std::string::npos)
       << AllText();
   EXPECT_EQ(statements, std::vector<std::string>(expected.begin() + 1, expected.end())) << AllText();
+  // The widening's note names the target's definition and the new type.
+  std::vector<std::string> captions;
+  for (const auto& note : comparer_.Conversions) captions.push_back(note.caption);
+  EXPECT_NE(std::find(captions.begin(), captions.end(),
+                      "Domain D_NOME: DataType conversion VARCHAR(40) DEFAULT 'x' -> VARCHAR(60)"),
+            captions.end());
   ExpectNoSystemTableWrites();
   EXPECT_TRUE(Run()) << (errors_.empty() ? "" : errors_.front());
   EXPECT_EQ(Query("SELECT RDB$NULL_FLAG FROM RDB$FIELDS WHERE RDB$FIELD_NAME = 'D_NOME'"), "1");

@@ -4,10 +4,13 @@
 // script run on embedded databases built by isql-fb.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/testing/temp_dir.h"
 #include "updater/comparer/connection_ibx.h"
 #include "updater/comparer/custom_objs.h"
 #include "updater/comparer/db_structure.h"
+#include "updater/comparer/dmn_data.h"
 #include "updater/comparer/gnr_data.h"
 #include "updater/comparer/prc_data.h"
 #include "updater/comparer/rol_data.h"
@@ -15,6 +18,7 @@
 #include "updater/comparer/trg_data.h"
 #include "updater/comparer/viw_data.h"
 #include "updater/engine/db_comparer.h"
+#include "updater/engine/ib_db_extract.h"
 #include "updater/engine/sql_exec.h"
 #include "updater/testing/isql_runner.h"
 
@@ -139,6 +143,69 @@ TEST_F(SchemaCompare, EqualStructuresGiveTheHeaderAlone) {
   // A second compare starts from nothing.
   comparer_.Compare();
   EXPECT_EQ(Texts(), expected);
+}
+
+// The conversion notes name the domain, the target's definition and the new
+// type; a second compare lists them once, not again after the first ones.
+TEST_F(SchemaCompare, ConversionNotesOfOneCompareOnly) {
+  Both([this](TObjs& o) {
+    TDmnData* d = Add<TDmnData>(o, "D_NOME");
+    d->TypeField().DataType = kDtVarChar;
+    d->TypeField().Length = d->TypeField().ByteLength = o.Side == 1 ? 60 : 40;
+    d->TypeField().DefaultValue = "''";
+  });
+  const std::vector<std::string> expected = {"Domain D_NOME: DataType conversion VARCHAR(40) DEFAULT '' -> VARCHAR(60)"};
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    comparer_.Compare();
+    std::vector<std::string> captions;
+    for (const auto& note : comparer_.Conversions) captions.push_back(note.caption);
+    EXPECT_EQ(captions, expected);
+    ASSERT_EQ(comparer_.Conversions.size(), 1u);
+    EXPECT_EQ(comparer_.Conversions[0].statement, "ALTER DOMAIN D_NOME TYPE VARCHAR(60)");
+    EXPECT_GE(IndexOf("ALTER DOMAIN D_NOME TYPE VARCHAR(60)"), 0) << AllText();
+  }
+}
+
+// Read from two databases, a domain widened in the update database is
+// widened in the installation's, with the note that says from what to what.
+TEST_F(SchemaCompare, ExtractedDomainWideningIsNotedAndMade) {
+  fs::path masterFile = dir_ / "master.fdb";
+  fs::path targetFile = dir_ / "target.fdb";
+  updater::testing::CreateDatabaseWithIsql(masterFile, 1,
+                                           "CREATE DOMAIN D_NOME AS VARCHAR(60);\nCREATE TABLE CLIENTE (NOME D_NOME);");
+  updater::testing::CreateDatabaseWithIsql(
+      targetFile, 1,
+      "CREATE DOMAIN D_NOME AS VARCHAR(40);\nCREATE TABLE CLIENTE (NOME D_NOME);\nINSERT INTO CLIENTE VALUES ('Ana');");
+  TDBCConnection masterConnection(registry_, "DDBMaster");
+  masterConnection.SetDatabaseType(dbInterBase);
+  masterConnection.SetConnectionType(cnIBX);
+  masterConnection.IBServerOptions().SetSQLDialect(1);
+  masterConnection.ConnectionOptions.UserName = "SYSDBA";
+  masterConnection.ConnectionOptions.DatabaseName = masterFile.string();
+  connection_.ConnectionOptions.DatabaseName = targetFile.string();
+  TIBDBExtract extractMaster("ExtractMaster"), extractTarget("ExtractLocal");
+  for (auto [extract, connection, structure] :
+       {std::tuple{&extractMaster, &masterConnection, &master_}, {&extractTarget, &connection_, &target_}}) {
+    extract->SetDBCConnection(connection);
+    extract->SetDBStructure(structure);
+    extract->ShowFullLog = false;
+    extract->OnErrorMessage = [this](const void*, const std::string& text) { errors_.push_back(text); };
+  }
+  comparer_.SetExtractorMaster(&extractMaster);
+  comparer_.SetExtractorTarget(&extractTarget);
+  const bool compared = comparer_.ExtractAndCompare();
+  for (TIBDBExtract* extract : {&extractMaster, &extractTarget}) {
+    extract->SetDBStructure(nullptr);
+    extract->SetDBCConnection(nullptr);
+  }
+  ASSERT_TRUE(compared) << (errors_.empty() ? "" : errors_.front());
+  std::vector<std::string> captions;
+  for (const auto& note : comparer_.Conversions) captions.push_back(note.caption);
+  EXPECT_EQ(captions, std::vector<std::string>{"Domain D_NOME: DataType conversion VARCHAR(40) -> VARCHAR(60)"})
+      << AllText();
+  ASSERT_TRUE(exec_.Execute()) << (errors_.empty() ? AllText() : errors_.front());
+  EXPECT_EQ(updater::testing::ExtractDdl(targetFile), updater::testing::ExtractDdl(masterFile));
 }
 
 // The InterBase/Firebird header lines and the change of the database's

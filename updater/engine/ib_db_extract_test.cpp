@@ -733,6 +733,8 @@ TEST_F(NewerShapes, AreReadWithTheirStagesObjectsAndLogLines) {
   ASSERT_GE(stages.size(), expectedStages.size());
   EXPECT_EQ(std::vector<std::string>(stages.begin(), stages.begin() + 12), expectedStages);
   EXPECT_EQ(stages.back(), "0 Finished 16/16");
+  EXPECT_EQ(x.extractor.StageCount, 16);
+  EXPECT_EQ(x.extractor.StagePosition, 16);
   const std::vector<std::string> expectedLog = {
       "Extracting functions...", "---F_TWO", "Extracting domains...", "---D_SEVEN", "Extracting tables...", "---GD",
       "---T", "Extracting views...", "---V", "Extracting generators...", "---S_FIVE", "---S_ONE"};
