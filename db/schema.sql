@@ -2268,4 +2268,19 @@ CREATE TABLE UPLINKER_POSSE_FILA (
 );
 INSERT INTO UPLINKER_POSSE_FILA (UPPF_ID, UPPF_ULTIMO_SINAL) VALUES (1, '2000-01-01 00:00:00');
 
+/* ---- NFC-e sends that may have reached the authority ------------------- */
+/* One row per NFC-e whose authorisation request was about to leave, written
+   before it leaves: the answer may never have come back (the transmitter
+   stopped, the network broke). Whichever uplinker holds the queue next asks
+   the authority for the note's key before it sends the note again. Removed
+   when the authority refused the note, and once the note no longer waits to
+   be sent. No foreign key: a note deleted meanwhile leaves nothing to ask. */
+CREATE TABLE NFCE_EM_ENVIO (
+  NFEE_NTFI_ID                    INTEGER NOT NULL,
+  NFEE_NTFI_EMPR_ID               INTEGER NOT NULL,
+  NFEE_CHAVE                      VARCHAR(44),
+  NFEE_DESDE                      DATE,
+  CONSTRAINT PK_NFCE_EM_ENVIO PRIMARY KEY (NFEE_NTFI_ID, NFEE_NTFI_EMPR_ID)
+);
+
 COMMIT;
