@@ -2283,4 +2283,19 @@ CREATE TABLE NFCE_EM_ENVIO (
   CONSTRAINT PK_NFCE_EM_ENVIO PRIMARY KEY (NFEE_NTFI_ID, NFEE_NTFI_EMPR_ID)
 );
 
+/* ---- What SaibWeb accepted of a sale whose order is not marked yet ------ */
+/* One row per order: the access key of the note whose coupon SaibWeb
+   accepted, and whether it accepted the note's cancellation too. Kept in the
+   database, where whichever uplinker works the queue next finds it and sends
+   only what is still owed; removed once the order is marked received. A row
+   naming another key (an order number used again) holds nothing back. */
+CREATE TABLE SAIBWEB_ACEITO (
+  SWAC_PDFT_ID                    INTEGER NOT NULL,
+  SWAC_PDFT_EMPR_ID               INTEGER NOT NULL,
+  SWAC_CHAVE                      VARCHAR(44) NOT NULL,
+  SWAC_CANCELAMENTO               SMALLINT DEFAULT 0 NOT NULL,
+  SWAC_DESDE                      DATE,
+  CONSTRAINT PK_SAIBWEB_ACEITO PRIMARY KEY (SWAC_PDFT_ID, SWAC_PDFT_EMPR_ID)
+);
+
 COMMIT;
