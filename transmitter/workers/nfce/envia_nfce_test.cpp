@@ -766,6 +766,32 @@ TEST_F(EnvioMarcadoNfceTest, ANoteThatLeftUnansweredIsSettledByTheKeyQueryNotSen
   EXPECT_EQ(Consultas(48), 0);
 }
 
+// An authorisation whose row could not be stored is kept in the run-time
+// folder of the user whose uplinker held the queue; the next holder (another
+// user: none of those files) finds the note's record in the database and
+// stores the authorisation from the key query, never sending the note again.
+TEST_F(EnvioMarcadoNfceTest, AnAuthorisationKeptByTheFormerHolderIsStoredByTheNextWithoutAResend) {
+  InserirNota({.id = 49, .numero = 49});
+  Executar("CREATE EXCEPTION E_AUTORIZACAO_RECUSADA 'autorizacao recusada'");
+  Executar("CREATE TRIGGER T_RECUSA_AUTORIZACAO FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
+           "IF (NEW.NTFI_SITUACAO_NFE = 3) THEN EXCEPTION E_AUTORIZACAO_RECUSADA; END");
+  worker_->EnviarNotas();
+  const std::string protocolo = fake_.ProtocoloEmitido(chaves_[49]);
+  ASSERT_FALSE(protocolo.empty());
+  ASSERT_EQ(Ler(49).situacao, kSituacaoAssinada);
+  EXPECT_EQ(Marcas(49), 1);
+  Executar("DROP TRIGGER T_RECUSA_AUTORIZACAO");
+  Executar("DROP EXCEPTION E_AUTORIZACAO_RECUSADA");
+
+  ReiniciarSemAutorizacoesGuardadas();
+  worker_->EnviarNotas();
+  const Linha l = Ler(49);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
+  EXPECT_EQ(l.protocolo, protocolo);
+  EXPECT_EQ(Envios(49), 1) << "sent again";
+  EXPECT_EQ(Consultas(49), 1);
+}
+
 // A stored XML that cannot be used, as a container that does not unpack or as
 // an entry that holds no whole note, is rebuilt from the note's rows and sent.
 TEST_F(EnvioNfceTest, UnusableStoredXmlIsRebuiltFromTheRowsAndSent) {
