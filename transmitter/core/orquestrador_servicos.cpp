@@ -235,7 +235,8 @@ bool OrquestradorServicos::TomarFila(Servico servico) {
 }
 
 void OrquestradorServicos::LiberarFilaSeOciosa() {
-  if (!config_.liberarFila || AlgumaReferencia() || sonda_.valid() || forcando_) return;
+  // Closing, the program gives the queue up as it ends.
+  if (!config_.liberarFila || encerrando_ || AlgumaReferencia() || sonda_.valid() || forcando_) return;
   if (config_.filaTomada && !config_.filaTomada()) return;
   config_.liberarFila();
   if (config_.aoMudarFila) config_.aoMudarFila();
