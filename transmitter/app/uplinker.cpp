@@ -206,7 +206,8 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
         case PosseFila::Resultado::kOcupada:
           return std::string(kFilaOcupada) + DescreverDetentor(posse->Detentor()) + ".";
         case PosseFila::Resultado::kErro:
-          return std::string(kFilaNaoVerificada) + posse->Erro();
+          return "não foi possível verificar no banco de dados quem trabalha a fila de transmissão; o serviço não foi "
+                 "ligado: " + posse->Erro();
       }
       return {};
     };
