@@ -2275,4 +2275,34 @@ CREATE TABLE UPLINKER_POSSE_FILA (
 );
 INSERT INTO UPLINKER_POSSE_FILA (UPPF_ID, UPPF_ULTIMO_SINAL) VALUES (1, '2000-01-01 00:00:00');
 
+/* ---- NFC-e sends that may have reached the authority ------------------- */
+/* One row per NFC-e whose authorisation request was about to leave, written
+   before it leaves: the answer may never have come back (the transmitter
+   stopped, the network broke). Whichever uplinker holds the queue next asks
+   the authority for the note's key before it sends the note again. Removed
+   when the authority refused the note, and once the note no longer waits to
+   be sent. No foreign key: a note deleted meanwhile leaves nothing to ask. */
+CREATE TABLE NFCE_EM_ENVIO (
+  NFEE_NTFI_ID                    INTEGER NOT NULL,
+  NFEE_NTFI_EMPR_ID               INTEGER NOT NULL,
+  NFEE_CHAVE                      VARCHAR(44),
+  NFEE_DESDE                      DATE,
+  CONSTRAINT PK_NFCE_EM_ENVIO PRIMARY KEY (NFEE_NTFI_ID, NFEE_NTFI_EMPR_ID)
+);
+
+/* ---- What SaibWeb accepted of a sale whose order is not marked yet ------ */
+/* One row per order: the access key of the note whose coupon SaibWeb
+   accepted, and whether it accepted the note's cancellation too. Kept in the
+   database, where whichever uplinker works the queue next finds it and sends
+   only what is still owed; removed once the order is marked received. A row
+   naming another key (an order number used again) holds nothing back. */
+CREATE TABLE SAIBWEB_ACEITO (
+  SWAC_PDFT_ID                    INTEGER NOT NULL,
+  SWAC_PDFT_EMPR_ID               INTEGER NOT NULL,
+  SWAC_CHAVE                      VARCHAR(44) NOT NULL,
+  SWAC_CANCELAMENTO               SMALLINT DEFAULT 0 NOT NULL,
+  SWAC_DESDE                      DATE,
+  CONSTRAINT PK_SAIBWEB_ACEITO PRIMARY KEY (SWAC_PDFT_ID, SWAC_PDFT_EMPR_ID)
+);
+
 COMMIT;

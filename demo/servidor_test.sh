@@ -147,6 +147,15 @@ compara() {  # compara FASE: nothing of the installations or the server's data f
 }
 listagem > "$raiz/antes.txt"
 
+# Each user saved NFC-e sending on (a start with no service on leaves the
+# queue to others); the new shop has no note to send.
+for u in $A $B; do
+  for b in "$bin1" "$bin2"; do
+    como "$u" bash -c 'mkdir -p -m 700 "$1" && printf "[START]\r\nEnvioNFCE=1\r\n" > "$1/servicos_zozerirorad.ini"' _ \
+      "$(execucao "$u" "$b")" || falha "as escolhas de início de $u em $b"
+  done
+done
+
 # ---- One transmitter; every other start refused, naming it ---------------------------
 como_exec $A "$bin1/uplinker" > "$raiz/uplinker-a.out" 2>&1 &
 pid_a=$!

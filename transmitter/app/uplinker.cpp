@@ -70,6 +70,20 @@ FabricaWorker ComPosse(FabricaWorker fabrica, PosseFila& posse) {
   };
 }
 
+// Whether this OS user's saved choices turn any service on at start.
+bool AlgumServicoSalvo(const TDmZozerirorad& dm) {
+  try {
+    for (std::string_view chave : {kStartEnvioNfce, kStartSyncOmie, kStartSyncSaib, kStartSyncDashboard}) {
+      if (dm.LerStart(chave)) return true;
+    }
+    return false;
+  } catch (const std::exception&) {
+    // Choices that cannot be read may hold any service: the queue is taken
+    // as it always was, and the window says what is wrong with the file.
+    return true;
+  }
+}
+
 // A refused or unchecked start: standard error, the log and, with a screen, a box.
 int RecusarInicio(const std::string& texto, int codigo, const TDmZozerirorad& dm, ServicosDesktop& servicos) {
   std::fprintf(stderr, "uplinker: %s\n", texto.c_str());
@@ -140,16 +154,24 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   } semConfirmacaoAoSair;
   if (dm.Conectado()) {
     posse.emplace(dm.dbVarejon().Params(), IdentidadeDesteProcesso(), PrazoPosseDaInstalacao(linha.pasta));
-    switch (posse->Tomar()) {
-      case PosseFila::Resultado::kTomada:
-        break;
-      case PosseFila::Resultado::kOcupada:
-        return RecusarInicio(std::string(kFilaOcupada) + DescreverDetentor(posse->Detentor()) + ".", kSaidaFilaOcupada,
-                             dm, servicos);
-      case PosseFila::Resultado::kErro:
-        return RecusarInicio(std::string(kFilaNaoVerificada) + posse->Erro(), kSaidaFilaNaoVerificada, dm, servicos);
+    // The switches are this OS user's; the queue is the database's. A start
+    // whose user turned no service on would hold the queue for nothing and
+    // refuse the user who did: it leaves the queue free, and takes it when a
+    // service is turned on here.
+    if (AlgumServicoSalvo(dm)) {
+      switch (posse->Tomar()) {
+        case PosseFila::Resultado::kTomada:
+          break;
+        case PosseFila::Resultado::kOcupada:
+          return RecusarInicio(std::string(kFilaOcupada) + DescreverDetentor(posse->Detentor()) + ".",
+                               kSaidaFilaOcupada, dm, servicos);
+        case PosseFila::Resultado::kErro:
+          return RecusarInicio(std::string(kFilaNaoVerificada) + posse->Erro(), kSaidaFilaNaoVerificada, dm, servicos);
+      }
+      dm.GravarLog(kFilaTomadaPor + DescreverDetentor(posse->Detentor()) + ".");
+    } else {
+      dm.GravarLog(kFilaNaoTomada);
     }
-    dm.GravarLog("Fila de transmissão tomada por " + DescreverDetentor(posse->Detentor()) + ".");
     platform::net::DefinirConfirmacaoAntesDoEnvio([&posse] { return posse->Confirmar(); });
   }
 
@@ -174,6 +196,28 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
     }
   }
   principal.aoEncerrar = servicos.aoEncerrar;
+  if (posse) {
+    principal.tomarFila = [&posse, &dm]() -> std::string {
+      if (posse->Tomada()) return {};
+      switch (posse->Tomar()) {
+        case PosseFila::Resultado::kTomada:
+          dm.GravarLog(kFilaTomadaPor + DescreverDetentor(posse->Detentor()) + ".");
+          return {};
+        case PosseFila::Resultado::kOcupada:
+          return std::string(kFilaOcupada) + DescreverDetentor(posse->Detentor()) + ".";
+        case PosseFila::Resultado::kErro:
+          return "não foi possível verificar no banco de dados quem trabalha a fila de transmissão; o serviço não foi "
+                 "ligado: " + posse->Erro();
+      }
+      return {};
+    };
+    principal.liberarFila = [&posse, &dm] {
+      if (!posse->Tomada()) return;
+      posse->Liberar();
+      if (!posse->Tomada()) dm.GravarLog(kFilaLiberada);
+    };
+    principal.filaTomada = [&posse] { return posse->Tomada(); };
+  }
   TFPrincipal janela(dm, std::move(principal));
   // Never narrower than its contents: every switch shows its whole caption.
   janela.setMinimumSize(janela.minimumSize().expandedTo(janela.minimumSizeHint()));

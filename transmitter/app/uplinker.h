@@ -75,6 +75,16 @@ inline constexpr char kFilaPerdida[] =
     "a fila de transmissão passou a outro uplinker (este ficou sem sinal além do prazo); nada mais é enviado daqui. "
     "Quem a tem: ";
 
+// What the shell log says of the queue: taken (before who holds it now), not
+// taken at start, and given up.
+inline constexpr char kFilaTomadaPor[] = "Fila de transmissão tomada por ";
+inline constexpr char kFilaNaoTomada[] =
+    "Fila de transmissão não tomada: nenhum serviço está marcado para iniciar com este usuário; ela fica livre "
+    "para o uplinker de outro usuário ou estação, e é tomada quando um serviço for ligado aqui.";
+inline constexpr char kFilaLiberada[] =
+    "Fila de transmissão liberada: nenhum serviço deste uplinker está em execução; ela fica livre para o uplinker "
+    "de outro usuário ou estação, e é tomada de novo quando um serviço for ligado aqui.";
+
 // The lease's bound of the installation in `pasta` (varejon.ini, [Instalacao]
 // PrazoPosseFila in seconds; 60 when absent, never under 3).
 PrazoPosse PrazoPosseDaInstalacao(const std::filesystem::path& pasta);

@@ -235,7 +235,7 @@ class UplinkerTest : public ::testing::Test {
       const std::string linha = log.substr(inicio, fim - inicio);
       const size_t texto = linha.find("]-");
       // The hold on the queue has its own words; the markers are the run's.
-      if (texto != std::string::npos && linha.compare(texto + 2, 27, "Fila de transmissão tomada") != 0) {
+      if (texto != std::string::npos && linha.compare(texto + 2, 21, "Fila de transmissão ") != 0) {
         linhas.push_back(linha.substr(texto + 2));
       }
       inicio = fim + 2;
@@ -722,6 +722,10 @@ TEST_F(UplinkerTest, AStartWhileAnotherHoldsTheQueueIsRefusedNamingTheHolder) {
   outro.pid = 4242;
   PosseFila dele(demo_->Params(), outro);
   ASSERT_EQ(dele.Tomar(), PosseFila::Resultado::kTomada) << dele.Erro();
+  // A start that would work the queue: its user saved a service on.
+  platform::IniFile servicos;
+  servicos.WriteString("START", "EnvioNFCE", "1");
+  servicos.Save(pasta_ / "servicos_zozerirorad.ini");
   servicos_.temTela = true;
   EXPECT_EQ(Rodar({}), kSaidaFilaOcupada);
   EXPECT_TRUE(criados_.empty());
@@ -736,6 +740,109 @@ TEST_F(UplinkerTest, AStartWhileAnotherHoldsTheQueueIsRefusedNamingTheHolder) {
   dele.Liberar();
   EXPECT_EQ(Rodar({}, [](TFPrincipal& janela) { janela.EncerrarSemPerguntar(); }), 0);
   EXPECT_NE(Log().find("Fila de transmissão tomada por o usuário"), std::string::npos) << Log();
+}
+
+// The switches are each OS user's, the queue the database's. A start whose
+// user turned no service on does not take the queue: its log and its window
+// say so, and another user's transmitter takes it meanwhile; a switch turned
+// on then is refused naming that holder and goes back off. Free again, the
+// switch takes the queue and runs its worker; once no worker runs, the queue
+// is given up again, and said so.
+class UplinkerFilaTest : public UplinkerTest {
+ protected:
+  static IdentidadePosse Outro(const char* detentor, const char* usuario, int32_t pid) {
+    IdentidadePosse id;
+    id.detentor = detentor;
+    id.maquina = "caixa-2";
+    id.usuarioSo = usuario;
+    id.pid = pid;
+    return id;
+  }
+};
+
+TEST_F(UplinkerFilaTest, AStartWithNoServiceOnLeavesTheQueueFreeAndTakesItOnlyToWork) {
+  PosseFila dele(demo_->Params(), Outro("outro-processo", "maria", 4242));
+  PosseFila terceiro(demo_->Params(), Outro("terceiro-processo", "joao", 4343));
+  std::string bannerLivre, bannerRecusa, bannerTomada;
+  bool ligadoAposRecusa = true, ligadoDepois = false, terminou = false;
+  size_t workersAposRecusa = 99, workersDepois = 0;
+  PosseFila::Resultado tomadaDele{}, tomadaComWorker{}, tomadaDepois{};
+  EXPECT_EQ(Rodar({}, [&](TFPrincipal& janela) {
+              auto* banner = janela.findChild<QLabel*>("lblAvisoNfce");
+              auto* nfce = janela.findChild<QCheckBox*>("chkEnvioNfce");
+              bannerLivre = banner->text().toStdString();
+              tomadaDele = dele.Tomar();
+              nfce->setChecked(true);
+              ligadoAposRecusa = nfce->isChecked();
+              workersAposRecusa = criados_.size();
+              bannerRecusa = banner->text().toStdString();
+              dele.Liberar();
+              nfce->setChecked(true);
+              ligadoDepois = nfce->isChecked();
+              workersDepois = criados_.size();
+              bannerTomada = banner->text().toStdString();
+              tomadaComWorker = terceiro.Tomar();
+              nfce->setChecked(false);
+              terminou = EsperarAte([&] { return !janela.Orquestrador().AlgumaReferencia(); });
+              tomadaDepois = terceiro.Tomar();
+              terceiro.Liberar();
+              janela.EncerrarSemPerguntar();
+            }),
+            0);
+  EXPECT_NE(bannerLivre.find(kFilaLivre), std::string::npos) << bannerLivre;
+  EXPECT_EQ(tomadaDele, PosseFila::Resultado::kTomada) << "the queue stayed free";
+  EXPECT_FALSE(ligadoAposRecusa);
+  EXPECT_EQ(workersAposRecusa, 0u);
+  EXPECT_NE(bannerRecusa.find(kFilaOcupada), std::string::npos) << bannerRecusa;
+  EXPECT_NE(bannerRecusa.find("o usuário maria na máquina caixa-2 (processo 4242)"), std::string::npos)
+      << bannerRecusa;
+  const auto alertas = dialogs_.Alertas();
+  ASSERT_FALSE(alertas.empty());
+  EXPECT_NE(alertas[0].mensagem.find("o usuário maria na máquina caixa-2 (processo 4242)"), std::string::npos)
+      << alertas[0].mensagem;
+  EXPECT_TRUE(ligadoDepois);
+  EXPECT_EQ(workersDepois, 1u);
+  EXPECT_EQ(bannerTomada.find(kFilaLivre), std::string::npos) << bannerTomada;
+  EXPECT_EQ(bannerTomada.find(kFilaOcupada), std::string::npos) << bannerTomada;
+  EXPECT_EQ(tomadaComWorker, PosseFila::Resultado::kOcupada) << "held while its worker runs";
+  EXPECT_TRUE(terminou);
+  EXPECT_EQ(tomadaDepois, PosseFila::Resultado::kTomada) << "given up once no worker runs";
+  const std::string log = Log();
+  const size_t naoTomada = log.find(kFilaNaoTomada);
+  const size_t recusa = log.find("o usuário maria na máquina caixa-2 (processo 4242)");
+  const size_t tomada = log.find(kFilaTomadaPor);
+  const size_t liberada = log.find(kFilaLiberada);
+  ASSERT_NE(naoTomada, std::string::npos) << log;
+  ASSERT_NE(recusa, std::string::npos) << log;
+  ASSERT_NE(tomada, std::string::npos) << log;
+  ASSERT_NE(liberada, std::string::npos) << log;
+  EXPECT_LT(naoTomada, recusa);
+  EXPECT_LT(recusa, tomada);
+  EXPECT_LT(tomada, liberada);
+}
+
+// Saved choices that start nothing (SaibWeb, not active for the company)
+// take the queue at start and give it up once the window has applied them.
+TEST_F(UplinkerFilaTest, SavedChoicesThatStartNothingGiveTheQueueUp) {
+  platform::IniFile servicos;
+  servicos.WriteString("START", "SyncSaib", "1");
+  servicos.Save(pasta_ / "servicos_zozerirorad.ini");
+  PosseFila outro(demo_->Params(), Outro("outro-processo", "maria", 4242));
+  PosseFila::Resultado tomada{};
+  std::string banner;
+  EXPECT_EQ(Rodar({"1"}, [&](TFPrincipal& janela) {
+              tomada = outro.Tomar();
+              outro.Liberar();
+              banner = janela.findChild<QLabel*>("lblAvisoNfce")->text().toStdString();
+              janela.EncerrarSemPerguntar();
+            }),
+            0);
+  EXPECT_EQ(tomada, PosseFila::Resultado::kTomada) << Log();
+  EXPECT_TRUE(criados_.empty());
+  EXPECT_NE(banner.find(kFilaLivre), std::string::npos) << banner;
+  const std::string log = Log();
+  EXPECT_NE(log.find(kFilaTomadaPor), std::string::npos) << log;
+  EXPECT_NE(log.find(kFilaLiberada), std::string::npos) << log;
 }
 
 // A new shop's database: no company has fiscal settings yet. The banner says
@@ -758,7 +865,8 @@ TEST_F(UplinkerTest, ANewShopWithoutFiscalSettingsIsToldWhereToEnterThem) {
     banner = rotulo->text();
     janela.close();
   });
-  EXPECT_EQ(banner.toStdString(), kSemConfiguracaoFiscal);
+  // Nothing saved on: the queue is left to others, and the banner says that too.
+  EXPECT_EQ(banner.toStdString(), std::string(kSemConfiguracaoFiscal) + "\n" + kFilaLivre);
 }
 
 TEST_F(UplinkerTest, WrongDatabasePathShowsTheErrorAndEndsByItself) {
@@ -2096,6 +2204,15 @@ bool TermHeldOrCaught(pid_t pid) {
 // by itself with its own code, naming the first (this user, this machine) in
 // its log; the first ends in order when the session asks it to (SIGTERM).
 TEST_F(UplinkerPrograma, SecondStartIsRefusedNamingTheFirstWhileTheFirstRuns) {
+  // The first works the queue: its user saved NFC-e sending on, and what it
+  // sends goes to a fake authority on this machine.
+  nfe::teste::AutoridadeFiscalFake autoridade;
+  std::ofstream(demo_.Path() / "FiscalNFeServicos.ini") << autoridade.TabelaServicos();
+  {
+    platform::IniFile servicos;
+    servicos.WriteString("START", "EnvioNFCE", "1");
+    servicos.Save(demo_.Path() / "servicos_zozerirorad.ini");
+  }
   const pid_t primeiro = Iniciar();
   int status = -1;
   while (Log().find("Fila de transmissão tomada") == std::string::npos) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <charconv>
 #include <exception>
 
@@ -17,6 +18,7 @@
 #include "platform/db/connection_settings.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "shared/dashboard/acesso_dashboard.h"
 #include "transmitter/core/linha_saibweb.h"
 
 namespace transmitter {
@@ -24,7 +26,12 @@ namespace {
 
 constexpr std::string_view kSecaoStart = "START";
 
+// The company id as a shell or a start entry may hand it: blanks around it
+// and a "+" before it are part of writing a number, not another word.
 int32_t LerInteiro(std::string_view texto) {
+  while (!texto.empty() && std::isspace(static_cast<unsigned char>(texto.front()))) texto.remove_prefix(1);
+  while (!texto.empty() && std::isspace(static_cast<unsigned char>(texto.back()))) texto.remove_suffix(1);
+  if (texto.size() > 1 && texto.front() == '+' && texto[1] != '-' && texto[1] != '+') texto.remove_prefix(1);
   int32_t valor = 0;
   const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
   if (erro != std::errc() || fim != texto.data() + texto.size()) return 0;
@@ -134,6 +141,12 @@ bool TDmZozerirorad::SaibWebAtivo() {
 }
 
 bool TDmZozerirorad::DashboardAtivo() {
+  // Without a database the settings reader cannot be made, and it raises
+  // that in its own words: a false here would read as a company without the
+  // service.
+  if (!conectado_ && config_.dashboardAtivo) {
+    const shared::dashboard::TAcessoDashboard semConexao(&funcLocal_);
+  }
   try {
     return DashboardAtivoOuFalha();
   } catch (const std::exception& e) {

@@ -87,7 +87,8 @@ class TDmZozerirorad {
   // On failure, the account of why for the user: the ini, the DataBase value
   // and the cause (connection_failure.h).
   const platform::db::FalhaConexao& FalhaConexao() const { return falha_; }
-  // The first argument as an integer; 0 when absent or not a number.
+  // The first argument as an integer (blanks around it and a leading "+"
+  // allowed); 0 when absent or not a number.
   int32_t EmpresaPreSelecionada() const { return preSelecionada_; }
   const std::vector<std::string>& Argumentos() const { return config_.argumentos; }
   platform::Dialogs* Dialogs() const { return config_.dialogs; }
@@ -121,7 +122,9 @@ class TDmZozerirorad {
   // SaibWeb client. Asked once and kept.
   bool SaibWebAtivo();
   // Asked again at every call. False also when the activation failed (the
-  // reason goes to the dashboard log).
+  // reason goes to the dashboard log). Without a database connection it
+  // throws shared::dashboard::EAcessoDashboard ("Para acessar os dados de
+  // acesso à Dashboard é necessário estar conectado ao banco de dados.").
   bool DashboardAtivo();
   // The same for turning the service on: a failure of the activation (the
   // access settings missing, the database) is raised with its own words.

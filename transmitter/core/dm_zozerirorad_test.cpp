@@ -6,6 +6,7 @@
 #include "platform/core/text_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "shared/dashboard/acesso_dashboard.h"
 #include "transmitter/core/linha_saibweb.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/testing/temp_dir.h"
@@ -55,7 +56,9 @@ dbt::TestDatabase* TDmZozeriroradTest::banco_ = nullptr;
 TEST_F(TDmZozeriroradTest, FirstArgumentGivesThePreselectedCompany) {
   EscreverIni(banco_->File().string());
   const std::pair<std::vector<std::string>, int> casos[] = {
-      {{}, 0}, {{"minimize"}, 0}, {{"12"}, 12}, {{"12x"}, 0}, {{"2", "minimize"}, 2}};
+      {{}, 0},         {{"minimize"}, 0}, {{"12"}, 12}, {{"12x"}, 0}, {{"2", "minimize"}, 2},
+      {{" 12"}, 12},  {{"+12"}, 12},     {{"12 "}, 12}, {{"+"}, 0},   {{"+-12"}, 0},
+      {{"1 2"}, 0}};
   for (const auto& [argumentos, id] : casos) {
     SCOPED_TRACE(argumentos.empty() ? "" : argumentos.front());
     EXPECT_EQ(Criar(argumentos)->EmpresaPreSelecionada(), id);
@@ -95,6 +98,26 @@ TEST_F(TDmZozeriroradTest, WrongDatabaseGivesTheEngineTextButNeverThePassword) {
   EXPECT_EQ(dm->funcLocal().Conexao(), nullptr);
   EXPECT_FALSE(dm->OmieAtivo());
   EXPECT_FALSE(dm->CarregarEmpresas().has_value());
+}
+
+// The dashboard's activation cannot be asked without a database: it says so
+// in the settings reader's words instead of answering as a company without
+// the service would.
+TEST_F(TDmZozeriroradTest, DashboardActivationWithoutADatabaseRaisesTheReadersText) {
+  EscreverIni((pasta_ / "nao-existe" / "varejon.fdb").string());
+  ConfigDmZozerirorad config;
+  config.pastaPrograma = pasta_.Path();
+  config.dialogs = &dialogs_;
+  config.autostart = &autostart_;
+  config.dashboardAtivo = [](shared::TFuncoes&, shared::dashboard::TDashboardInterface&) { return true; };
+  TDmZozerirorad dm(std::move(config));
+  ASSERT_FALSE(dm.Conectado());
+  try {
+    (void)dm.DashboardAtivo();
+    ADD_FAILURE() << "answered without a database";
+  } catch (const shared::dashboard::EAcessoDashboard& e) {
+    EXPECT_STREQ(e.what(), "Para acessar os dados de acesso à Dashboard é necessário estar conectado ao banco de dados.");
+  }
 }
 
 TEST_F(TDmZozeriroradTest, NoDatabaseAndNoDefaultFileFailsWithoutText) {

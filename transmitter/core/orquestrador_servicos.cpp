@@ -151,6 +151,7 @@ void OrquestradorServicos::Terminou(Referencia referencia, ServiceWorker* worker
     if (painel_.Ligado(servico)) painel_.Ligar(servico, false);
   }
   IniciarPendentes();
+  LiberarFilaSeOciosa();
 }
 
 void OrquestradorServicos::PedirParada(Referencia referencia) {
@@ -199,6 +200,13 @@ bool OrquestradorServicos::Bloqueado(Servico servico) {
 
 void OrquestradorServicos::Iniciar(Servico servico) {
   if (Bloqueado(servico)) return;
+  const bool tinhaFila = !config_.filaTomada || config_.filaTomada();
+  if (!TomarFila(servico)) return;
+  // Taken for a start that runs nothing (the service not active for the
+  // company): given up again at once.
+  AoSair ociosa([this, tinhaFila] {
+    if (!tinhaFila) LiberarFilaSeOciosa();
+  });
   switch (servico) {
     case Servico::kNfce:
       return IniciarNfce();
@@ -209,6 +217,34 @@ void OrquestradorServicos::Iniciar(Servico servico) {
     case Servico::kDashboard:
       return IniciarDashboard();
   }
+}
+
+bool OrquestradorServicos::TomarFila(Servico servico) {
+  if (!config_.tomarFila) return true;
+  std::string recusa = config_.tomarFila();
+  const bool tomada = recusa.empty();
+  const bool mudou = recusa != recusaFila_;
+  recusaFila_ = std::move(recusa);
+  if (!tomada) {
+    GravarLog(recusaFila_);
+    painel_.Ligar(servico, false);
+    config_.dialogs->Alerta(recusaFila_, platform::kAlertaAviso);
+  }
+  if (config_.aoMudarFila && (mudou || tomada)) config_.aoMudarFila();
+  return tomada;
+}
+
+void OrquestradorServicos::LiberarFilaSeOciosa() {
+  // Closing, the program gives the queue up as it ends.
+  if (!config_.liberarFila || encerrando_ || AlgumaReferencia() || sonda_.valid() || forcando_) return;
+  if (config_.filaTomada && !config_.filaTomada()) return;
+  config_.liberarFila();
+  if (config_.aoMudarFila) config_.aoMudarFila();
+}
+
+std::string OrquestradorServicos::AvisoFila() const {
+  if (!config_.filaTomada || config_.filaTomada()) return {};
+  return recusaFila_.empty() ? std::string(kFilaLivre) : recusaFila_;
 }
 
 void OrquestradorServicos::Parar(Servico servico) {
@@ -332,6 +368,8 @@ void OrquestradorServicos::IniciarDashboard() {
       sonda_ = {};
       try {
         ConcluirInicioDashboard(respondeu);
+        // A probe that started nothing leaves the queue to whoever would work it.
+        LiberarFilaSeOciosa();
       } catch (const std::exception& e) {
         if (config_.aoExcecao) config_.aoExcecao(e.what());
       }
@@ -401,7 +439,11 @@ void OrquestradorServicos::ForcarSincronismo() {
   // would start a worker the close no longer waits for.
   if (forcando_ || encerrando_) return;
   forcando_ = true;
-  AoSair fim([this] { forcando_ = false; });
+  AoSair fim([this] {
+    forcando_ = false;
+    // A synchronisation that could not start leaves nothing running.
+    LiberarFilaSeOciosa();
+  });
   config_.dialogs->MSGAguarde(
       "Preparando para iniciar o sincronismo!\rFinalizando o processo de envio de NFC-e para SEFAZ e para o OMIE...",
       true, false);

@@ -25,6 +25,11 @@
 
 namespace transmitter {
 
+// What the window says while this transmitter does not hold the queue.
+inline constexpr char kFilaLivre[] =
+    "Este uplinker não está com a fila de transmissão: nenhum serviço dele está em execução, e a fila fica livre "
+    "para o uplinker de outro usuário ou estação. Ligue um serviço para tomá-la.";
+
 // The four service switches of the main window.
 enum class Servico { kNfce, kSyncOmie, kSaib, kDashboard };
 
@@ -98,6 +103,17 @@ struct ConfigOrquestrador {
   // The stored Omie interval (LerIntervaloOmie).
   std::function<int()> lerIntervaloOmie;
   FabricasWorkers fabricas;
+  // The hold on the queue, where the program keeps one (empty: none, and
+  // every start goes ahead). `tomarFila` takes it before a service starts:
+  // an empty text when it is held, else the words saying why not (who holds
+  // it), and the switch then goes back off with that said. `liberarFila`
+  // gives it up once no worker runs: a transmitter that runs no sender never
+  // keeps the queue from another that would. `filaTomada` answers whether it
+  // is held now. `aoMudarFila` runs after it was taken, refused or given up.
+  std::function<std::string()> tomarFila;
+  std::function<void()> liberarFila;
+  std::function<bool()> filaTomada;
+  std::function<void()> aoMudarFila;
   // Receives the message of an exception raised while an end notification
   // ran (a start that had waited for it failed); those run from the event
   // loop, where nothing may escape.
@@ -139,6 +155,13 @@ class OrquestradorServicos {
   // The dashboard's online probe runs: the switch is on and its outcome
   // (the worker started, or the switch back off with the alert) is to come.
   bool SondandoDashboard() const { return sonda_.valid(); }
+
+  // Gives the queue up when no worker runs nor is about to (a probe, a
+  // forced synchronisation under way).
+  void LiberarFilaSeOciosa();
+  // What the window says of the queue while this transmitter does not hold
+  // it (kFilaLivre, or the refusal of the last take); empty while it does.
+  std::string AvisoFila() const;
 
   bool AlgumaReferencia() const;
   bool ReferenciaDefinida(Referencia referencia) const;
@@ -189,6 +212,9 @@ class OrquestradorServicos {
   InicioWorker Inicio(const char* arquivoLog) const;
   void GravarLog(const std::string& texto) const;
   bool Pergunta(const std::function<bool()>& funcao) const { return funcao && funcao(); }
+  // Takes the queue for a start; false (said, and the switch back off) when
+  // another holds it or it cannot be asked.
+  bool TomarFila(Servico servico);
   // The dashboard start once its online probe answered.
   void ConcluirInicioDashboard(bool online);
 
@@ -204,6 +230,8 @@ class OrquestradorServicos {
   bool forcando_ = false;
   // The close sequence ran: no service starts again.
   bool encerrando_ = false;
+  // Why the last take of the queue failed (empty after one that went through).
+  std::string recusaFila_;
   // The dashboard's online probe under way (valid until its outcome is handled).
   std::future<void> sonda_;
   // Lets end notifications that arrive after this object went do nothing.

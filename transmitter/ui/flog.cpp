@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QScrollBar>
 #include <QTextCursor>
 
 #include "transmitter/ui/excecao_aplicacao.h"
@@ -102,6 +103,9 @@ void TFLog::MostrarLog(const std::filesystem::path& arquivo) {
     // The newest lines are what the user opened the log for: show its end.
     memLog->moveCursor(QTextCursor::End);
     memLog->ensureCursorVisible();
+    // The cursor's line in view can still leave the last pixels below it
+    // (a window whose height changed with the banner): the bar goes to its end.
+    memLog->verticalScrollBar()->setValue(memLog->verticalScrollBar()->maximum());
   }
 }
 

@@ -67,6 +67,10 @@ TFPrincipal::TFPrincipal(TDmZozerirorad& dm, ServicosPrincipal servicos)
   config.lerIntervaloOmie = [this] { return dm_.LerIntervaloOmie(); };
   config.fabricas = servicos_.fabricas;
   config.aoExcecao = [this](const char* mensagem) { ApplicationEvents1Exception(dm_, mensagem); };
+  config.tomarFila = servicos_.tomarFila;
+  config.liberarFila = servicos_.liberarFila;
+  config.filaTomada = servicos_.filaTomada;
+  config.aoMudarFila = [this] { MostrarAvisoNfce(); };
   orquestrador_ = std::make_unique<OrquestradorServicos>(std::move(config), *this);
 
   servicos_.tray->SetHint(kTituloAplicacao);
@@ -373,6 +377,10 @@ void TFPrincipal::FormShow() {
   // Today's counts once, also with every service off: the column's design
   // "0" would be a count nobody made. The tick goes on only while a service runs.
   tmrEstatistica->start();
+  // Saved choices that started nothing (a service not active for the
+  // company) leave the queue to a transmitter that would work it.
+  orquestrador_->LiberarFilaSeOciosa();
+  MostrarAvisoNfce();
 }
 
 // ---- Switches --------------------------------------------------------------------
@@ -453,6 +461,7 @@ std::string TFPrincipal::AvisoBanner() const {
   const std::string& contadores = dm_.AvisoContadores();
   if (!contadores.empty()) aviso += (aviso.empty() ? "" : "\n") + contadores;
   if (semConfiguracaoFiscal_) aviso += (aviso.empty() ? "" : "\n") + std::string(kSemConfiguracaoFiscal);
+  if (const std::string fila = orquestrador_->AvisoFila(); !fila.empty()) aviso += (aviso.empty() ? "" : "\n") + fila;
   // A file of the run-time folder refused because something else stands
   // under its name: the work that needed it stopped, and the banner says so.
   std::istringstream recusas(platform::Recusas());

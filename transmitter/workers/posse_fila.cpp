@@ -261,6 +261,11 @@ bool PosseFila::Perdida() const {
   return perdida_;
 }
 
+bool PosseFila::Tomada() const {
+  std::lock_guard<std::mutex> trava(mutex_);
+  return tomada_ && !perdida_;
+}
+
 DetentorFila PosseFila::Detentor() const {
   std::lock_guard<std::mutex> trava(mutex_);
   return detentor_;

@@ -110,6 +110,8 @@ class PosseFila {
   // until it answers again). Any thread.
   bool Confirmar();
   bool Perdida() const;
+  // True while this process holds the queue: taken, not given up, not lost.
+  bool Tomada() const;
 
   // Who held the queue when Tomar found it taken or the lease was lost.
   DetentorFila Detentor() const;

@@ -397,12 +397,37 @@ std::filesystem::path TEnviaSAIB::ArquivoCancelamentosPendentes() const {
   return PastaExecucao() / "saibweb_cancelamentos_pendentes.ini";
 }
 
-TEnviaSAIB::Aceito TEnviaSAIB::AceitoAntes(const Pedido& pedido, const std::string& chave) const {
+TEnviaSAIB::Aceito TEnviaSAIB::AceitoAntes(const Pedido& pedido, const std::string& chave) {
+  Aceito aceito;
+  // The database's record first: every holder of the queue finds it there.
+  // One that cannot be read fails this order, which then waits: nothing is
+  // sent twice for want of it.
+  {
+    platform::db::Transaction t(Conexao(), {.readOnly = true});
+    platform::db::Statement s(t,
+                              "SELECT SWAC_CHAVE, SWAC_CANCELAMENTO FROM SAIBWEB_ACEITO "
+                              "WHERE SWAC_PDFT_ID = :ID AND SWAC_PDFT_EMPR_ID = :EMPR");
+    s.Set("ID", pedido.id);
+    s.Set("EMPR", pedido.empresa);
+    s.Execute();
+    const bool achado = s.Fetch();
+    if (achado) {
+      aceito.lembrado = true;
+      if (s.GetText(0).value_or("") == chave) {
+        aceito.cupom = true;
+        aceito.cancelamento = s.GetInt(1).value_or(0) == 1;
+      }
+    }
+    s.CloseCursor();
+    t.Commit();
+    if (achado) return aceito;
+  }
+  // The run-time folder's file: what an earlier version kept, or what this
+  // worker kept there when the database could not take it.
   std::string motivo;
   const std::optional<std::string> texto =
       LerArquivoDeExecucao(ArquivoCancelamentosPendentes(), kMaiorListaPendentes, motivo);
   if (!motivo.empty()) GravarLog("Pedido " + std::to_string(pedido.id) + ": " + motivo);
-  Aceito aceito;
   if (!texto) return aceito;
   const platform::IniFile ini = platform::IniFile::FromText(*texto);
   const std::string chaveIni = ChaveDoPedido(pedido.empresa, pedido.id);
@@ -418,15 +443,37 @@ TEnviaSAIB::Aceito TEnviaSAIB::AceitoAntes(const Pedido& pedido, const std::stri
 }
 
 void TEnviaSAIB::LembrarAceito(const Pedido& pedido, const std::string& chave, std::optional<Aceito> aceito) {
+  const std::string pedidoTexto = "Pedido " + std::to_string(pedido.id) + ": ";
+  bool noBanco = false;
+  try {
+    platform::db::Transaction t(Conexao());
+    if (aceito) {
+      t.Execute(
+          "UPDATE OR INSERT INTO SAIBWEB_ACEITO (SWAC_PDFT_ID, SWAC_PDFT_EMPR_ID, SWAC_CHAVE, SWAC_CANCELAMENTO, "
+          "SWAC_DESDE) VALUES (:ID, :EMPR, :CHAVE, :CANC, CURRENT_TIMESTAMP) MATCHING (SWAC_PDFT_ID, SWAC_PDFT_EMPR_ID)",
+          {{"ID", pedido.id}, {"EMPR", pedido.empresa}, {"CHAVE", chave}, {"CANC", aceito->cancelamento ? 1 : 0}});
+    } else {
+      t.Execute("DELETE FROM SAIBWEB_ACEITO WHERE SWAC_PDFT_ID = :ID AND SWAC_PDFT_EMPR_ID = :EMPR",
+                {{"ID", pedido.id}, {"EMPR", pedido.empresa}});
+    }
+    t.Commit();
+    noBanco = true;
+  } catch (const std::exception& e) {
+    GravarLog(pedidoTexto + e.what());
+  }
+  // The file keeps the order only while the database could not: an entry
+  // left there (an earlier version's, or one of a database that failed) goes
+  // once the database holds what is owed.
   const std::string chaveIni = ChaveDoPedido(pedido.empresa, pedido.id);
   try {
     AlterarArquivoDeExecucao(ArquivoCancelamentosPendentes(), kMaiorListaPendentes,
                              [&](const std::string& atual) -> std::optional<std::string> {
                                platform::IniFile ini = platform::IniFile::FromText(atual);
-                               const bool antiga = ini.ValueExists(kSecaoPendentesAntiga, chaveIni);
+                               const bool havia = ini.ValueExists(kSecaoPendentesAntiga, chaveIni) ||
+                                                  ini.ValueExists(kSecaoAceitos, chaveIni);
                                ini.DeleteKey(kSecaoPendentesAntiga, chaveIni);
-                               if (!aceito) {
-                                 if (!antiga && !ini.ValueExists(kSecaoAceitos, chaveIni)) return std::nullopt;
+                               if (noBanco || !aceito) {
+                                 if (!havia) return std::nullopt;
                                  ini.DeleteKey(kSecaoAceitos, chaveIni);
                                } else {
                                  ini.WriteString(kSecaoAceitos, chaveIni,
@@ -435,7 +482,7 @@ void TEnviaSAIB::LembrarAceito(const Pedido& pedido, const std::string& chave, s
                                return ini.ToText();
                              });
   } catch (const std::exception& e) {
-    GravarLog("Pedido " + std::to_string(pedido.id) + ": " + e.what());
+    GravarLog(pedidoTexto + e.what());
   }
 }
 

@@ -38,9 +38,10 @@ class TEnviaSAIB : public DbServiceWorker {
   // The pending orders (written as SAIB_AGUARDANDO). Throws DbError.
   int ContarCupons();
 
-  // Where orders are remembered between passes whose coupon SaibWeb accepted
-  // but whose cancellation it refused or whose mark failed (in the run-time
-  // folder), each with its note's access key.
+  // Where orders whose coupon SaibWeb accepted but whose cancellation it
+  // refused or whose mark failed were remembered by earlier versions (in the
+  // run-time folder), each with its note's access key; now only while the
+  // database cannot take them (SAIBWEB_ACEITO).
   std::filesystem::path ArquivoCancelamentosPendentes() const;
 
  protected:
@@ -68,9 +69,13 @@ class TEnviaSAIB : public DbServiceWorker {
   std::optional<std::string> UnLoadXML(const Pedido& pedido, bool cancelamento, const std::string& arquivo);
   void RepararChave(const Pedido& pedido);
   bool MarcarRecebido(const Pedido& pedido);
-  // Only an entry naming this note's access key counts.
-  Aceito AceitoAntes(const Pedido& pedido, const std::string& chave) const;
-  // Remembers what SaibWeb accepted of the sale; nothing forgets the order.
+  // Only an entry naming this note's access key counts: the database's
+  // (SAIBWEB_ACEITO, where every holder of the queue finds it), else the
+  // run-time folder's file. Throws DbError when the database cannot be read.
+  Aceito AceitoAntes(const Pedido& pedido, const std::string& chave);
+  // Remembers what SaibWeb accepted of the sale (nothing: forgets the order)
+  // in the database; in the run-time folder's file only while the database
+  // cannot take it.
   void LembrarAceito(const Pedido& pedido, const std::string& chave, std::optional<Aceito> aceito);
   // The unpacked cancellation XML where the log names it.
   void GuardarCancelamento(const Pedido& pedido, const std::filesystem::path& caminho, const std::string& xml) const;

@@ -317,6 +317,46 @@ TEST_F(EnviaSaibTest, ASaleCancelledWhileItsCouponIsSentIsMarkedOnlyAfterItsCanc
   EXPECT_NE(Log().find("Pedido 21: a venda ou a nota mudou depois que foi lida"), std::string::npos) << Log();
 }
 
+// What SaibWeb accepted lives in the database: the uplinker of another OS
+// user (a run-time folder of its own) that works the queue next sends only
+// what is still owed, never the coupon again; once the order is marked the
+// record goes.
+class EnviaSaibOutroUsuarioTest : public EnviaSaibTest {};
+
+TEST_F(EnviaSaibOutroUsuarioTest, WhatSaibWebAcceptedIsFoundByTheNextHolderOfTheQueue) {
+  Pedido(20, 1, 4, 0, 3, Chave(20), Chave(20) + "-nfe.xml", NotaXml(Chave(20)), "<cancelamento/>");
+  respostasCancelamento_ = {R"({"sucesso":false,"mensagem":"fora do ar","erro":{"message":"tente depois","status":503}})"};
+  const auto registros = [this] {
+    db::Transaction t(conn_);
+    db::Statement s(t, "SELECT COUNT(*) FROM SAIBWEB_ACEITO WHERE SWAC_PDFT_ID = 20 AND SWAC_PDFT_EMPR_ID = 1");
+    s.Execute();
+    EXPECT_TRUE(s.Fetch());
+    const int n = s.GetInt(0).value_or(-1);
+    s.CloseCursor();
+    t.Commit();
+    return n;
+  };
+  for (const char* usuario : {"maria", "joao"}) {
+    std::filesystem::create_directory(pasta_ / usuario);
+    ASSERT_EQ(::chmod((pasta_ / usuario).c_str(), 0700), 0);
+  }
+  {
+    auto maria = Worker();
+    maria->SetPastaExecucao(pasta_ / "maria");
+    maria->RunOnePass();
+  }
+  EXPECT_EQ(Status(20), 0);
+  EXPECT_EQ(registros(), 1);
+  auto joao = Worker();
+  joao->SetPastaExecucao(pasta_ / "joao");
+  joao->RunOnePass();
+  EXPECT_EQ(Status(20), 2);
+  std::vector<std::string> caminhos;
+  for (const Envio& e : Envios()) caminhos.push_back(e.caminho);
+  EXPECT_EQ(caminhos, (std::vector<std::string>{kCupom, kCancelado, kCancelado}));
+  EXPECT_EQ(registros(), 0);
+}
+
 // What SaibWeb accepted is never sent again: a mark refused once (a trigger)
 // is only tried again, and the sale counted once. A remembered entry counts
 // only for the note whose access key it names: one left by another database

@@ -198,6 +198,12 @@ class TEnviaNFCE : public ServiceWorker {
     kOutraVersao,    // the authorisation is of another version: `outra` says which
   };
   Duplicidade ConsultarDuplicidade(Autorizacao& aut, OutraVersaoAutorizada& outra);
+  // Before a note goes out: when a request of it may have reached the
+  // authority unanswered (marca_envio_nfce.h), the key query says first
+  // whether the authority holds this very note authorised (true: `aut` holds
+  // its protocol). Any other answer, or none, lets the note go out: the
+  // authority answers a resend of what it holds as a duplicate.
+  bool AutorizadaAntesDoEnvio(const NotaFila& nota, Autorizacao& aut);
   bool AutorizacaoConfere(const std::string& chave, Autorizacao& aut);
   // Hands the settled note to the store. The note before is collected
   // first, and counted only once this one is in the store's hands.

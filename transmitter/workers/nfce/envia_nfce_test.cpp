@@ -742,6 +742,8 @@ TEST_F(EnvioNfceTest, StallsAndCutConnectionsLeaveTheNoteQueuedAndTheWorkerGoesO
 
   platform::testing::ScriptedReply corte;
   corte.dropConnection = true;
+  // Both cut: the key query the stalled send calls for first, and the send.
+  fake_.Servidor().QueueReply(corte);
   fake_.Servidor().QueueReply(corte);
   worker_->EnviarNotas();
   EXPECT_EQ(Ler(45).situacao, kSituacaoAssinada);
@@ -756,6 +758,100 @@ TEST_F(EnvioNfceTest, StallsAndCutConnectionsLeaveTheNoteQueuedAndTheWorkerGoesO
   const Linha l = Ler(45);
   EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
   EXPECT_FALSE(l.protocolo.empty());
+}
+
+// A send whose answer never came back (the transmitter stopped; here the
+// answer comes after the time-out) leaves its record in the database, and
+// whichever uplinker works the queue next (a new worker: nothing kept in
+// memory nor on disk) asks the authority for the note's key first and stores
+// the authorisation the authority holds, without sending the note again. A
+// refusal takes the record away; so does the note's leaving the queue.
+class EnvioMarcadoNfceTest : public NfceTest {
+ protected:
+  long long Marcas(int32_t id) {
+    platform::db::Transaction t(conexao_);
+    platform::db::Statement s(t, "SELECT COUNT(*) FROM NFCE_EM_ENVIO WHERE NFEE_NTFI_ID = :ID AND NFEE_NTFI_EMPR_ID = :EMPR");
+    s.Set("ID", id);
+    s.Set("EMPR", kEmpresa);
+    s.Execute();
+    EXPECT_TRUE(s.Fetch());
+    const long long n = s.GetInt64(0).value_or(-1);
+    s.CloseCursor();
+    t.Commit();
+    return n;
+  }
+  int Consultas(int numero) const {
+    int n = 0;
+    for (const auto& p : fake_.Pedidos()) {
+      if (p.servico == "NFeConsultaProtocolo4" && p.mensagem.find(chaves_.at(numero)) != std::string::npos) ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(EnvioMarcadoNfceTest, ANoteThatLeftUnansweredIsSettledByTheKeyQueryNotSentAgain) {
+  worker_->SetTimeOut(1000);
+  InserirNota({.id = 47, .numero = 47});
+  Roteiro lento;
+  lento.atraso = std::chrono::seconds(120);  // far past the time-out; the fake's end cuts it short
+  fake_.ProximaResposta("NFeAutorizacao4", lento);
+  worker_->EnviarNotas();
+  ASSERT_EQ(Ler(47).situacao, kSituacaoAssinada);
+  ASSERT_EQ(Envios(47), 1);
+  const std::string protocolo = fake_.ProtocoloEmitido(chaves_[47]);
+  ASSERT_FALSE(protocolo.empty()) << "the authority authorised it";
+  EXPECT_EQ(Marcas(47), 1);
+
+  ReiniciarSemAutorizacoesGuardadas();
+  worker_->SetTimeOut(60000);
+  worker_->EnviarNotas();
+  const Linha l = Ler(47);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
+  EXPECT_EQ(l.protocolo, protocolo);
+  EXPECT_EQ(l.status, 100);
+  EXPECT_EQ(Envios(47), 1) << "sent again";
+  EXPECT_EQ(Consultas(47), 1);
+  EXPECT_EQ(Entradas(l.validacao, "Nota transmitida com sucesso!"), 1) << l.validacao;
+  EXPECT_NE(LerLog().find("#consulta_antes_do_envio:47#"), std::string::npos);
+  worker_->EnviarNotas();
+  EXPECT_EQ(Marcas(47), 0) << "the note no longer waits";
+
+  // Refused: the authority holds no authorisation of it, and the record goes.
+  InserirNota({.id = 48, .numero = 48});
+  Roteiro recusa;
+  recusa.cStat = 203;
+  recusa.xMotivo = "Rejeição: Emissor não habilitado";
+  fake_.ProximaResposta("NFeAutorizacao4", recusa);
+  worker_->EnviarNotas();
+  EXPECT_EQ(Ler(48).situacao, kSituacaoAssinada);
+  EXPECT_EQ(Marcas(48), 0);
+  EXPECT_EQ(Consultas(48), 0);
+}
+
+// An authorisation whose row could not be stored is kept in the run-time
+// folder of the user whose uplinker held the queue; the next holder (another
+// user: none of those files) finds the note's record in the database and
+// stores the authorisation from the key query, never sending the note again.
+TEST_F(EnvioMarcadoNfceTest, AnAuthorisationKeptByTheFormerHolderIsStoredByTheNextWithoutAResend) {
+  InserirNota({.id = 49, .numero = 49});
+  Executar("CREATE EXCEPTION E_AUTORIZACAO_RECUSADA 'autorizacao recusada'");
+  Executar("CREATE TRIGGER T_RECUSA_AUTORIZACAO FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
+           "IF (NEW.NTFI_SITUACAO_NFE = 3) THEN EXCEPTION E_AUTORIZACAO_RECUSADA; END");
+  worker_->EnviarNotas();
+  const std::string protocolo = fake_.ProtocoloEmitido(chaves_[49]);
+  ASSERT_FALSE(protocolo.empty());
+  ASSERT_EQ(Ler(49).situacao, kSituacaoAssinada);
+  EXPECT_EQ(Marcas(49), 1);
+  Executar("DROP TRIGGER T_RECUSA_AUTORIZACAO");
+  Executar("DROP EXCEPTION E_AUTORIZACAO_RECUSADA");
+
+  ReiniciarSemAutorizacoesGuardadas();
+  worker_->EnviarNotas();
+  const Linha l = Ler(49);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
+  EXPECT_EQ(l.protocolo, protocolo);
+  EXPECT_EQ(Envios(49), 1) << "sent again";
+  EXPECT_EQ(Consultas(49), 1);
 }
 
 // A stored XML that cannot be used, as a container that does not unpack or as
@@ -1189,6 +1285,9 @@ TEST_F(GravacaoNfceTest, ANoteAuthorisedButNotStoredIsSettledByTheKeyQueryOnTheN
   Executar("DROP TRIGGER T_RECUSA_AUTORIZACAO");
   Executar("DROP EXCEPTION E_AUTORIZACAO_RECUSADA");
   ReiniciarSemAutorizacoesGuardadas();
+  // As a send of an earlier version left it: no record of the send in the
+  // database, so only the authority's duplicate answer tells.
+  Executar("DELETE FROM NFCE_EM_ENVIO");
   worker_->EnviarNotas();
   const Linha l = Ler(120);
   EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
@@ -1241,6 +1340,9 @@ TEST_F(DuplicidadeSemRegrasNfceTest, ANoteAuthorisedButNotStoredIsSettledOnTheNe
     ASSERT_EQ(Ler(id).situacao, kSituacaoAssinada);
     Executar("DELETE FROM RECUSAR");
     ReiniciarSemAutorizacoesGuardadas();
+    // As a send of an earlier version left it: no record of the send in the
+    // database, so only the authority's duplicate answer tells.
+    Executar("DELETE FROM NFCE_EM_ENVIO");
 
     const size_t antes = fake_.Pedidos().size();
     worker_->EnviarNotas();

@@ -18,6 +18,7 @@
 #include "nfe_component/component/fiscal_nfe.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
 #include "transmitter/workers/nfce/filas_nfce.h"
+#include "transmitter/workers/nfce/marca_envio_nfce.h"
 
 namespace transmitter {
 
@@ -34,6 +35,8 @@ void TEnviaNFCE::EnviarNotas() {
   gravador_.Conectar();
   CarregarGuardadas();
   LerHoraServidor();
+  // What a send left unanswered matters only while its note still waits.
+  LimparMarcasEnvioNfce(conexao_);
   GravarLogNfce("#AtualizaNotas#");
   // The stored documents are read only to tell a held note changed.
   std::vector<NotaFila> fila = LerFila(kFilaEnvio, false, recusas_.NotasRetidas() + retidas_.Quantas() > 0);
@@ -202,13 +205,21 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
       reconstruir("O XML armazenado \"" + nome + "\" não contém uma NFC-e completa.");
     }
     chave = nfe.NotasFiscais().Items(0).NumID();
-    naAutoridade = true;
-    if (!nfe.Enviar(nota.id, false, true, false)) throw std::runtime_error("Lote não autorizado");
-    if (!AutorizacaoConfere(chave, aut)) {
-      throw std::runtime_error("Retorno sem protocolo de autorização para a chave " + chave);
+    // A request of this note that may have reached the authority without an
+    // answer (this or another uplinker stopped meanwhile) is settled by the
+    // key query, never by sending the note again.
+    if (AutorizadaAntesDoEnvio(nota, aut)) {
+      enviado = true;
+    } else {
+      MarcarEnvioNfce(conexao_, nota.id, nota.empresa, chave);
+      naAutoridade = true;
+      if (!nfe.Enviar(nota.id, false, true, false)) throw std::runtime_error("Lote não autorizado");
+      if (!AutorizacaoConfere(chave, aut)) {
+        throw std::runtime_error("Retorno sem protocolo de autorização para a chave " + chave);
+      }
+      enviado = true;
+      transmitida = true;
     }
-    enviado = true;
-    transmitida = true;
   } catch (const std::exception& e) {
     // What follows writes to the log and the database as the note before did.
     ConcluirGravacao();
@@ -259,6 +270,17 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
         LogErroEnvio(nota, mensagem);
         AdicionaLog(nota.id, nota.empresa, "Erro ao enviar a NFC-e" + std::string(kCrLf) + mensagem);
       });
+    }
+  }
+  // The authority answered the send and holds no authorisation of this note
+  // to store (a refusal, a duplicate of another version): its next send is
+  // no resend. An authorised note keeps the record until its row is stored.
+  if (naAutoridade && !enviado && nfe.WebServices().Recepcao.cStat != 0) {
+    try {
+      DesmarcarEnvioNfce(conexao_, nota.id, nota.empresa);
+    } catch (const std::exception& e) {
+      // Left in place it costs one key query before the next send.
+      RegistrarExcecao(e.what());
     }
   }
   shared::NotaXmlStore::LimpaArquivo(caminho);

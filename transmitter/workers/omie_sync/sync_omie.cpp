@@ -109,20 +109,28 @@ void TSyncOmie::AguardarTrabalho() {
   // while the database or the network stays down.
   GravaLog("#Esperar#");
   if (ultimoFalhou_) {
-    Esperar(kPausaAposErro);
+    PausarEspera(kPausaAposErro);
     return;
   }
   // The wait touches neither the database nor Omie; once a minute it gives
   // the memory of the last cycle back to the system.
-  const auto fim = std::chrono::steady_clock::now() + std::chrono::minutes(intervaloMinutos_);
-  for (auto agora = std::chrono::steady_clock::now(); agora < fim; agora = std::chrono::steady_clock::now()) {
+  const auto fim = AgoraEspera() + std::chrono::minutes(intervaloMinutos_);
+  for (auto agora = AgoraEspera(); agora < fim; agora = AgoraEspera()) {
     const auto trecho = std::min<std::chrono::milliseconds>(
         std::chrono::duration_cast<std::chrono::milliseconds>(fim - agora), std::chrono::minutes(1));
-    if (Esperar(trecho)) return;
+    if (PausarEspera(trecho)) return;
     // Woken before its time: the next cycle is wanted now.
-    if (std::chrono::steady_clock::now() - agora < trecho) return;
+    if (AgoraEspera() - agora < trecho) return;
     malloc_trim(0);
   }
+}
+
+std::chrono::steady_clock::time_point TSyncOmie::AgoraEspera() const {
+  return relogioEspera_ ? relogioEspera_() : std::chrono::steady_clock::now();
+}
+
+bool TSyncOmie::PausarEspera(std::chrono::milliseconds limite) {
+  return pausaEspera_ ? pausaEspera_(limite) : Esperar(limite);
 }
 
 void TSyncOmie::ErroNaoTratado(const std::string& mensagem) {

@@ -62,6 +62,18 @@ class TSyncOmie : public ServiceWorker {
   // Time the last cycle's script took to run.
   std::chrono::nanoseconds TempoScript() const { return tempoScript_; }
 
+  // The clock and the pause of the wait between cycles. Empty (the default):
+  // the steady clock and the thread's own wait. A test puts a clock of its
+  // own in, so the interval's wait is observed without being waited:
+  // `esperar` pauses up to its limit and answers true when termination ended
+  // the pause. Set before Start.
+  using RelogioEspera = std::function<std::chrono::steady_clock::time_point()>;
+  using PausaEspera = std::function<bool(std::chrono::milliseconds limite)>;
+  void SetEspera(RelogioEspera agora, PausaEspera esperar) {
+    relogioEspera_ = std::move(agora);
+    pausaEspera_ = std::move(esperar);
+  }
+
  protected:
   // Logs the start and lets a stop request cut a running Omie call short.
   void Iniciar() override;
@@ -86,6 +98,10 @@ class TSyncOmie : public ServiceWorker {
   bool primeiroCiclo_ = true;
   bool ultimoFalhou_ = false;
   std::optional<std::stop_callback<std::function<void()>>> abortarAoParar_;
+  std::chrono::steady_clock::time_point AgoraEspera() const;
+  bool PausarEspera(std::chrono::milliseconds limite);
+  RelogioEspera relogioEspera_;
+  PausaEspera pausaEspera_;
   std::filesystem::path ultimoArquivoErro_;
   std::chrono::nanoseconds tempoScript_{0};
 };

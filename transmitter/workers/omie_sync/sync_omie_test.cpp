@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -1013,6 +1014,131 @@ TEST_F(SyncOmieTest, TerminatedBeforeTheCycleRunsNoScript) {
   worker->OmieFullSincronize();
   EXPECT_FALSE(std::filesystem::exists(worker->CaminhoScript()));
   EXPECT_EQ(fake_.TotalChamadas(), 0u);
+}
+
+// ---- The worker's frame: its making, its first line and its wait ----------------
+
+class SyncOmieCicloTest : public SyncOmieTest {};
+
+// A worker made without a database it can reach ends without a cycle: it
+// says it started, asks Omie nothing and writes no script.
+TEST_F(SyncOmieCicloTest, AWorkerWithoutADatabaseEndsWithoutACycle) {
+  platform::db::Connection fechada;
+  for (platform::db::Connection* conexao : {static_cast<platform::db::Connection*>(nullptr), &fechada}) {
+    SCOPED_TRACE(conexao == nullptr ? "no connection" : "a closed connection");
+    const std::filesystem::path log = pasta_ / "log_sincronismo_omie_zozerirorad.txt";
+    std::filesystem::remove(log);
+    shared::TFuncoes semBanco;
+    semBanco.SetConexao(conexao);
+    semBanco.SetEmp_ID(1);
+    shared::omie::TOmieInterface omie;
+    omie.SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
+    TSyncOmie worker(semBanco, omie, false);
+    EXPECT_FALSE(worker.Conectado());
+    EXPECT_TRUE(worker.Terminated());
+    worker.SetPastaPrograma(pasta_);
+    worker.SetPastaExecucao(execucao_);
+    worker.SetArquivoLog(log);
+    worker.SetArquivoContadores(pasta_ / "status_zozerirorad.txt");
+    worker.Start();
+    worker.WaitFor();
+    EXPECT_TRUE(worker.Finished());
+    const std::string texto = platform::Win1252ToUtf8(Ler(log));
+    EXPECT_NE(texto.find("]-Iniciando sincronismo OMIE...\r\n"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("#OmieFullSincronize#"), std::string::npos) << texto;
+    EXPECT_EQ(fake_.TotalChamadas(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(worker.CaminhoScript()));
+  }
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM OMIE_SYNC"), 0);
+}
+
+// With the stored interval of 5 minutes the worker opens its log with
+// "Iniciando sincronismo OMIE...", runs a cycle, waits 300,000 ms (in pauses
+// of at most a minute, on the clock the test gives it) and only then runs the
+// next cycle.
+TEST_F(SyncOmieCicloTest, SaysItStartedAndWaitsTheIntervalBetweenTwoCycles) {
+  auto worker = NovoWorker();
+  worker->SetIntervalo(5);
+  std::mutex mutex;
+  std::chrono::steady_clock::time_point agora{};
+  std::vector<std::chrono::milliseconds> pausas;
+  std::vector<long long> ciclosNaPausa;
+  TSyncOmie* w = worker.get();
+  worker->SetEspera(
+      [&] {
+        std::lock_guard trava(mutex);
+        return agora;
+      },
+      [&, w](std::chrono::milliseconds limite) {
+        // How many cycles had landed when each pause began.
+        const long long ciclos = Contar("SELECT COUNT(*) FROM OMIE_SYNC");
+        std::lock_guard trava(mutex);
+        pausas.push_back(limite);
+        ciclosNaPausa.push_back(ciclos);
+        if (pausas.size() == 6) {
+          // The first pause after the second cycle: the run ends here.
+          w->Terminate();
+          return true;
+        }
+        agora += limite;
+        return false;
+      });
+  worker->Start();
+  worker->WaitFor();
+  ASSERT_EQ(pausas.size(), 6u);
+  std::chrono::milliseconds total{0};
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LE(pausas[i], std::chrono::milliseconds(60000));
+    EXPECT_EQ(ciclosNaPausa[i], 1);
+    total += pausas[i];
+  }
+  EXPECT_EQ(total, std::chrono::milliseconds(300000));
+  EXPECT_EQ(ciclosNaPausa[5], 2) << "the second cycle came after the whole wait";
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM OMIE_SYNC"), 2);
+  const std::string texto = platform::Win1252ToUtf8(Ler(pasta_ / "log_sincronismo_omie_zozerirorad.txt"));
+  const size_t inicio = texto.find("]-Iniciando sincronismo OMIE...\r\n");
+  ASSERT_NE(inicio, std::string::npos) << texto;
+  EXPECT_EQ(texto.find('\r'), inicio + std::string("]-Iniciando sincronismo OMIE...").size()) << "its first line";
+  const size_t registro = texto.find("#LogSincronismo#");
+  ASSERT_NE(registro, std::string::npos) << texto;
+  EXPECT_NE(texto.find("#Esperar#", registro), std::string::npos) << texto;
+}
+
+// A first cycle makes sure of every sequence its statements draw keys from:
+// the six of the master data and those of clients, phones, characteristics,
+// sellers, products and fiscal groups, each with its mark in the log.
+TEST_F(SyncOmieCicloTest, AFirstCycleMakesSureOfEverySequenceItDrawsFrom) {
+  const std::pair<const char*, const char*> sequencias[] = {
+      {"KARDEX", "#GenKardex"},
+      {"TAB_PRECO", "#GenTabPreco"},
+      {"PRODUTO_BAR", "#GenProdutoBar"},
+      {"PRODUTO_PESQUISA", "#GenProdutoPesquisa"},
+      {"OMIE_SYNC", "#GenOmieSync"},
+      {"TAB_PRECO_CABECALHO", "#GenTabPrecoCabecalho"},
+      {"CLIENTES", "#GenClientes"},
+      {"CLIENTE_TEL", "#GenClienteTel"},
+      {"PRODUTO_CARAC", "#GenProdutoCarac"},
+      {"VENDEDOR", "#GenVendedor"},
+      {"PRODUTO", "#GenProduto"},
+      {"GRUPO_FISCAL", "#GenGrupoFiscal"},
+      {"GRUPO_FISCAL_ITENS", "#GenGrupoFiscalItens"},
+  };
+  auto worker = NovoWorker();
+  worker->RunOnePass();
+  ASSERT_TRUE(worker->UltimoArquivoErro().empty());
+  const std::string texto = platform::Win1252ToUtf8(Ler(pasta_ / "log_sincronismo_omie_zozerirorad.txt"));
+  size_t antes = 0;
+  for (const auto& [nome, marca] : sequencias) {
+    SCOPED_TRACE(nome);
+    EXPECT_EQ(Contar(std::string("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_") + nome +
+                     "_1'"),
+              1);
+    const size_t onde = texto.find(std::string("]-") + marca + "\r\n");
+    ASSERT_NE(onde, std::string::npos) << texto;
+    EXPECT_GT(onde, antes) << "in this order";
+    antes = onde;
+  }
 }
 
 }  // namespace
