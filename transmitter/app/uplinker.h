@@ -86,7 +86,7 @@ inline constexpr char kFilaLiberada[] =
     "de outro usuário ou estação, e é tomada de novo quando um serviço for ligado aqui.";
 
 // The lease's bound of the installation in `pasta` (varejon.ini, [Instalacao]
-// PrazoPosseFila in seconds; 60 when absent, never under 3).
+// PrazoPosseFila in seconds; 60 when absent, never under 3 nor over 600).
 PrazoPosse PrazoPosseDaInstalacao(const std::filesystem::path& pasta);
 
 // Exit code of a run that could not open its database.
