@@ -226,7 +226,9 @@ class TFuncoes : public shared::TFuncoes {
   bool InsereExtornoCaixaMov(int32_t caixa, int32_t segundo, int32_t primeiro, double valor, int tipoPlano,
                              int origem, std::string& erro);
   // Cancels receivable (`contaReceber`, `empresa`): status "C". False with
-  // `erro` when there is no such receivable. Throws DbError.
+  // `erro` when there is no such receivable, or when it is settled ("F":
+  // settled elsewhere after the caller read it; a settled one is reopened by
+  // ExtornaAcertosContasReceber first). Throws DbError.
   bool CancelaContasReceber(int32_t contaReceber, int32_t empresa, std::string& erro);
   // Sets ACER_SITUACAO = `situacao` on the company's payments whose ids are
   // listed in `acertos` (joined by ","), except on payments already reversed

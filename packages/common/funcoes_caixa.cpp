@@ -308,10 +308,28 @@ bool TFuncoes::InsereExtornoCaixaMov(int32_t caixa, int32_t segundo, int32_t pri
 bool TFuncoes::CancelaContasReceber(int32_t contaReceber, int32_t empresa, std::string& erro) {
   erro.clear();
   int64_t alteradas = 0;
+  bool quitada = false;
   EmTransacao([&](Transaction& t) {
-    alteradas = t.Execute("UPDATE CONTAS_RECEBER SET CREC_STATUS = 'C' WHERE CREC_ID = :ID AND CREC_EMPR_ID = :EMPR",
-                          {{"ID", contaReceber}, {"EMPR", empresa}});
+    // A settled receivable is reopened (its money paid back) before it is
+    // cancelled; one settled meanwhile on another workstation would lose
+    // that payment if it were cancelled over it.
+    alteradas = t.Execute(
+        "UPDATE CONTAS_RECEBER SET CREC_STATUS = 'C'\r\n"
+        "WHERE CREC_ID = :ID AND CREC_EMPR_ID = :EMPR AND COALESCE(CREC_STATUS, '') <> 'F'",
+        {{"ID", contaReceber}, {"EMPR", empresa}});
+    if (alteradas > 0) return;
+    Statement s(t, "SELECT 1 FROM CONTAS_RECEBER WHERE CREC_ID = :ID AND CREC_EMPR_ID = :EMPR");
+    s.Set("ID", contaReceber);
+    s.Set("EMPR", empresa);
+    s.Execute();
+    quitada = s.Fetch();
   });
+  if (quitada) {
+    erro = "A conta a receber " + std::to_string(contaReceber) +
+           " foi quitada em outra estação enquanto era cancelada; nada foi gravado. Consulte a conta de novo antes "
+           "de cancelar.";
+    return false;
+  }
   if (alteradas == 0) {
     erro = "Conta a receber " + std::to_string(contaReceber) + " não encontrada.";
     return false;

@@ -359,23 +359,50 @@ TEST_F(EstornoEntreEstacoesTest, TheSecondOfTwoSimultaneousReversalsRefusesAndTh
   }
 }
 
-// A payment reversed on another workstation after this one listed it is
-// not set to another state over its reversal.
-TEST_F(EstornoEntreEstacoesTest, APaymentReversedMeanwhileKeepsItsReversal) {
+// A payment reversed, or a receivable settled, on another workstation
+// after this one listed it is not set to another state over that change.
+TEST_F(EstornoEntreEstacoesTest, ARowChangedMeanwhileKeepsTheOtherWorkstationsState) {
   Executa("INSERT INTO ACERTOS (ACER_ID, ACER_EMPR_ID, ACER_SITUACAO, ACER_VALOR_DOC) VALUES (6, 1, 1, 12.0)");
   Executa("INSERT INTO ACERTOS (ACER_ID, ACER_EMPR_ID, ACER_SITUACAO, ACER_VALOR_DOC) VALUES (7, 1, 1, 1.0)");
+  Executa("INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_STATUS, CREC_VALOR) VALUES (8, 1, 'A', 25)");
+  struct Caso {
+    const char* nome;
+    const char* alteracao;  // from another connection, after this workstation listed the row
+    std::function<std::string()> acao;  // the error it reports ("" when none)
+    const char* mensagem;
+    const char* consulta;
+    const char* linhas;  // afterwards
+  };
+  const std::vector<Caso> casos = {
+      {"payment reversed meanwhile", "UPDATE ACERTOS SET ACER_SITUACAO = 2 WHERE ACER_ID = 6",
+       [&]() -> std::string {
+         try {
+           f().AtualizaSituacaoAcertosServiceorders("7, 6", "999", "1");
+         } catch (const std::runtime_error& e) {
+           return e.what();
+         }
+         return "";
+       },
+       "O pagamento 6 foi estornado em outra estação enquanto esta o alterava; nada foi gravado. Consulte o "
+       "pagamento de novo.",
+       "SELECT ACER_ID, ACER_SITUACAO FROM ACERTOS WHERE ACER_ID IN (6, 7) ORDER BY ACER_ID", "6|2\n7|1\n"},
+      {"receivable settled meanwhile", "UPDATE CONTAS_RECEBER SET CREC_STATUS = 'F', CREC_VALOR_PAGO = 25 WHERE CREC_ID = 8",
+       [&] {
+         std::string erro;
+         EXPECT_FALSE(f().CancelaContasReceber(8, 1, erro));
+         return erro;
+       },
+       "A conta a receber 8 foi quitada em outra estação enquanto era cancelada; nada foi gravado. Consulte a conta "
+       "de novo antes de cancelar.",
+       "SELECT CREC_STATUS, CREC_VALOR_PAGO FROM CONTAS_RECEBER WHERE CREC_ID = 8", "F|25\n"},
+  };
   db::Connection outra = host_.Banco().Connect();
-  db::ExecuteAutoCommit(outra, "UPDATE ACERTOS SET ACER_SITUACAO = 2 WHERE ACER_ID = 6");
-  try {
-    f().AtualizaSituacaoAcertosServiceorders("7, 6", "999", "1");
-    ADD_FAILURE() << "a payment reversed meanwhile was written over";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(),
-                 "O pagamento 6 foi estornado em outra estação enquanto esta o alterava; nada foi gravado. Consulte o "
-                 "pagamento de novo.");
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    db::ExecuteAutoCommit(outra, caso.alteracao);
+    EXPECT_EQ(caso.acao(), caso.mensagem);
+    EXPECT_EQ(Linhas(caso.consulta), caso.linhas);
   }
-  EXPECT_EQ(Linhas("SELECT ACER_ID, ACER_SITUACAO FROM ACERTOS WHERE ACER_ID IN (6, 7) ORDER BY ACER_ID"),
-            "6|2\n7|1\n");
 }
 
 }  // namespace
