@@ -286,10 +286,7 @@ void TdmNfe::GravaNota(Transaction& t) {
     editando_ = false;
   }
   const platform::db::ApplyResult r = cdsNotaFiscal.ApplyUpdates(t);
-  if (!r.Ok()) {
-    const platform::db::ApplyConflict& c = r.conflicts.front();
-    throw std::runtime_error(c.changedMeanwhile ? kNotaAlteradaEmOutraEstacao : c.message);
-  }
+  if (!r.Ok()) throw std::runtime_error(r.conflicts.front().message);
 }
 
 void TdmNfe::DescartaNota() {
