@@ -212,14 +212,17 @@ class TFuncoes : public shared::TFuncoes {
   // ---- Reversal of payments -----------------------------------------------------------
   // Marks service-order payment (`acerto`, `empresa`) reversed (ACER_SITUACAO
   // 2) and gives back its amount and key (primeiro = ACER_ID, segundo =
-  // ACER_EMPR_ID). False with `erro` when there is no such payment or it was
-  // reversed already. Throws DbError.
+  // ACER_EMPR_ID). False with `erro` when there is no such payment, it was
+  // reversed already, or its state changed between reading and writing it
+  // (another workstation's reversal); nothing is written then. Throws DbError.
   bool ExtornaAcertosServiceorders(int32_t acerto, int32_t empresa, int32_t caixa, double& valor, int32_t& primeiro,
                                    int32_t& segundo, std::string& erro);
   // Reopens settled receivable (`contaReceber`, `empresa`): status "A", the
   // paid amount and date cleared; gives back the amount that was paid and
   // its key (primeiro = CREC_ID, segundo = CREC_EMPR_ID). False with `erro`
-  // when there is no such settled receivable. Throws DbError.
+  // when there is no such settled receivable, or it changed between reading
+  // and writing it (reopened elsewhere meanwhile); nothing is written then.
+  // Throws DbError.
   bool ExtornaAcertosContasReceber(int32_t contaReceber, int32_t empresa, int32_t caixa, double& valor,
                                    int32_t& primeiro, int32_t& segundo, std::string& erro);
   // Writes the movement that reverses one of `valor` in session `caixa` of the
@@ -228,11 +231,15 @@ class TFuncoes : public shared::TFuncoes {
   bool InsereExtornoCaixaMov(int32_t caixa, int32_t segundo, int32_t primeiro, double valor, int tipoPlano,
                              int origem, std::string& erro);
   // Cancels receivable (`contaReceber`, `empresa`): status "C". False with
-  // `erro` when there is no such receivable. Throws DbError.
+  // `erro` when there is no such receivable, or when it is settled ("F":
+  // settled elsewhere after the caller read it; a settled one is reopened by
+  // ExtornaAcertosContasReceber first). Throws DbError.
   bool CancelaContasReceber(int32_t contaReceber, int32_t empresa, std::string& erro);
   // Sets ACER_SITUACAO = `situacao` on the company's payments whose ids are
-  // listed in `acertos` (joined by ","). Throws std::invalid_argument for a
-  // list or situation that is not made of integers, DbError on failure.
+  // listed in `acertos` (joined by ","), except on payments already reversed
+  // (2); a listed payment reversed meanwhile throws std::runtime_error with
+  // the text to show. Throws std::invalid_argument for a list or situation
+  // that is not made of integers, DbError on failure.
   void AtualizaSituacaoAcertosServiceorders(std::string_view acertos, std::string_view situacao,
                                             std::string_view ignorado = {});
   static int OrigemLancamentoFinanceiroToInt(TOrigemLancamentoFinanceiro origem) {

@@ -210,10 +210,21 @@ bool TFuncoes::ExtornaAcertosServiceorders(int32_t acerto, int32_t empresa, int3
     erro = "Pagamento " + std::to_string(acerto) + " já foi estornado.";
     return false;
   }
+  // Only from the state just read: a reversal another workstation made
+  // meanwhile must not be made (and paid out) a second time.
+  int64_t alteradas = 0;
   EmTransacao([&](Transaction& t) {
-    t.Execute("UPDATE ACERTOS SET ACER_SITUACAO = 2 WHERE ACER_ID = :ID AND ACER_EMPR_ID = :EMPR",
-              {{"ID", acerto}, {"EMPR", empresa}});
+    alteradas = t.Execute(
+        "UPDATE ACERTOS SET ACER_SITUACAO = 2\r\n"
+        "WHERE ACER_ID = :ID AND ACER_EMPR_ID = :EMPR AND COALESCE(ACER_SITUACAO, 0) = :LIDA",
+        {{"ID", acerto}, {"EMPR", empresa}, {"LIDA", *situacao}});
   });
+  if (alteradas == 0) {
+    erro = "O pagamento " + std::to_string(acerto) +
+           " foi alterado em outra estação enquanto era estornado; nada foi gravado. Consulte o pagamento de novo "
+           "antes de estornar.";
+    return false;
+  }
   valor = lido;
   primeiro = acerto;
   segundo = empresa;
@@ -225,6 +236,7 @@ bool TFuncoes::ExtornaAcertosContasReceber(int32_t contaReceber, int32_t empresa
   erro.clear();
   std::optional<std::string> status;
   double pago = 0;
+  Decimal pagoLido;
   EmTransacao([&](Transaction& t) {
     Statement s(t,
                 "SELECT CREC_STATUS, COALESCE(CREC_VALOR_PAGO, 0) FROM CONTAS_RECEBER\r\n"
@@ -235,18 +247,28 @@ bool TFuncoes::ExtornaAcertosContasReceber(int32_t contaReceber, int32_t empresa
     if (s.Fetch()) {
       status = s.GetText(0).value_or("");
       pago = s.GetDouble(1).value_or(0);
+      pagoLido = s.GetDecimal(1).value_or(Decimal());
     }
   });
   if (!status || *status != "F") {
     erro = "Conta a receber " + std::to_string(contaReceber) + " não está quitada.";
     return false;
   }
+  // Only while still settled with the amount read: one reopened (and paid
+  // back) meanwhile on another workstation is not paid back again.
+  int64_t alteradas = 0;
   EmTransacao([&](Transaction& t) {
-    t.Execute(
+    alteradas = t.Execute(
         "UPDATE CONTAS_RECEBER SET CREC_STATUS = 'A', CREC_VALOR_PAGO = 0, CREC_DTA_PGTO = NULL\r\n"
-        "WHERE CREC_ID = :ID AND CREC_EMPR_ID = :EMPR",
-        {{"ID", contaReceber}, {"EMPR", empresa}});
+        "WHERE CREC_ID = :ID AND CREC_EMPR_ID = :EMPR AND CREC_STATUS = 'F' AND COALESCE(CREC_VALOR_PAGO, 0) = :PAGO",
+        {{"ID", contaReceber}, {"EMPR", empresa}, {"PAGO", Value(pagoLido)}});
   });
+  if (alteradas == 0) {
+    erro = "A conta a receber " + std::to_string(contaReceber) +
+           " foi alterada em outra estação enquanto era estornada; nada foi gravado. Consulte a conta de novo antes "
+           "de estornar.";
+    return false;
+  }
   valor = pago;
   primeiro = contaReceber;
   segundo = empresa;
@@ -286,10 +308,28 @@ bool TFuncoes::InsereExtornoCaixaMov(int32_t caixa, int32_t segundo, int32_t pri
 bool TFuncoes::CancelaContasReceber(int32_t contaReceber, int32_t empresa, std::string& erro) {
   erro.clear();
   int64_t alteradas = 0;
+  bool quitada = false;
   EmTransacao([&](Transaction& t) {
-    alteradas = t.Execute("UPDATE CONTAS_RECEBER SET CREC_STATUS = 'C' WHERE CREC_ID = :ID AND CREC_EMPR_ID = :EMPR",
-                          {{"ID", contaReceber}, {"EMPR", empresa}});
+    // A settled receivable is reopened (its money paid back) before it is
+    // cancelled; one settled meanwhile on another workstation would lose
+    // that payment if it were cancelled over it.
+    alteradas = t.Execute(
+        "UPDATE CONTAS_RECEBER SET CREC_STATUS = 'C'\r\n"
+        "WHERE CREC_ID = :ID AND CREC_EMPR_ID = :EMPR AND COALESCE(CREC_STATUS, '') <> 'F'",
+        {{"ID", contaReceber}, {"EMPR", empresa}});
+    if (alteradas > 0) return;
+    Statement s(t, "SELECT 1 FROM CONTAS_RECEBER WHERE CREC_ID = :ID AND CREC_EMPR_ID = :EMPR");
+    s.Set("ID", contaReceber);
+    s.Set("EMPR", empresa);
+    s.Execute();
+    quitada = s.Fetch();
   });
+  if (quitada) {
+    erro = "A conta a receber " + std::to_string(contaReceber) +
+           " foi quitada em outra estação enquanto era cancelada; nada foi gravado. Consulte a conta de novo antes "
+           "de cancelar.";
+    return false;
+  }
   if (alteradas == 0) {
     erro = "Conta a receber " + std::to_string(contaReceber) + " não encontrada.";
     return false;
@@ -309,8 +349,22 @@ void TFuncoes::AtualizaSituacaoAcertosServiceorders(std::string_view acertos, st
   }
   EmTransacao([&](Transaction& t) {
     for (int32_t id : ids) {
-      t.Execute("UPDATE ACERTOS SET ACER_SITUACAO = :S WHERE ACER_ID = :ID AND ACER_EMPR_ID = :EMPR",
-                {{"S", novaSituacao}, {"ID", id}, {"EMPR", Emp_ID()}});
+      // A payment reversed meanwhile on another workstation keeps its
+      // reversal: writing over it would bring back money already paid out.
+      const int64_t alteradas =
+          t.Execute("UPDATE ACERTOS SET ACER_SITUACAO = :S\r\n"
+                    "WHERE ACER_ID = :ID AND ACER_EMPR_ID = :EMPR AND COALESCE(ACER_SITUACAO, 0) <> 2",
+                    {{"S", novaSituacao}, {"ID", id}, {"EMPR", Emp_ID()}});
+      if (alteradas > 0 || novaSituacao == 2) continue;
+      Statement s(t, "SELECT 1 FROM ACERTOS WHERE ACER_ID = :ID AND ACER_EMPR_ID = :EMPR AND ACER_SITUACAO = 2");
+      s.Set("ID", id);
+      s.Set("EMPR", Emp_ID());
+      s.Execute();
+      if (s.Fetch()) {
+        throw std::runtime_error("O pagamento " + std::to_string(id) +
+                                 " foi estornado em outra estação enquanto esta o alterava; nada foi gravado. "
+                                 "Consulte o pagamento de novo.");
+      }
     }
   });
 }

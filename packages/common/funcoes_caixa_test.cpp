@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "packages/common/funcoes.h"
 #include "packages/common/testing/test_host.h"
@@ -214,6 +217,191 @@ TEST_F(CashAndStockTest, CashStockAndDataSetApplyShareTheOperationsFate) {
   }
   for (const char* presente : {"MOV=201", "KARD=902:-1.0000", "TERM=71"}) {
     EXPECT_NE(out.find(presente), std::string::npos) << presente << "\n" << out;
+  }
+}
+
+// Two workstations reverse the same payment at once. The second one read the
+// payment while it was still paid; the first reverses it and pays the money
+// out before the second writes. The second must then refuse, so the money
+// leaves the till once.
+class EstornoEntreEstacoesTest : public CashAndStockTest {
+ protected:
+  void SetUp() override {
+    CashAndStockTest::SetUp();
+    Executa("INSERT INTO ACERTOS (ACER_ID, ACER_EMPR_ID, ACER_SITUACAO, ACER_VALOR_DOC) VALUES (5, 1, 1, 30.0)");
+    Executa("INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_STATUS, CREC_VALOR, CREC_VALOR_PAGO)"
+            " VALUES (3, 1, 'F', 40, 40)");
+    Executa("CREATE TABLE PARADA_TESTE (ID INTEGER)");
+    Executa("CREATE TABLE CHEGADA_TESTE (ID INTEGER)");
+    Executa("INSERT INTO PARADA_TESTE (ID) VALUES (1)");
+    // A connection whose session counter reaches zero at the start of a
+    // transaction records that it got there, then waits on the row the test
+    // holds: the reversal stops between its reading and its writing.
+    db::Transaction t(host_.Conexao());
+    t.ExecuteImmediate(
+        "CREATE TRIGGER TR_PARADA_TESTE ACTIVE ON TRANSACTION START AS\n"
+        "DECLARE N INTEGER;\n"
+        "DECLARE R INTEGER;\n"
+        "BEGIN\n"
+        "  N = CAST(COALESCE(RDB$GET_CONTEXT('USER_SESSION', 'PARAR_NA_TRANSACAO'), '0') AS INTEGER);\n"
+        "  IF (N > 0) THEN\n"
+        "  BEGIN\n"
+        "    N = N - 1;\n"
+        "    R = RDB$SET_CONTEXT('USER_SESSION', 'PARAR_NA_TRANSACAO', N);\n"
+        "    IF (N = 0) THEN\n"
+        "    BEGIN\n"
+        "      IN AUTONOMOUS TRANSACTION DO INSERT INTO CHEGADA_TESTE (ID) VALUES (1);\n"
+        "      IN AUTONOMOUS TRANSACTION DO UPDATE PARADA_TESTE SET ID = ID;\n"
+        "    END\n"
+        "  END\n"
+        "END");
+    t.Commit();
+  }
+
+  bool Chegou(const db::Connection& c) {
+    db::Transaction t(c);
+    db::Statement s(t, "SELECT COUNT(*) FROM CHEGADA_TESTE");
+    s.Execute();
+    return s.Fetch() && s.Get(0).AsInteger() > 0;
+  }
+
+  std::string Linhas(const std::string& sql) {
+    db::Transaction t(host_.Conexao());
+    db::Statement s(t, sql);
+    s.Execute();
+    std::string out;
+    while (s.Fetch()) {
+      for (int i = 0; i < s.ColumnCount(); ++i) out += (i ? "|" : "") + db::FormatValue(s.Get(i));
+      out += "\n";
+    }
+    return out;
+  }
+};
+
+TEST_F(EstornoEntreEstacoesTest, TheSecondOfTwoSimultaneousReversalsRefusesAndTheMoneyLeavesOnce) {
+  using Estorno = std::function<bool(TFuncoes&, double&, int32_t&, int32_t&, std::string&)>;
+  struct Caso {
+    const char* nome;
+    Estorno estorna;
+    int origem;           // the reversal movement's origin, as the service orders write it
+    const char* mensagem;
+    const char* linha;    // the reversed row afterwards
+    const char* consulta;
+  };
+  const std::vector<Caso> casos = {
+      {"payment",
+       [](TFuncoes& f, double& v, int32_t& a, int32_t& b, std::string& e) {
+         return f.ExtornaAcertosServiceorders(5, 1, 10, v, a, b, e);
+       },
+       2,
+       "O pagamento 5 foi alterado em outra estação enquanto era estornado; nada foi gravado. Consulte o pagamento "
+       "de novo antes de estornar.",
+       "2\n", "SELECT ACER_SITUACAO FROM ACERTOS WHERE ACER_ID = 5"},
+      {"receivable",
+       [](TFuncoes& f, double& v, int32_t& a, int32_t& b, std::string& e) {
+         return f.ExtornaAcertosContasReceber(3, 1, 10, v, a, b, e);
+       },
+       4,
+       "A conta a receber 3 foi alterada em outra estação enquanto era estornada; nada foi gravado. Consulte a conta "
+       "de novo antes de estornar.",
+       "A|0\n", "SELECT CREC_STATUS, CREC_VALOR_PAGO FROM CONTAS_RECEBER WHERE CREC_ID = 3"},
+  };
+  db::Connection trava = host_.Banco().Connect();
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    Executa("DELETE FROM CHEGADA_TESTE");
+    db::Connection outraConexao = host_.Banco().Connect();
+    TFuncoes outra;
+    outra.SetConexao(&outraConexao);
+    outra.SetEmp_ID(1);
+    outra.SetUsr_ID(1);
+    // The other workstation's reversal stops at its second transaction: after
+    // reading the row, before writing it.
+    db::ExecuteAutoCommit(outraConexao,
+                          "EXECUTE BLOCK AS DECLARE R INTEGER; BEGIN R = RDB$SET_CONTEXT('USER_SESSION', "
+                          "'PARAR_NA_TRANSACAO', 2); END");
+    db::Transaction segura(trava);
+    segura.Execute("UPDATE PARADA_TESTE SET ID = ID");
+
+    std::atomic<bool> terminou{false};
+    bool estornouOutra = false;
+    std::string erroOutra;
+    std::thread outraEstacao([&] {
+      double valor = 0;
+      int32_t primeiro = 0, segundo = 0;
+      try {
+        estornouOutra = caso.estorna(outra, valor, primeiro, segundo, erroOutra);
+        if (estornouOutra) outra.InsereExtornoCaixaMov(10, segundo, primeiro, valor, 2, caso.origem, erroOutra);
+      } catch (const std::exception& e) {
+        erroOutra = e.what();
+      }
+      terminou = true;
+    });
+    while (!terminou && !Chegou(trava)) std::this_thread::yield();
+
+    // This workstation reverses the row meanwhile and pays the money out.
+    double valor = 0;
+    int32_t primeiro = 0, segundo = 0;
+    std::string erro;
+    EXPECT_TRUE(caso.estorna(f(), valor, primeiro, segundo, erro)) << erro;
+    EXPECT_TRUE(f().InsereExtornoCaixaMov(10, segundo, primeiro, valor, 2, caso.origem, erro)) << erro;
+    segura.Rollback();
+    outraEstacao.join();
+
+    EXPECT_FALSE(estornouOutra);
+    EXPECT_EQ(erroOutra, caso.mensagem);
+    EXPECT_EQ(Linhas(caso.consulta), caso.linha);
+    const std::string origem = std::to_string(TFuncoes::OrigemLancamentoFinanceiroToInt(
+        static_cast<TOrigemLancamentoFinanceiro>(caso.origem)));
+    EXPECT_EQ(Linhas("SELECT COUNT(*), CAST(SUM(CAMV_VALOR) AS INTEGER) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 10 AND"
+                     " CAMV_GENE_TGEN_ID_TAB_MOV = " + origem),
+              std::string(caso.origem == 2 ? "1|-30\n" : "1|-40\n"));
+  }
+}
+
+// A payment reversed, or a receivable settled, on another workstation
+// after this one listed it is not set to another state over that change.
+TEST_F(EstornoEntreEstacoesTest, ARowChangedMeanwhileKeepsTheOtherWorkstationsState) {
+  Executa("INSERT INTO ACERTOS (ACER_ID, ACER_EMPR_ID, ACER_SITUACAO, ACER_VALOR_DOC) VALUES (6, 1, 1, 12.0)");
+  Executa("INSERT INTO ACERTOS (ACER_ID, ACER_EMPR_ID, ACER_SITUACAO, ACER_VALOR_DOC) VALUES (7, 1, 1, 1.0)");
+  Executa("INSERT INTO CONTAS_RECEBER (CREC_ID, CREC_EMPR_ID, CREC_STATUS, CREC_VALOR) VALUES (8, 1, 'A', 25)");
+  struct Caso {
+    const char* nome;
+    const char* alteracao;  // from another connection, after this workstation listed the row
+    std::function<std::string()> acao;  // the error it reports ("" when none)
+    const char* mensagem;
+    const char* consulta;
+    const char* linhas;  // afterwards
+  };
+  const std::vector<Caso> casos = {
+      {"payment reversed meanwhile", "UPDATE ACERTOS SET ACER_SITUACAO = 2 WHERE ACER_ID = 6",
+       [&]() -> std::string {
+         try {
+           f().AtualizaSituacaoAcertosServiceorders("7, 6", "999", "1");
+         } catch (const std::runtime_error& e) {
+           return e.what();
+         }
+         return "";
+       },
+       "O pagamento 6 foi estornado em outra estação enquanto esta o alterava; nada foi gravado. Consulte o "
+       "pagamento de novo.",
+       "SELECT ACER_ID, ACER_SITUACAO FROM ACERTOS WHERE ACER_ID IN (6, 7) ORDER BY ACER_ID", "6|2\n7|1\n"},
+      {"receivable settled meanwhile", "UPDATE CONTAS_RECEBER SET CREC_STATUS = 'F', CREC_VALOR_PAGO = 25 WHERE CREC_ID = 8",
+       [&] {
+         std::string erro;
+         EXPECT_FALSE(f().CancelaContasReceber(8, 1, erro));
+         return erro;
+       },
+       "A conta a receber 8 foi quitada em outra estação enquanto era cancelada; nada foi gravado. Consulte a conta "
+       "de novo antes de cancelar.",
+       "SELECT CREC_STATUS, CREC_VALOR_PAGO FROM CONTAS_RECEBER WHERE CREC_ID = 8", "F|25\n"},
+  };
+  db::Connection outra = host_.Banco().Connect();
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    db::ExecuteAutoCommit(outra, caso.alteracao);
+    EXPECT_EQ(caso.acao(), caso.mensagem);
+    EXPECT_EQ(Linhas(caso.consulta), caso.linhas);
   }
 }
 

@@ -206,7 +206,7 @@ TdmNfe::TdmNfe(TFuncoes& funcoes)
 bool TdmNfe::cdsNotaFiscalBeforeDelete(platform::db::DataSet&, size_t) { return false; }
 
 void TdmNfe::cdsNotaFiscalReconcileError(platform::db::DataSet&, const platform::db::ApplyConflict& conflito) {
-  funcoes_.Alerta(conflito.message, platform::kAlertaErro);
+  funcoes_.Alerta(conflito.changedMeanwhile ? kNotaAlteradaEmOutraEstacao : conflito.message, platform::kAlertaErro);
 }
 
 void TdmNfe::cdsCartaCorrecaoNewRecord(platform::db::DataSet& ds, size_t linha) {
@@ -312,19 +312,24 @@ void TdmNfe::RecarregaNotaAtual() {
   cdsNotaFiscal.MergeChangeLog();
 }
 
-bool TdmNfe::GravarSeNaoFinalizada() {
+TdmNfe::Gravacao TdmNfe::GravaSeNaoFinalizada() {
   if (editando_) {
     cdsNotaFiscal.Post(notaAtual_);
     editando_ = false;
   }
-  bool livre = true;
+  Gravacao resultado = Gravacao::kGravada;
   funcoes_.EmTransacao([&](Transaction& t) {
     const int situacao = LeSituacao(t, true);
-    livre = situacao != 3 && situacao != 4;
-    if (livre) (void)cdsNotaFiscal.ApplyUpdates(t, platform::db::kNoErrorLimit);
+    if (situacao == 3 || situacao == 4) {
+      resultado = Gravacao::kFinalizada;
+      return;
+    }
+    // Written only where the row is still as it was read (the list's update
+    // mode); a refusal means nothing of this note was stored.
+    if (!cdsNotaFiscal.ApplyUpdates(t, platform::db::kNoErrorLimit).Ok()) resultado = Gravacao::kRecusada;
   });
-  if (!livre) cdsNotaFiscal.CancelUpdates();
-  return livre;
+  if (resultado != Gravacao::kGravada) cdsNotaFiscal.CancelUpdates();
+  return resultado;
 }
 
 void TdmNfe::AdicionaLog(std::string_view mensagem) {

@@ -58,6 +58,12 @@ struct ConfiguracaoDanfe {
   int alturaFonteItens = 0;
 };
 
+// What the clerk is told when a note was changed by another workstation or
+// the transmitter after this one read it, so nothing was written over it.
+inline constexpr char kNotaAlteradaEmOutraEstacao[] =
+    "A nota foi alterada em outra estação (ou pelo transmissor) depois que esta a leu; nada desta operação foi "
+    "gravado nem enviado. Atualize a lista e repita a operação.";
+
 class TdmNfe {
  public:
   // `funcoes`'s connection must be open while the module is used. The
@@ -114,8 +120,14 @@ class TdmNfe {
   // "Gravar" on condition: in the storing transaction the stored row is read
   // under a row lock first; when another workstation or the transmitter has
   // taken it to 3 (authorised) or 4 (cancelled) meanwhile, the note's pending
-  // changes are dropped and false is returned, so a stale row never reverts it.
-  bool GravarSeNaoFinalizada();
+  // changes are dropped (kFinalizada), so a stale row never reverts it. A row
+  // the database refuses (changed elsewhere since it was read, or refused by
+  // the engine) has been told by the reconcile handler; its pending changes
+  // are dropped too (kRecusada), so no later store tries it again.
+  enum class Gravacao { kGravada, kFinalizada, kRecusada };
+  Gravacao GravaSeNaoFinalizada();
+  // True only when GravaSeNaoFinalizada stored the note.
+  bool GravarSeNaoFinalizada() { return GravaSeNaoFinalizada() == Gravacao::kGravada; }
   // NTFI_SITUACAO_NFE of the current note as stored now; -1 when it is gone.
   int SituacaoGravada();
   // Posts the current note and stores its pending changes in `t`, all or

@@ -96,6 +96,12 @@ std::vector<int32_t> EmissaoNfe::EnviarSelecionadas(const std::vector<size_t>& m
       // have sent the note since it was loaded.
       const int situacao = dm_.SituacaoGravada();
       if (situacao == 3 || situacao == 4 || situacao < 0) continue;
+      // Taken elsewhere to another state since it was listed: neither a
+      // number is drawn for it nor anything sent or written over that work.
+      if (situacao != Inteiro("NTFI_SITUACAO_NFE", -1)) {
+        f.Alerta(kNotaAlteradaEmOutraEstacao, platform::kAlertaErro);
+        continue;
+      }
       processadas.push_back(Inteiro("NTFI_ID"));
       ultimoEnvio_.push_back(ResultadoEnvio{processadas.back(), Aparar(Texto("NTFI_NUMERO_NOTA")), false, {}, {}});
       if (Inteiro("NTFI_SERIE_NOTA", -1) != serieNotas) {
@@ -107,6 +113,7 @@ std::vector<int32_t> EmissaoNfe::EnviarSelecionadas(const std::vector<size_t>& m
       }
       dm_.StatusNota("Editar");
       autorizadaAgora_ = false;
+      recusadaAgora_ = false;
       try {
         const int tipo = Inteiro("NTFI_TIPO_NFE", -1);
         if (Inteiro("NTFI_NUMERO_NOTA", 0) == -1) {
@@ -120,6 +127,12 @@ std::vector<int32_t> EmissaoNfe::EnviarSelecionadas(const std::vector<size_t>& m
           EnviarNFe();
         } else if (tipo == 1) {
           EnviarNFCe(dm_.FiscalNFe());
+        }
+        // The store before sending was refused (the note changed elsewhere
+        // meanwhile and was told so): nothing more is written on it.
+        if (recusadaAgora_) {
+          ultimoEnvio_.back().motivo = kNotaAlteradaEmOutraEstacao;
+          continue;
         }
         dm_.StatusNota("Editar");
         ultimoEnvio_.back().autorizada = autorizadaAgora_;
@@ -171,7 +184,9 @@ void EmissaoNfe::EnviarNFe() {
   // Number, key, emission form and signed XML are committed before the
   // authority sees the note, so an authorised note never loses them.
   GravaXmlDaNota(componente, true);
-  if (!dm_.GravarSeNaoFinalizada()) return;
+  const TdmNfe::Gravacao gravacao = dm_.GravaSeNaoFinalizada();
+  recusadaAgora_ = gravacao == TdmNfe::Gravacao::kRecusada;
+  if (gravacao != TdmNfe::Gravacao::kGravada) return;
   dm_.StatusNota("Editar");
   EnviaEArmazena(componente, 0);
 }
@@ -192,15 +207,18 @@ bool EmissaoNfe::PreparaEnviarNFCe(::nfe::TFiscalNFe& componente, std::string& m
     nota.Assinar();
     componente.NotasFiscais().Validar();
     GravaXmlDaNota(componente, true);
-    gravada = dm_.GravarSeNaoFinalizada();
+    const TdmNfe::Gravacao gravacao = dm_.GravaSeNaoFinalizada();
+    gravada = gravacao == TdmNfe::Gravacao::kGravada;
+    recusadaAgora_ = gravacao == TdmNfe::Gravacao::kRecusada;
   } catch (const std::exception& e) {
     mensagem = std::string("NFe gerada e não validada") + kCrLf + e.what();
     return false;
   }
   // An authorised or cancelled note keeps the XML the authority holds: the
-  // rebuild is dropped, and the caller is told so.
+  // rebuild is dropped, and the caller is told so; so is a note changed
+  // elsewhere meanwhile, whose store the database refused.
   if (!gravada) {
-    mensagem = kNotaFinalizada;
+    mensagem = recusadaAgora_ ? kNotaAlteradaEmOutraEstacao : kNotaFinalizada;
     return false;
   }
   dm_.StatusNota("Editar");
@@ -210,8 +228,9 @@ bool EmissaoNfe::PreparaEnviarNFCe(::nfe::TFiscalNFe& componente, std::string& m
 void EmissaoNfe::EnviarNFCe(::nfe::TFiscalNFe& componente) {
   std::string mensagem;
   const bool preparada = PreparaEnviarNFCe(componente, mensagem);
-  // Authorised meanwhile (another workstation, the transmitter): not sent again.
-  if (mensagem == kNotaFinalizada) {
+  // Authorised meanwhile (another workstation, the transmitter), or changed
+  // there so its store was refused: not sent.
+  if (mensagem == kNotaFinalizada || recusadaAgora_) {
     if (!ultimoEnvio_.empty()) ultimoEnvio_.back().motivo = mensagem;
     return;
   }

@@ -122,6 +122,8 @@ class EmissaoNfe {
   TdmNfe& dm_;
   DestinoDanfe* destino_ = nullptr;
   bool autorizadaAgora_ = false;
+  // The current note's store before sending was refused: changed elsewhere.
+  bool recusadaAgora_ = false;
   // What the last query pass found authorised for another version, per note.
   std::vector<std::string> outrasVersoes_;
   std::vector<ResultadoEnvio> ultimoEnvio_;

@@ -785,5 +785,66 @@ TEST_F(EmissaoNfeTest, EmailSendsTheChosenAttachmentsAsZipsAndExportWritesTheSto
   EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "XML Exportado com sucesso!");
 }
 
+// Another workstation (or the transmitter) changes the note after this one
+// listed it, or while this one builds it: the send pass writes nothing over
+// that change, sends nothing, and says so plainly.
+class NotaAlteradaEntreEstacoesTest : public EmissaoNfeTest {};
+
+TEST_F(NotaAlteradaEntreEstacoesTest, ANoteChangedElsewhereIsNeitherWrittenOverNorSent) {
+  struct Caso {
+    const char* nome;
+    bool nfce;
+    bool duranteOEnvio;     // changed after the pass read the stored state, not before
+    const char* alteracao;  // made from another connection
+    int situacao;           // stored afterwards
+    int numero;
+  };
+  const std::vector<Caso> casos = {
+      {"NF-e signed and numbered elsewhere after listing", false, false,
+       "UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 1, NTFI_NUMERO_NOTA = 555 WHERE NTFI_ID = 950", 1, 555},
+      {"NFC-e signed by the transmitter after listing", true, false,
+       "UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 2, NTFI_NUMERO_NOTA = 77 WHERE NTFI_ID = 950", 2, 77},
+      {"NF-e numbered elsewhere while being built", false, true,
+       "UPDATE NOTAS_FISCAIS SET NTFI_NUMERO_NOTA = 555 WHERE NTFI_ID = 950", 0, 555},
+      {"NFC-e signed by the transmitter while being built", true, true,
+       "UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 2, NTFI_NUMERO_NOTA = 77 WHERE NTFI_ID = 950", 2, 77},
+  };
+  db::Connection outra = host_.Banco().Connect();
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    exemplo_.Executa("DELETE FROM NOTAS_FISCAIS_ITENS WHERE NTIT_NTFI_ID = 950");
+    exemplo_.Executa("DELETE FROM NOTAS_FISCAIS_ACERTOS WHERE NFAC_NTFI_ID = 950");
+    exemplo_.Executa("DELETE FROM NOTAS_FISCAIS WHERE NTFI_ID = 950");
+    if (caso.nfce) {
+      NotaNFCe(950);
+    } else {
+      NotaNFe(950);
+    }
+    Lista();
+    emissao_->OnAguarde = nullptr;
+    if (caso.duranteOEnvio) {
+      emissao_->OnAguarde = [&](const std::string&) { db::ExecuteAutoCommit(outra, caso.alteracao); };
+    } else {
+      db::ExecuteAutoCommit(outra, caso.alteracao);
+    }
+    const size_t pedidos = Pedidos("NFeAutorizacao4");
+    const size_t alertas = host_.Dialogs().Alertas().size();
+
+    emissao_->EnviarSelecionadas({0});
+
+    EXPECT_EQ(Pedidos("NFeAutorizacao4"), pedidos) << "sent although its store was refused";
+    const LinhaNota l = Le(950);
+    EXPECT_EQ(l.situacao, caso.situacao) << l.log;
+    EXPECT_EQ(l.numero, caso.numero);
+    EXPECT_EQ(l.protocolo, "");
+    EXPECT_EQ(l.log, "");
+    const auto todos = host_.Dialogs().Alertas();
+    EXPECT_EQ(todos.size(), alertas + 1) << Alertas();
+    if (todos.size() > alertas) {
+      EXPECT_EQ(todos.back().mensagem, kNotaAlteradaEmOutraEstacao);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace packages::nfe

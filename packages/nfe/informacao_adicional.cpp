@@ -52,8 +52,10 @@ bool InformacaoAdicional::Confirmar(std::string_view texto) {
   // The list may be stale: the transmitter or another workstation may have
   // authorised the note since the dialog opened, and an authorised note's
   // text must stay the one its document carries.
-  if (dm_.GravarSeNaoFinalizada()) return true;
-  dm_.Funcoes().Alerta(kNotaFinalizada, platform::kAlertaAviso);
+  const TdmNfe::Gravacao gravacao = dm_.GravaSeNaoFinalizada();
+  if (gravacao == TdmNfe::Gravacao::kGravada) return true;
+  // A refused row has been told by the list's reconcile handler.
+  if (gravacao == TdmNfe::Gravacao::kFinalizada) dm_.Funcoes().Alerta(kNotaFinalizada, platform::kAlertaAviso);
   return false;
 }
 

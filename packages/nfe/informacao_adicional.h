@@ -26,9 +26,10 @@ class InformacaoAdicional {
   // Each line through EliminaCaracteres, in upper case; line breaks stay "\n".
   static std::string Normaliza(std::string_view texto);
   // Stores `texto` (normalised, lines joined with CR LF) into the note and
-  // saves it; a refused row reaches the list's reconcile handler. When the
-  // note is stored as authorised or cancelled by now, the change is dropped,
-  // kNotaFinalizada is shown and false returned.
+  // saves it; a refused row reaches the list's reconcile handler, its change
+  // is dropped and false returned. When the note is stored as authorised or
+  // cancelled by now, the change is dropped, kNotaFinalizada is shown and
+  // false returned.
   bool Confirmar(std::string_view texto);
   // Drops the pending change of the note list.
   void Cancelar();

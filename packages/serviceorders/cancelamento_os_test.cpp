@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "packages/serviceorders/testing_desk.h"
 
 namespace packages::serviceorders {
@@ -418,6 +420,67 @@ TEST_F(CancelamentoOsTest, NonCashPaymentsAreReversedByTheirReceivableAndSession
     EXPECT_DOUBLE_EQ(Valor("SELECT COALESCE(SUM(CAMV_VALOR), 0) FROM CAIXA_MOV WHERE CAMV_CAIX_ID = 4" +
                            std::string(" AND CAMV_CAMPO1_TAB_MOV = ") + acerto),
                      c.sessaoFechada ? 100 : 0);
+  }
+}
+
+// Another workstation changes the order's state after this one read it:
+// this save writes nothing over it (no payment posted or reversed, no cash
+// moved) and says so.
+namespace db = platform::db;
+
+class OsAlteradaEntreEstacoesTest : public CancelamentoOsTest {};
+
+TEST_F(OsAlteradaEntreEstacoesTest, ASaveOverAStateChangedElsewhereWritesNothing) {
+  struct Caso {
+    const char* nome;
+    int os;
+    bool cancela;           // the cancellation command, else the closing save
+    const char* alteracao;  // made from another connection
+    int estado;             // stored afterwards
+    double entrou;          // into the session by this test's steps
+    int64_t acertosLancados;
+  };
+  const std::vector<Caso> casos = {
+      {"closing an order cancelled elsewhere after it was opened", 42, false,
+       "UPDATE OS_SIMPLIFICADA SET OSSP_STATUS = 3, OSSP_OSFS_ID = 4 WHERE OSSP_ID = 42", 3, 0, 0},
+      {"cancelling an order sent back to work elsewhere while its payments were being reversed", 43, true,
+       "UPDATE OS_SIMPLIFICADA SET OSSP_STATUS = 0, OSSP_OSFS_ID = 1 WHERE OSSP_ID = 43", 0, 100, 2},
+  };
+  db::Connection outra = host_->Banco().Connect();
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const std::string os = std::to_string(caso.os);
+    const double saldoAntes = SaldoCaixa();
+    const size_t avisos = Mensagens().size();
+    if (!caso.cancela) {
+      Ordem(caso.os, 100);
+      Abre(caso.os);
+      Paga(1, 100);
+      db::ExecuteAutoCommit(outra, caso.alteracao);
+      EXPECT_FALSE(pagamentos_->GravaEncerrada(*estoque_));
+    } else {
+      OrdemEncerrada(caso.os);
+      bool feita = false;
+      pagamentos_->AntesDeEstornar = [&](const TLancamentoFinanceiro&, std::string&) {
+        if (!feita) db::ExecuteAutoCommit(outra, caso.alteracao);
+        feita = true;
+        return true;
+      };
+      f().FilaEscolhaRegistro(0);
+      host_->Perguntas().QueueAnswer("cliente desistiu");
+      cancelamento_->ExecutaComando("SERVICEORDERS;" + os);
+      pagamentos_->AntesDeEstornar = nullptr;
+      EXPECT_EQ(f().WindowsReturn(), "ERROR;");
+    }
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), caso.estado);
+    EXPECT_DOUBLE_EQ(SaldoCaixa() - saldoAntes, caso.entrou);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_OSSP_ID = " + os + " AND ACER_SITUACAO = 1"),
+              caso.acertosLancados);
+    const std::vector<std::string> textos = Mensagens();
+    EXPECT_NE(std::find(textos.begin() + static_cast<std::ptrdiff_t>(std::min(avisos, textos.size())), textos.end(),
+                        std::string(kOsAlteradaEmOutraEstacao)),
+              textos.end())
+        << ::testing::PrintToString(textos);
   }
 }
 

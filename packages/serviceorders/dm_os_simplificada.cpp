@@ -789,6 +789,20 @@ void TdmOs_Simplificada::EscolheFaseEncerramento() {
   SetOs("OSSP_STATUS", Inteiro(Value(TFuncoes::Buscar_Coluna(linha, 4))));
 }
 
+bool TdmOs_Simplificada::EstadoComoLido(db::Transaction& t) {
+  if (cdsOs_Simplificada.RowCount() == 0 || OsNova()) return true;
+  // Locked until the save commits: no other workstation changes the state
+  // between this reading and the write.
+  db::Statement s(t, "SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = :ID AND OSSP_EMPR_ID = :EMPR WITH LOCK");
+  s.Set("ID", cdsOs_Simplificada.GetStored(0, "OSSP_ID"));
+  s.Set("EMPR", cdsOs_Simplificada.GetStored(0, "OSSP_EMPR_ID"));
+  s.Execute();
+  if (!s.Fetch()) return false;
+  const Value gravado = s.Get(0);
+  const Value& lido = cdsOs_Simplificada.GetStored(0, "OSSP_STATUS");
+  return gravado.IsNull() == lido.IsNull() && Inteiro(gravado) == Inteiro(lido);
+}
+
 bool TdmOs_Simplificada::GravaOS() {
   // A refused save must leave every change pending, as before.
   const Instantaneo antes = Tira();
@@ -806,6 +820,10 @@ bool TdmOs_Simplificada::GravaOS() {
     if (cdsOs_Simplificada.RowCount() > 0) cdsOs_Simplificada.Post(0);
     std::optional<shared::OperationScope> proprio;
     if (f_.Escopo() == nullptr) proprio.emplace(f_);
+    if (!EstadoComoLido(*f_.Escopo())) {
+      f_.Alerta(kOsAlteradaEmOutraEstacao, platform::kAlertaErro);
+      throw Abort();
+    }
     AplicaNoEscopo();
     GeraFase();
     db::ApplyResult r = cdsFaseMov.ApplyUpdates(*f_.Escopo(), db::kAllOrNothing);

@@ -38,6 +38,12 @@ struct Recusa : std::runtime_error {
   std::string prefixo;
 };
 
+// Told when a save finds the order's state changed by another workstation
+// since this one read it; nothing of the save is written.
+inline constexpr char kOsAlteradaEmOutraEstacao[] =
+    "Esta O.S. foi alterada em outra estação depois que foi aberta aqui (a fase dela mudou); nada foi gravado. Feche "
+    "a O.S. e abra-a de novo para ver como ela está agora.";
+
 // Registered by name with the host, as the package's forms are.
 class TdmOs_Simplificada : public DataModule {
  public:
@@ -174,7 +180,9 @@ class TdmOs_Simplificada : public DataModule {
   // helper's operation scope when one is open (its owner commits), else one
   // of its own. On any refusal nothing is written, the message is shown,
   // the cached changes are kept for another try, and false is returned (the
-  // owner of an outer scope must then roll it back).
+  // owner of an outer scope must then roll it back). A stored order whose
+  // state (OSSP_STATUS) another workstation changed since it was read here is
+  // not written: kOsAlteradaEmOutraEstacao is shown and false returned.
   bool GravaOS();
   // Writes the order's pending changes (the reservation flags) in the
   // helper's current operation scope; throws on refusal. For the stock
@@ -217,6 +225,9 @@ class TdmOs_Simplificada : public DataModule {
   void RegrasPecas();
   void RegrasFaseMov();
   void MostraRecusa(const std::string& prefixo, const std::string& mensagem);
+  // True for a new order, or when the stored order's state is still the one
+  // this module read, then held under a row lock in `t` until it ends.
+  bool EstadoComoLido(platform::db::Transaction& t);
   void GeraFase();
 
   TFuncoes& f_;

@@ -126,13 +126,30 @@ std::optional<DadosNotaOS> NotaFiscalOS::AtualizarGerarNfe(int64_t osId, int32_t
   return dados;
 }
 
-void NotaFiscalOS::ZerarNumeroNotaFiscal(int64_t osId, int32_t empresa) {
-  std::string erro;
-  if (!f_.ExecuteSQL("UPDATE NOTAS_FISCAIS SET NTFI_NUMERO_NOTA = -1 WHERE NOTAS_FISCAIS.NTFI_PEDIDO = :ID"
-                     " AND NOTAS_FISCAIS.NTFI_PEDIDO_EMPRESA = :EMPR AND NOTAS_FISCAIS.NTFI_ORIGEM_NOTA = 1",
-                     {{"ID", osId}, {"EMPR", empresa}}, erro)) {
-    throw std::runtime_error("Não foi possível reiniciar o número da nota da ordem de serviços.\r\r" + erro);
+bool NotaFiscalOS::ZerarNumeroNotaFiscal(int64_t osId, int32_t empresa, int situacao) {
+  int64_t alteradas = 0;
+  bool existe = false;
+  try {
+    f_.EmTransacao([&](db::Transaction& t) {
+      // Only over the invoice as the clerk saw it: one authorised meanwhile
+      // keeps the number its authorised document carries.
+      alteradas = t.Execute("UPDATE NOTAS_FISCAIS SET NTFI_NUMERO_NOTA = -1 WHERE NOTAS_FISCAIS.NTFI_PEDIDO = :ID"
+                            " AND NOTAS_FISCAIS.NTFI_PEDIDO_EMPRESA = :EMPR AND NOTAS_FISCAIS.NTFI_ORIGEM_NOTA = 1"
+                            " AND COALESCE(NOTAS_FISCAIS.NTFI_SITUACAO_NFE, -1) = :SITUACAO",
+                            {{"ID", osId}, {"EMPR", empresa}, {"SITUACAO", situacao}});
+      db::Statement s(t, "SELECT 1 FROM NOTAS_FISCAIS WHERE NTFI_PEDIDO = :ID AND NTFI_PEDIDO_EMPRESA = :EMPR"
+                         " AND NTFI_ORIGEM_NOTA = 1");
+      s.Set("ID", osId);
+      s.Set("EMPR", empresa);
+      s.Execute();
+      existe = s.Fetch();
+    });
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("Não foi possível reiniciar o número da nota da ordem de serviços.\r\r") +
+                             e.what());
   }
+  // No invoice yet (the clerk saw none and none came): nothing to clear.
+  return alteradas > 0 || (!existe && situacao == -1);
 }
 
 void NotaFiscalOS::GerarOuVisualizarNotaFiscal(int64_t osId, int32_t empresa) {
@@ -153,7 +170,10 @@ void NotaFiscalOS::GerarOuVisualizarNotaFiscal(int64_t osId, int32_t empresa) {
   bool forcar = false;
   const int resposta = OnEmissao ? OnEmissao(*dados, forcar) : 2;
   if (resposta != 1) return;
-  if (forcar) ZerarNumeroNotaFiscal(osId, empresa);
+  if (forcar && !ZerarNumeroNotaFiscal(osId, empresa, dados->situacao)) {
+    f_.Alerta(kNotaDaOsAlterada, platform::kAlertaErro);
+    return;
+  }
   if (f_.GetAtivoOmie()) {
     f_.Alerta("ATENÇÃO\r\r\rNrº Pedido:  " + dados->numero + "\r" + "Cliente:     " + dados->cliente + "\r" +
                   "Vlr. Pedido: R$ " + Moeda(dados->valorOs) + "\r\r" +

@@ -52,6 +52,12 @@ bool RespostaGeradorOk(std::string_view resposta, int64_t& ntfiId);
 // The text of a failed reply: what follows its first ";", or all of it.
 std::string TextoErroResposta(std::string_view resposta);
 
+// Told when the order's invoice changed elsewhere while the clerk chose to
+// force a new number; nothing is generated then.
+inline constexpr char kNotaDaOsAlterada[] =
+    "A nota fiscal desta O.S. foi alterada em outra estação (ou pelo transmissor) enquanto a emissão era escolhida; "
+    "o número dela não foi reiniciado e nada foi gerado. Abra a emissão de novo para ver como a nota está.";
+
 class NotaFiscalOS {
  public:
   explicit NotaFiscalOS(TFuncoes& funcoes) : f_(funcoes) {}
@@ -76,8 +82,12 @@ class NotaFiscalOS {
   // Cancels the order's authorised invoice; false with an empty error when
   // it is in any other state. Throws for a missing order.
   bool CancelarNotaFiscal(int64_t osId, int32_t empresa, std::string_view motivo, std::string& erro);
-  // Sets the order's invoice number to -1 so the next one is drawn anew.
-  void ZerarNumeroNotaFiscal(int64_t osId, int32_t empresa);
+  // Sets the order's invoice number to -1 so the next one is drawn anew,
+  // only while the invoice is still in `situacao` (as the clerk saw it; -1:
+  // none): false when another workstation or the transmitter changed it
+  // meanwhile (authorised it, say), nothing being written then. Throws
+  // std::runtime_error when the write fails.
+  bool ZerarNumeroNotaFiscal(int64_t osId, int32_t empresa, int situacao);
   // Opens `classe` of package `pacote` with `parametro`, unless it is open.
   // A package the host does not have is said in the shop's words (the
   // report package: the report cannot be printed until it is installed).

@@ -224,5 +224,44 @@ TEST_F(NotaFiscalOsTest, ReportChoiceHandsKindAndNumberToTheReportPackage) {
   EXPECT_EQ(Mensagens().back(), "Não foi possível executar processo\rO cadastro solicitado já esta aberto");
 }
 
+// The transmitter or another workstation changes the order's invoice while
+// the clerk, in the emission dialog, chooses to force a new number: the
+// number is not cleared and nothing is generated or sent.
+class NotaAlteradaNaEmissaoTest : public NotaFiscalOsTest {};
+
+TEST_F(NotaAlteradaNaEmissaoTest, AnInvoiceChangedWhileTheClerkChoosesKeepsItsNumber) {
+  struct Caso {
+    const char* nome;
+    int os;
+    const char* alteracao;  // from another connection while the dialog is open
+  };
+  const std::vector<Caso> casos = {
+      {"authorised meanwhile", 40, "UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3 WHERE NTFI_ID = 540"},
+      {"signed meanwhile", 41, "UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 2 WHERE NTFI_ID = 541"},
+  };
+  platform::db::Connection outra = host_->Banco().Connect();
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const std::string id = std::to_string(caso.os + 500);
+    Ordem(caso.os, 100);
+    Executa("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_SITUACAO_NFE, NTFI_PEDIDO, NTFI_PEDIDO_EMPRESA,"
+            " NTFI_ORIGEM_NOTA, NTFI_NUMERO_NOTA) VALUES (" + id + ", 1, 5, " + std::to_string(caso.os) +
+            ", 1, 1, 1234)");
+    nota_->OnEmissao = [&](const DadosNotaOS& d, bool& forcar) {
+      EXPECT_EQ(d.situacao, 5);
+      platform::db::ExecuteAutoCommit(outra, caso.alteracao);
+      forcar = true;
+      return 1;
+    };
+    comandos_.clear();
+    respostas_ = {"OK;" + id, "OK"};
+    nota_->GerarOuVisualizarNotaFiscal(caso.os, 1);
+    EXPECT_EQ(Conta("SELECT NTFI_NUMERO_NOTA FROM NOTAS_FISCAIS WHERE NTFI_ID = " + id), 1234);
+    EXPECT_TRUE(comandos_.empty()) << ::testing::PrintToString(comandos_);
+    ASSERT_FALSE(Mensagens().empty());
+    EXPECT_EQ(Mensagens().back(), kNotaDaOsAlterada);
+  }
+}
+
 }  // namespace
 }  // namespace packages::serviceorders

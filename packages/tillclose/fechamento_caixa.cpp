@@ -141,13 +141,27 @@ bool FechamentoCaixa::FecharCaixaSaibWeb(const std::string& caixa) {
 
 void FechamentoCaixa::SetStatusOmieCaixa(int32_t caixa, int status, std::string& erro) {
   std::string falha;
-  if (!funcoes_.ExecuteSQL("UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = :STATUS WHERE CAIX_ID = :ID AND CAIX_EMPR_ID = :EMPR",
+  // Pending (1) never replaces deposited (2): the transmitter's retry of an
+  // earlier try may have given the fund back while this try failed.
+  if (!funcoes_.ExecuteSQL(status == 2 ? "UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = :STATUS\r\n"
+                                         "WHERE CAIX_ID = :ID AND CAIX_EMPR_ID = :EMPR"
+                                       : "UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = :STATUS\r\n"
+                                         "WHERE CAIX_ID = :ID AND CAIX_EMPR_ID = :EMPR\r\n"
+                                         "AND COALESCE(CAIX_OMIE_STATUS_ID, 0) <> 2",
                            {{"STATUS", status}, {"ID", caixa}, {"EMPR", funcoes_.Emp_ID()}}, falha)) {
     erro = (status == 1 ? std::string("Não foi possível informar que foi feito um Saque no Omie para a abertura do caixa.")
                         : std::string("Não foi possível informar que foi feito uma Sangria neste PDV para o Omie "
                                       "durante o fechamento de caixa.")) +
            kCR + kCR + falha;
   }
+}
+
+bool FechamentoCaixa::FundoDevolvido(int32_t caixa) {
+  std::vector<std::string> linhas;
+  std::string erro;
+  funcoes_.SelectSQL("SELECT COALESCE(CAIX_OMIE_STATUS_ID, 0) FROM CAIXA WHERE CAIX_ID = :ID AND CAIX_EMPR_ID = :EMPR",
+                     {{"ID", caixa}, {"EMPR", funcoes_.Emp_ID()}}, linhas, erro, ";");
+  return !linhas.empty() && TFuncoes::Buscar_Coluna(linhas[0], 1) == "2";
 }
 
 bool FechamentoCaixa::DepositoCaixinhaOmie(int32_t caixa, int32_t terminal, double valor, std::string& erro,
@@ -174,6 +188,11 @@ bool FechamentoCaixa::DepositoCaixinhaOmie(int32_t caixa, int32_t terminal, doub
     erro += std::string(kCR) + kCR + "O Omie já recebeu a devolução de R$ " +
             platform::db::FormatDisplay(platform::db::Value(valor), ",0.00") + " do caixa Nº " +
             std::to_string(caixa) + "; ela não será enviada de novo.";
+  } else if (!depositou && erro.empty() && FundoDevolvido(caixa)) {
+    // Deposited meanwhile by another program: the closing says so instead
+    // of promising a deposit that will never be needed.
+    depositou = true;
+    erro = kFundoDevolvidoPorOutroPrograma;
   }
   if (!duvida.empty()) erro = duvida + (erro.empty() ? std::string() : std::string(kCR) + kCR + erro);
   return depositou;

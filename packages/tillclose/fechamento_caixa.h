@@ -32,6 +32,12 @@ struct PagamentoCentro {
   int32_t cheque = 0;          // 1: the cheque was cleared
 };
 
+// Told when this closing's deposit failed but another program (the
+// transmitter's retry of an earlier try) gave the fund back meanwhile.
+inline constexpr char kFundoDevolvidoPorOutroPrograma[] =
+    "O saldo de abertura deste caixa foi devolvido ao Omie por outro programa (o transmissor) enquanto o caixa era "
+    "fechado; ele não será enviado de novo.";
+
 class FechamentoCaixa {
  public:
   FechamentoCaixa(TFuncoes& funcoes, ServicosCaixa servicos);
@@ -73,6 +79,8 @@ class FechamentoCaixa {
   void SetStatusOmieCaixa(int32_t caixa, int status, std::string& erro);
 
  private:
+  // True when session `caixa` is marked as having its fund given back (2).
+  bool FundoDevolvido(int32_t caixa);
   // `emDuvida`: Omie holds a movement under the session's code that is not
   // known to be its deposit; `erro` then says what to check.
   bool DepositoCaixinhaOmie(int32_t caixa, int32_t terminal, double valor, std::string& erro, bool& emDuvida);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <future>
 #include <map>
@@ -446,6 +447,70 @@ TEST_F(TillCloseOmieTest, ADepositWhoseStateWasNotWrittenIsToldWithItsAmount) {
   std::string erro;
   EXPECT_TRUE(omie_.DepositoFechamentoCaixa(501, omie_.CodCCCaixa(), omie_.CategoriaSangria(), "x", 100, erro));
   EXPECT_EQ(fake_.Lancamentos().size(), 1u);
+}
+
+// The closing's own deposit fails while the transmitter, retrying an
+// earlier try of the same session from its own connection, gives the fund
+// back: the session keeps "deposited", and the operator is told it was done
+// elsewhere instead of being promised a deposit that is no longer owed.
+class FundoDevolvidoPorOutroProgramaTest : public TillCloseOmieTest {
+ protected:
+  // The Omie client of this workstation, with the transmitter's work done
+  // while its call is under way.
+  class CaixinhaComTransmissor : public CaixinhaOmie {
+   public:
+    CaixinhaComTransmissor(CaixinhaOmie& real, std::function<void()> enquanto)
+        : real_(real), enquanto_(std::move(enquanto)) {}
+    void SetBplAtiva(const std::string& bpl) override { real_.SetBplAtiva(bpl); }
+    double Saldo(std::string& erro) override { return real_.Saldo(erro); }
+    bool Movimenta(bool devolucao, const std::string& texto, double valor, std::string& erro) override {
+      return real_.Movimenta(devolucao, texto, valor, erro);
+    }
+    bool DevolveFundo(int32_t caixa, const std::string& texto, double valor, std::string& erro,
+                      bool* emDuvida) override {
+      const bool devolveu = real_.DevolveFundo(caixa, texto, valor, erro, emDuvida);
+      enquanto_();
+      return devolveu;
+    }
+
+   private:
+    CaixinhaOmie& real_;
+    std::function<void()> enquanto_;
+  };
+};
+
+TEST_F(FundoDevolvidoPorOutroProgramaTest, APendingMarkNeverReplacesTheTransmittersDeposit) {
+  struct Caso {
+    const char* nome;
+    const char* antes;   // the session's Omie mark before this closing
+    bool transmissor;    // the transmitter gives the fund back during the closing's call
+    const char* status;  // afterwards
+    const char* mensagem;
+  };
+  const std::vector<Caso> casos = {
+      {"given back meanwhile by the transmitter", "1", true, "2", kFundoDevolvidoPorOutroPrograma},
+      {"nobody gave it back", "1", false, "1",
+       "A devolução do saldo de abertura será enviada para o Omie assim que o acesso for restabelecido."},
+  };
+  fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><cCodStatus>3</cCodStatus><cDesStatus>fora do ar"
+                                     "</cDesStatus></lanccIncluirResponse>";
+  db::Connection transmissor = host_->Banco().Connect();
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    Executa(std::string("UPDATE CAIXA SET CAIX_ESTADO = 1, CAIX_OMIE_STATUS_ID = ") + caso.antes +
+            " WHERE CAIX_ID = 501");
+    CaixinhaComTransmissor omie(caixinha_, [&] {
+      if (caso.transmissor) {
+        db::ExecuteAutoCommit(transmissor, "UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = 2 WHERE CAIX_ID = 501");
+      }
+    });
+    FechamentoCaixa dm(f(), {&omie, nullptr});
+    std::string mensagem;
+    ASSERT_TRUE(dm.FecharCaixa(dm.CaixaAberto(), 100, mensagem)) << mensagem;
+    EXPECT_EQ(mensagem, caso.mensagem);
+    EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID || ' ' || CAIX_ESTADO FROM CAIXA WHERE CAIX_ID = 501"),
+              std::string(caso.status) + " 0");
+  }
 }
 
 }  // namespace

@@ -350,6 +350,10 @@ const DataSet::Row& DataSet::RowAt(size_t row) const { return rows_[Raw(row)]; }
 
 const Value& DataSet::Get(size_t row, std::string_view field) const { return CellOf(RowAt(row), FieldIndex(field)); }
 
+const Value& DataSet::GetStored(size_t row, std::string_view field) const {
+  return Original(RowAt(row), FieldIndex(field));
+}
+
 const Value& DataSet::GetAt(size_t row, size_t field) const {
   FieldName(field);
   return CellOf(RowAt(row), field);
@@ -704,6 +708,7 @@ ApplyResult DataSet::ApplyUpdates(Transaction& transaction, int maxErrors) {
         return true;
       }
       conflict.message = "registro alterado ou excluído por outro usuário";
+      conflict.changedMeanwhile = true;
     } catch (const DbError& e) {
       if (!(rowByRow ? IsRowRefusal(e) : IsWriteConflict(e))) throw;
       conflict.message = e.Message();

@@ -29,6 +29,9 @@ struct ApplyConflict {
   RowState state = RowState::kUnchanged;  // the change that could not be written
   std::vector<Value> key;                 // the row's key values
   std::string message;
+  // No row matched the key and the values as loaded: someone else changed or
+  // removed it meanwhile (the database itself refused nothing).
+  bool changedMeanwhile = false;
 };
 
 // How an update or delete finds its row, as a provider's update mode does.
@@ -175,6 +178,9 @@ class DataSet {
   const Value& Get(size_t row, std::string_view field) const;
   // By field index, for grids and record forms.
   const Value& GetAt(size_t row, size_t field) const;
+  // A loaded field of a row as last loaded or stored, whatever was set
+  // since: what a write guarded by the state it read compares with.
+  const Value& GetStored(size_t row, std::string_view field) const;
   RowState State(size_t row) const;
 
   // Changes one field; the row is being edited until Post.

@@ -153,7 +153,11 @@ TEST_F(DataSetTest, ReportsRowsChangedOrRemovedMeanwhileInsteadOfOverwriting) {
   ExecuteAutoCommit(conn_, "UPDATE GENERICA SET GENE_DESCR = 'outro' WHERE GENE_ID = 1");
   ExecuteAutoCommit(conn_, "DELETE FROM GENERICA WHERE GENE_ID = 2");
 
+  const Value carregada = ds.Get(0, "GENE_DESCR");
   ds.Set(0, "GENE_DESCR", "meu");
+  // What was loaded stays readable beside the change.
+  EXPECT_EQ(ds.GetStored(0, "GENE_DESCR"), carregada);
+  EXPECT_EQ(ds.Get(0, "GENE_DESCR"), Value("meu"));
   ds.Set(1, "GENE_DESCR", "meu também");
   ds.Set(2, "GENE_DESCR", "sem conflito");
   size_t dup = ds.Append();
@@ -168,6 +172,11 @@ TEST_F(DataSetTest, ReportsRowsChangedOrRemovedMeanwhileInsteadOfOverwriting) {
   EXPECT_EQ(result.conflicts[0].key[2], Value(1));
   EXPECT_EQ(result.conflicts[1].key[2], Value(2));
   EXPECT_EQ(result.conflicts[2].state, RowState::kInserted);
+  // Only the rows found otherwise than loaded were changed meanwhile; the
+  // key clash is the database's own refusal.
+  EXPECT_TRUE(result.conflicts[0].changedMeanwhile);
+  EXPECT_TRUE(result.conflicts[1].changedMeanwhile);
+  EXPECT_FALSE(result.conflicts[2].changedMeanwhile);
   t.Rollback();
   // The cache keeps its changes so the user can decide.
   EXPECT_TRUE(ds.HasChanges());

@@ -362,5 +362,26 @@ TEST_F(InformacaoAdicionalTest, ANoteAuthorisedMeanwhileKeepsItsText) {
   EXPECT_EQ(gravado.find("OUTRO"), std::string::npos) << gravado;
 }
 
+// The database refuses the store (a rule of another program's, here a
+// trigger): the clerk sees the engine's text and the dialog does not close
+// as if the text had been stored.
+TEST_F(InformacaoAdicionalTest, ARefusedStoreIsNotReportedAsDone) {
+  exemplo_.Executa("CREATE EXCEPTION TESTE_INFO_RECUSADA 'Informação recusada'");
+  exemplo_.Executa("CREATE TRIGGER TESTE_RECUSA_INFO FOR NOTAS_FISCAIS BEFORE UPDATE AS BEGIN "
+                   "IF (NEW.NTFI_ID = 951) THEN EXCEPTION TESTE_INFO_RECUSADA; END");
+  Tfinformacaoadicional form(*dm_);
+  form.show();
+  auto* memo = Filho<QPlainTextEdit>(form, "DBMemo1");
+  memo->setFocus();
+  QTest::keyClicks(memo, "outro texto");
+  QTest::mouseClick(Filho<QPushButton>(form, "btnOK"), Qt::LeftButton);
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_FALSE(dm_->EmEdicao());
+  EXPECT_NE(host_.Dialogs().Alertas().back().mensagem.find("Informação recusada"), std::string::npos)
+      << host_.Dialogs().Alertas().back().mensagem;
+  const std::string gravado = Gravado();
+  EXPECT_EQ(gravado.find("OUTRO TEXTO"), std::string::npos) << gravado;
+}
+
 }  // namespace
 }  // namespace packages::nfe::ui

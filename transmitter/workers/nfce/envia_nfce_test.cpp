@@ -2190,6 +2190,7 @@ TEST_F(ConfiguracaoNfceTest, ACompanyWhoseRowNamesNoStateNeverGoesToTheStateOfTh
 // An SSL type the security layer does not know never keeps the one of the
 // company configured before: the layer's default, and the log says why.
 TEST_F(ConfiguracaoNfceTest, AnSslTypeOutOfRangeNeverKeepsTheTypeOfTheCompanyBefore) {
+  InserirConfNfe(2, 1);
   Executar("UPDATE CONF_NFE SET CNFE_SSL_TYPE = 6 WHERE CNFE_EMPR_ID = 1");
   for (const int tipo : {8, -1}) {
     SCOPED_TRACE(tipo);
