@@ -180,6 +180,72 @@ TEST_F(EmissaoNfeTest, MarkedNfeAndNfceAreNumberedAuthorisedStoredAsNfeProcAndPr
   EXPECT_EQ(pdf_.Impressos().size(), 4u);
 }
 
+// Two workstations on one database, each with its own attachment and list.
+class EnvioConcorrenteTest : public EmissaoNfeTest {
+ protected:
+  int64_t Gerador(const std::string& nome) {
+    db::Transaction t(host_.Conexao());
+    db::Statement s(t, "SELECT GEN_ID(" + nome + ", 0) FROM RDB$DATABASE");
+    s.Execute();
+    int64_t valor = -1;
+    if (s.Fetch()) valor = s.GetInt(0).value_or(-1);
+    t.Commit();
+    return valor;
+  }
+};
+
+TEST_F(EnvioConcorrenteTest, ANoteSentFromTwoWorkstationsAtOnceGoesOutOnceUnderOneNumber) {
+  NotaNFe(950);
+  host_.Funcoes().SetGenerator("GEN_NFE_1", 5);
+  platform::db::Connection conexaoB = host_.Banco().Connect();
+  platform::ScriptedDialogs dialogosB;
+  TFuncoes funcoesB(&dialogosB);
+  funcoesB.SetConexao(&conexaoB);
+  funcoesB.SetEmp_ID(1);
+  funcoesB.SetUsr_ID(1);
+  funcoesB.SetUsr_LOGIN("TESTE");
+  funcoesB.SetRegistro(&host_.Registro());
+  TdmNfe dmB(funcoesB);
+  EmissaoNfe estacaoB(dmB);
+  estacaoB.AposConfigurar = [this](::nfe::TFiscalNFe& c) {
+    ::nfe::teste::ConfigurarCertificado(c);
+    fake_.Configurar(c);
+  };
+  {
+    db::Transaction t(conexaoB);
+    dmB.cdsNotaFiscal.Open(t, "SELECT N.* FROM NOTAS_FISCAIS N WHERE N.NTFI_EMPR_ID = 1 AND N.NTFI_ID >= 950 ORDER BY N.NTFI_ID");
+    t.Commit();
+  }
+  Lista();
+  // Station B presses "Enviar NF-e" while station A is building the note.
+  bool bEnviou = false;
+  int64_t geradorDuranteB = -1;
+  emissao_->AposConfigurar = [&](::nfe::TFiscalNFe& c) {
+    ::nfe::teste::ConfigurarCertificado(c);
+    fake_.Configurar(c);
+    if (bEnviou) return;
+    bEnviou = true;
+    const int64_t antes = Gerador("GEN_NFE_1");
+    estacaoB.EnviarSelecionadas({0});
+    geradorDuranteB = Gerador("GEN_NFE_1") - antes;
+  };
+
+  emissao_->EnviarSelecionadas({0});
+
+  ASSERT_TRUE(bEnviou);
+  EXPECT_EQ(geradorDuranteB, 0) << "station B drew a number";
+  EXPECT_EQ(Pedidos("NFeAutorizacao4"), 1u);
+  EXPECT_EQ(Gerador("GEN_NFE_1"), 6);
+  const LinhaNota l = Le(950);
+  EXPECT_EQ(l.situacao, 3) << l.log << Alertas();
+  EXPECT_EQ(l.numero, 6);
+  std::string avisosB;
+  for (const auto& a : dialogosB.Alertas()) avisosB += a.mensagem + "\n";
+  EXPECT_NE(avisosB.find("já está sendo enviada por outra estação"), std::string::npos) << avisosB;
+  ASSERT_EQ(estacaoB.UltimoEnvio().size(), 1u);
+  EXPECT_FALSE(estacaoB.UltimoEnvio()[0].autorizada);
+}
+
 TEST_F(EmissaoNfeTest, FailuresAreLoggedAndLeaveTheNoteWhereItStopped) {
   NotaNFe(950);  // rejected as a duplicate
   NotaNFe(951);  // an NCM the schema refuses
