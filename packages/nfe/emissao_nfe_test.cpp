@@ -853,3 +853,45 @@ TEST_F(EmissaoNfeTest, EmailSendsTheChosenAttachmentsAsZipsAndExportWritesTheSto
 
 }  // namespace
 }  // namespace packages::nfe
+
+namespace packages::nfe {
+namespace {
+
+class ValorDoEmailTest : public EmissaoNfeTest {};
+
+// The value line of the e-mail is the note's value as "#,##0.00", cents
+// included, whatever the stored value's type.
+TEST_F(ValorDoEmailTest, TheEmailStatesTheNotesValueWithItsCents) {
+  exemplo_.Executa(
+      "UPDATE CONF_NFE SET CNFE_EMAIL_SMTP = '127.0.0.1', CNFE_EMAIL_PORTA = '25', CNFE_EMAIL_USUARIO = "
+      "'nfe@loja.com.br', CNFE_EMAIL_SENHA = 'segredo-123', CNFE_EMAIL = 'emitente@loja.com.br', "
+      "CNFE_EMAIL_TIPO_ANEXO = 3 WHERE CNFE_EMPR_ID = 1");
+  NotaNFe(950);
+  Lista();
+  emissao_->EnviarSelecionadas({0});
+  ASSERT_EQ(Le(950).situacao, 3) << Le(950).log;
+  EmailNfe email(*dm_);
+  std::vector<mailreport::PedidoEmail> pedidos;
+  email.EnviaPedido = [&](const mailreport::PedidoEmail& p) { pedidos.push_back(p); };
+  struct Caso {
+    const char* valor;
+    const char* linha;
+  };
+  const Caso casos[] = {{"55.80", "Valor: 55,80"},       {"0.05", "Valor: 0,05"},  {"1234567.5", "Valor: 1.234.567,50"},
+                        {"185", "Valor: 185,00"},        {"999.99", "Valor: 999,99"}, {"1000", "Valor: 1.000,00"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.valor);
+    exemplo_.Executa(std::string("UPDATE NOTAS_FISCAIS SET NTFI_VALOR_NOTA = ") + c.valor + " WHERE NTFI_ID = 950");
+    host_.Perguntas().QueueAnswer("cliente@exemplo.com.br");
+    Lista();
+    const size_t antes = pedidos.size();
+    email.EnviarSelecionadas({0});
+    ASSERT_EQ(pedidos.size(), antes + 1) << Alertas();
+    const auto& corpo = pedidos.back().corpo;
+    EXPECT_NE(std::find(corpo.begin(), corpo.end(), std::string(c.linha)), corpo.end())
+        << (corpo.size() > 6 ? corpo[6] : std::string());
+  }
+}
+
+}  // namespace
+}  // namespace packages::nfe
