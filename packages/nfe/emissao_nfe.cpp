@@ -110,6 +110,14 @@ std::vector<int32_t> EmissaoNfe::EnviarSelecionadas(const std::vector<size_t>& m
       autorizadaAgora_ = false;
       try {
         const int tipo = Inteiro("NTFI_TIPO_NFE", -1);
+        if (Inteiro("NTFI_NUMERO_NOTA", 0) == -1 && tipo == 0 && !dm_.PreencheDadosNFe()) {
+          // A note that cannot be built gets no number: a drawn number would be
+          // a gap that has to be voided. The builder has shown what is wrong;
+          // only its log entry is stored, the status does not move.
+          ultimoEnvio_.back().motivo = "Nota não montada";
+          dm_.GravarSeNaoFinalizada();
+          continue;
+        }
         if (Inteiro("NTFI_NUMERO_NOTA", 0) == -1) {
           const std::optional<int32_t> numero =
               dm_.NumeraParaEnvio([&] { return f.BuscaProximoNumeroNotaFiscal(tipo); });

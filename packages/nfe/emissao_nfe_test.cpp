@@ -895,3 +895,35 @@ TEST_F(ValorDoEmailTest, TheEmailStatesTheNotesValueWithItsCents) {
 
 }  // namespace
 }  // namespace packages::nfe
+
+namespace packages::nfe {
+namespace {
+
+class NotaNaoMontadaTest : public EmissaoNfeTest {};
+
+// A note that cannot be built (here a destination city code left empty) is
+// left as it was: no status change, no number drawn, no XML stored; the
+// alert says in Portuguese what is wrong.
+TEST_F(NotaNaoMontadaTest, ANoteThatCannotBeBuiltKeepsItsStatusNumberAndXml) {
+  NotaNFe(950);
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_DEST_UF = 'RJ', NTFI_DEST_MUNICIPIO_CODIGO = NULL WHERE NTFI_ID = 950");
+  host_.Funcoes().SetGenerator("GEN_NFE_1", 30);
+  Lista();
+  emissao_->EnviarSelecionadas({0});
+
+  const LinhaNota l = Le(950);
+  EXPECT_EQ(l.situacao, 0) << l.log << Alertas();
+  EXPECT_EQ(l.numero, -1) << l.log << Alertas();
+  EXPECT_TRUE(l.xml.empty());
+  EXPECT_EQ(l.chave, "");
+  EXPECT_EQ(Pedidos("NFeAutorizacao4"), 0u);
+  EXPECT_EQ(host_.Funcoes().GetGenerator("GEN_NFE_1"), 30);
+  const std::string alertas = Alertas();
+  EXPECT_NE(alertas.find("Não foi possível preparar a nota para o envio."), std::string::npos) << alertas;
+  EXPECT_EQ(alertas.find("is not a valid"), std::string::npos) << alertas;
+  EXPECT_EQ(alertas.find("''"), std::string::npos) << alertas;
+  EXPECT_NE(alertas.find("NTFI_DEST_MUNICIPIO_CODIGO"), std::string::npos) << alertas;
+}
+
+}  // namespace
+}  // namespace packages::nfe
