@@ -69,12 +69,18 @@ std::string TrocaExtensao(const std::string& caminho, const std::string& novo) {
 EmailNfe::EmailNfe(TdmNfe& dm) : dm_(dm) {
   EnviaPedido = [this](const mailreport::PedidoEmail& pedido) {
     mailreport::TfEnvioEmail envio;
-    envio.OnFalha = [this] { MostraMensagem(); };
+    envio.OnFalha = [this, &envio] { MostraMensagem(envio.UltimoErro()); };
     envio.Enviar(pedido);
   };
 }
 
-void EmailNfe::MostraMensagem() { dm_.Funcoes().Alerta("Erro ao enviar email!", platform::kAlertaInformacao); }
+void EmailNfe::MostraMensagem(const std::string& motivo) {
+  std::string texto = "Erro ao enviar email!";
+  if (!motivo.empty()) texto += "\r\n" + motivo;
+  texto += "\r\nConfira o servidor, a porta, o usuário (um endereço de e-mail) e a senha em "
+           "Configurações › NF-e › e-mail.";
+  dm_.Funcoes().Alerta(texto, platform::kAlertaInformacao);
+}
 
 std::string EmailNfe::Texto(std::string_view campo) const {
   return TextoDe(dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), campo));

@@ -834,7 +834,9 @@ TEST_F(EmissaoNfeTest, EmailSendsTheChosenAttachmentsAsZipsAndExportWritesTheSto
   EXPECT_EQ(correio.Messages().size(), enviados);
   EXPECT_NE(pedidos.back().corpo[11].find("https://www.nfe.fazenda.gov.br/PORTAL/"), std::string::npos);
   ASSERT_FALSE(host_.Dialogs().Alertas().empty());
-  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "Erro ao enviar email!");
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem.rfind("Erro ao enviar email!\r\n", 0), 0u)
+      << host_.Dialogs().Alertas().back().mensagem;
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem.find("errada"), std::string::npos);
   EXPECT_EQ(Le(950).log.find("errada"), std::string::npos);
 
   // Export: the stored XML and the cancellation XML, byte for byte.
@@ -923,6 +925,43 @@ TEST_F(NotaNaoMontadaTest, ANoteThatCannotBeBuiltKeepsItsStatusNumberAndXml) {
   EXPECT_EQ(alertas.find("is not a valid"), std::string::npos) << alertas;
   EXPECT_EQ(alertas.find("''"), std::string::npos) << alertas;
   EXPECT_NE(alertas.find("NTFI_DEST_MUNICIPIO_CODIGO"), std::string::npos) << alertas;
+}
+
+}  // namespace
+}  // namespace packages::nfe
+
+namespace packages::nfe {
+namespace {
+
+class FalhaDoEmailTest : public EmissaoNfeTest {};
+
+// A refused sending says why and where to fix it, after the usual first
+// line; the password never appears.
+TEST_F(FalhaDoEmailTest, AFailedSendingTellsTheReasonAndWhereToFixIt) {
+  using platform::testing::FakeMailServer;
+  FakeMailServer correio(FakeMailServer::Mode::kStartTls, "nfe@loja.com.br", "segredo-123");
+  exemplo_.Executa(
+      "UPDATE CONF_NFE SET CNFE_EMAIL_SMTP = '127.0.0.1', CNFE_EMAIL_PORTA = :PORTA, CNFE_EMAIL_USUARIO = "
+      "'usuario da loja', CNFE_EMAIL_SENHA = 'segredo-123', CNFE_EMAIL_AUT_TLS = 1, CNFE_EMAIL_AUT_SSL = 0, "
+      "CNFE_EMAIL_CONFIGURACOES = :CONF, CNFE_EMAIL = 'emitente@loja.com.br', CNFE_EMAIL_TIPO_ANEXO = 3 "
+      "WHERE CNFE_EMPR_ID = 1",
+      {{"PORTA", std::to_string(correio.Port())},
+       {"CONF", "CA=" + platform::testing::SharedTestCertificates().caCert.string()}});
+  NotaNFe(950);
+  Lista();
+  emissao_->EnviarSelecionadas({0});
+  ASSERT_EQ(Le(950).situacao, 3) << Le(950).log;
+  EmailNfe email(*dm_);
+  host_.Perguntas().QueueAnswer("cliente@exemplo.com.br");
+  Lista();
+  email.EnviarSelecionadas({0});
+  EXPECT_TRUE(correio.Messages().empty());
+  ASSERT_FALSE(host_.Dialogs().Alertas().empty());
+  const std::string alerta = host_.Dialogs().Alertas().back().mensagem;
+  EXPECT_EQ(alerta.rfind("Erro ao enviar email!\r\n", 0), 0u) << alerta;
+  EXPECT_NE(alerta.find("usuario da loja"), std::string::npos) << alerta;
+  EXPECT_NE(alerta.find("Configurações › NF-e › e-mail"), std::string::npos) << alerta;
+  EXPECT_EQ(alerta.find("segredo-123"), std::string::npos) << alerta;
 }
 
 }  // namespace
