@@ -108,7 +108,9 @@ int64_t Inteiro(const Registro& r, const std::string& coluna) {
     if (usado == texto.size()) return n;
   } catch (const std::exception&) {
   }
-  throw std::invalid_argument("'" + texto + "' is not a valid integer value");
+  // The user must learn which field to fill, not only that a value was bad.
+  if (texto.empty()) throw std::invalid_argument("O campo " + coluna + " está vazio: informe um número inteiro.");
+  throw std::invalid_argument("O campo " + coluna + " contém \"" + texto + "\", que não é um número inteiro.");
 }
 
 int64_t InteiroOu(const Registro& r, const std::string& coluna, int64_t padrao) {

@@ -113,7 +113,7 @@ Resultado PreencherNota(TNFe& nfe, const DadosNota& dados, const Variante& varia
 std::string Texto(const Registro& r, const std::string& coluna);
 Currency Valor(const Registro& r, const std::string& coluna);
 // The column as an integer; throws std::invalid_argument for null, empty or
-// non-numeric values ("'x' is not a valid integer value").
+// non-numeric values, naming the column ("O campo X está vazio: ...").
 int64_t Inteiro(const Registro& r, const std::string& coluna);
 // As Inteiro, but null or empty gives `padrao`.
 int64_t InteiroOu(const Registro& r, const std::string& coluna, int64_t padrao);

@@ -332,6 +332,42 @@ TdmNfe::Gravacao TdmNfe::GravaSeNaoFinalizada() {
   return resultado;
 }
 
+std::optional<int32_t> TdmNfe::NumeraParaEnvio(const std::function<int32_t()>& sorteia) {
+  const platform::db::Value id = cdsNotaFiscal.Get(notaAtual_, "NTFI_ID");
+  const platform::db::Value empresa = cdsNotaFiscal.Get(notaAtual_, "NTFI_EMPR_ID");
+  std::optional<int32_t> numero;
+  try {
+    // Its own transaction, not waiting: a workstation numbering the same note
+    // right now holds the row, and this one must step aside, not queue behind it.
+    Transaction t(*funcoes_.Conexao(), {.wait = false});
+    Statement s(t,
+                "SELECT NTFI_NUMERO_NOTA, NTFI_SITUACAO_NFE FROM NOTAS_FISCAIS "
+                "WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR WITH LOCK");
+    s.Set("ID", id);
+    s.Set("EMPR", empresa);
+    s.Execute();
+    if (!s.Fetch()) return std::nullopt;
+    const int64_t gravado = s.GetInt(0).value_or(0);
+    const int situacao = s.GetInt(1).value_or(0);
+    if (gravado != -1 || situacao == 3 || situacao == 4) return std::nullopt;
+    numero = sorteia();
+    t.Execute("UPDATE NOTAS_FISCAIS SET NTFI_NUMERO_NOTA = :NUMERO WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
+              {{"NUMERO", *numero}, {"ID", id}, {"EMPR", empresa}});
+    t.Commit();
+  } catch (const platform::db::DbError& e) {
+    if (e.Kind() != platform::db::ErrorKind::kUpdateConflict) throw;
+    return std::nullopt;
+  }
+  const bool emEdicao = editando_;
+  if (editando_) {
+    cdsNotaFiscal.Post(notaAtual_);
+    editando_ = false;
+  }
+  RecarregaNotaAtual();
+  if (emEdicao) StatusNota("Editar");
+  return numero;
+}
+
 void TdmNfe::AdicionaLog(std::string_view mensagem) {
   // The mailbox reply collects only what reaches the note's log: the entry
   // is built and put in the row first, the reply follows.

@@ -11,6 +11,7 @@
 #include "platform/core/date_time.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/prompts.h"
+#include "platform/db/decimal.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/funcoes/aguarde.h"
@@ -32,20 +33,30 @@ std::string TextoDe(const platform::db::Value& v) {
   return platform::db::FormatValue(v);
 }
 
-// "#,##0.00" with the machine's separators.
-std::string Valor(double valor, char decimal) {
+// "#,##0.00" with the machine's separators. The value is read from the field
+// as a number: its display text carries a decimal comma, which a C-library
+// parse would stop at, dropping the cents.
+std::string Valor(const platform::db::Value& campo, char decimal) {
+  using Kind = platform::db::Value::Kind;
+  platform::db::Decimal valor;
+  switch (campo.GetKind()) {
+    case Kind::kInteger: valor = platform::db::Decimal(campo.AsInteger(), 0); break;
+    case Kind::kDecimal: valor = campo.AsDecimal(); break;
+    case Kind::kDouble: valor = platform::db::Decimal::FromDouble(campo.AsDouble(), 2); break;
+    case Kind::kText: valor = platform::db::Decimal::Parse(Aparar(campo.AsText())).value_or(platform::db::Decimal()); break;
+    default: break;
+  }
+  const std::string texto = valor.Rescale(2).ToString('.');
+  const bool negativo = !texto.empty() && texto.front() == '-';
+  const auto ponto = texto.find('.');
+  const std::string inteiro = texto.substr(negativo ? 1 : 0, ponto - (negativo ? 1 : 0));
   const char milhar = decimal == ',' ? '.' : ',';
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", std::fabs(valor));
-  std::string s(buf);
-  const auto ponto = s.find('.');
-  std::string inteiro = s.substr(0, ponto);
   std::string agrupado;
   for (size_t i = 0; i < inteiro.size(); ++i) {
     if (i > 0 && (inteiro.size() - i) % 3 == 0) agrupado.push_back(milhar);
     agrupado.push_back(inteiro[i]);
   }
-  return (valor < 0 ? "-" : "") + agrupado + decimal + s.substr(ponto + 1);
+  return (negativo ? "-" : "") + agrupado + decimal + texto.substr(ponto + 1);
 }
 
 std::string TrocaExtensao(const std::string& caminho, const std::string& novo) {
@@ -58,12 +69,18 @@ std::string TrocaExtensao(const std::string& caminho, const std::string& novo) {
 EmailNfe::EmailNfe(TdmNfe& dm) : dm_(dm) {
   EnviaPedido = [this](const mailreport::PedidoEmail& pedido) {
     mailreport::TfEnvioEmail envio;
-    envio.OnFalha = [this] { MostraMensagem(); };
+    envio.OnFalha = [this, &envio] { MostraMensagem(envio.UltimoErro()); };
     envio.Enviar(pedido);
   };
 }
 
-void EmailNfe::MostraMensagem() { dm_.Funcoes().Alerta("Erro ao enviar email!", platform::kAlertaInformacao); }
+void EmailNfe::MostraMensagem(const std::string& motivo) {
+  std::string texto = "Erro ao enviar email!";
+  if (!motivo.empty()) texto += "\r\n" + motivo;
+  texto += "\r\nConfira o servidor, a porta, o usuário (um endereço de e-mail) e a senha em "
+           "Configurações › NF-e › e-mail.";
+  dm_.Funcoes().Alerta(texto, platform::kAlertaInformacao);
+}
 
 std::string EmailNfe::Texto(std::string_view campo) const {
   return TextoDe(dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), campo));
@@ -166,7 +183,7 @@ void EmailNfe::EnviaEmailNFe() {
       "",
       "NF-e Série: " + Texto("NTFI_SERIE_NOTA") + " Numero: " + Texto("NTFI_NUMERO_NOTA"),
       "Chave de Acesso: " + chave,
-      "Valor: " + Valor(valor.IsNull() ? 0.0 : std::stod(platform::db::FormatValue(valor)), dm_.SeparadorDecimal()),
+      "Valor: " + Valor(valor, dm_.SeparadorDecimal()),
       "Data Emissão: " + (emissao.IsNull() ? std::string() : platform::FormatDateTime("dd/mm/yyyy", emissao.AsTimestamp().value)),
       "Emitente: " + Conf("CNFE_RAZAO_SOCIAL"),
       "Destinatário: " + Texto("NTFI_DEST_NOME"),

@@ -20,8 +20,9 @@ class EmailNfe {
   // Hands the request to the e-mail package; by default a TfEnvioEmail whose
   // refusal is answered by MostraMensagem.
   std::function<void(const mailreport::PedidoEmail&)> EnviaPedido;
-  // The answer to the e-mail package's report of a failed sending.
-  void MostraMensagem();
+  // The answer to the e-mail package's report of a failed sending: the
+  // package's reason and where the settings are fixed follow the first line.
+  void MostraMensagem(const std::string& motivo = {});
 
   // The e-mail of each marked authorised note (status 3), after checking the
   // company's e-mail settings.

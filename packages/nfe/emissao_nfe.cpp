@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/core/ascii_text.h"
@@ -116,9 +117,28 @@ std::vector<int32_t> EmissaoNfe::EnviarSelecionadas(const std::vector<size_t>& m
       recusadaAgora_ = false;
       try {
         const int tipo = Inteiro("NTFI_TIPO_NFE", -1);
+        if (Inteiro("NTFI_NUMERO_NOTA", 0) == -1 && tipo == 0 && !dm_.PreencheDadosNFe()) {
+          // A note that cannot be built gets no number: a drawn number would be
+          // a gap that has to be voided. The builder has shown what is wrong;
+          // only its log entry is stored, the status does not move.
+          ultimoEnvio_.back().motivo = "Nota não montada";
+          dm_.GravarSeNaoFinalizada();
+          continue;
+        }
         if (Inteiro("NTFI_NUMERO_NOTA", 0) == -1) {
-          dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_NUMERO_NOTA", f.BuscaProximoNumeroNotaFiscal(tipo));
-          ultimoEnvio_.back().numero = Aparar(Texto("NTFI_NUMERO_NOTA"));
+          const std::optional<int32_t> numero =
+              dm_.NumeraParaEnvio([&] { return f.BuscaProximoNumeroNotaFiscal(tipo); });
+          if (!numero) {
+            // Another workstation took the note first: it sends it; this one
+            // sends nothing and keeps its hands off the row.
+            const std::string aviso = "A nota de " + Aparar(Texto("NTFI_DEST_NOME")) +
+                                      " já está sendo enviada por outra estação; nada foi enviado por esta estação.";
+            ultimoEnvio_.back().motivo = aviso;
+            dm_.DescartaNota();
+            f.Alerta(aviso, platform::kAlertaInformacao);
+            continue;
+          }
+          ultimoEnvio_.back().numero = std::to_string(*numero);
         }
         const std::string aguardeTexto = "Enviando Nota:" + std::to_string(Inteiro("NTFI_NUMERO_NOTA"));
         f.MSGAguarde(aguardeTexto, true, true);

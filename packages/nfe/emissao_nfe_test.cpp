@@ -180,6 +180,72 @@ TEST_F(EmissaoNfeTest, MarkedNfeAndNfceAreNumberedAuthorisedStoredAsNfeProcAndPr
   EXPECT_EQ(pdf_.Impressos().size(), 4u);
 }
 
+// Two workstations on one database, each with its own attachment and list.
+class EnvioConcorrenteTest : public EmissaoNfeTest {
+ protected:
+  int64_t Gerador(const std::string& nome) {
+    db::Transaction t(host_.Conexao());
+    db::Statement s(t, "SELECT GEN_ID(" + nome + ", 0) FROM RDB$DATABASE");
+    s.Execute();
+    int64_t valor = -1;
+    if (s.Fetch()) valor = s.GetInt(0).value_or(-1);
+    t.Commit();
+    return valor;
+  }
+};
+
+TEST_F(EnvioConcorrenteTest, ANoteSentFromTwoWorkstationsAtOnceGoesOutOnceUnderOneNumber) {
+  NotaNFe(950);
+  host_.Funcoes().SetGenerator("GEN_NFE_1", 5);
+  platform::db::Connection conexaoB = host_.Banco().Connect();
+  platform::ScriptedDialogs dialogosB;
+  TFuncoes funcoesB(&dialogosB);
+  funcoesB.SetConexao(&conexaoB);
+  funcoesB.SetEmp_ID(1);
+  funcoesB.SetUsr_ID(1);
+  funcoesB.SetUsr_LOGIN("TESTE");
+  funcoesB.SetRegistro(&host_.Registro());
+  TdmNfe dmB(funcoesB);
+  EmissaoNfe estacaoB(dmB);
+  estacaoB.AposConfigurar = [this](::nfe::TFiscalNFe& c) {
+    ::nfe::teste::ConfigurarCertificado(c);
+    fake_.Configurar(c);
+  };
+  {
+    db::Transaction t(conexaoB);
+    dmB.cdsNotaFiscal.Open(t, "SELECT N.* FROM NOTAS_FISCAIS N WHERE N.NTFI_EMPR_ID = 1 AND N.NTFI_ID >= 950 ORDER BY N.NTFI_ID");
+    t.Commit();
+  }
+  Lista();
+  // Station B presses "Enviar NF-e" while station A is building the note.
+  bool bEnviou = false;
+  int64_t geradorDuranteB = -1;
+  emissao_->AposConfigurar = [&](::nfe::TFiscalNFe& c) {
+    ::nfe::teste::ConfigurarCertificado(c);
+    fake_.Configurar(c);
+    if (bEnviou) return;
+    bEnviou = true;
+    const int64_t antes = Gerador("GEN_NFE_1");
+    estacaoB.EnviarSelecionadas({0});
+    geradorDuranteB = Gerador("GEN_NFE_1") - antes;
+  };
+
+  emissao_->EnviarSelecionadas({0});
+
+  ASSERT_TRUE(bEnviou);
+  EXPECT_EQ(geradorDuranteB, 0) << "station B drew a number";
+  EXPECT_EQ(Pedidos("NFeAutorizacao4"), 1u);
+  EXPECT_EQ(Gerador("GEN_NFE_1"), 6);
+  const LinhaNota l = Le(950);
+  EXPECT_EQ(l.situacao, 3) << l.log << Alertas();
+  EXPECT_EQ(l.numero, 6);
+  std::string avisosB;
+  for (const auto& a : dialogosB.Alertas()) avisosB += a.mensagem + "\n";
+  EXPECT_NE(avisosB.find("já está sendo enviada por outra estação"), std::string::npos) << avisosB;
+  ASSERT_EQ(estacaoB.UltimoEnvio().size(), 1u);
+  EXPECT_FALSE(estacaoB.UltimoEnvio()[0].autorizada);
+}
+
 TEST_F(EmissaoNfeTest, FailuresAreLoggedAndLeaveTheNoteWhereItStopped) {
   NotaNFe(950);  // rejected as a duplicate
   NotaNFe(951);  // an NCM the schema refuses
@@ -768,7 +834,9 @@ TEST_F(EmissaoNfeTest, EmailSendsTheChosenAttachmentsAsZipsAndExportWritesTheSto
   EXPECT_EQ(correio.Messages().size(), enviados);
   EXPECT_NE(pedidos.back().corpo[11].find("https://www.nfe.fazenda.gov.br/PORTAL/"), std::string::npos);
   ASSERT_FALSE(host_.Dialogs().Alertas().empty());
-  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "Erro ao enviar email!");
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem.rfind("Erro ao enviar email!\r\n", 0), 0u)
+      << host_.Dialogs().Alertas().back().mensagem;
+  EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem.find("errada"), std::string::npos);
   EXPECT_EQ(Le(950).log.find("errada"), std::string::npos);
 
   // Export: the stored XML and the cancellation XML, byte for byte.
@@ -844,6 +912,117 @@ TEST_F(NotaAlteradaEntreEstacoesTest, ANoteChangedElsewhereIsNeitherWrittenOverN
       EXPECT_EQ(todos.back().mensagem, kNotaAlteradaEmOutraEstacao);
     }
   }
+}
+
+}  // namespace
+}  // namespace packages::nfe
+
+namespace packages::nfe {
+namespace {
+
+class ValorDoEmailTest : public EmissaoNfeTest {};
+
+// The value line of the e-mail is the note's value as "#,##0.00", cents
+// included, whatever the stored value's type.
+TEST_F(ValorDoEmailTest, TheEmailStatesTheNotesValueWithItsCents) {
+  exemplo_.Executa(
+      "UPDATE CONF_NFE SET CNFE_EMAIL_SMTP = '127.0.0.1', CNFE_EMAIL_PORTA = '25', CNFE_EMAIL_USUARIO = "
+      "'nfe@loja.com.br', CNFE_EMAIL_SENHA = 'segredo-123', CNFE_EMAIL = 'emitente@loja.com.br', "
+      "CNFE_EMAIL_TIPO_ANEXO = 3 WHERE CNFE_EMPR_ID = 1");
+  NotaNFe(950);
+  Lista();
+  emissao_->EnviarSelecionadas({0});
+  ASSERT_EQ(Le(950).situacao, 3) << Le(950).log;
+  EmailNfe email(*dm_);
+  std::vector<mailreport::PedidoEmail> pedidos;
+  email.EnviaPedido = [&](const mailreport::PedidoEmail& p) { pedidos.push_back(p); };
+  struct Caso {
+    const char* valor;
+    const char* linha;
+  };
+  const Caso casos[] = {{"55.80", "Valor: 55,80"},       {"0.05", "Valor: 0,05"},  {"1234567.5", "Valor: 1.234.567,50"},
+                        {"185", "Valor: 185,00"},        {"999.99", "Valor: 999,99"}, {"1000", "Valor: 1.000,00"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.valor);
+    exemplo_.Executa(std::string("UPDATE NOTAS_FISCAIS SET NTFI_VALOR_NOTA = ") + c.valor + " WHERE NTFI_ID = 950");
+    host_.Perguntas().QueueAnswer("cliente@exemplo.com.br");
+    Lista();
+    const size_t antes = pedidos.size();
+    email.EnviarSelecionadas({0});
+    ASSERT_EQ(pedidos.size(), antes + 1) << Alertas();
+    const auto& corpo = pedidos.back().corpo;
+    EXPECT_NE(std::find(corpo.begin(), corpo.end(), std::string(c.linha)), corpo.end())
+        << (corpo.size() > 6 ? corpo[6] : std::string());
+  }
+}
+
+}  // namespace
+}  // namespace packages::nfe
+
+namespace packages::nfe {
+namespace {
+
+class NotaNaoMontadaTest : public EmissaoNfeTest {};
+
+// A note that cannot be built (here a destination city code left empty) is
+// left as it was: no status change, no number drawn, no XML stored; the
+// alert says in Portuguese what is wrong.
+TEST_F(NotaNaoMontadaTest, ANoteThatCannotBeBuiltKeepsItsStatusNumberAndXml) {
+  NotaNFe(950);
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_DEST_UF = 'RJ', NTFI_DEST_MUNICIPIO_CODIGO = NULL WHERE NTFI_ID = 950");
+  host_.Funcoes().SetGenerator("GEN_NFE_1", 30);
+  Lista();
+  emissao_->EnviarSelecionadas({0});
+
+  const LinhaNota l = Le(950);
+  EXPECT_EQ(l.situacao, 0) << l.log << Alertas();
+  EXPECT_EQ(l.numero, -1) << l.log << Alertas();
+  EXPECT_TRUE(l.xml.empty());
+  EXPECT_EQ(l.chave, "");
+  EXPECT_EQ(Pedidos("NFeAutorizacao4"), 0u);
+  EXPECT_EQ(host_.Funcoes().GetGenerator("GEN_NFE_1"), 30);
+  const std::string alertas = Alertas();
+  EXPECT_NE(alertas.find("Não foi possível preparar a nota para o envio."), std::string::npos) << alertas;
+  EXPECT_EQ(alertas.find("is not a valid"), std::string::npos) << alertas;
+  EXPECT_EQ(alertas.find("''"), std::string::npos) << alertas;
+  EXPECT_NE(alertas.find("NTFI_DEST_MUNICIPIO_CODIGO"), std::string::npos) << alertas;
+}
+
+}  // namespace
+}  // namespace packages::nfe
+
+namespace packages::nfe {
+namespace {
+
+class FalhaDoEmailTest : public EmissaoNfeTest {};
+
+// A refused sending says why and where to fix it, after the usual first
+// line; the password never appears.
+TEST_F(FalhaDoEmailTest, AFailedSendingTellsTheReasonAndWhereToFixIt) {
+  using platform::testing::FakeMailServer;
+  FakeMailServer correio(FakeMailServer::Mode::kStartTls, "nfe@loja.com.br", "segredo-123");
+  exemplo_.Executa(
+      "UPDATE CONF_NFE SET CNFE_EMAIL_SMTP = '127.0.0.1', CNFE_EMAIL_PORTA = :PORTA, CNFE_EMAIL_USUARIO = "
+      "'usuario da loja', CNFE_EMAIL_SENHA = 'segredo-123', CNFE_EMAIL_AUT_TLS = 1, CNFE_EMAIL_AUT_SSL = 0, "
+      "CNFE_EMAIL_CONFIGURACOES = :CONF, CNFE_EMAIL = 'emitente@loja.com.br', CNFE_EMAIL_TIPO_ANEXO = 3 "
+      "WHERE CNFE_EMPR_ID = 1",
+      {{"PORTA", std::to_string(correio.Port())},
+       {"CONF", "CA=" + platform::testing::SharedTestCertificates().caCert.string()}});
+  NotaNFe(950);
+  Lista();
+  emissao_->EnviarSelecionadas({0});
+  ASSERT_EQ(Le(950).situacao, 3) << Le(950).log;
+  EmailNfe email(*dm_);
+  host_.Perguntas().QueueAnswer("cliente@exemplo.com.br");
+  Lista();
+  email.EnviarSelecionadas({0});
+  EXPECT_TRUE(correio.Messages().empty());
+  ASSERT_FALSE(host_.Dialogs().Alertas().empty());
+  const std::string alerta = host_.Dialogs().Alertas().back().mensagem;
+  EXPECT_EQ(alerta.rfind("Erro ao enviar email!\r\n", 0), 0u) << alerta;
+  EXPECT_NE(alerta.find("usuario da loja"), std::string::npos) << alerta;
+  EXPECT_NE(alerta.find("Configurações › NF-e › e-mail"), std::string::npos) << alerta;
+  EXPECT_EQ(alerta.find("segredo-123"), std::string::npos) << alerta;
 }
 
 }  // namespace

@@ -98,10 +98,19 @@ std::optional<RecusaInutilizacao> InutilizacaoNumeros::Validar(const DadosInutil
   if (d.ano == 0) return RecusaInutilizacao{"Ano não informado!", C::kNenhum};
   if (d.numeroInicial == 0) return RecusaInutilizacao{"Numero Inicial não informado!", C::kNumeroInicial};
   if (d.numeroFinal == 0) return RecusaInutilizacao{"Numero Final não informado!", C::kNumeroFinal};
-  if (d.semValidacao) return std::nullopt;
+  // NF-e and NFC-e are numbered apart (both usually in series 1): only the
+  // chosen model's notes and voidings hold a number.
+  const bool nfce = d.modelo == "NFC-e";
+  const int modelo = nfce ? 65 : 55;
+  const auto jaInutilizados = [&]() -> std::optional<RecusaInutilizacao> {
+    if (dm_.ValidaIntervaloInutilizados(d.serie, d.numeroInicial, d.numeroFinal, modelo)) return std::nullopt;
+    return RecusaInutilizacao{"Existem Números já inutilizados entre o intervalo informado!", C::kNumeroInicial};
+  };
+  // A range voided here before is never sent again, not even with the
+  // module's checks off: the voiding would be recorded twice.
+  if (d.semValidacao) return jaInutilizados();
 
   // The chosen model's own numbering and contingency series.
-  const bool nfce = d.modelo == "NFC-e";
   const int64_t ultimo = UltimoNumero(nfce);
   if (ultimo < d.numeroInicial) {
     return RecusaInutilizacao{"Numero Inicial maior que o da ultima Nfe emitida!", C::kNumeroInicial};
@@ -112,17 +121,11 @@ std::optional<RecusaInutilizacao> InutilizacaoNumeros::Validar(const DadosInutil
   // Without a contingency series the range is checked against the series alone.
   const auto serieScan = Inteiro(Conf(dm_, nfce ? "CNFE_NFCE_SERIE_SCAN" : "CNFE_SERIE_SCAN"));
   const std::string serie = std::to_string(d.serie);
-  // NF-e and NFC-e are numbered apart (both usually in series 1): only the
-  // chosen model's notes and voidings hold a number.
-  const int modelo = nfce ? 65 : 55;
   if (!dm_.ValidaIntervaloNotas(serie, serieScan ? std::to_string(*serieScan) : serie, d.numeroInicial,
                                 d.numeroFinal, modelo)) {
     return RecusaInutilizacao{"Existem Notas Fiscais entre o intervalo informado!", C::kNumeroInicial};
   }
-  if (!dm_.ValidaIntervaloInutilizados(d.serie, d.numeroInicial, d.numeroFinal, modelo)) {
-    return RecusaInutilizacao{"Existem Números já inutilizados entre o intervalo informado!", C::kNumeroInicial};
-  }
-  return std::nullopt;
+  return jaInutilizados();
 }
 
 ResultadoInutilizacao InutilizacaoNumeros::InutilizarNumeros(const DadosInutilizacao& d) {

@@ -347,7 +347,7 @@ TEST_F(MapeamentoTest, PreparationFailuresAreShownWithTheirTexts) {
   EXPECT_FALSE(dm_->PreencheDadosNFe());
   ASSERT_EQ(host_.Dialogs().Alertas().size(), 2u);
   EXPECT_EQ(host_.Dialogs().Alertas()[1].mensagem,
-            "Não foi possível preparar a nota para o envio.\r'' is not a valid integer value");
+            "Não foi possível preparar a nota para o envio.\rO campo NTFI_DEST_MUNICIPIO_CODIGO está vazio: informe um número inteiro.");
   EXPECT_EQ(host_.Dialogs().Alertas()[1].tipo, 0);
 
   // The FCP rate text "2,00" is only tested for existence.
@@ -581,7 +581,7 @@ TEST_F(MapeamentoTest, TypedNfceTakesTheOrderCodeItsContingencyAndTodaysIssueDat
   dm_->StatusNota("Editar");
   const size_t alertas = host_.Dialogs().Alertas().size();
   EXPECT_FALSE(dm_->PreencheDadosNFCe(nfce, falha));
-  EXPECT_EQ(falha, "Não foi possível preparar a nota para o envio.\r'' is not a valid integer value");
+  EXPECT_EQ(falha, "Não foi possível preparar a nota para o envio.\rO campo NTFI_DEST_MUNICIPIO_CODIGO está vazio: informe um número inteiro.");
   EXPECT_EQ(host_.Dialogs().Alertas().size(), alertas);
 }
 

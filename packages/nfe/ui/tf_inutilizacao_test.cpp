@@ -120,6 +120,57 @@ TEST_F(DialogosNfeTest, VoidingDialogFillsItsControlsCleansTheReasonAndVoidsFrom
       << fake_.Pedidos().back().mensagem;
 }
 
+class InutilizacaoFaixaTest : public DialogosNfeTest {
+ protected:
+  // Fills the dialog and confirms; true when it closed (voided).
+  bool Inutiliza(const char* primeiro, const char* ultimo, bool semValidacoes) {
+    TfInutilizacao form(*dm_);
+    form.Inutilizacao().AposConfigurar = [this](::nfe::TFiscalNFe& c) { Configura(c); };
+    form.show();
+    Filho<QCheckBox>(&form, "chkNoValidate")->setChecked(semValidacoes);
+    Filho<QPlainTextEdit>(&form, "mmoMotivo")->setPlainText("NUMERACAO PULADA NO SISTEMA");
+    Filho<QLineEdit>(&form, "edtNumeroInicial")->setText(primeiro);
+    Filho<QLineEdit>(&form, "edtNumeroFinal")->setText(ultimo);
+    form.btnOK()->click();
+    return !form.isVisible();
+  }
+  std::string UltimoAlerta() {
+    return host_.Dialogs().Alertas().empty() ? std::string() : host_.Dialogs().Alertas().back().mensagem;
+  }
+  size_t PedidosInutilizacao() {
+    size_t n = 0;
+    for (const auto& p : fake_.Pedidos()) n += p.servico == "NFeInutilizacao4";
+    return n;
+  }
+};
+
+// Numbers drawn from the company's generator (the settings' number stays -1):
+// the module's checks compare with the generator, and a range voided once is
+// never sent again, with or without those checks.
+TEST_F(InutilizacaoFaixaTest, ARangeBelowTheLastDrawnNumberIsVoidedOnceAndNeverSentAgain) {
+  exemplo_.Executa("UPDATE CONF_NFE SET CNFE_NUMERO_NOTA = -1 WHERE CNFE_EMPR_ID = 1");
+  host_.Funcoes().SetGenerator("GEN_NFE_1", 20);
+
+  EXPECT_FALSE(Inutiliza("19", "21", false));
+  EXPECT_EQ(UltimoAlerta(), "Numero Final maior que o da ultima Nfe emitida!");
+  EXPECT_EQ(PedidosInutilizacao(), 0u);
+
+  EXPECT_TRUE(Inutiliza("10", "12", false)) << UltimoAlerta();
+  EXPECT_EQ(PedidosInutilizacao(), 1u);
+
+  for (bool semValidacoes : {false, true}) {
+    SCOPED_TRACE(semValidacoes);
+    EXPECT_FALSE(Inutiliza("10", "12", semValidacoes));
+    EXPECT_EQ(UltimoAlerta(), "Existem Números já inutilizados entre o intervalo informado!");
+    EXPECT_FALSE(Inutiliza("12", "14", semValidacoes));
+    EXPECT_EQ(UltimoAlerta(), "Existem Números já inutilizados entre o intervalo informado!");
+  }
+  EXPECT_EQ(PedidosInutilizacao(), 1u);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_EMPR_ID = 1"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM INUTILIZACAO_NFE WHERE INUT_NUMERO_INICIAL = 10 AND INUT_NUMERO_FINAL = 12"),
+            1);
+}
+
 TEST_F(DialogosNfeTest, DeletionDialogDeletesTheChosenNoteFromItsButton) {
   exemplo_.NotaRegimeNormal(950);
   {
