@@ -481,6 +481,16 @@ bool UpdateProcedure::CheckConfiguredNames(const std::vector<TSystemTable>& tabl
   return true;
 }
 
+std::string UpdateProcedure::FirstCompareError() {
+  for (const auto& message : CompararTable.Messages().Items()) {
+    if (message.Kind != 2) continue;
+    // One line: the outcome line of the log must stay one line.
+    std::string text = message.Text.substr(0, message.Text.find_first_of("\r\n"));
+    return text.empty() ? "erro sem descrição" : text;
+  }
+  return "a comparação não foi concluída";
+}
+
 bool UpdateProcedure::TableCompareSucceeded() {
   bool ok = CompararTable.Compare();
   // A merge that reported errors is no success, whatever rows it produced.
@@ -595,8 +605,11 @@ UpdateProcedure::NewTableRows UpdateProcedure::SyncNewTable(const std::string& t
   // alone would copy nothing and still call the table updated).
   CompararTable.AllowedOperations = {true, true, false};
   if (!TableCompareSucceeded()) {
-    Log("Tabela " + t + " não comparada; passada adiante.");
-    return NewTableRows::kPassedOver;
+    // Its rows are still owed: a compare that met an error wrote none of
+    // them, so the run cannot end well, and the table stays owed.
+    erroNaoComparada_ = "#ERRO: Erro ao comparar a tabela " + t + ": " + FirstCompareError() + ".";
+    Log(erroNaoComparada_, true);
+    return NewTableRows::kNotCompared;
   }
   Log("Executando sincronismo da tabela " + t + "...", true);
   SkipTableConnect(true);
@@ -623,13 +636,14 @@ void UpdateProcedure::SyncNewTables(const std::vector<std::string>& tables) {
     copied.clear();
     return true;
   };
+  erroNaoComparada_.clear();
   LocalExec.HoldDataCommit = true;
   try {
     for (const auto& table : tables) {
-      // A table the compare passes over has no rows to owe; one that failed,
-      // or whose compare met a database error, stays owed.
+      // A table that failed, or whose compare failed, stays owed; the next
+      // tables still get their rows.
       const NewTableRows rows = SyncNewTable(table);
-      if (rows == NewTableRows::kCopied || (rows == NewTableRows::kPassedOver && erro_.empty())) held.push_back(table);
+      if (rows == NewTableRows::kCopied) held.push_back(table);
       if (rows == NewTableRows::kCopied) copied.push_back(table);
       // What the tables before a failing one copied is kept, as it is when
       // each table commits on its own.
@@ -637,6 +651,7 @@ void UpdateProcedure::SyncNewTables(const std::vector<std::string>& tables) {
       if (!erro_.empty()) break;
     }
     if (erro_.empty()) commit();
+    if (erro_.empty() && !erroNaoComparada_.empty()) erro_ = erroNaoComparada_;
   } catch (...) {
     LocalExec.HoldDataCommit = false;
     throw;
