@@ -9,6 +9,8 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/runtime_folder.h"
+#include "platform/core/settings_rewrite_guard.h"
+#include "platform/core/unreadable_file.h"
 #include "platform/core/utf8_case.h"
 #include "updater/app/identity_continuation.h"
 #include "updater/app/run_files.h"
@@ -917,6 +919,14 @@ bool UpdateProcedure::Run() {
 }
 
 bool UpdateProcedure::CheckBeforeTheBackup(std::vector<TSystemTable>& tables) {
+  // Read as empty, dbupgrader.ini names no reference table, and the run
+  // would end in success without their rows.
+  const fs::path upgraderIni = exeFolder_ / "dbupgrader.ini";
+  if (const auto negada = platform::LeituraNegadaDe(upgraderIni)) {
+    erro_ = "#ERRO: " + platform::TextoArquivoIlegivel(upgraderIni, negada->motivo, negada->grupo);
+    Log(erro_, true);
+    return false;
+  }
   tables = ReadConfiguredTables(upgraderIni_);
   for (auto& table : tables) table.TableName = std::string(platform::TrimSpace(table.TableName));
   if (!CheckConfiguredNames(tables)) return false;
@@ -935,6 +945,12 @@ bool UpdateProcedure::CheckBeforeTheBackup(std::vector<TSystemTable>& tables) {
 }
 
 void UpdateProcedure::ClearUpdateFlag() {
+  // Read as empty, the file would be saved back with Atualizar alone, and
+  // the database's name and user lost.
+  if (const auto negada = platform::LeituraNegadaDe(varejonIniPath_)) {
+    Log("Atualizar não foi zerado: " + platform::TextoArquivoIlegivel(varejonIniPath_, negada->motivo, negada->grupo));
+    return;
+  }
   platform::IniFile ini = platform::IniFile::Load(varejonIniPath_);
   ini.WriteString("DBConfig", "Atualizar", "0");
   const std::string unsaved = SaveSettingsKeepingMode(ini, varejonIniPath_);
