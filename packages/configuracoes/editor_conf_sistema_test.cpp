@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "packages/common/testing/test_host.h"
 #include "packages/configuracoes/relacao_dados.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/other_user.h"
+#include "platform/testing/temp_dir.h"
 
 namespace packages::configuracoes {
 namespace {
@@ -569,6 +573,35 @@ TEST_F(EditorTest, ShowAndOkIssueTheSameNumberOfStatementsWhateverTheCustomers) 
   EXPECT_EQ(mede(5), poucos);
   // Every tab's sets now open and store here: still a fixed number.
   EXPECT_LT(poucos, 80u);
+}
+
+}  // namespace
+}  // namespace packages::configuracoes
+
+namespace packages::configuracoes {
+namespace {
+
+// A widths file closed to this user is never saved back with one list's
+// widths alone: the others it holds stay.
+TEST(LargurasColunasTest, AWidthsFileThisUserCannotReadIsNotWrittenOver) {
+  platform::testing::TempDir pasta("larguras");
+  const std::filesystem::path arquivo = RelacaoDados::ArquivoLarguras(pasta.Path(), 7);
+  const std::string antes = "[Conf_System]\r\nCLIE_NOME=250\r\n";
+  std::ofstream(arquivo, std::ios::binary) << antes;
+  std::filesystem::permissions(arquivo, std::filesystem::perms::owner_write);
+  std::string erro;
+  {
+    const platform::testing::SemPassarPermissoes comoUsuario;
+    try {
+      RelacaoDados::GravaLarguras(arquivo, {{"CPF", 120}});
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+  }
+  EXPECT_NE(erro.find("não pode ser lido por este usuário"), std::string::npos) << erro;
+  std::filesystem::permissions(arquivo, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::ifstream in(arquivo, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), antes);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/core/dialogs.h"
 #include "platform/core/file_gate.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/settings_rewrite_guard.h"
 #include "platform/db/transaction.h"
 
 namespace packages::configuracoes {
@@ -111,6 +112,8 @@ std::map<std::string, int> RelacaoDados::LeLarguras(const std::filesystem::path&
 
 void RelacaoDados::GravaLarguras(const std::filesystem::path& arquivo, const std::map<std::string, int>& larguras) {
   platform::FileGate gate = platform::FileGate::Acquire(arquivo);
+  // Read as empty, the file would lose the widths of every other list.
+  platform::ExigeLeituraAntesDeGravar(arquivo);
   platform::IniFile ini = platform::IniFile::Load(arquivo);
   for (const auto& [campo, largura] : larguras) ini.WriteInteger("Conf_System", campo, largura);
   ini.Save(arquivo);

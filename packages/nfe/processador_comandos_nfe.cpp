@@ -217,15 +217,34 @@ void ProcessadorComandosNfe::ProcessarCancelamentoNFE(const std::string& motivo)
     f.SetWindowsReturn("ERROR;O cancelamento de NF-e não está disponível neste módulo.");
     return;
   }
+  // The ids before the cancellation: a deleted note takes its row with it.
+  std::vector<int32_t> ids;
+  for (size_t linha : marcadas_)
+    ids.push_back(static_cast<int32_t>(InteiroDe(dm_.cdsNotaFiscal.Get(linha, "NTFI_ID"), -1)));
   CancelarMarcadas(marcadas_, motivo);
   const std::string texto = f.WindowsReturn();
   // A reply the cancellation already shaped stays as it is.
   if (texto.rfind("OK;", 0) == 0 || texto.rfind("ERROR;", 0) == 0) return;
-  if (texto.empty() || texto.find("sucesso") != std::string::npos) {
+  if (texto.find("sucesso") != std::string::npos) {
     f.SetWindowsReturn("OK;" + texto);
-  } else {
-    f.SetWindowsReturn("ERROR;" + texto);
+    return;
   }
+  if (!texto.empty()) {
+    f.SetWindowsReturn("ERROR;" + texto);
+    return;
+  }
+  // The cancellation said nothing: the sender takes "OK;" as the note
+  // cancelled, so it is said only when the database shows every marked note
+  // cancelled or deleted.
+  for (int32_t id : ids) {
+    const int situacao = SituacaoGravada(id);
+    if (situacao == 4 || situacao < 0) continue;
+    f.SetWindowsReturn("ERROR;O cancelamento da nota " + std::to_string(id) +
+                       " não foi confirmado: ela continua na situação " + std::to_string(situacao) +
+                       ". Consulte a nota na tela de NF-e antes de tentar de novo.");
+    return;
+  }
+  f.SetWindowsReturn("OK;");
 }
 
 void ProcessadorComandosNfe::ProcessarImprimirNFE() {

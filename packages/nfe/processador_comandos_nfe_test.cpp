@@ -238,6 +238,11 @@ TEST_F(ComandosNfeMailboxTest, CancelReplyFollowsWhatTheCancellationLeft) {
        }, "OK; Nfe cancelada com sucesso."},
       {"Cliente desistiu da compra", [](TdmNfe& dm, const std::string&) { dm.Funcoes().SetWindowsReturn("OK;"); },
        "OK;"},
+      // A cancellation that says nothing and leaves the note authorised is
+      // no cancellation: the sender must not take it for one.
+      {"Cliente desistiu da compra", [](TdmNfe&, const std::string&) {},
+       "ERROR;O cancelamento da nota 990 não foi confirmado: ela continua na situação 3. "
+       "Consulte a nota na tela de NF-e antes de tentar de novo."},
       // A reason holding the separator reaches the cancellation whole.
       {"Venda em dobro; cliente pagou na outra", [](TdmNfe& dm, const std::string&) {
          dm.Funcoes().SetWindowsReturn("OK;");

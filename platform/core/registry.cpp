@@ -3,6 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "platform/core/settings_rewrite_guard.h"
+
 namespace platform {
 
 namespace {
@@ -36,6 +38,8 @@ bool Registry::OpenKey(RegistryRoot root, std::string_view key, bool criar) {
   IniFile file = IniFile::Load(FileOf(root));
   if (!file.SectionExists(name)) {
     if (!criar) return false;
+    // A file closed to this user read as empty: saving would lose every key.
+    ExigeLeituraAntesDeGravar(FileOf(root));
     std::filesystem::create_directories(folder_);
     file.WriteString(name, kKeyMarker, "1");
     file.Save(FileOf(root));
@@ -68,6 +72,7 @@ void Registry::WriteInteger(std::string_view name, int32_t value) { Write(name, 
 
 void Registry::Write(std::string_view name, std::string value) {
   if (!current_) throw std::logic_error("Registry: nenhuma chave aberta para gravar " + std::string(name));
+  ExigeLeituraAntesDeGravar(FileOf(current_->root));
   IniFile file = IniFile::Load(FileOf(current_->root));
   file.WriteString(current_->key, name, value);
   std::filesystem::create_directories(folder_);

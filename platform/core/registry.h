@@ -33,6 +33,8 @@ class Registry {
 
   // Makes `key` the current key. A key that does not exist is created when
   // `criar`, else the call fails: false, and the current key is unchanged.
+  // Creating throws FileError, writing nothing, when the root's file cannot
+  // be read by this user.
   bool OpenKey(RegistryRoot root, std::string_view key, bool criar);
   void CloseKey() { current_.reset(); }
   bool KeyExists(RegistryRoot root, std::string_view key) const;
@@ -43,7 +45,8 @@ class Registry {
   bool ValueExists(std::string_view name) const;
 
   // Writes to the current key and saves. Throws std::logic_error with no key
-  // open, FileError when the file cannot be written.
+  // open, FileError when the file cannot be read by this user (nothing is
+  // written then) or cannot be written.
   void WriteString(std::string_view name, std::string_view value);
   void WriteInteger(std::string_view name, int32_t value);
 

@@ -14,6 +14,7 @@
 #include "platform/core/link_free_open.h"
 #include "platform/core/link_free_remove.h"
 #include "platform/core/runtime_folder.h"
+#include "platform/core/settings_rewrite_guard.h"
 #include "platform/core/text_file.h"
 #include "platform/db/connection_settings.h"
 #include "platform/db/statement.h"
@@ -183,6 +184,8 @@ bool TDmZozerirorad::LerStart(std::string_view chave) const {
 }
 
 void TDmZozerirorad::GravarStart(std::string_view chave, bool valor) {
+  // Read as empty, the file would be saved back with this one switch alone.
+  platform::ExigeLeituraAntesDeGravar(CaminhoServicos());
   platform::IniFile ini = platform::IniFile::Load(CaminhoServicos(), platform::IniEncoding::kWin1252);
   ini.WriteBool(kSecaoStart, chave, valor);
   ini.Save(CaminhoServicos(), platform::IniEncoding::kWin1252);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/core/ini_file.h"
 #include "platform/core/text_file.h"
 #include "platform/db/statement.h"
@@ -9,6 +12,7 @@
 #include "shared/dashboard/acesso_dashboard.h"
 #include "transmitter/core/linha_saibweb.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/testing/other_user.h"
 #include "platform/testing/temp_dir.h"
 
 namespace transmitter {
@@ -52,6 +56,32 @@ class TDmZozeriroradTest : public ::testing::Test {
 };
 
 dbt::TestDatabase* TDmZozeriroradTest::banco_ = nullptr;
+
+// The services file closed to this user (its group's, say) is not saved
+// back with one switch alone: the switch says why and the file keeps the
+// choices it holds.
+TEST_F(TDmZozeriroradTest, ASwitchOverAServicesFileThisUserCannotReadWritesNothing) {
+  auto dm = Criar();
+  const std::filesystem::path servicos = pasta_ / "servicos_zozerirorad.ini";
+  const std::string antes = "[START]\r\nEnvioNFCE=1\r\nSyncOmie=1\r\n";
+  std::ofstream(servicos, std::ios::binary) << antes;
+  std::filesystem::permissions(servicos, std::filesystem::perms::owner_write);
+  std::string erro;
+  {
+    const platform::testing::SemPassarPermissoes comoUsuario;
+    try {
+      dm->GravarStart(kStartSyncSaib, true);
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+  }
+  EXPECT_NE(erro.find("O arquivo " + servicos.string() + " não pode ser lido por este usuário"), std::string::npos)
+      << erro;
+  std::filesystem::permissions(servicos, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::ifstream in(servicos, std::ios::binary);
+  const std::string depois((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(depois, antes);
+}
 
 TEST_F(TDmZozeriroradTest, FirstArgumentGivesThePreselectedCompany) {
   EscreverIni(banco_->File().string());

@@ -322,6 +322,17 @@ TEST_F(SchemaCorpusChanges, ADomainTypeTheEngineRefusesIsKeptWithWhatStandsOnItA
   ExpectNamedFailure("domain_narrowing");
 }
 
+// The rows owed to a new table: a compare the database fails is no success.
+using SchemaCorpusNewTableRows = SchemaCorpus;
+TEST_F(SchemaCorpusNewTableRows, ANewTableWhoseRowsCannotBeReadEndsTheRunNamedAndStaysOwed) {
+  ExpectNamedFailure("new_table_unreadable");
+  // Still owed: the next run tries its rows again and fails again, naming it.
+  const auto owed = updater::testing::RunIsql(local_, "SET LIST ON;\nSELECT * FROM DBUPGRADER_PENDENTES;\n");
+  EXPECT_NE(owed.output.find("EXTERNA"), std::string::npos) << owed.output;
+  EXPECT_EQ(RunProgram(), 1) << Log();
+  EXPECT_NE(ErrorLine().find("EXTERNA"), std::string::npos) << Log();
+}
+
 // Views and tables in the shops' dialect 1: what a view names is there before
 // it, what stands on a table made again comes back, descriptions and
 // accented text come over whole.

@@ -9,6 +9,8 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/runtime_folder.h"
+#include "platform/core/settings_rewrite_guard.h"
+#include "platform/core/unreadable_file.h"
 #include "platform/core/utf8_case.h"
 #include "updater/app/identity_continuation.h"
 #include "updater/app/kept_objects.h"
@@ -532,6 +534,16 @@ bool UpdateProcedure::CheckConfiguredNames(const std::vector<TSystemTable>& tabl
   return true;
 }
 
+std::string UpdateProcedure::FirstCompareError() {
+  for (const auto& message : CompararTable.Messages().Items()) {
+    if (message.Kind != 2) continue;
+    // One line: the outcome line of the log must stay one line.
+    std::string text = message.Text.substr(0, message.Text.find_first_of("\r\n"));
+    return text.empty() ? "erro sem descrição" : text;
+  }
+  return "a comparação não foi concluída";
+}
+
 bool UpdateProcedure::TableCompareSucceeded() {
   bool ok = CompararTable.Compare();
   // A merge that reported errors is no success, whatever rows it produced.
@@ -646,8 +658,11 @@ UpdateProcedure::NewTableRows UpdateProcedure::SyncNewTable(const std::string& t
   // alone would copy nothing and still call the table updated).
   CompararTable.AllowedOperations = {true, true, false};
   if (!TableCompareSucceeded()) {
-    Log("Tabela " + t + " não comparada; passada adiante.");
-    return NewTableRows::kPassedOver;
+    // Its rows are still owed: a compare that met an error wrote none of
+    // them, so the run cannot end well, and the table stays owed.
+    erroNaoComparada_ = "#ERRO: Erro ao comparar a tabela " + t + ": " + FirstCompareError() + ".";
+    Log(erroNaoComparada_, true);
+    return NewTableRows::kNotCompared;
   }
   Log("Executando sincronismo da tabela " + t + "...", true);
   SkipTableConnect(true);
@@ -674,13 +689,14 @@ void UpdateProcedure::SyncNewTables(const std::vector<std::string>& tables) {
     copied.clear();
     return true;
   };
+  erroNaoComparada_.clear();
   LocalExec.HoldDataCommit = true;
   try {
     for (const auto& table : tables) {
-      // A table the compare passes over has no rows to owe; one that failed,
-      // or whose compare met a database error, stays owed.
+      // A table that failed, or whose compare failed, stays owed; the next
+      // tables still get their rows.
       const NewTableRows rows = SyncNewTable(table);
-      if (rows == NewTableRows::kCopied || (rows == NewTableRows::kPassedOver && erro_.empty())) held.push_back(table);
+      if (rows == NewTableRows::kCopied) held.push_back(table);
       if (rows == NewTableRows::kCopied) copied.push_back(table);
       // What the tables before a failing one copied is kept, as it is when
       // each table commits on its own.
@@ -688,6 +704,7 @@ void UpdateProcedure::SyncNewTables(const std::vector<std::string>& tables) {
       if (!erro_.empty()) break;
     }
     if (erro_.empty()) commit();
+    if (erro_.empty() && !erroNaoComparada_.empty()) erro_ = erroNaoComparada_;
   } catch (...) {
     LocalExec.HoldDataCommit = false;
     throw;
@@ -965,6 +982,14 @@ bool UpdateProcedure::Run() {
 }
 
 bool UpdateProcedure::CheckBeforeTheBackup(std::vector<TSystemTable>& tables) {
+  // Read as empty, dbupgrader.ini names no reference table, and the run
+  // would end in success without their rows.
+  const fs::path upgraderIni = exeFolder_ / "dbupgrader.ini";
+  if (const auto negada = platform::LeituraNegadaDe(upgraderIni)) {
+    erro_ = "#ERRO: " + platform::TextoArquivoIlegivel(upgraderIni, negada->motivo, negada->grupo);
+    Log(erro_, true);
+    return false;
+  }
   tables = ReadConfiguredTables(upgraderIni_);
   for (auto& table : tables) table.TableName = std::string(platform::TrimSpace(table.TableName));
   if (!CheckConfiguredNames(tables)) return false;
@@ -983,6 +1008,12 @@ bool UpdateProcedure::CheckBeforeTheBackup(std::vector<TSystemTable>& tables) {
 }
 
 void UpdateProcedure::ClearUpdateFlag() {
+  // Read as empty, the file would be saved back with Atualizar alone, and
+  // the database's name and user lost.
+  if (const auto negada = platform::LeituraNegadaDe(varejonIniPath_)) {
+    Log("Atualizar não foi zerado: " + platform::TextoArquivoIlegivel(varejonIniPath_, negada->motivo, negada->grupo));
+    return;
+  }
   platform::IniFile ini = platform::IniFile::Load(varejonIniPath_);
   ini.WriteString("DBConfig", "Atualizar", "0");
   const std::string unsaved = SaveSettingsKeepingMode(ini, varejonIniPath_);

@@ -127,7 +127,7 @@ class UpdateProcedure {
   bool RecordOwedTables(const std::vector<std::string>& newTables);
   bool CheckConfiguredNames(const std::vector<TSystemTable>& tables);
   void SyncConfiguredTable(const TSystemTable& table);
-  enum class NewTableRows { kCopied, kPassedOver, kFailed };
+  enum class NewTableRows { kCopied, kNotCompared, kFailed };
   NewTableRows SyncNewTable(const std::string& table);
   // Copies the rows of the new tables, committing them a group of tables at
   // a time (a commit per table costs more than the rows of most of them); a
@@ -145,6 +145,8 @@ class UpdateProcedure {
   // database refuses the commit.
   bool CommitHeldRows(const std::vector<std::string>& tables);
   bool TableCompareSucceeded();
+  // The first error the last table compare reported, as one line.
+  std::string FirstCompareError();
   // Attaches both databases once for the rows of every table (the table
   // compare and the executor would otherwise attach and detach both for
   // each table); they are detached once the rows are in. False, with the
@@ -180,6 +182,9 @@ class UpdateProcedure {
   platform::IniFile varejonIni_;
   platform::IniFile upgraderIni_;
   std::string erro_;
+  // The compare error of a new table whose rows stay owed; it fails the run
+  // once the other new tables had their rows.
+  std::string erroNaoComparada_;
   // Why the run failed in words that name files (why the local database does
   // not open, why its backup copy could not be made, why the log or a script
   // could not be written): shown under the message as written (paths keep

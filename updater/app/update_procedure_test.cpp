@@ -6,6 +6,8 @@
 // and ends by itself.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -423,6 +425,53 @@ TEST_F(UpdateRun, WhatCannotServeStopsTheRunBeforeTheCopy) {
     for (const fs::path& made : {dir_ / "dados", master, log}) fs::remove_all(made);
     fs::create_directories(dir_ / "dados");
   }
+}
+
+// varejon.ini closed to this user before the end of a run that succeeded:
+// Atualizar is left as it was, said in the log, and the file keeps every byte.
+TEST_F(UpdateRun, AVarejonIniThisUserCannotReadAtTheEndIsNotWrittenOver) {
+  Install(kMasterDdl, kLocalDdl, kClientesIni);
+  const fs::path ini = bin_ / "varejon.ini";
+  std::string antes;
+  // Only from then on does the run obey permissions as a shop user: the
+  // engine's lock folder is root's.
+  std::optional<platform::testing::SemPassarPermissoes> asAnyUser;
+  onStatus_ = [&](const std::string& text) {
+    if (text != "Banco de dados sincronizado com sucesso!") return;
+    antes = ReadFile(ini);
+    fs::permissions(ini, fs::perms::owner_write);
+    asAnyUser.emplace();
+  };
+  const bool ok = Run();
+  asAnyUser.reset();
+  onStatus_ = nullptr;
+  ASSERT_FALSE(antes.empty());
+  fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(ok) << erro_;
+  EXPECT_EQ(ReadFile(ini), antes);
+  EXPECT_NE(Log().find("Atualizar não foi zerado: O arquivo " + ini.string() + " não pode ser lido por este usuário"),
+            std::string::npos)
+      << Log();
+}
+
+// dbupgrader.ini closed to this user: no run that would pass over every
+// reference table; the failure names the file, before any backup.
+TEST_F(UpdateRun, ADbupgraderIniThisUserCannotReadStopsTheRunNamingIt) {
+  Install(kMasterDdl, kLocalDdl, kClientesIni);
+  const fs::path ini = bin_ / "dbupgrader.ini";
+  const std::string antes = ReadFile(ini);
+  fs::permissions(ini, fs::perms::owner_write);
+  bool ok = true;
+  {
+    platform::testing::SemPassarPermissoes asAnyUser;
+    ok = Run();
+  }
+  fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(erro_.rfind("#ERRO: O arquivo " + ini.string() + " não pode ser lido por este usuário", 0), 0u) << erro_;
+  EXPECT_FALSE(fs::exists(dir_ / "dados" / "backup"));
+  EXPECT_EQ(ReadFile(ini), antes);
+  EXPECT_EQ(Atualizar(), "1");
 }
 
 TEST_F(UpdateRun, AReferenceRowTheTargetRefusesFailsItsTable) {

@@ -1619,14 +1619,17 @@ TEST_F(OsBalcaoTest, TheListPrintsTheCurrentOrderCarriesItsCaptionsAndClearsItsF
     ASSERT_EQ(Pacotes().size(), 1u);
     EXPECT_EQ(Pacotes()[0].parametro, "0;" + Numero(40));
 
-    // Nothing listed: the host's printing routine.
+    // Nothing listed: nothing to print, said so; no routine of the host.
     auto* cliente = lista->findChild<QLineEdit*>("edtCod_Clie");
     cliente->setText("16");
     lista->btnFiltrarClick();
     ASSERT_EQ(lista->Dm().cdsOs_Simplificada.RowCount(), 0u);
+    const size_t pedidas = f().RotinasPedidas().size();
     lista->btnImprimir()->click();
-    ASSERT_FALSE(f().RotinasPedidas().empty());
-    EXPECT_EQ(f().RotinasPedidas().back().rotina, "1565");
+    EXPECT_EQ(f().RotinasPedidas().size(), pedidas);
+    EXPECT_EQ(Pacotes().size(), 1u);
+    ASSERT_FALSE(Mensagens().empty());
+    EXPECT_EQ(Mensagens().back(), kNenhumaOrdemParaImprimir);
 
     // Enter on a list without conditions clears the filter edits once.
     cliente->clear();

@@ -492,8 +492,9 @@ void TfOs_Simplificada::btnExcluirClick() { ProcessarCancelamento(); }
 void TfOs_Simplificada::btnImprimirClick() {
   const std::optional<size_t> linha = Atual();
   if (!linha) {
-    // Nothing listed: the host's printing routine of the service orders.
-    f_.ExecutaRotina("1565", "", "", true, "1000");
+    // Nothing listed, so nothing to print: said as such, not as a routine of
+    // the host's menu that the clerk never asked for.
+    f_.Alerta(kNenhumaOrdemParaImprimir, platform::kAlertaInformacao);
   } else {
     nota_->LoadDynaPackageLocal(kPacoteRelatoriosOS, "TfRel_OS_Simplificada", 0, true,
                                 "0;" + TdmOs_Simplificada::Texto(dm_->cdsOs_Simplificada.Get(*linha, "OSSP_NUMERO")));

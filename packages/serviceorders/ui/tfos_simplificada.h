@@ -35,6 +35,10 @@ namespace packages::serviceorders::ui {
 class TfCad_Os_Simp;
 class Tfcad_cliente_os;
 
+// What "Imprimir O.S" says when the list shows no order.
+inline constexpr char kNenhumaOrdemParaImprimir[] =
+    "Não há ordem de serviço na lista para imprimir. Filtre as ordens e escolha a que deseja imprimir.";
+
 class TfOs_Simplificada : public packages::ui::TfBasico {
  public:
   explicit TfOs_Simplificada(QWidget* mainForm);

@@ -470,7 +470,7 @@ TEST_F(TfOsSimplificadaTest, PanelSearchesToolsAndEditingFromTheList) {
 }
 
 // "&Imprimir O.S" hands the current order's number to the report package
-// (kind 0); with nothing listed it opens the host's printing routine. A new
+// (kind 0); with nothing listed it says there is nothing to print. A new
 // order needs a phase in progress, even one deactivated while the list is up.
 TEST_F(TfOsSimplificadaTest, PrintAndNewOrderFromTheList) {
   Ordem(40, 10);
@@ -497,9 +497,10 @@ TEST_F(TfOsSimplificadaTest, PrintAndNewOrderFromTheList) {
     form->findChild<QLineEdit*>("edtNrOS")->setText("999");
     form->btnFiltrarClick();
     ASSERT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 0u);
+    const size_t pedidas = f().RotinasPedidas().size();
     form->btnImprimir()->click();
-    EXPECT_EQ(f().RotinasPedidas().back().rotina, "1565");
-    EXPECT_TRUE(f().RotinasPedidas().back().pacote.empty());
+    EXPECT_EQ(f().RotinasPedidas().size(), pedidas);
+    EXPECT_EQ(Mensagens().back(), kNenhumaOrdemParaImprimir);
     Executa("UPDATE OSS_FASE SET OSFS_ATIVO = 0 WHERE OSFS_GENE_ID_TP_FASE = 0");
     const size_t rotinas = f().RotinasPedidas().size();
     form->btnNovo()->click();
