@@ -111,6 +111,9 @@ constexpr const char* kParcelas =
     " FROM ACERTOS_PEDIDO_FAT WHERE ACPF_PDFT_ID = :PDFT_ID AND ACPF_PDFT_EMPR_ID = :PDFT_EMPR_ID";
 
 constexpr const char* kDuplicada = "NFC-e já cadastrada para a chave";
+// Omie's fault for a cancellation it already holds: an earlier try whose
+// answer was lost, or one taken before the database could record it.
+constexpr const char* kJaCancelada = "já está cancelada";
 
 std::string Texto(platform::db::Statement& s, const char* coluna) { return s.GetText(coluna).value_or(""); }
 
@@ -646,7 +649,13 @@ bool TEnviaOMIE::DoIncluirNFCeCancelados(int pdftId, int pdftEmprId, int pefiId,
   GravaLog("#DoIncluirNFCeCancelados#CancelarNFCE");
   int64_t idCupom = -1;
   erro.clear();
-  if (!omie_.CancelarNFCE(pdftId, pdftEmprId, idCupom, erro)) return false;
+  if (!omie_.CancelarNFCE(pdftId, pdftEmprId, idCupom, erro)) {
+    // Omie holding the cancellation already is what this step wants: sent
+    // again after a lost answer, it would otherwise be refused forever.
+    if (erro.find(kJaCancelada) == std::string::npos) return false;
+    GravaLog("Cancelamento já recebido anteriormente pelo Omie.. marcando no Varejon");
+    erro.clear();
+  }
   GravaLog("#DoIncluirNFCeCancelados#AtualizaOmieIDPedido");
   omie_.AtualizaOmieIDPedido(pdftId, pdftEmprId, 2, "");
   GravaLog("#DoIncluirNFCeCancelados#AtualizaStatusIDPedidoIntegracao");

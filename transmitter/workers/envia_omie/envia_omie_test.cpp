@@ -1139,6 +1139,40 @@ TEST_F(CancelamentoOmieDitoTest, ACancellationThatLeftTheQueueByAnotherRoadLeave
   worker->WaitFor();
 }
 
+// A cancellation Omie took but whose answer was lost goes out again, and
+// Omie answers that the note is already cancelled: that settles it, recorded
+// once, and it is not sent again; the lost answer's reason is in the log.
+class CancelamentoJaNoOmieTest : public EnviaOmieCanceladoTest {};
+
+TEST_F(CancelamentoJaNoOmieTest, ACancellationWhoseAnswerWasLostIsSettledByOmiesAlreadyCancelled) {
+  fake_.respostas["CancelarNFCE"] =
+      "<cfCancelarNfceResponse><nIdCupom>5005</nIdCupom><cCodStatus>0</cCodStatus></cfCancelarNfceResponse>";
+  fake_.respostasPerdidas["CancelarNFCE"] = 1;
+  auto worker = NovoWorker();
+  worker->IncluirNFCECancelados();
+  EXPECT_EQ(fake_.Chamadas("CancelarNFCE"), 1u);
+  EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = 4 AND PDFT_EMPR_ID = 1"), "1");
+  const std::string dito = "#DoIncluirNFCeCancelados# O Omie ainda não recebeu o cancelamento da venda do pedido 4:\n";
+  EXPECT_EQ(Ocorrencias(Log(), dito), 1) << Log();
+
+  fake_.respostas.clear();
+  fake_.faltas["CancelarNFCE"] = "ERROR: A NFC-e informada já está cancelada!";
+  for (int i = 0; i < 3; ++i) worker->IncluirNFCECancelados();
+  EXPECT_EQ(fake_.Chamadas("CancelarNFCE"), 2u);
+  EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = 4 AND PDFT_EMPR_ID = 1"), "2");
+  EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1"), "1");
+  EXPECT_EQ(Valor("SELECT NTFI_OMIE_CUPOM_ID FROM NOTAS_FISCAIS WHERE NTFI_PEDIDO = 4 AND NTFI_PEDIDO_EMPRESA = 1"),
+            "5005");
+  EXPECT_EQ(worker->ContarCuponsCancelados(), 0);
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieAguardandoCancelados), 0);
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucessoCancelados), 1);
+  EXPECT_EQ(worker->Aviso(), "");
+  const std::string log = Log();
+  EXPECT_EQ(Ocorrencias(log, "Cancelamento já recebido anteriormente pelo Omie.. marcando no Varejon"), 1) << log;
+  EXPECT_EQ(Ocorrencias(log, "#sucesso_envio pedido cancelado número:4#"), 1) << log;
+  EXPECT_EQ(Ocorrencias(log, dito), 1) << log;
+}
+
 TEST_F(EnviaOmieTest, OrderWithoutTillSaleIsNotFoundForCancellation) {
   auto worker = NovoWorker();
   int64_t cupom = 0;
