@@ -344,6 +344,11 @@ void TEnviaOMIE::IncluirNFCE() {
       }
       continue;
     }
+    if (!falhas_.PodeEnviar(v.Chave(), v.leitura, Agora())) {
+      // Refused by Omie and unchanged since: its wait is not over.
+      enviadas[pedido] = false;
+      continue;
+    }
     const bool enviada = DoIncluirNFCe(v);
     enviadas[pedido] = enviada;
     if (enviada) {
@@ -355,6 +360,17 @@ void TEnviaOMIE::IncluirNFCE() {
 
 bool TEnviaOMIE::RegistrarFalha(const Venda& venda, const std::string& mensagem) {
   return falhas_.Registrar(venda.Chave(), venda.leitura, mensagem);
+}
+
+void TEnviaOMIE::RelatarFalha(const Venda& venda, const std::string& mensagem, bool recusada) {
+  if (falhas_.Registrar(venda.Chave(), venda.leitura, mensagem, recusada, Agora())) {
+    GravaLog(omie_.MontaMensagemErro(platform::ExecutavelAtual().string(), "DoIncluirNFCe",
+                                     "Pedido Número: " + std::to_string(venda.pdftId) + " -> " + mensagem));
+  }
+}
+
+FalhasVendas::Relogio::time_point TEnviaOMIE::Agora() const {
+  return relogio_ ? relogio_() : FalhasVendas::Relogio::now();
 }
 
 bool TEnviaOMIE::MarcarVendaEnviada(const Venda& venda, const std::string& cupomId, const std::string& loteId,
@@ -527,14 +543,18 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
     auto resposta = transporte_->Call(shared::omie::CupomFiscalIncluirPort(), "IncluirNfce", pedido,
                                       {omie_.Omie_AppKey(), omie_.Omie_AppSecret()});
     if (!resposta) {
-      RegistrarFalha(venda, "O Omie não respondeu ao envio da venda.");
+      RelatarFalha(venda, "O Omie não respondeu ao envio da venda.", false);
       return false;
     }
     if (const std::string status = resposta->Text("cCodStatus"); status != "0") {
-      // Not logged: the tile alone says it.
+      // Omie refuses the same sale until it is mended there: the sale waits
+      // before its next try, and the reason reaches the log, not only the
+      // tile, once while it stays the same.
       const std::string descricao = resposta->Text("cDesStatus");
-      RegistrarFalha(venda, "O Omie recusou a venda com o status " + status +
-                                (descricao.empty() ? std::string(".") : ": " + descricao));
+      RelatarFalha(venda,
+                   "O Omie recusou a venda com o status " + status +
+                       (descricao.empty() ? std::string(".") : ": " + descricao),
+                   true);
       return false;
     }
     const std::string cupom = std::to_string(resposta->Int64("idCupom"));
