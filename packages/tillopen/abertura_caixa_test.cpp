@@ -352,6 +352,32 @@ TEST_F(TillOpenOmieTest, AFundWithdrawnForASessionThatIsNotWrittenGoesBackToOmie
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), caixas + 1);
 }
 
+// A database restored from an older backup hands the movement numbers out
+// again while Omie still holds movements under them: the till opens with its
+// fund all the same, at the first try, and no till id is lost.
+class FundoAposRestauracaoTest : public TillOpenOmieTest {};
+
+TEST_F(FundoAposRestauracaoTest, ATillOpensWithAFundAlthoughOmieHoldsTheRestoredNumbers) {
+  fake_.respostas["ListarExtrato"] =
+      "<eccListarExtratoResponse><nCodCC>1001</nCodCC><nSaldoAtual>300</nSaldoAtual><listaMovimentos/>"
+      "</eccListarExtratoResponse>";
+  for (int i = 1; i <= 5; ++i) {
+    fake_.AdicionarLancamento({800 + i, std::to_string(i), 1001, "01/02/2020", "100", "1.01.01", "Abertura antiga"});
+  }
+  AberturaCaixa dm(f(), {&caixinha_, nullptr});
+  const int64_t caixas = Conta("SELECT COUNT(*) FROM CAIXA");
+  std::string mensagem;
+  ASSERT_TRUE(dm.AbrirCaixaExterno(100, mensagem)) << mensagem;
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
+  const auto lancamentos = fake_.Lancamentos();
+  ASSERT_EQ(lancamentos.size(), 6u);
+  EXPECT_NE(lancamentos.back().cObs.find("Suprimento de Abertura do Caixa Nº 101 no PDV 1"), std::string::npos)
+      << lancamentos.back().cObs;
+  EXPECT_LE(lancamentos.back().cCodIntLanc.size(), 20u) << lancamentos.back().cCodIntLanc;
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA"), caixas + 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM CAIXA WHERE CAIX_ID = 101 AND CAIX_VALOR_ABERTURA = 100"), 1);
+}
+
 // A fund needs the company's account "10006" of cost centre 0: without it
 // nothing is opened, SaibWeb and Omie are never called, and the words say
 // which account is missing and where it goes. A fund of 0 opens as before.

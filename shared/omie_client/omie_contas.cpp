@@ -1,6 +1,8 @@
 // Current accounts, categories, customers and billing stages: the members the
 // host's packages call around till sessions and in the settings editor.
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 #include "platform/core/ascii_text.h"
 #include "platform/db/display_format.h"
@@ -97,6 +99,20 @@ void GravarMarca(platform::db::Connection& conexao, int caixId, int emprId, cons
   t.Commit();
 }
 
+// A movement's integration code: the company's next number followed by a
+// random part ("<number>-<8 hex digits>", within Omie's 20 characters). The
+// bare number is handed out again by a database restored from a backup, and
+// Omie refuses a code it already holds: every till opening with a fund would
+// fail until the sequence passed the codes Omie took.
+std::string CodigoMovimento(const std::string& numero) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::random_device aleatorio;
+  const uint32_t parte = static_cast<uint32_t>(aleatorio());
+  std::string codigo = numero + "-";
+  for (int i = 7; i >= 0; --i) codigo += kHex[(parte >> (4 * i)) & 0xF];
+  return codigo;
+}
+
 }  // namespace
 
 const char* CodigoTipoContaCorrente(TipoContaCorrente tipo) {
@@ -150,7 +166,7 @@ bool TOmieInterface::MovimentaContaCorrente(int64_t codCC, const std::string& ca
   VerificaInicializado();
   try {
     const std::string data = platform::FormatDateTime("dd/mm/yyyy", DataServidor(false));
-    const std::string numero = GetProximoGenerator("OMIE_SEQCAIXA", std::to_string(emprId_));
+    const std::string numero = CodigoMovimento(GetProximoGenerator("OMIE_SEQCAIXA", std::to_string(emprId_)));
     SoapMessage pedido(ContaCorrenteLancamentosPort(), "lanccIncluirRequest");
     PreencherLancamento(pedido, numero, data, codCC, categoria, obs, valor);
     try {

@@ -576,7 +576,7 @@ TEST_F(OmieInterfaceTest, MovementRefusedOrUnanswered) {
   EXPECT_TRUE(omie_.MovimentaContaCorrente(1001, "1.01.01", "Suprimento de abertura", 10.1 + 20.2, erro)) << erro;
   EXPECT_EQ(erro, "");
   const std::string pedido = fake_.UltimoPedido("IncluirLancCC");
-  EXPECT_NE(pedido.find("<cCodIntLanc>2</cCodIntLanc>"), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("<cCodIntLanc>2-"), std::string::npos) << pedido;
   EXPECT_NE(pedido.find("<nValorLanc>30.3</nValorLanc>"), std::string::npos) << pedido;
   const std::string hoje = platform::FormatDateTime("dd/mm/yyyy", TFuncoes::DataServidor(conexao_, false));
   EXPECT_NE(pedido.find("<dDtLanc>" + hoje + "</dDtLanc>"), std::string::npos) << pedido;
@@ -588,7 +588,8 @@ TEST_F(OmieInterfaceTest, MovementRefusedOrUnanswered) {
   EXPECT_TRUE(omie_.MovimentaContaCorrente(1001, "1.01.01", "Suprimento de abertura", 50, erro)) << erro;
   EXPECT_EQ(erro, "");
   ASSERT_EQ(fake_.Lancamentos().size(), 1u);
-  EXPECT_EQ(fake_.Lancamentos()[0].cCodIntLanc, "3");
+  EXPECT_EQ(fake_.Lancamentos()[0].cCodIntLanc.rfind("3-", 0), 0u) << fake_.Lancamentos()[0].cCodIntLanc;
+  EXPECT_EQ(fake_.Lancamentos()[0].cCodIntLanc.size(), 10u) << fake_.Lancamentos()[0].cCodIntLanc;
   EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 3u);
 
   // A database restored from a backup hands number 4 out again, and Omie
@@ -991,7 +992,7 @@ TEST_F(OmieInterfaceTest, HostMembersOnTheirPorts) {
                                      "<cDesStatus>ok</cDesStatus></lanccIncluirResponse>";
   EXPECT_TRUE(omie_.MovimentaContaCorrente(1001, "1.01.01", "Suprimento", 150.5, erro)) << erro;
   const std::string pedido = fake_.UltimoPedido("IncluirLancCC");
-  EXPECT_NE(pedido.find("<cCodIntLanc>1</cCodIntLanc>"), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("<cCodIntLanc>1-"), std::string::npos) << pedido;
   EXPECT_NE(pedido.find("<nValorLanc>150.5</nValorLanc>"), std::string::npos) << pedido;
   EXPECT_NE(pedido.find("<cTipo>DIN</cTipo>"), std::string::npos) << pedido;
   // Another status: false without an error text; the sequence still moves on.
@@ -999,7 +1000,7 @@ TEST_F(OmieInterfaceTest, HostMembersOnTheirPorts) {
                                      "</lanccIncluirResponse>";
   EXPECT_FALSE(omie_.MovimentaContaCorrente(1001, "2.01.01", "Sangria", 10, erro));
   EXPECT_EQ(erro, "");
-  EXPECT_NE(fake_.UltimoPedido("IncluirLancCC").find("<cCodIntLanc>2</cCodIntLanc>"), std::string::npos);
+  EXPECT_NE(fake_.UltimoPedido("IncluirLancCC").find("<cCodIntLanc>2-"), std::string::npos);
 
   fake_.respostas["ListarExtrato"] =
       "<eccListarExtratoResponse><nCodCC>1001</nCodCC><nSaldoAnterior>0</nSaldoAnterior><nSaldoAtual>1234.56"

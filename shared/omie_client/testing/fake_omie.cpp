@@ -144,7 +144,16 @@ platform::testing::ScriptedReply FakeOmie::Responder(const platform::testing::Re
                                  50);
   if (auto it = faltas.find(op); it != faltas.end()) return Falha(it->second);
   if (falhas.count({op, pagina})) return Falha("Falha simulada em " + op + " página " + std::to_string(pagina));
-  if (auto it = respostas.find(op); it != respostas.end()) return Xml(Envelope(op, it->second));
+  if (auto it = respostas.find(op); it != respostas.end()) {
+    std::lock_guard lock(mutex_);
+    if (auto perdida = respostasPerdidas.find(op); perdida != respostasPerdidas.end() && perdida->second > 0) {
+      --perdida->second;
+      platform::testing::ScriptedReply sem;
+      sem.dropConnection = true;
+      return sem;
+    }
+    return Xml(Envelope(op, it->second));
+  }
 
   auto cabecalho = [](bool omie, int64_t pagina, const Pagina& p, size_t n) {
     if (omie) {

@@ -119,7 +119,8 @@ class FakeOmie {
   // (operation, page) pairs answered with a fault.
   std::set<std::pair<std::string, int64_t>> falhas;
   // Operation -> how many of its next requests are carried out (an entry is
-  // taken) but answered by closing the connection: the answer is lost.
+  // taken, or the fixed reply given) but answered by closing the connection:
+  // the answer is lost.
   std::map<std::string, int> respostasPerdidas;
 
   // The current account's entries. Without a fixed reply, IncluirLancCC takes

@@ -111,6 +111,9 @@ constexpr const char* kParcelas =
     " FROM ACERTOS_PEDIDO_FAT WHERE ACPF_PDFT_ID = :PDFT_ID AND ACPF_PDFT_EMPR_ID = :PDFT_EMPR_ID";
 
 constexpr const char* kDuplicada = "NFC-e já cadastrada para a chave";
+// Omie's fault for a cancellation it already holds: an earlier try whose
+// answer was lost, or one taken before the database could record it.
+constexpr const char* kJaCancelada = "já está cancelada";
 
 std::string Texto(platform::db::Statement& s, const char* coluna) { return s.GetText(coluna).value_or(""); }
 
@@ -341,6 +344,11 @@ void TEnviaOMIE::IncluirNFCE() {
       }
       continue;
     }
+    if (!falhas_.PodeEnviar(v.Chave(), v.leitura, Agora())) {
+      // Refused by Omie and unchanged since: its wait is not over.
+      enviadas[pedido] = false;
+      continue;
+    }
     const bool enviada = DoIncluirNFCe(v);
     enviadas[pedido] = enviada;
     if (enviada) {
@@ -352,6 +360,17 @@ void TEnviaOMIE::IncluirNFCE() {
 
 bool TEnviaOMIE::RegistrarFalha(const Venda& venda, const std::string& mensagem) {
   return falhas_.Registrar(venda.Chave(), venda.leitura, mensagem);
+}
+
+void TEnviaOMIE::RelatarFalha(const Venda& venda, const std::string& mensagem, bool recusada) {
+  if (falhas_.Registrar(venda.Chave(), venda.leitura, mensagem, recusada, Agora())) {
+    GravaLog(omie_.MontaMensagemErro(platform::ExecutavelAtual().string(), "DoIncluirNFCe",
+                                     "Pedido Número: " + std::to_string(venda.pdftId) + " -> " + mensagem));
+  }
+}
+
+FalhasVendas::Relogio::time_point TEnviaOMIE::Agora() const {
+  return relogio_ ? relogio_() : FalhasVendas::Relogio::now();
 }
 
 bool TEnviaOMIE::MarcarVendaEnviada(const Venda& venda, const std::string& cupomId, const std::string& loteId,
@@ -524,14 +543,18 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
     auto resposta = transporte_->Call(shared::omie::CupomFiscalIncluirPort(), "IncluirNfce", pedido,
                                       {omie_.Omie_AppKey(), omie_.Omie_AppSecret()});
     if (!resposta) {
-      RegistrarFalha(venda, "O Omie não respondeu ao envio da venda.");
+      RelatarFalha(venda, "O Omie não respondeu ao envio da venda.", false);
       return false;
     }
     if (const std::string status = resposta->Text("cCodStatus"); status != "0") {
-      // Not logged: the tile alone says it.
+      // Omie refuses the same sale until it is mended there: the sale waits
+      // before its next try, and the reason reaches the log, not only the
+      // tile, once while it stays the same.
       const std::string descricao = resposta->Text("cDesStatus");
-      RegistrarFalha(venda, "O Omie recusou a venda com o status " + status +
-                                (descricao.empty() ? std::string(".") : ": " + descricao));
+      RelatarFalha(venda,
+                   "O Omie recusou a venda com o status " + status +
+                       (descricao.empty() ? std::string(".") : ": " + descricao),
+                   true);
       return false;
     }
     const std::string cupom = std::to_string(resposta->Int64("idCupom"));
@@ -646,7 +669,13 @@ bool TEnviaOMIE::DoIncluirNFCeCancelados(int pdftId, int pdftEmprId, int pefiId,
   GravaLog("#DoIncluirNFCeCancelados#CancelarNFCE");
   int64_t idCupom = -1;
   erro.clear();
-  if (!omie_.CancelarNFCE(pdftId, pdftEmprId, idCupom, erro)) return false;
+  if (!omie_.CancelarNFCE(pdftId, pdftEmprId, idCupom, erro)) {
+    // Omie holding the cancellation already is what this step wants: sent
+    // again after a lost answer, it would otherwise be refused forever.
+    if (erro.find(kJaCancelada) == std::string::npos) return false;
+    GravaLog("Cancelamento já recebido anteriormente pelo Omie.. marcando no Varejon");
+    erro.clear();
+  }
   GravaLog("#DoIncluirNFCeCancelados#AtualizaOmieIDPedido");
   omie_.AtualizaOmieIDPedido(pdftId, pdftEmprId, 2, "");
   GravaLog("#DoIncluirNFCeCancelados#AtualizaStatusIDPedidoIntegracao");

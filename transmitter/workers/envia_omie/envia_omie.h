@@ -51,6 +51,8 @@ class TEnviaOMIE : public ServiceWorker {
   platform::TDateTime DiaContadores() const { return diaContadores_; }
   // How often the wait looks for pending work (ten seconds by default).
   void SetIntervaloChecagem(std::chrono::milliseconds intervalo) { checagem_ = intervalo; }
+  // The clock the waits of refused sales are measured on (steady by default).
+  void SetRelogio(std::function<FalhasVendas::Relogio::time_point()> relogio) { relogio_ = std::move(relogio); }
   // The program version sent as emiVersao (the running program's, four
   // numbers joined by dots, unless set).
   void SetVersaoPrograma(std::string versao) { versao_ = std::move(versao); }
@@ -86,6 +88,10 @@ class TEnviaOMIE : public ServiceWorker {
   bool DoIncluirNFCe(const Venda& venda);
   // Records the sale's failure; true when it is new and is to be logged.
   bool RegistrarFalha(const Venda& venda, const std::string& mensagem);
+  // Records the sale's failure (`recusada`: Omie refused it, so it waits
+  // before its next try) and logs it when it is new.
+  void RelatarFalha(const Venda& venda, const std::string& mensagem, bool recusada);
+  FalhasVendas::Relogio::time_point Agora() const;
   // One cancellation; false with `erro` saying why it did not reach Omie.
   bool DoIncluirNFCeCancelados(int pdftId, int pdftEmprId, int pefiId, int pefiEmprId, std::string& erro);
   bool DepositoCaixinhaOmie(int caixaId, int terminalId, double valor, std::string& erro);
@@ -125,6 +131,7 @@ class TEnviaOMIE : public ServiceWorker {
   std::optional<std::stop_callback<std::function<void()>>> abortarAoParar_;
   // The sales that failed; the worker's Aviso tells the latest.
   FalhasVendas falhas_;
+  std::function<FalhasVendas::Relogio::time_point()> relogio_;
   // Till id -> the words for a deposit Omie took whose state is not written.
   std::map<int, std::string> caixasSemEstado_;
   // Till id -> the words for a deposit stopped on a movement in doubt.

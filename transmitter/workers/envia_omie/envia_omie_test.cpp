@@ -552,7 +552,9 @@ TEST_F(EnviaOmieTest, ASaleRefusedOnceGoesOutNextPassAndTheNextSaleCarriesOnlyIt
   // Order 2 is not yet in the queue; Omie refuses order 1.
   Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 1 WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1");
   fake_.respostas["IncluirNfce"] = "<cfIncluirNfceResponse><cCodStatus>5</cCodStatus></cfIncluirNfceResponse>";
+  auto agora = std::chrono::steady_clock::now();
   auto worker = NovoWorker();
+  worker->SetRelogio([&] { return agora; });
   worker->IncluirNFCE();
   ASSERT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
   {
@@ -575,7 +577,9 @@ TEST_F(EnviaOmieTest, ASaleRefusedOnceGoesOutNextPassAndTheNextSaleCarriesOnlyIt
   EXPECT_EQ(Valor("SELECT COALESCE(NTFI_OMIE_CUPOM_ID, 'nulo') FROM NOTAS_FISCAIS WHERE NTFI_ID = 1 AND NTFI_EMPR_ID = 1"),
             "nulo");
 
-  // Next pass: Omie takes both; order 2 goes out after order 1.
+  // Next pass once the refused sale's wait is over: Omie takes both; order
+  // 2 goes out after order 1.
+  agora += std::chrono::minutes(1);
   Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 0 WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1");
   fake_.respostas["IncluirNfce"] =
       "<cfIncluirNfceResponse><idCupom>9001</idCupom><idLote>77</idLote><cCodStatus>0</cCodStatus></cfIncluirNfceResponse>";
@@ -719,18 +723,18 @@ TEST_F(EnviaOmieTest, RefusedOrFailedSaleStaysPending) {
   struct Caso {
     const char* nome;
     std::function<void(FakeOmie&)> preparar;
-    std::string cabecalhoLog;  // "" when nothing is logged
+    std::string motivo;
   };
-  // A refused status is logged nowhere; a failure is logged under the
-  // program file's name.
+  // A refused status and a failure are both logged under the program
+  // file's name, with their reason.
   const std::string programa = platform::ExecutavelAtual().filename().string();
   ASSERT_FALSE(programa.empty());
+  const std::string cabecalhoLog = "[Bpl: " + programa + " / Procedure: DoIncluirNFCe / Error: ";
   const Caso casos[] = {
       {"status", [](FakeOmie& f) {
          f.respostas["IncluirNfce"] = "<cfIncluirNfceResponse><cCodStatus>5</cCodStatus></cfIncluirNfceResponse>";
-       }, ""},
-      {"falha", [](FakeOmie& f) { f.faltas["IncluirNfce"] = "ERROR: chave inválida"; },
-       "[Bpl: " + programa + " / Procedure: DoIncluirNFCe / Error: "},
+       }, "O Omie recusou a venda com o status 5."},
+      {"falha", [](FakeOmie& f) { f.faltas["IncluirNfce"] = "ERROR: chave inválida"; }, "ERROR: chave inválida"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -743,13 +747,9 @@ TEST_F(EnviaOmieTest, RefusedOrFailedSaleStaysPending) {
     EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "0");
     EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucesso), 0);
     const std::string log = Log();
-    if (c.cabecalhoLog.empty()) {
-      EXPECT_EQ(log.find("Pedido Número: 2 -> "), std::string::npos) << log;
-    } else {
-      const size_t linha = log.find(c.cabecalhoLog);
-      ASSERT_NE(linha, std::string::npos) << log;
-      EXPECT_NE(log.find("] - Pedido Número: 2 -> ERROR: chave inválida", linha), std::string::npos) << log;
-    }
+    const size_t linha = log.find(cabecalhoLog);
+    ASSERT_NE(linha, std::string::npos) << log;
+    EXPECT_NE(log.find("] - Pedido Número: 2 -> " + c.motivo, linha), std::string::npos) << log;
   }
 }
 
@@ -973,6 +973,67 @@ TEST_F(VendaQuebradaOmieTest, ABrokenSaleIsTriedInEveryPassLoggedOnceAndSentOnce
   EXPECT_EQ(Ocorrencias(Log(), "Pedido Número: 2 -> "), 2);
 }
 
+// A sale Omie refuses (a status other than 0) is not sent again at every
+// pass: while it reads the same it waits 1, 2, 4 ... minutes; its reason is
+// logged once for each new answer and shown on the tile; a sale that changes
+// goes out at once.
+class VendaRecusadaOmieTest : public EnviaOmieTest {};
+
+TEST_F(VendaRecusadaOmieTest, ASaleOmieRefusesWaitsBeforeEachNewTryAndItsReasonIsLoggedOncePerAnswer) {
+  const auto recusa = [&](const std::string& descricao) {
+    fake_.respostas["IncluirNfce"] =
+        "<cfIncluirNfceResponse><cCodStatus>1</cCodStatus><cDesStatus>" + descricao +
+        "</cDesStatus></cfIncluirNfceResponse>";
+  };
+  recusa("Produto [1] não cadastrado no Omie");
+  auto agora = std::chrono::steady_clock::now();
+  auto worker = NovoWorker();
+  worker->SetRelogio([&] { return agora; });
+  for (int i = 0; i < 6; ++i) worker->IncluirNFCE();
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
+  const std::string motivo = "Pedido Número: 2 -> O Omie recusou a venda com o status 1: Produto [1] não cadastrado no Omie";
+  EXPECT_EQ(Ocorrencias(Log(), motivo), 1) << Log();
+  EXPECT_NE(worker->Aviso().find("O Omie ainda não recebeu a venda do pedido 2:\nO Omie recusou a venda com o status 1: "
+                                 "Produto [1] não cadastrado no Omie"),
+            std::string::npos)
+      << worker->Aviso();
+  EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "0");
+
+  // One minute after the first refusal, two after the second.
+  agora += std::chrono::seconds(59);
+  worker->IncluirNFCE();
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
+  agora += std::chrono::seconds(2);
+  worker->IncluirNFCE();
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 2u);
+  agora += std::chrono::seconds(61);
+  worker->IncluirNFCE();
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 2u);
+  agora += std::chrono::seconds(60);
+  worker->IncluirNFCE();
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 3u);
+  EXPECT_EQ(Ocorrencias(Log(), motivo), 1) << Log();
+
+  // Another answer is logged once more.
+  recusa("Cliente não cadastrado");
+  agora += std::chrono::minutes(4);
+  for (int i = 0; i < 3; ++i) worker->IncluirNFCE();
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 4u);
+  EXPECT_EQ(Ocorrencias(Log(), "Pedido Número: 2 -> O Omie recusou a venda com o status 1: Cliente não cadastrado"), 1)
+      << Log();
+
+  // The sale changed (its client's Omie code): it goes out at once.
+  fake_.respostas["IncluirNfce"] =
+      "<cfIncluirNfceResponse><idCupom>9004</idCupom><idLote>80</idLote><cCodStatus>0</cCodStatus>"
+      "</cfIncluirNfceResponse>";
+  Executar("UPDATE CLIENTES SET CLIE_OMIE_ID = '777002' WHERE CLIE_ID = 2 AND CLIE_EMPR_ID = 1");
+  worker->IncluirNFCE();
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 5u);
+  EXPECT_EQ(Valor("SELECT NTFI_OMIE_CUPOM_ID FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "9004");
+  EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "1");
+  EXPECT_EQ(worker->Aviso(), "");
+}
+
 class EnviaOmieCanceladoTest : public EnviaOmieTest {
  protected:
   void SetUp() override {
@@ -1137,6 +1198,40 @@ TEST_F(CancelamentoOmieDitoTest, ACancellationThatLeftTheQueueByAnotherRoadLeave
   EXPECT_TRUE(ate([&] { return worker->Aviso().find(dito) == std::string::npos; })) << worker->Aviso();
   worker->Terminate();
   worker->WaitFor();
+}
+
+// A cancellation Omie took but whose answer was lost goes out again, and
+// Omie answers that the note is already cancelled: that settles it, recorded
+// once, and it is not sent again; the lost answer's reason is in the log.
+class CancelamentoJaNoOmieTest : public EnviaOmieCanceladoTest {};
+
+TEST_F(CancelamentoJaNoOmieTest, ACancellationWhoseAnswerWasLostIsSettledByOmiesAlreadyCancelled) {
+  fake_.respostas["CancelarNFCE"] =
+      "<cfCancelarNfceResponse><nIdCupom>5005</nIdCupom><cCodStatus>0</cCodStatus></cfCancelarNfceResponse>";
+  fake_.respostasPerdidas["CancelarNFCE"] = 1;
+  auto worker = NovoWorker();
+  worker->IncluirNFCECancelados();
+  EXPECT_EQ(fake_.Chamadas("CancelarNFCE"), 1u);
+  EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = 4 AND PDFT_EMPR_ID = 1"), "1");
+  const std::string dito = "#DoIncluirNFCeCancelados# O Omie ainda não recebeu o cancelamento da venda do pedido 4:\n";
+  EXPECT_EQ(Ocorrencias(Log(), dito), 1) << Log();
+
+  fake_.respostas.clear();
+  fake_.faltas["CancelarNFCE"] = "ERROR: A NFC-e informada já está cancelada!";
+  for (int i = 0; i < 3; ++i) worker->IncluirNFCECancelados();
+  EXPECT_EQ(fake_.Chamadas("CancelarNFCE"), 2u);
+  EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = 4 AND PDFT_EMPR_ID = 1"), "2");
+  EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 2 AND PEFI_EMPR_ID = 1"), "1");
+  EXPECT_EQ(Valor("SELECT NTFI_OMIE_CUPOM_ID FROM NOTAS_FISCAIS WHERE NTFI_PEDIDO = 4 AND NTFI_PEDIDO_EMPRESA = 1"),
+            "5005");
+  EXPECT_EQ(worker->ContarCuponsCancelados(), 0);
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieAguardandoCancelados), 0);
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieSucessoCancelados), 1);
+  EXPECT_EQ(worker->Aviso(), "");
+  const std::string log = Log();
+  EXPECT_EQ(Ocorrencias(log, "Cancelamento já recebido anteriormente pelo Omie.. marcando no Varejon"), 1) << log;
+  EXPECT_EQ(Ocorrencias(log, "#sucesso_envio pedido cancelado número:4#"), 1) << log;
+  EXPECT_EQ(Ocorrencias(log, dito), 1) << log;
 }
 
 TEST_F(EnviaOmieTest, OrderWithoutTillSaleIsNotFoundForCancellation) {

@@ -4,12 +4,29 @@
 
 namespace transmitter {
 
-bool FalhasVendas::Registrar(const Venda& venda, const std::string& leitura, const std::string& mensagem) {
+std::chrono::seconds FalhasVendas::Espera(int recusas) {
+  if (recusas <= 0) return std::chrono::seconds(0);
+  constexpr std::chrono::seconds kMaxima = std::chrono::minutes(15);
+  std::chrono::seconds espera = std::chrono::minutes(1);
+  for (int i = 1; i < recusas && espera < kMaxima; ++i) espera *= 2;
+  return std::min(espera, kMaxima);
+}
+
+bool FalhasVendas::Registrar(const Venda& venda, const std::string& leitura, const std::string& mensagem,
+                             bool recusada, Relogio::time_point agora) {
   const auto achado = falhas_.find(venda);
   const bool repetida =
       achado != falhas_.end() && achado->second.leitura == leitura && achado->second.mensagem == mensagem;
-  falhas_[venda] = {leitura, mensagem, ++ultima_};
+  const int anteriores = repetida && achado->second.recusada ? achado->second.seguidas : 0;
+  const int seguidas = recusada ? anteriores + 1 : 0;
+  falhas_[venda] = {leitura, mensagem, ++ultima_, recusada, seguidas, agora + Espera(seguidas)};
   return !repetida;
+}
+
+bool FalhasVendas::PodeEnviar(const Venda& venda, const std::string& leitura, Relogio::time_point agora) const {
+  const auto achado = falhas_.find(venda);
+  if (achado == falhas_.end() || !achado->second.recusada || achado->second.leitura != leitura) return true;
+  return agora >= achado->second.proxima;
 }
 
 void FalhasVendas::Esquecer(const Venda& venda) { falhas_.erase(venda); }
@@ -34,7 +51,11 @@ std::string FalhasVendas::Aviso() const {
     mensagem += m[i] == '\r' ? '\n' : m[i];
   }
   std::string texto = "O Omie ainda não recebeu a venda do pedido " + std::to_string(ultima->first.pedido) + ":\n" +
-                      mensagem + "\nEla é enviada de novo a cada ciclo; corrigido o motivo, ela segue sozinha.";
+                      mensagem +
+                      (ultima->second.recusada
+                           ? "\nEla é enviada de novo em até 15 minutos (logo, se a venda mudar); corrigido o motivo, "
+                             "ela segue sozinha."
+                           : "\nEla é enviada de novo a cada ciclo; corrigido o motivo, ela segue sozinha.");
   if (falhas_.size() > 1) {
     const size_t outras = falhas_.size() - 1;
     texto += "\nMais " + std::to_string(outras) + (outras == 1 ? " venda também aguarda" : " vendas também aguardam") +
