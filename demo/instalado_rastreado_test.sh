@@ -28,13 +28,9 @@
 set -uo pipefail
 fonte=$1
 build=$2
-if [ "$(id -u)" != 0 ]; then
-  echo "SKIPPED: a instalação rastreada precisa de root (outro usuário com setpriv)"
-  exit 77
-fi
-for ferramenta in strace setpriv isql-fb python3; do
-  command -v "$ferramenta" >/dev/null || { echo "FALHOU: $ferramenta ausente (scripts/install-deps.sh)"; exit 1; }
-done
+. "$fonte/platform/testing/teste_de_root.sh"
+teste_precisa_root "a instalação rastreada precisa de root (outro usuário com setpriv)"
+teste_precisa strace setpriv isql-fb python3
 inicio=$SECONDS
 raiz=$(mktemp -d /tmp/varejon-rastreado.XXXXXX)
 simulador=
@@ -49,8 +45,6 @@ encerrar() {
 }
 trap encerrar EXIT
 chmod 755 "$raiz"
-falhou=0
-falha() { echo "FALHOU: $*"; falhou=1; }
 
 # ---- The guide's administrator block, as written ---------------------------------
 servidor_firebird_inicia "$raiz/servidor" || { echo "FALHOU: o servidor de teste não começou"; exit 1; }

@@ -18,24 +18,10 @@
 set -uo pipefail
 fonte=$1
 build=$2
-if [ "$(id -u)" != 0 ]; then
-  echo "SKIPPED: o grupo inventado e o rastro do script precisam de root"
-  exit 77
-fi
-for ferramenta in strace isql-fb python3 fbsvcmgr; do
-  command -v "$ferramenta" >/dev/null || { echo "FALHOU: $ferramenta ausente (scripts/install-deps.sh)"; exit 1; }
-done
-raiz=$(mktemp -d)
-chmod 755 "$raiz"
-. "$fonte/platform/testing/servidor_firebird.sh"
-encerrar() {
-  servidor_firebird_para
-  rm -rf "$raiz"
-}
-trap encerrar EXIT
-falhou=0
-falha() { echo "FALHOU: $*"; falhou=1; }
-servidor_firebird_inicia "$raiz/servidor" || { echo "FALHOU: o servidor de teste não começou"; exit 1; }
+. "$fonte/platform/testing/teste_de_root.sh"
+teste_precisa_root "o grupo inventado e o rastro do script precisam de root"
+teste_precisa strace isql-fb python3 fbsvcmgr
+teste_raiz_com_servidor
 
 GRUPO=46901
 export GRUPO

@@ -18,6 +18,8 @@ import os
 import re
 import sys
 
+from rastro_strace import argumentos, texto_de
+
 programa, rastro, raiz = sys.argv[1], sys.argv[2], os.path.realpath(sys.argv[3])
 permitidas = [os.path.realpath(p) for p in sys.argv[4:]]
 fora_permitidas = ["/tmp", "/var/tmp", "/dev/shm", "/dev", "/proc"]
@@ -25,42 +27,6 @@ fora_permitidas = ["/tmp", "/var/tmp", "/dev/shm", "/dev", "/proc"]
 LINHA = re.compile(r'^(\w+)\((.*)\)\s+=\s+(-?\d+|\?)(.*)$')
 CWD = re.compile(r'AT_FDCWD<([^>]*)>')
 WRITE_FLAGS = ("O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_TMPFILE")
-
-
-def argumentos(texto):
-    """Splits the call's arguments at top-level commas, keeping quoted text."""
-    partes, atual, aspas, escape, nivel = [], "", False, False, 0
-    for c in texto:
-        if aspas:
-            atual += c
-            if escape:
-                escape = False
-            elif c == "\\":
-                escape = True
-            elif c == '"':
-                aspas = False
-            continue
-        if c == '"':
-            aspas = True
-        elif c in "{[<":
-            nivel += 1
-        elif c in "}]>":
-            nivel -= 1
-        elif c == "," and nivel == 0:
-            partes.append(atual.strip())
-            atual = ""
-            continue
-        atual += c
-    if atual.strip():
-        partes.append(atual.strip())
-    return partes
-
-
-def texto(arg):
-    m = re.match(r'^"(.*)"(\.\.\.)?$', arg, re.S)
-    if not m:
-        return None
-    return bytes(m.group(1), "utf-8").decode("unicode_escape").encode("latin-1").decode("utf-8", "replace")
 
 
 def pasta_de(arg, cwd):
@@ -115,35 +81,35 @@ for pid, bruta in linhas:
         args = argumentos(args_texto)
         if chamada in ("chdir", "fchdir") and resultado == "0":
             feita = re.match(r'^-?\d+<(.*)>$', args[0]) if chamada == "fchdir" else None
-            cwds[pid] = feita.group(1) if feita else resolve(texto(args[0]), cwd)
+            cwds[pid] = feita.group(1) if feita else resolve(texto_de(args[0]), cwd)
             continue
         alvos = []
         if chamada in ("open", "creat"):
             flags = args[1] if len(args) > 1 else ""
             if chamada == "creat" or any(x in flags for x in WRITE_FLAGS):
-                alvos.append(resolve(texto(args[0]), cwd))
+                alvos.append(resolve(texto_de(args[0]), cwd))
         elif chamada in ("openat", "openat2"):
             flags = args[2] if len(args) > 2 else ""
             if any(x in flags for x in WRITE_FLAGS):
                 ret = re.match(r'^<([^>]*)>', resto.strip()) if resultado not in ("?",) and not resultado.startswith("-") else None
-                alvos.append(ret.group(1) if ret else resolve(texto(args[1]), pasta_de(args[0], cwd)))
+                alvos.append(ret.group(1) if ret else resolve(texto_de(args[1]), pasta_de(args[0], cwd)))
         elif chamada in ("mkdir", "rmdir", "unlink", "chmod", "truncate", "chown", "lchown", "mknod"):
-            alvos.append(resolve(texto(args[0]), cwd))
+            alvos.append(resolve(texto_de(args[0]), cwd))
         elif chamada in ("mkdirat", "unlinkat", "fchmodat", "fchownat", "mknodat"):
-            alvos.append(resolve(texto(args[1]), pasta_de(args[0], cwd)))
+            alvos.append(resolve(texto_de(args[1]), pasta_de(args[0], cwd)))
         elif chamada in ("rename", "link", "symlink"):
             if chamada == "rename":
-                alvos.append(resolve(texto(args[0]), cwd))
-            alvos.append(resolve(texto(args[1]), cwd))
+                alvos.append(resolve(texto_de(args[0]), cwd))
+            alvos.append(resolve(texto_de(args[1]), cwd))
         elif chamada in ("renameat", "renameat2"):
-            alvos.append(resolve(texto(args[1]), pasta_de(args[0], cwd)))
-            alvos.append(resolve(texto(args[3]), pasta_de(args[2], cwd)))
+            alvos.append(resolve(texto_de(args[1]), pasta_de(args[0], cwd)))
+            alvos.append(resolve(texto_de(args[3]), pasta_de(args[2], cwd)))
         elif chamada == "linkat":
             # The new name is what is made; a file linked from /proc/self/fd
             # was made elsewhere and is judged there.
-            alvos.append(resolve(texto(args[3]), pasta_de(args[2], cwd)))
+            alvos.append(resolve(texto_de(args[3]), pasta_de(args[2], cwd)))
         elif chamada == "symlinkat":
-            alvos.append(resolve(texto(args[2]), pasta_de(args[1], cwd)))
+            alvos.append(resolve(texto_de(args[2]), pasta_de(args[1], cwd)))
         for alvo in alvos:
             if alvo is None:
                 falhas.append("%s: %s sem pasta conhecida: %s" % (programa, chamada, bruta.strip()))

@@ -32,6 +32,8 @@ import re
 import struct
 import sys
 
+from rastro_strace import argumentos, texto_de
+
 LINHA = re.compile(r"^(\d+) +(.*)$")
 RETOMADA = re.compile(r"^<\.\.\. (\w+) resumed>(.*)$")
 CHAMADA = re.compile(r"^(\w+)\((.*)\) += (-?\d+|\?)")
@@ -56,40 +58,6 @@ def chamadas(caminho):
             c = CHAMADA.match(resto)
             if c:
                 yield pid, c.group(1), c.group(2), c.group(3)
-
-
-def argumentos(texto):
-    """The call's arguments, split at the top-level commas."""
-    partes, atual, nivel, aspas, escape = [], "", 0, False, False
-    for ch in texto:
-        if aspas:
-            atual += ch
-            if escape:
-                escape = False
-            elif ch == "\\":
-                escape = True
-            elif ch == '"':
-                aspas = False
-            continue
-        if ch == '"':
-            aspas = True
-        elif ch in "{[(<":
-            nivel += 1
-        elif ch in "}])>":
-            nivel -= 1
-        elif ch == "," and nivel == 0:
-            partes.append(atual.strip())
-            atual = ""
-            continue
-        atual += ch
-    if atual.strip():
-        partes.append(atual.strip())
-    return partes
-
-
-def texto_de(arg):
-    m = re.match(r'^"(.*)"', arg)
-    return bytes(m.group(1), "utf-8").decode("unicode_escape").encode("latin-1").decode("utf-8", "replace") if m else None
 
 
 def bytes_de(arg):

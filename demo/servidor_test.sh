@@ -19,13 +19,9 @@
 set -uo pipefail
 fonte=$1
 build=$2
-if [ "$(id -u)" != 0 ]; then
-  echo "SKIPPED: dois usuários do sistema precisam de root (setpriv)"
-  exit 77
-fi
-for ferramenta in setpriv isql-fb python3 fbsvcmgr strace; do
-  command -v "$ferramenta" >/dev/null || { echo "FALHOU: $ferramenta ausente (scripts/install-deps.sh)"; exit 1; }
-done
+. "$fonte/platform/testing/teste_de_root.sh"
+teste_precisa_root "dois usuários do sistema precisam de root (setpriv)"
+teste_precisa setpriv isql-fb python3 fbsvcmgr strace
 raiz=$(mktemp -d)
 chmod 755 "$raiz"
 . "$fonte/platform/testing/servidor_firebird.sh"
@@ -38,8 +34,6 @@ encerrar() {
   rm -rf "$raiz"
 }
 trap encerrar EXIT
-falhou=0
-falha() { echo "FALHOU: $*"; falhou=1; }
 servidor_firebird_inicia "$raiz/servidor" || { echo "FALHOU: o servidor de teste não começou"; exit 1; }
 
 GRUPO=46701

@@ -13,18 +13,12 @@
 set -uo pipefail
 fonte=$1
 build=$2
-if [ "$(id -u)" != 0 ]; then
-  echo "SKIPPED: um usuário do sistema inventado precisa de root (setpriv)"
-  exit 77
-fi
-for ferramenta in setpriv isql-fb fbstat; do
-  command -v "$ferramenta" >/dev/null || { echo "FALHOU: $ferramenta ausente (scripts/install-deps.sh)"; exit 1; }
-done
+. "$fonte/platform/testing/teste_de_root.sh"
+teste_precisa_root "um usuário do sistema inventado precisa de root (setpriv)"
+teste_precisa setpriv isql-fb fbstat
 raiz=$(mktemp -d)
 chmod 755 "$raiz"
 trap 'rm -rf "$raiz"' EXIT
-falhou=0
-falha() { echo "FALHOU: $*"; falhou=1; }
 U=46831
 casa=$raiz/casa
 install -d -o $U -g $U -m 700 "$casa"

@@ -82,6 +82,22 @@ struct Caso {
   const char* causa;
 };
 
+// The program in `pasta` (bin/) as installed: a copy when it reads its ini
+// beside itself, and for dbupgrader the update database beside bin/, which it
+// checks before the shop's. Returns what to run.
+fs::path Instala(const Programa& programa, const fs::path& pasta) {
+  fs::path executavel = programa.executavel;
+  if (programa.copiar) {
+    executavel = pasta / programa.executavel.filename();
+    fs::copy_file(programa.executavel, executavel);
+  }
+  if (std::string(programa.nome) == "dbupgrader") {
+    fs::create_directories(pasta.parent_path() / "dbupdate");
+    fs::copy_file(VAREJON_UPDATE_DB, pasta.parent_path() / "dbupdate" / "varejon.gdb");
+  }
+  return executavel;
+}
+
 TEST(StartupErrors, EachProgramSaysWhyTheDatabaseDidNotOpenAndEndsWithAnError) {
   const Programa programas[] = {
       {"uplinker", UPLINKER_EXE, "ATENÇÃO\n\n\nNão foi possível conectar no Varejon.\n\n", true},
@@ -102,16 +118,7 @@ TEST(StartupErrors, EachProgramSaysWhyTheDatabaseDidNotOpenAndEndsWithAnError) {
         {"não é banco", (raiz / "Notas.TXT").string(), "o arquivo não é um banco de dados do Firebird."},
         {"servidor calado", "127.0.0.1/1:/srv/Loja/VAREJON.fdb", "o servidor do banco de dados não responde."},
     };
-    fs::path executavel = programa.executavel;
-    if (programa.copiar) {
-      executavel = pasta / programa.executavel.filename();
-      fs::copy_file(programa.executavel, executavel);
-    }
-    if (std::string(programa.nome) == "dbupgrader") {
-      // As installed: the update database beside bin/, which dbupgrader checks before the shop's.
-      fs::create_directories(pasta.parent_path() / "dbupdate");
-      fs::copy_file(VAREJON_UPDATE_DB, pasta.parent_path() / "dbupdate" / "varejon.gdb");
-    }
+    const fs::path executavel = Instala(programa, pasta);
     for (const Caso& caso : casos) {
       SCOPED_TRACE(std::string(programa.nome) + ", " + caso.nome);
       fs::remove(pasta / "varejon.ini");
@@ -189,14 +196,8 @@ TEST(StartupErrors, AUserOutsideTheGroupIsToldTheSettingsCannotBeReadAndByWhichG
     for (const fs::path& p : {raiz.Path(), raiz / "Loja Modelo", pasta}) fs::permissions(p, fs::perms(0755));
     ASSERT_EQ(::chown(casa.c_str(), platform::testing::kUsuarioB, platform::testing::kUsuarioB), 0);
     fs::permissions(casa, fs::perms(0700));
-    fs::path executavel = programa.executavel;
-    if (programa.copiar) {
-      executavel = pasta / programa.executavel.filename();
-      fs::copy_file(programa.executavel, executavel);
-    }
+    const fs::path executavel = Instala(programa, pasta);
     if (std::string(programa.nome) == "dbupgrader") {
-      fs::create_directories(pasta.parent_path() / "dbupdate");
-      fs::copy_file(VAREJON_UPDATE_DB, pasta.parent_path() / "dbupdate" / "varejon.gdb");
       fs::permissions(pasta.parent_path() / "dbupdate", fs::perms(0755));
       fs::permissions(pasta.parent_path() / "dbupdate" / "varejon.gdb", fs::perms(0644));
     }

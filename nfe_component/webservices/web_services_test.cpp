@@ -45,6 +45,20 @@ std::string XmlNFCe(int numero = 1) {
   return w.Gerador().ArquivoFormatoXML();
 }
 
+// The distribution service's answer with one note summary, packed (gzip, then
+// base64) as the authority packs it.
+Roteiro DistribuicaoDeUmResumo() {
+  const std::string resumo =
+      std::string("<resNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"1.01\"><chNFe>" +
+      "35240112345678000195550010000000011123456780</chNFe><CNPJ>11222333000181</CNPJ><xNome>FORNECEDOR</xNome>"
+      "<IE>110042490114</IE><dhEmi>2024-01-15T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>10.00</vNF>"
+      "<digVal>abc=</digVal><dhRecbto>2024-01-15T10:00:05-03:00</dhRecbto><nProt>135240000000001</nProt>"
+      "<cSitNFe>1</cSitNFe></resNFe>";
+  Roteiro distribuicao;
+  distribuicao.docZips.push_back({"resNFe_v1.01.xsd", CodificarBase64(CompactarGzip(resumo))});
+  return distribuicao;
+}
+
 class WebServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -1436,14 +1450,7 @@ TEST_F(DocumentosSalvosTest, RegisterQueryCscAndDistributionSaveEachDocumentUnde
   ws.AdministrarCSCNFCe.raizCNPJ = "12345678";
   ws.AdministrarCSCNFCe.indOp = iocNovo;
   ASSERT_TRUE(ws.AdministrarCSCNFCe.ExecutarServico());
-  const std::string resumo =
-      std::string("<resNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"1.01\"><chNFe>" +
-      "35240112345678000195550010000000011123456780</chNFe><CNPJ>11222333000181</CNPJ><xNome>FORNECEDOR</xNome>"
-      "<IE>110042490114</IE><dhEmi>2024-01-15T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>10.00</vNF>"
-      "<digVal>abc=</digVal><dhRecbto>2024-01-15T10:00:05-03:00</dhRecbto><nProt>135240000000001</nProt>"
-      "<cSitNFe>1</cSitNFe></resNFe>";
-  Roteiro distribuicao;
-  distribuicao.docZips.push_back({"resNFe_v1.01.xsd", CodificarBase64(CompactarGzip(resumo))});
+  const Roteiro distribuicao = DistribuicaoDeUmResumo();
   fake_.ProximaResposta("NFeDistribuicaoDFe", distribuicao);
   c.Geral().SetModeloDF(moNFe);
   ws.DistribuicaoDFe.CNPJCPF = teste::kCnpjCertificado;
@@ -1878,14 +1885,7 @@ TEST_F(WebServicesTest, RegisterQueryCscAdministrationAndDistributionRoundTrips)
   EXPECT_EQ(ws.AdministrarCSCNFCe.ElementoCabecalho, "nfeCabecMsg");
 
   // Distribution: one note summary packed by the test.
-  const std::string resumo =
-      std::string("<resNFe xmlns=\"") + kNamespaceNFe + "\" versao=\"1.01\"><chNFe>" +
-      "35240112345678000195550010000000011123456780</chNFe><CNPJ>11222333000181</CNPJ><xNome>FORNECEDOR</xNome>"
-      "<IE>110042490114</IE><dhEmi>2024-01-15T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>10.00</vNF>"
-      "<digVal>abc=</digVal><dhRecbto>2024-01-15T10:00:05-03:00</dhRecbto><nProt>135240000000001</nProt>"
-      "<cSitNFe>1</cSitNFe></resNFe>";
-  Roteiro distribuicao;
-  distribuicao.docZips.push_back({"resNFe_v1.01.xsd", CodificarBase64(CompactarGzip(resumo))});
+  const Roteiro distribuicao = DistribuicaoDeUmResumo();
   fake_.ProximaResposta("NFeDistribuicaoDFe", distribuicao);
   nfe_.Configuracoes().Geral().SetModeloDF(moNFe);
   ws.DistribuicaoDFe.CNPJCPF = teste::kCnpjCertificado;

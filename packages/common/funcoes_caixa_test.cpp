@@ -9,6 +9,7 @@
 #include "packages/common/testing/test_host.h"
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
 #include "shared/funcoes/operation_scope.h"
@@ -265,17 +266,7 @@ class EstornoEntreEstacoesTest : public CashAndStockTest {
     return s.Fetch() && s.Get(0).AsInteger() > 0;
   }
 
-  std::string Linhas(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement s(t, sql);
-    s.Execute();
-    std::string out;
-    while (s.Fetch()) {
-      for (int i = 0; i < s.ColumnCount(); ++i) out += (i ? "|" : "") + db::FormatValue(s.Get(i));
-      out += "\n";
-    }
-    return out;
-  }
+  std::string Linhas(const std::string& sql) { return db::testing::Linhas(host_.Conexao(), sql); }
 };
 
 TEST_F(EstornoEntreEstacoesTest, TheSecondOfTwoSimultaneousReversalsRefusesAndTheMoneyLeavesOnce) {

@@ -17,6 +17,21 @@ int64_t Inteiro(const db::Value& v) {
   return std::stoll(db::FormatValue(v));
 }
 
+// The engine's own words first (for whoever supports the shop), then which
+// number was not saved.
+void AlertaErroAoSalvar(TFuncoes& f, const char* descricao, const std::exception& e) {
+  f.Alerta(e.what(), platform::kAlertaInformacao);
+  f.Alerta(std::string("Erro ao salvar ") + descricao + ".", platform::kAlertaErro);
+}
+
+// A number below the current one lets used numbers be issued again: the
+// person says so knowingly.
+bool AceitaNumeroMenor(TFuncoes& f, int64_t valor, int64_t atual) {
+  return f.Alerta("O número informado (" + std::to_string(valor) + ") é menor que o atual (" + std::to_string(atual) +
+                      "). Números já usados podem ser emitidos de novo. Deseja continuar?",
+                  platform::kAlertaAviso, true) == platform::kMrYes;
+}
+
 }  // namespace
 
 std::string NumeracaoNfe::Generator(Numeracao n) const {
@@ -68,8 +83,7 @@ bool NumeracaoNfe::Restart(Numeracao n, int64_t valor) {
     f.SetGenerator(nome, valor);
     return true;
   } catch (const std::exception& e) {
-    f.Alerta(e.what(), platform::kAlertaInformacao);
-    f.Alerta(std::string("Erro ao salvar ") + Descricao(n) + ".", platform::kAlertaErro);
+    AlertaErroAoSalvar(f, Descricao(n), e);
     return false;
   }
 }
@@ -80,18 +94,14 @@ bool NumeracaoNfe::Confirma(Numeracao n, int64_t valor) {
   try {
     atual = Atual(n);
   } catch (const std::exception& e) {
-    f.Alerta(e.what(), platform::kAlertaInformacao);
-    f.Alerta(std::string("Erro ao salvar ") + Descricao(n) + ".", platform::kAlertaErro);
+    AlertaErroAoSalvar(f, Descricao(n), e);
     return false;
   }
   if (valor == atual) {
     pendentes_.erase(n);
     return true;
   }
-  if (valor < atual &&
-      f.Alerta("O número informado (" + std::to_string(valor) + ") é menor que o atual (" + std::to_string(atual) +
-                   "). Números já usados podem ser emitidos de novo. Deseja continuar?",
-               platform::kAlertaAviso, true) != platform::kMrYes) {
+  if (valor < atual && !AceitaNumeroMenor(f, valor, atual)) {
     pendentes_.erase(n);
     return true;
   }
@@ -145,18 +155,14 @@ bool NumeracaoNfe::Grava() {
     try {
       atual = Atual(n);
     } catch (const std::exception& e) {
-      f.Alerta(e.what(), platform::kAlertaInformacao);
-      f.Alerta(std::string("Erro ao salvar ") + Descricao(n) + ".", platform::kAlertaErro);
+      AlertaErroAoSalvar(f, Descricao(n), e);
       return false;
     }
     // Numbers drawn since the person confirmed may now lie above the value.
     const bool perguntar = pendente.valor < atual && pendente.valor >= pendente.atualAoConfirmar;
     const bool grava =
         pendente.valor != atual &&
-        (!perguntar || f.Alerta("O número informado (" + std::to_string(pendente.valor) + ") é menor que o atual (" +
-                                    std::to_string(atual) +
-                                    "). Números já usados podem ser emitidos de novo. Deseja continuar?",
-                                platform::kAlertaAviso, true) == platform::kMrYes);
+        (!perguntar || AceitaNumeroMenor(f, pendente.valor, atual));
     if (grava && !Restart(n, pendente.valor)) return false;
     pendentes_.erase(n);
   }

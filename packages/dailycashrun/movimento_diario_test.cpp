@@ -13,6 +13,7 @@
 #include "packages/common/testing/test_host.h"
 #include "packages/dailycashrun/cenario_teste.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/test_application.h"
 
@@ -42,17 +43,7 @@ class MovimentoDiarioTest : public ::testing::Test {
     return s.GetText(0).value_or("<null>");
   }
   // Every row of `sql`, columns as display text joined by "|", one row a line.
-  std::string Linhas(const std::string& sql) {
-    db::Transaction t(host_->Conexao());
-    db::Statement s(t, sql);
-    s.Execute();
-    std::string out;
-    while (s.Fetch()) {
-      for (int i = 0; i < s.ColumnCount(); ++i) out += (i ? "|" : "") + db::FormatValue(s.Get(i));
-      out += "\n";
-    }
-    return out;
-  }
+  std::string Linhas(const std::string& sql) { return db::testing::Linhas(host_->Conexao(), sql); }
   // Keys far from the rows the fixtures write by hand.
   void GeradoresAltos() {
     for (const char* g : {"CONTAS_RECEBER", "CONTAS_RECEBER_MOV", "ACERTOS_CONTAS_RECEBER", "CONTAS_PAGAR",

@@ -1,6 +1,7 @@
 #include "updater/app/script_outcome.h"
 
 #include "platform/core/ascii_text.h"
+#include "updater/comparer/dbc_types.h"
 #include "updater/comparer/tbl_data.h"
 
 namespace updater::app {
@@ -8,19 +9,6 @@ namespace updater::app {
 namespace {
 
 using namespace updater::comparer;
-
-bool Writes(const TStatement& st) {
-  switch (st.StatType) {
-    case stStatement:
-    case stProcedure:
-    case stTrigger:
-    case stDescription:
-    case stInsert:
-    case stUpdate:
-    case stDelete: return true;
-    default: return false;
-  }
-}
 
 std::string FirstLine(const TStatement& st) {
   for (const auto& line : st.Lines) {
@@ -71,7 +59,7 @@ std::vector<std::string> Written(const TCustomSQLExec& exec, Keep keep) {
   for (int i = 0; i < exec.GetStatementCount(); ++i) {
     const TStatement* st = exec.GetStatement(i);
     if (!st->ErrorText.empty()) break;  // the script stopped here
-    if (st->Skip || !Writes(*st) || !keep(*st)) continue;
+    if (st->Skip || !IsExecutableStatType(st->StatType) || !keep(*st)) continue;
     lines.push_back(FirstLine(*st));
   }
   return lines;

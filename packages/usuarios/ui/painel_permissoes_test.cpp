@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include <QBuffer>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSize>
 #include <QToolButton>
 
 #include "packages/common/testing/test_host.h"
@@ -23,6 +25,26 @@ namespace {
 
 namespace db = platform::db;
 
+// Maria (user 10) opened over the menu the test inserted, her permissions
+// panel made and shown (resized first when a size is given), as the users
+// editor shows it.
+struct PainelDaMaria {
+  explicit PainelDaMaria(testing::TestHost& host, QSize tamanho = QSize()) {
+    db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO USUARIO (USER_ID, USER_LOGIN) VALUES (10, 'MARIA')");
+    dm = std::make_unique<TdmUsuario>(host.Funcoes());
+    dm->AbreUsuario(10, 1);
+    arvore = std::make_unique<ArvorePermissoes>(*dm);
+    arvore->Carrega();
+    painel = std::make_unique<PainelPermissoes>(*arvore);
+    if (tamanho.isValid()) painel->resize(tamanho);
+    painel->CriaControlePrincipal();
+    painel->show();
+  }
+  std::unique_ptr<TdmUsuario> dm;
+  std::unique_ptr<ArvorePermissoes> arvore;
+  std::unique_ptr<PainelPermissoes> painel;
+};
+
 TEST(PainelPermissoesTest, PagesAndBoxesFollowTheMenuAndTickingAnOptionChecksItsModuleAndDependants) {
   testing::TestHost host;
   host.Funcoes().SetIdProdutoVarejon(7);
@@ -31,14 +53,9 @@ TEST(PainelPermissoesTest, PagesAndBoxesFollowTheMenuAndTickingAnOptionChecksIts
   InsereMenu(host, {100, 10, "Incluir", false});
   InsereMenu(host, {1000, 100, "Pessoa", false});
   InsereMenu(host, {11, 1, "Sem pacote", false});
-  db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO USUARIO (USER_ID, USER_LOGIN) VALUES (10, 'MARIA')");
-  TdmUsuario dm(host.Funcoes());
-  dm.AbreUsuario(10, 1);
-  ArvorePermissoes arvore(dm);
-  arvore.Carrega();
-  PainelPermissoes painel(arvore);
-  painel.CriaControlePrincipal();
-  painel.show();
+  const PainelDaMaria maria(host);
+  TdmUsuario& dm = *maria.dm;
+  PainelPermissoes& painel = *maria.painel;
   ASSERT_EQ(painel.Paginas()->count(), 1);
   EXPECT_EQ(painel.Paginas()->tabText(0).toStdString(), "Cadastros");
   auto* botao = painel.findChild<QToolButton*>("btn10");
@@ -72,14 +89,9 @@ TEST(DependenteSemFilhosAtivosTest, ADependantWhoseChildrenAreAllInactiveIsTicke
   InsereMenu(host, {100, 10, "Incluir"});
   InsereMenu(host, {1000, 100, "Pessoa"});
   InsereMenu(host, {10000, 1000, "Inativa", true, {}, false});
-  db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO USUARIO (USER_ID, USER_LOGIN) VALUES (10, 'MARIA')");
-  TdmUsuario dm(host.Funcoes());
-  dm.AbreUsuario(10, 1);
-  ArvorePermissoes arvore(dm);
-  arvore.Carrega();
-  PainelPermissoes painel(arvore);
-  painel.CriaControlePrincipal();
-  painel.show();
+  const PainelDaMaria maria(host);
+  TdmUsuario& dm = *maria.dm;
+  PainelPermissoes& painel = *maria.painel;
   painel.findChild<QToolButton*>("btn10")->click();
   QCheckBox* pessoa = painel.findChild<QCheckBox*>("chk1000");
   ASSERT_NE(pessoa, nullptr);
@@ -108,14 +120,9 @@ TEST(PainelPermissoesTest, ModulePictureAndTheSubMenuPanelOfADependantWithChildr
   InsereMenu(host, {1000, 100, "Pessoa"});
   InsereMenu(host, {10000, 1000, "Jurídica"});
   InsereMenu(host, {10001, 1000, "Pessoa jurídica com inscrição estadual e municipal"});
-  db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO USUARIO (USER_ID, USER_LOGIN) VALUES (10, 'MARIA')");
-  TdmUsuario dm(host.Funcoes());
-  dm.AbreUsuario(10, 1);
-  ArvorePermissoes arvore(dm);
-  arvore.Carrega();
-  PainelPermissoes painel(arvore);
-  painel.CriaControlePrincipal();
-  painel.show();
+  const PainelDaMaria maria(host);
+  TdmUsuario& dm = *maria.dm;
+  PainelPermissoes& painel = *maria.painel;
   EXPECT_FALSE(painel.findChild<QToolButton*>("btn10")->icon().isNull());
   // A picture that cannot be read leaves the button without one.
   ASSERT_NE(painel.findChild<QToolButton*>("btn11"), nullptr);
@@ -171,15 +178,8 @@ TEST(PainelPermissoesNaTelaTest, LongNamesStayWholeAndManyOptionsScrollInsideThe
   for (int i = 0; i < 40; ++i) {
     InsereMenu(host, {100 + i, 10, ("Vender na faixa de preço " + std::to_string(i)).c_str(), false});
   }
-  db::ExecuteAutoCommit(host.Conexao(), "INSERT INTO USUARIO (USER_ID, USER_LOGIN) VALUES (10, 'MARIA')");
-  TdmUsuario dm(host.Funcoes());
-  dm.AbreUsuario(10, 1);
-  ArvorePermissoes arvore(dm);
-  arvore.Carrega();
-  PainelPermissoes painel(arvore);
-  painel.resize(900, 420);
-  painel.CriaControlePrincipal();
-  painel.show();
+  const PainelDaMaria maria(host, QSize(900, 420));
+  PainelPermissoes& painel = *maria.painel;
   QCoreApplication::processEvents();
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(nomes[i]);

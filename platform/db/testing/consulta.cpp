@@ -25,4 +25,17 @@ int64_t Conta(Connection& conexao, const std::string& sql) {
   return n;
 }
 
+std::string Linhas(Connection& conexao, const std::string& sql) {
+  Transaction t(conexao);
+  Statement s(t, sql);
+  s.Execute();
+  std::string out;
+  while (s.Fetch()) {
+    for (int i = 0; i < s.ColumnCount(); ++i) out += (i ? "|" : "") + FormatValue(s.Get(i));
+    out += "\n";
+  }
+  t.Commit();
+  return out;
+}
+
 }  // namespace platform::db::testing

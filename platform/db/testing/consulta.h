@@ -1,5 +1,5 @@
-// What tests read back from the database after the code under test ran: the
-// first column of the first row of a statement, in a transaction of its own.
+// What tests read back from the database after the code under test ran, each
+// statement in a transaction of its own.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +16,9 @@ Value PrimeiroValor(Connection& conexao, const std::string& sql);
 // The first column of the first row as an integer (a COUNT, an id): -1 when
 // there is no row, 0 for NULL.
 int64_t Conta(Connection& conexao, const std::string& sql);
+
+// Every row, columns as display text joined by "|", one row a line: a whole
+// result compared at once.
+std::string Linhas(Connection& conexao, const std::string& sql);
 
 }  // namespace platform::db::testing
