@@ -497,9 +497,9 @@ TEST_F(TfOsSimplificadaTest, PrintAndNewOrderFromTheList) {
     form->findChild<QLineEdit*>("edtNrOS")->setText("999");
     form->btnFiltrarClick();
     ASSERT_EQ(form->Dm().cdsOs_Simplificada.RowCount(), 0u);
-    const size_t pedidas = f().RotinasPedidas().size();
+    const size_t pedidasSemOrdem = f().RotinasPedidas().size();
     form->btnImprimir()->click();
-    EXPECT_EQ(f().RotinasPedidas().size(), pedidas);
+    EXPECT_EQ(f().RotinasPedidas().size(), pedidasSemOrdem);
     EXPECT_EQ(Mensagens().back(), kNenhumaOrdemParaImprimir);
     Executa("UPDATE OSS_FASE SET OSFS_ATIVO = 0 WHERE OSFS_GENE_ID_TP_FASE = 0");
     const size_t rotinas = f().RotinasPedidas().size();
