@@ -280,6 +280,19 @@ int TdmNfe::LeSituacao(Transaction& t, bool bloquear) {
   return s.GetInt(0).value_or(0);
 }
 
+bool TdmNfe::MudouDesdeALeitura(Transaction& t, int situacaoGravada) {
+  const auto lida = [this](std::string_view campo) {
+    const platform::db::Value& v = cdsNotaFiscal.GetStored(notaAtual_, campo);
+    return v.IsNull() ? int64_t{0} : v.AsInteger();
+  };
+  if (situacaoGravada != lida("NTFI_SITUACAO_NFE")) return true;
+  Statement s(t, "SELECT NTFI_NUMERO_NOTA FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR");
+  s.Set("ID", cdsNotaFiscal.Get(notaAtual_, "NTFI_ID"));
+  s.Set("EMPR", cdsNotaFiscal.Get(notaAtual_, "NTFI_EMPR_ID"));
+  s.Execute();
+  return s.Fetch() && s.GetInt(0).value_or(0) != lida("NTFI_NUMERO_NOTA");
+}
+
 void TdmNfe::GravaNota(Transaction& t) {
   if (editando_) {
     cdsNotaFiscal.Post(notaAtual_);
@@ -322,6 +335,14 @@ TdmNfe::Gravacao TdmNfe::GravaSeNaoFinalizada() {
     const int situacao = LeSituacao(t, true);
     if (situacao == 3 || situacao == 4) {
       resultado = Gravacao::kFinalizada;
+      return;
+    }
+    // The list writes only the columns this station changed, so a state or
+    // number another program wrote meanwhile, in columns this store leaves
+    // alone, is seen here, under the row lock, against what was read.
+    if (MudouDesdeALeitura(t, situacao)) {
+      funcoes_.Alerta(kNotaAlteradaEmOutraEstacao, platform::kAlertaErro);
+      resultado = Gravacao::kRecusada;
       return;
     }
     // Written only where the row is still as it was read (the list's update

@@ -319,6 +319,9 @@ class TdmNfe {
   void ConfiguraLogo(ConfiguracaoDanfe& danfe, bool nfce);
   const platform::db::Value& Conf(std::string_view coluna) const;
   int LeSituacao(platform::db::Transaction& t, bool bloquear);
+  // True when the stored state or number of the current note is no longer
+  // what the list read (read in `t`, which holds the row's lock).
+  bool MudouDesdeALeitura(platform::db::Transaction& t, int situacaoGravada);
 
   TFuncoes& funcoes_;
   std::unique_ptr<::nfe::TFiscalNFe> fiscalNFe_;

@@ -874,6 +874,8 @@ TEST_F(NotaAlteradaEntreEstacoesTest, ANoteChangedElsewhereIsNeitherWrittenOverN
        "UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 2, NTFI_NUMERO_NOTA = 77 WHERE NTFI_ID = 950", 2, 77},
       {"NF-e numbered elsewhere while being built", false, true,
        "UPDATE NOTAS_FISCAIS SET NTFI_NUMERO_NOTA = 555 WHERE NTFI_ID = 950", 0, 555},
+      {"NF-e signed elsewhere while being built", false, true,
+       "UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 1, NTFI_NUMERO_NOTA = 555 WHERE NTFI_ID = 950", 1, 555},
       {"NFC-e signed by the transmitter while being built", true, true,
        "UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 2, NTFI_NUMERO_NOTA = 77 WHERE NTFI_ID = 950", 2, 77},
   };

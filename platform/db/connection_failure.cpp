@@ -185,13 +185,19 @@ std::string ComoCorrigir(const FalhaConexao& falha) {
       // Run by root as it stands, the engine would follow links the owner
       // left in their lock folder: the line runs as the database's owner.
       const std::string dono = DonoDoArquivo(banco);
-      return "Espere a atualização (dbupgrader) terminar e abra este programa de novo: ao fim da cópia o Firebird "
-             "devolve as alterações ao banco e apaga esse arquivo. Se nenhuma atualização estiver rodando (uma foi "
-             "interrompida), encerre o modo de cópia como o usuário " + dono + ", dono do banco, nunca como outro "
-             "usuário nem como root (o Firebird seguiria os links da pasta de travas de " + dono + "): root roda a "
-             "linha inteira, " + dono + " só o que vem depois de \"--\": echo 'ALTER DATABASE END BACKUP;' | runuser -u " +
-             PalavraDoShell(dono) + " -- env " +
-             ComandoComRaizDoMotor("isql-fb -user SYSDBA " + PalavraDoShell(banco.string())) + ".";
+      const std::string espere =
+          "Espere a atualização (dbupgrader) terminar e abra este programa de novo: ao fim da cópia o Firebird "
+          "devolve as alterações ao banco e apaga esse arquivo. Se nenhuma atualização estiver rodando (uma foi "
+          "interrompida), encerre o modo de cópia como o usuário " + dono + ", dono do banco, nunca como outro "
+          "usuário nem como root (o Firebird seguiria os links da pasta de travas de " + dono + ")";
+      const std::string comoDono =
+          ComandoComoDonoDoBanco(banco, "isql-fb -user SYSDBA " + PalavraDoShell(banco.string()));
+      if (comoDono.empty()) {
+        return espere + ": peça a " + dono + " que abra este programa com o próprio usuário, que mostra a linha com "
+               "a pasta de travas dele.";
+      }
+      return espere + ": root roda a linha inteira, " + dono + " só o que vem depois de \"--\":\n"
+             "echo 'ALTER DATABASE END BACKUP;' | " + comoDono;
     }
     case CausaFalhaConexao::kOutra: break;
   }

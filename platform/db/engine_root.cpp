@@ -1,9 +1,11 @@
 #include "platform/db/engine_root.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <system_error>
 
+#include "platform/core/file_owner.h"
 #include "platform/core/runtime_folder.h"
 
 namespace platform::db {
@@ -60,6 +62,12 @@ std::string ComandoComRaizDoMotor(std::string_view comando) {
   const std::string pastaTravas =
       travas != nullptr && *travas != '\0' ? std::string(travas) : (std::filesystem::path(raiz) / kPastaTravasMotor).string();
   return linha + "FIREBIRD_LOCK=" + PalavraDoShell(pastaTravas) + " " + std::string(comando);
+}
+
+std::string ComandoComoDonoDoBanco(const std::filesystem::path& banco, std::string_view comando) {
+  const std::string dono = DonoDoArquivo(banco);
+  if (dono != NomeDoUsuarioDoSistema(::geteuid())) return {};
+  return "runuser -u " + PalavraDoShell(dono) + " -- env " + ComandoComRaizDoMotor(comando);
 }
 
 }  // namespace platform::db

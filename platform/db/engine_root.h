@@ -53,6 +53,14 @@ bool UsarRaizDoMotor(const std::filesystem::path& pastaDosProgramas);
 // library's own applies) the command is returned as it is.
 std::string ComandoComRaizDoMotor(std::string_view comando);
 
+// `comando` (one of the engine's tools on the database file `banco`) as the
+// file's owner runs it, with this process's engine root and lock folder:
+// "runuser -u <owner> -- env " + ComandoComRaizDoMotor(comando), for root to
+// run whole or the owner from "--" on. Empty when the owner is not this
+// process's user: the lock folder named would be this user's, and the engine
+// run as the owner there would follow whatever links this user left in it.
+std::string ComandoComoDonoDoBanco(const std::filesystem::path& banco, std::string_view comando);
+
 // `texto` as one word of a shell's command line: as it is when it holds only
 // letters, digits and "/._-+:=,@", else in single quotes.
 std::string PalavraDoShell(std::string_view texto);

@@ -265,8 +265,14 @@ TEST_F(BackupFiles, TheBackupModeMessageGivesTheToolsWholeCommandLine) {
       ASSERT_EQ(::chown(database_.c_str(), other->pw_uid, static_cast<gid_t>(-1)), 0);
       error.clear();
       EXPECT_EQ(BackupDatabase(Ini(), "20240101120001", verify_, error), "");
-      EXPECT_NE(error.find("| runuser -u nobody -- env FIREBIRD="), std::string::npos) << error;
+      // Another user's database gets no command line: the lock folder this
+      // process knows is its own, and the engine run as that user there
+      // would follow whatever links were left in it.
+      EXPECT_EQ(error.find("runuser"), std::string::npos) << error;
       EXPECT_NE(error.find("como o usuário nobody, dono do banco"), std::string::npos) << error;
+      EXPECT_NE(error.find("peça ao usuário nobody que rode a atualização (dbupgrader) com o próprio usuário"),
+                std::string::npos)
+          << error;
       ASSERT_EQ(::chown(database_.c_str(), ::geteuid(), static_cast<gid_t>(-1)), 0);
     }
   }

@@ -145,6 +145,15 @@ std::string BackupModeRefusal(const platform::db::DbError& e, const platform::db
          " em modo de cópia (ALTER DATABASE BEGIN BACKUP): " + e.Message() + ". Nada foi alterado.";
 }
 
+// Said instead of a command line when the database is another user's: the
+// lock folder this process knows is its own user's, so only the owner's own
+// run of the update names the right one.
+std::string OwnerRunsTheUpdate(const fs::path& database) {
+  const std::string owner = platform::DonoDoArquivo(database);
+  return "peça ao usuário " + owner + " que rode a atualização (dbupgrader) com o próprio usuário: ela mostra a "
+         "linha com a pasta de travas dele (com a deste usuário, o Firebird seguiria os links que houver nela)";
+}
+
 // The command line that ends the backup mode with the engine's own tool, in
 // the engine root and lock folder the programs use. A file of this machine is
 // ended as its owner: the engine run by anyone else (root) opens that user's
@@ -155,9 +164,9 @@ std::string EndBackupCommand(const platform::db::ConnectionParams& live, bool lo
   if (!local) isql += " -password SENHA";
   isql += " " + platform::db::PalavraDoShell(live.database);
   if (!local) return "echo 'ALTER DATABASE END BACKUP;' | " + platform::db::ComandoComRaizDoMotor(isql);
-  return "echo 'ALTER DATABASE END BACKUP;' | runuser -u " +
-         platform::db::PalavraDoShell(platform::DonoDoArquivo(database)) +
-         " -- env " + platform::db::ComandoComRaizDoMotor(isql);
+  const std::string asOwner = platform::db::ComandoComoDonoDoBanco(database, isql);
+  if (asOwner.empty()) return OwnerRunsTheUpdate(database);
+  return "echo 'ALTER DATABASE END BACKUP;' | " + asOwner;
 }
 
 // Who may run EndBackupCommand, said before it.
