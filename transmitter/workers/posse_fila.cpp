@@ -163,6 +163,9 @@ PosseFila::Resultado PosseFila::Tomar() {
     // in the row): the holder renews and stops working by its own bound, so a
     // start with a shorter one must not take the queue between two renewals.
     // A row an older version wrote may hold a bound of days: capped here too.
+    // A last signal further ahead than any bound was never written by a live
+    // holder (the server stamps each renewal itself): stale as well, or one
+    // row written by hand would keep the queue from everyone for good.
     const std::string prazo = std::to_string(prazo_.validade.count());
     const std::string maximo = std::to_string(kPrazoPosseFilaMaximo.count());
     const std::string sql =
@@ -172,7 +175,7 @@ PosseFila::Resultado PosseFila::Tomar() {
         "UPPF_ULTIMO_SINAL = CURRENT_TIMESTAMP, UPPF_PRAZO = " + prazo + " "
         "WHERE UPPF_ID = 1 AND (UPPF_DETENTOR IS NULL OR UPPF_DETENTOR = :DETENTOR OR "
         "UPPF_ULTIMO_SINAL < DATEADD(SECOND, -MINVALUE(COALESCE(UPPF_PRAZO, " + prazo + "), " + maximo +
-        "), CURRENT_TIMESTAMP))";
+        "), CURRENT_TIMESTAMP) OR UPPF_ULTIMO_SINAL > DATEADD(SECOND, " + maximo + ", CURRENT_TIMESTAMP))";
     int64_t linhas = 0;
     try {
       linhas = t.Execute(sql, {{"DETENTOR", identidade_.detentor},

@@ -255,6 +255,17 @@ TEST_F(PosseFilaTest, ABoundOfDaysIsCappedAndTheRefusedAreToldSinceWhenTheHolder
     t.Commit();
   }
   EXPECT_EQ(outro.Tomar(), PosseFila::Resultado::kTomada) << outro.Erro();
+
+  // A last signal decades ahead, written by hand: no live holder stamps one,
+  // so it keeps the queue from nobody.
+  {
+    platform::db::Connection c = platform::db::Connection::Open(Params());
+    platform::db::Transaction t(c);
+    t.Execute("UPDATE UPLINKER_POSSE_FILA SET UPPF_DETENTOR = 'plantado', UPPF_PRAZO = 60, "
+              "UPPF_ULTIMO_SINAL = DATEADD(YEAR, 50, CURRENT_TIMESTAMP)");
+    t.Commit();
+  }
+  EXPECT_EQ(semana.Tomar(), PosseFila::Resultado::kTomada) << semana.Erro();
 }
 
 // A confirmation's age is counted on the time since boot, which goes on while
