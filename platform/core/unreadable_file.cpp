@@ -39,9 +39,13 @@ std::optional<LeituraNegada> LeituraNegadaDe(const std::filesystem::path& arquiv
   if (erro == ENOENT) return std::nullopt;
   LeituraNegada negada;
   negada.motivo = MotivoDoErro(erro);
-  // A folder on the way closed to this user hides the file's group too.
+  // A folder on the way closed to this user hides the file's group too. A
+  // group that may not read the file, or root's, is no group to join: the
+  // shop is then told of no group rather than sent into one of those.
   struct stat st {};
-  if (::stat(arquivo.c_str(), &st) == 0) negada.grupo = NomeDoGrupo(st.st_gid);
+  if (::stat(arquivo.c_str(), &st) == 0 && (st.st_mode & S_IRGRP) != 0 && st.st_gid != 0) {
+    negada.grupo = NomeDoGrupo(st.st_gid);
+  }
   return negada;
 }
 

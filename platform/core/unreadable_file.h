@@ -11,7 +11,8 @@ namespace platform {
 
 struct LeituraNegada {
   std::string motivo;  // the system's reason in Portuguese ("sem permissão de acesso")
-  std::string grupo;   // the name of the file's group (its number when it has no name); empty when unknown
+  std::string grupo;   // the name of the file's group (its number when it has no name); empty when unknown,
+                       // when the group may not read the file, or when it is root's
 };
 
 // Nothing when `arquivo` opens for reading or does not exist (a missing file
