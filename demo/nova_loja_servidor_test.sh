@@ -120,6 +120,25 @@ VAREJON_USUARIO_BANCO=$usuario3 VAREJON_SENHA_BANCO=$senha3 nova_loja loja7 --us
 grep -qF "direitos em: $FB_SERVIDOR_DADOS/loja3.fdb" "$raiz/loja7.out" || falha "--usuario-existente não nomeia os bancos do usuário: $(cat "$raiz/loja7.out")"
 [ "$(chave "$P7/bin" User_Name)" = "$usuario3" ] || falha "a loja 7 não usa o usuário pedido"
 
+# ---- A bin/ another account may write, or a varejon.ini that is a link: refused --------
+P8=$raiz/loja8
+instala "$P8"
+chmod g+w "$P8/bin"
+nova_loja loja8 "$P8" "$(endereco loja8.fdb)" "Loja Oito" 11222333000181 SP &&
+  falha "nova-loja.sh gravou a senha num bin/ que o grupo grava"
+grep -qF "fechada à escrita dos outros" "$raiz/loja8.out" || falha "a recusa do bin/ aberto não diz por quê: $(cat "$raiz/loja8.out")"
+chmod g-w "$P8/bin"
+(umask 077 && printf 'linha só do root\n' > "$raiz/alvo-root")
+ln -s "$raiz/alvo-root" "$P8/bin/varejon.ini"
+nova_loja loja8b "$P8" "$(endereco loja8.fdb)" "Loja Oito" 11222333000181 SP &&
+  falha "nova-loja.sh seguiu um varejon.ini que é link"
+grep -qF "é um link" "$raiz/loja8b.out" || falha "a recusa do link não diz por quê: $(cat "$raiz/loja8b.out")"
+[ ! -e "$FB_SERVIDOR_DADOS/loja8.fdb" ] || falha "recusado, o banco da loja 8 foi criado"
+[ "$(stat -c '%a %u' "$raiz/alvo-root")" = "600 0" ] && [ "$(cat "$raiz/alvo-root")" = "linha só do root" ] ||
+  falha "o arquivo do root para onde o link apontava mudou"
+[ -z "$(find "$P8/bin" -maxdepth 1 -name 'varejon.ini.anterior' -o -maxdepth 1 -name '.varejon.ini.*')" ] ||
+  falha "recusado, ficaram arquivos em $P8/bin"
+
 # ---- The judge's listing sees an ACL that lets someone else read the ini ---------------
 antes=$(python3 "$fonte/demo/listagem.py" "$bin6")
 python3 - "$bin6/varejon.ini" <<'PY' || falha "a ACL de teste não foi posta: o sistema de arquivos não aceita ACL"

@@ -115,6 +115,22 @@ case "$2" in
   /*) ;;
   *:*) servidor=1 ;;
 esac
+# On the server road root writes the shop's password into bin/: a folder
+# another account owns or may write lets it read what is written there or swap
+# the names for links to root's own files; a varejon.ini that is a link would
+# be read, and copied into the new files, wherever it points.
+if [ $servidor = 1 ]; then
+  for pasta in "$prefixo" "$bin"; do
+    dono=$(stat -c %u "$pasta")
+    modo=$(stat -c %a "$pasta")
+    if [ "$dono" != "$(id -u)" ] || [ $((0$modo & 022)) != 0 ]; then
+      falha 2 "$pasta é de $(stat -c %U "$pasta") com o modo $modo: a pasta que guarda a senha da loja deve ser de $(id -un) e fechada à escrita dos outros; corrija (chown $(id -un); chmod go-w) e rode de novo"
+    fi
+  done
+  if [ -L "$ini" ]; then
+    falha 2 "$ini é um link: apague-o (ele não é um varejon.ini desta instalação) e rode de novo"
+  fi
+fi
 if [ $servidor = 1 ]; then
   banco=$2
   caminho_servidor=${banco#*:}
