@@ -51,7 +51,10 @@ size_t SkipBlanks(std::string_view text, size_t at) {
 std::pair<std::string, size_t> ReadName(std::string_view text, size_t at) {
   if (at < text.size() && text[at] == '"') {
     const size_t close = Closing(text, at);
-    return {std::string(text.substr(at + 1, close - at - 1)), std::min(close + 1, text.size())};
+    // A double quote that never closes names nothing: taken as a name, it
+    // would hide every password after it from the mask.
+    if (close == text.size()) return {std::string(), at + 1};
+    return {std::string(text.substr(at + 1, close - at - 1)), close + 1};
   }
   size_t end = at;
   while (end < text.size() && IsNameChar(text[end])) ++end;

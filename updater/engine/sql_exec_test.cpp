@@ -634,6 +634,8 @@ TEST(ScriptExecutorText, SetConnectTextAndMasking) {
       {"CREATE DATABASE 'x.fdb' USER 'SYSDBA' PASSWORD 'masterkey'",
        "CREATE DATABASE 'x.fdb' USER 'SYSDBA' PASSWORD '*****'"},
       {"CONNECT 'a' PASSWORD 'sem fim", "CONNECT 'a' PASSWORD '*****'"},
+      // A double quote that never closes hides nothing after it.
+      {"CONNECT \"'/d' USER 'u' PASSWORD 'x' ROLE 'r'", "CONNECT \"'/d' USER 'u' PASSWORD '*****' ROLE 'r'"},
   };
   for (const auto& row : rows) EXPECT_EQ(MaskPassword(row.sql), row.masked) << row.sql;
 
