@@ -129,8 +129,35 @@ void ValuesBesideNames(std::string_view text, std::vector<std::pair<size_t, size
     at = std::max(after, at + 1);
     if (!IsSecretName(name)) continue;
     size_t next = SkipBlanks(text, after);
-    if (next < text.size() && text[next] == '=') next = SkipBlanks(text, next + 1);
+    while (next < text.size() && text[next] == '=') next = SkipBlanks(text, next + 1);
     if (next < text.size() && text[next] == '\'') secret.emplace_back(next, Closing(text, next));
+  }
+}
+
+// The last word on the text as it will be written: read as SQL reads it
+// (literals and closed quoted names skipped), every quoted value right after
+// the word PASSWORD ("=" and blanks between) is the mask, whatever the places
+// found above made of a text that fools their reading of lists and rows.
+void MaskEveryValueAfterPassword(std::string& out) {
+  size_t at = 0;
+  while (at < out.size()) {
+    const char c = out[at];
+    if (c == '\'' || c == '"') {
+      const size_t close = Closing(out, at);
+      at = (c == '"' && close == out.size()) ? at + 1 : close + 1;  // an unclosed " names nothing
+      continue;
+    }
+    if (out.compare(at, 8, "PASSWORD") != 0) {
+      ++at;
+      continue;
+    }
+    size_t next = at + 8;
+    while (next < out.size() && (std::isspace(static_cast<unsigned char>(out[next])) != 0 || out[next] == '=')) ++next;
+    if (next < out.size() && out[next] == '\'' && out.compare(next, kMask.size(), kMask) != 0) {
+      const size_t close = std::min(Closing(out, next), out.size() - 1);
+      out.replace(next, close - next + 1, kMask);
+    }
+    at += 8;
   }
 }
 
@@ -141,13 +168,25 @@ std::string MaskPassword(std::string_view text) {
   InsertValues(text, secret);
   ValuesBesideNames(text, secret);
   // Last first, so that earlier places stay where they were.
+  // Places found both ways may overlap (a literal of a VALUES list that
+  // also follows a password's name): overlapping ones become one, or the
+  // first replacement would move the second's bounds.
   std::sort(secret.begin(), secret.end());
-  secret.erase(std::unique(secret.begin(), secret.end()), secret.end());
+  std::vector<std::pair<size_t, size_t>> merged;
+  for (const auto& place : secret) {
+    if (!merged.empty() && place.first <= merged.back().second) {
+      merged.back().second = std::max(merged.back().second, place.second);
+    } else {
+      merged.push_back(place);
+    }
+  }
+  secret = std::move(merged);
   std::string out(text);
   for (auto it = secret.rbegin(); it != secret.rend(); ++it) {
     const size_t close = std::min(it->second, out.size() - 1);
     out.replace(it->first, close - it->first + 1, kMask);
   }
+  MaskEveryValueAfterPassword(out);
   return out;
 }
 
