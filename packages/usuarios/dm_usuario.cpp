@@ -387,20 +387,21 @@ std::string Primeiro(TFuncoes& f, const std::string& sql, const db::Params& para
 
 }  // namespace
 
+// The row's keys go to the look-ups as stored: a key part left null names no
+// row (as in the users' list), never company 0's row of the same number.
 std::string TdmUsuario::NomeGrupoAtual() {
   if (!cdsUsuario.IsOpen() || cdsUsuario.RowCount() == 0 || cdsUsuario.Get(0, "USER_GENE_ID_GRUPO").IsNull()) return {};
   return Primeiro(funcoes_,
                   "SELECT GENE_DESCR FROM GENERICA WHERE GENE_EMPR_ID = :E AND GENE_TGEN_ID = :T AND GENE_ID = :G",
-                  {{"E", InteiroDe(cdsUsuario.Get(0, "USER_GENE_EMPR_ID_GRUPO"))},
-                   {"T", InteiroDe(cdsUsuario.Get(0, "USER_GENE_TGEN_ID_GRUPO"))},
-                   {"G", InteiroDe(cdsUsuario.Get(0, "USER_GENE_ID_GRUPO"))}});
+                  {{"E", cdsUsuario.Get(0, "USER_GENE_EMPR_ID_GRUPO")},
+                   {"T", cdsUsuario.Get(0, "USER_GENE_TGEN_ID_GRUPO")},
+                   {"G", cdsUsuario.Get(0, "USER_GENE_ID_GRUPO")}});
 }
 
 std::string TdmUsuario::NomePerfilAtual() {
   if (!cdsUsuario.IsOpen() || cdsUsuario.RowCount() == 0 || cdsUsuario.Get(0, "USER_PERF_ID").IsNull()) return {};
   return Primeiro(funcoes_, "SELECT PERF_DESCRICAO FROM PERFIL WHERE PERF_ID = :P AND PERF_EMPR_ID = :E",
-                  {{"P", InteiroDe(cdsUsuario.Get(0, "USER_PERF_ID"))},
-                   {"E", InteiroDe(cdsUsuario.Get(0, "USER_PERF_EMPR_ID"))}});
+                  {{"P", cdsUsuario.Get(0, "USER_PERF_ID")}, {"E", cdsUsuario.Get(0, "USER_PERF_EMPR_ID")}});
 }
 
 void TdmUsuario::AbrePerfis() {

@@ -915,6 +915,49 @@ TEST_F(CadUsuarioTest, CancellingANewUserRemovesTheRightsASwitchWroteForHim) {
 
 // The copy dialog offers a user without a group, as the users' list does:
 // only group 99 hides its members.
+// A user whose group or profile names its company by a null column: the edit
+// form shows no name for it, as the users' list does, never the name of
+// company 0's group or profile of the same number.
+class EmpresaNulaNoUsuarioTest : public CadUsuarioTest {};
+
+TEST_F(EmpresaNulaNoUsuarioTest, AGroupOrProfileWithoutItsCompanyShowsNoOtherCompanysName) {
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO PERFIL (PERF_ID, PERF_EMPR_ID, PERF_DESCRICAO) VALUES (5, 0, 'PERFIL DA EMPRESA 0')");
+  db::ExecuteAutoCommit(host_.Conexao(),
+                        "INSERT INTO PERFIL (PERF_ID, PERF_EMPR_ID, PERF_DESCRICAO) VALUES (6, 1, 'CAIXAS DA LOJA')");
+  struct Caso {
+    const char* nome;
+    const char* colunas;  // the user's group and profile columns
+    const char* grupo;    // the group's name the form shows
+    const char* perfil;   // the profile's name the form shows
+  };
+  const Caso casos[] = {
+      {"both named with their company", "0, 524, 1, 6, 1", "Geral", "CAIXAS DA LOJA"},
+      {"profile without its company", "0, 524, 1, 5, NULL", "Geral", ""},
+      {"group without its company", "NULL, 524, 1, 6, 1", "", "CAIXAS DA LOJA"},
+  };
+  int32_t id = 10;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ++id;
+    db::ExecuteAutoCommit(host_.Conexao(),
+                          "INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO, USER_LOGIN, USER_SENHA, USER_ATIVO, "
+                          "USER_GENE_EMPR_ID_GRUPO, USER_GENE_TGEN_ID_GRUPO, USER_GENE_ID_GRUPO, USER_PERF_ID, "
+                          "USER_PERF_EMPR_ID) VALUES (" +
+                              std::to_string(id) + ", 'Joana', 'JOANA" + std::to_string(id) + "', 'W', 1, " +
+                              c.colunas + ")");
+    db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (" +
+                                               std::to_string(id) + ", " + std::to_string(id) + ", 1)");
+    TdmUsuario dm(host_.Funcoes());
+    TfCad_Usuario form(dm);
+    form.AbreUsuario(id);
+    form.show();
+    EXPECT_EQ(form.edtGrupo()->text().toStdString(), c.grupo);
+    EXPECT_EQ(form.edtPerfil()->text().toStdString(), c.perfil);
+    form.btnCancelar()->click();
+  }
+}
+
 class CopiaDeUsuarioSemGrupoTest : public CadUsuarioTest {};
 
 TEST_F(CopiaDeUsuarioSemGrupoTest, AUserWithoutAGroupIsOfferedAndHisPermissionsAreCopied) {
