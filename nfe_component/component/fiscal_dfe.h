@@ -113,7 +113,11 @@ class TFiscalDFe {
                                     const std::string& servico, double versao);
 
   // Saves a text file (UTF-8; the declaration is put in front when the text
-  // has none). A bare name goes to `pasta`, else to Arquivos.PathSalvar.
+  // has none). A text that declares another encoding gets the UTF-8
+  // declaration in place of its own (two declarations make no XML), and a
+  // text already valid UTF-8 is not converted a second time even when
+  // `conteudoEhUTF8` is false. A bare name goes to `pasta`, else to
+  // Arquivos.PathSalvar.
   // Returns true when written; false when the error went to a handler that
   // marked it handled. Throws EFiscalDFeException ("Nome de arquivo não
   // informado", "Erro ao salvar.\r\n<reason>") otherwise.

@@ -57,6 +57,10 @@ Currency TruncarNumero(double valor, int decimais) {
   if (!(valor > 0)) return Currency();
   if (decimais < 0) decimais = 0;
   if (decimais > 4) decimais = 4;
+  // Any value a note can hold is cut: a 32-bit reading of the cut number
+  // would refuse quantities above 2 147 483.647 and values above
+  // 21 474 836.47, which are real sales; only what 15 significant digits
+  // cannot write is refused.
   if (!std::isfinite(valor) || valor >= 1e15) throw std::range_error("valor fora da faixa para truncar");
   // The 15 significant digits the number is written with, as an integer
   // `digitos` times 10^(expoente - 14).

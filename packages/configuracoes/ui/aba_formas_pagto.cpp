@@ -286,6 +286,9 @@ AbaFormasPagto::AbaFormasPagto(EditorConfSistema& editor, TelaConf& tela, QWidge
   auto* modelo = new platform::ui::DataSetModel(dsDias, this);
   modelo->SetTitulo("GENE_DESCR", Q("Forma de Pagamento"));
   modelo->SetTitulo("GENE_NUMBER1", Q("Dia(s) lançamento receita"));
+  // The days are company 0's rows, shared by every company, and the grid is
+  // editable from any company's settings (as the payment-forms tab has it),
+  // not only from company 0's.
   auto* grade = Nomeado(new QTableView(dias), "gridFormasPgtoDias");
   grade->setModel(modelo);
   const int colunaDias = 4;  // GENE_NUMBER1 in the days query (the set is not open yet)

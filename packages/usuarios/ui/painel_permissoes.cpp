@@ -352,6 +352,9 @@ void PainelPermissoes::CriaMenuSuspenso(QCheckBox* origem, int32_t id) {
 void PainelPermissoes::MarcaDependente(QCheckBox* caixa, int32_t id, bool marcado) {
   if (atualizando_) return;
   const EntradaMenu* e = arvore_.Entrada(id);
+  // Only children the panel can show count: a dependant whose children are
+  // all inactive (or of another product) would open an empty panel at every
+  // click and could never be ticked.
   const bool temFilhos = e != nullptr && !e->filhos.empty();
   if (temFilhos && (painelFilho_->isHidden() || caixa->text() != painelFilhoAtivo_)) {
     // The first click only shows what lies below the entry.

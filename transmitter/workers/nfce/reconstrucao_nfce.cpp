@@ -100,6 +100,9 @@ double TEnviaNFCE::Truncar(int decimais, double valor) {
 void TEnviaNFCE::GerarNotaDoBanco(int32_t id, int32_t empresa, std::string& erro) {
   erro.clear();
   AtualizaConfigFiscal(empresa);
+  // A note the rows cannot fill goes nowhere: a half-filled note would only
+  // be refused (or, worse, accepted as half a sale). The send pass logs the
+  // reason and the note stays queued for the rows to be mended.
   if (!PreencherNFe(id, empresa, erro)) {
     throw std::runtime_error("Não foi possível gerar a nota a partir do banco de dados: " + erro);
   }
