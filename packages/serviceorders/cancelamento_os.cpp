@@ -82,8 +82,11 @@ bool CancelamentoOS::ProcessarCancelamento(int64_t osId) {
   int64_t tipoFase = -1;
   f_.EmTransacao([&](db::Transaction& t) {
     db::Statement s(t, "SELECT OSFS_GENE_ID_TP_FASE FROM OSS_FASE WHERE OSFS_ID = :ID AND OSFS_EMPR_ID = :EMPR");
-    s.Set("ID", TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_OSFS_ID")));
-    s.Set("EMPR", TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_OSFS_EMPR_ID")));
+    // The phase's keys as the order stores them: a phase named without its
+    // company is no phase, never company 0's of the same number (whose type
+    // would decide how the parts go back to stock).
+    s.Set("ID", dm_.Os("OSSP_OSFS_ID"));
+    s.Set("EMPR", dm_.Os("OSSP_OSFS_EMPR_ID"));
     s.Execute();
     if (s.Fetch()) tipoFase = s.GetInt64(0).value_or(-1);
   });

@@ -151,6 +151,35 @@ TEST_F(CancelamentoOsTest, OrderInProgressGivesBackOnlyWhatItReserved) {
   }
 }
 
+// An order whose phase is stored without its company (an older program wrote
+// only the phase's id) is taken as not closed: its reserved part is given
+// back to the available stock, never written back on hand as company 0's
+// closed phase of the same number would have it.
+class FaseSemEmpresaTest : public CancelamentoOsTest {};
+
+TEST_F(FaseSemEmpresaTest, AnOrderWhosePhaseNamesNoCompanyGivesBackItsReservation) {
+  Executa("INSERT INTO OSS_FASE (OSFS_ID, OSFS_EMPR_ID, OSFS_DESCRICAO, OSFS_ORDEM, OSFS_ATIVO,"
+          " OSFS_GENE_EMPR_ID_TP_FASE, OSFS_GENE_TGEN_ID_TP_FASE, OSFS_GENE_ID_TP_FASE) VALUES"
+          " (1, 0, 'ENTREGUE NA EMPRESA 0', 1, 1, 0, 520, 2)");
+  Ordem(74, 50);
+  Executa("UPDATE OS_SIMPLIFICADA SET OSSP_OSFS_EMPR_ID = NULL WHERE OSSP_ID = 74");
+  Executa("UPDATE KARDEX SET KARD_ESTOQUE_DISP = KARD_ESTOQUE_DISP - 1 WHERE KARD_PROD_ID = 201");
+  const double disponivel = Valor("SELECT KARD_ESTOQUE_DISP FROM KARDEX WHERE KARD_PROD_ID = 201");
+  const double atual = Valor("SELECT KARD_ESTOQUE_ATUAL FROM KARDEX WHERE KARD_PROD_ID = 201");
+  dm_->PreparaOS();
+  f().FilaEscolhaRegistro(0);
+  host_->Perguntas().QueueAnswer("cliente desistiu");
+  cancelamento_->ExecutaComando("SERVICEORDERS;74");
+  EXPECT_EQ(f().WindowsReturn(), "OK;") << ::testing::PrintToString(Mensagens());
+  EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 74"), 3);
+  EXPECT_DOUBLE_EQ(Valor("SELECT KARD_ESTOQUE_DISP FROM KARDEX WHERE KARD_PROD_ID = 201"), disponivel + 1);
+  EXPECT_DOUBLE_EQ(Valor("SELECT KARD_ESTOQUE_ATUAL FROM KARDEX WHERE KARD_PROD_ID = 201"), atual)
+      << "nothing comes back on hand: the order was never closed";
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KARDEX_MOV WHERE KDMV_GENE_ID_TIPO = 17 AND KDMV_TIPO_QTDE = 2 AND "
+                  "KDMV_ORIGEM = '74'"),
+            1);
+}
+
 // A kit (a product without stock control) moves its components: a closed
 // order's kit, written off at the closing, comes back on hand; a kit only
 // reserved gives its reservation back. Either way the stock ends as before.
