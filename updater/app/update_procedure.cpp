@@ -454,10 +454,14 @@ void UpdateProcedure::ExplainStructureFailure() {
 
 bool UpdateProcedure::FindWhatHoldsData() {
   kept_.clear();
+  replaced_.clear();
   std::string error;
   try {
     platform::db::Connection local;
-    if (OpenDbx(false, local, error)) kept_ = FindDataToKeep(StructMaster.Container(), StructLocal.Container(), local);
+    if (OpenDbx(false, local, error)) {
+      kept_ = FindDataToKeep(StructMaster.Container(), StructLocal.Container(), local);
+      replaced_ = FindDataTheUpdateReplaces(StructMaster.Container(), StructLocal.Container(), local);
+    }
   } catch (const std::exception& e) {
     error = e.what();
   }
@@ -845,6 +849,7 @@ bool UpdateProcedure::Run() {
   backup_.clear();
   kept_.clear();
   dropped_.clear();
+  lostData_.clear();
   varejonIniPath_ = platform::ArquivoVarejonIni(exeFolder_);
   varejonIni_ = platform::IniFile::Load(varejonIniPath_);
   upgraderIni_ = platform::IniFile::Load(exeFolder_ / "dbupgrader.ini");
@@ -919,6 +924,10 @@ bool UpdateProcedure::Run() {
     SkipDropsOfKept(LocalExec, kept_, StructLocal.Container());
     for (const auto& kept : kept_)
       Log("Mantida com os seus dados (o banco de dados do atualizador não a tem): " + DescribeKept(kept) + ".", true);
+    // Said before the script runs: the update's own definition of these
+    // cannot hold what they hold.
+    for (const auto& replaced : replaced_)
+      Log("Perde os seus dados nesta atualização: " + DescribeReplaced(replaced) + ".", true);
     if (!OwedTablesFirst(newTables, FilterStructureStatements())) throw StepFailed{};
     for (const auto& table : newTables) generators.push_back("GEN_" + table + "_0");
 
@@ -945,6 +954,8 @@ bool UpdateProcedure::Run() {
       throw StepFailed{};
     }
     dropped_ = DropsWritten(LocalExec, StructMaster.Container());
+    for (const auto& replaced : replaced_)
+      if (DropWritten(LocalExec, replaced.table, replaced.column)) lostData_.push_back(DescribeReplaced(replaced));
     Log("Estrutura do banco de dados local sincronizada!", true);
     if (!KeepAttachedForRows()) throw StepFailed{};
 
@@ -1042,6 +1053,7 @@ void UpdateProcedure::Finish() {
         (dropped_.size() == 1 ? " objeto" : " objetos"));
     for (const auto& line : dropped_) Log("  removido: " + line);
   }
+  for (const auto& line : lostData_) Log("  removido com os seus dados: " + line);
   for (const auto& kept : kept_) Log("Mantida com os seus dados: " + DescribeKept(kept));
   if (!erro_.empty()) {
     // Our own "#ERRO:" texts go in capitals; a connection's text names files

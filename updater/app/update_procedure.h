@@ -105,7 +105,8 @@ class UpdateProcedure {
   // fails the run, naming it.
   void CheckUpdatedStructure();
   // The tables and columns the update database lacks that still hold data,
-  // into kept_; false (the run stops, nothing changed) when their rows cannot
+  // into kept_, and those whose data the update's definition cannot hold,
+  // into replaced_; false (the run stops, nothing changed) when their rows cannot
   // be read.
   bool FindWhatHoldsData();
   // After a structure script that failed: the log lists what it committed.
@@ -207,6 +208,8 @@ class UpdateProcedure {
   std::string backup_;                  // this run's backup copy
   std::vector<KeptObject> kept_;        // tables and columns kept for their data
   std::vector<std::string> dropped_;    // drops of what the update database lacks
+  std::vector<KeptObject> replaced_;    // tables and columns made again without their data
+  std::vector<std::string> lostData_;   // of those, the ones whose drop ran
 };
 
 // "dd/mm/yyyy hh:mm:ss" and "yyyymmddhhmmss" of the local time now.
