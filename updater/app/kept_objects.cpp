@@ -71,6 +71,9 @@ std::vector<KeptObject> FindDataToKeep(const TCustomObjs& master, const TCustomO
       if (rows > 0) kept.push_back({table->GetName(), {}, rows, {}});
       continue;
     }
+    // Made again as a temporary table, it keeps none of its columns: its
+    // rows are named as the update's to replace (FindDataTheUpdateReplaces).
+    if (masterTable->Temporary) continue;
     for (const auto& column : table->Fields()) {
       if (column->IsComputed() || masterTable->FindField(column->GetName()) != nullptr) continue;
       const int64_t rows = Count(transaction, "SELECT COUNT(*) FROM " + Delimited(table->GetName()) + " WHERE " +

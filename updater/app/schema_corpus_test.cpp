@@ -386,6 +386,24 @@ TEST_F(SchemaCorpusShopNames, DataOfATableMadeTemporaryOrOfAColumnMadeComputedIs
   ExpectBroughtOver("replaced_data");
 }
 
+// Rows refused after the structure committed: the log says the structure
+// stays updated and which new tables still wait for their rows.
+TEST_F(SchemaCorpusShopNames, ARowTheDatabaseRefusesAfterTheStructureSaysTheStructureStaysUpdated) {
+  SchemaCase c = LoadCase("failing_rows");
+  Install(c);
+  std::ofstream(bin_ / "dbupgrader.ini") << "[VAREJON_TABLES]\r\n1=USUARIOS\r\n\r\n[USUARIOS]\r\nKEY=ID\r\n"
+                                            "INSERT=1\r\nUPDATE=1\r\nDELETE=0\r\n";
+  const std::string rowsBefore = Rows(local_, "USUARIOS");
+  EXPECT_EQ(RunProgram(), 1);
+  const std::string error = ErrorLine();
+  ASSERT_FALSE(error.empty()) << Log();
+  EXPECT_EQ(Log().find("#SUCESSO#"), std::string::npos) << Log();
+  for (const auto& name : c.expectErro) EXPECT_NE(error.find(name), std::string::npos) << name << "\n" << error;
+  for (const auto& text : c.logLines) EXPECT_NE(Log().find(text), std::string::npos) << text << "\n" << Log();
+  EXPECT_EQ(Rows(local_, "USUARIOS"), rowsBefore);
+  EXPECT_NE(Structure(local_).find("CREATE TABLE FORMAS"), std::string::npos);
+}
+
 // A run that fails half-way, on the shops' dialect 1 and on dialect 3: a
 // change the engine refuses at several points of the structure script. The
 // database is left as it was, or the log names exactly what the script

@@ -492,6 +492,18 @@ void UpdateProcedure::SayWhatTheScriptLeft() {
            " da estrutura antes do erro (listados no log, com a cópia de segurança do banco de dados de antes).";
 }
 
+void UpdateProcedure::SayWhatTheStructureLeft() {
+  // The structure committed before the rows were copied: the log must not
+  // leave an error about rows or generators read as if the database were as
+  // it was. The error itself stays the step's own.
+  std::string text = "a estrutura do banco de dados já ficou atualizada antes do erro";
+  if (pendentes_ && !pendentes_->Vazia())
+    text += "; faltam os registros das tabelas novas " + JoinNames(pendentes_->Tabelas()) +
+            ", que a próxima atualização traz";
+  Log("A" + text.substr(1) + ".", true);
+  if (!backup_.empty()) Log("O banco de dados de antes da atualização é a cópia de segurança " + backup_ + ".");
+}
+
 void UpdateProcedure::CheckUpdatedStructure() {
   Log("Conferindo a estrutura do banco de dados atualizado...", true);
   if (!ExtractStructure(true) || !ExtractStructure(false)) {
@@ -963,15 +975,22 @@ bool UpdateProcedure::Run() {
       SyncConfiguredTable(table);
       if (erro_.starts_with("#ERRO: Erro ao atualizar")) break;
     }
-    if (!erro_.empty()) throw StepFailed{};
+    if (!erro_.empty()) {
+      SayWhatTheStructureLeft();
+      throw StepFailed{};
+    }
     SyncNewTables(newTables);
-    if (!erro_.empty()) throw StepFailed{};
+    if (!erro_.empty()) {
+      SayWhatTheStructureLeft();
+      throw StepFailed{};
+    }
     Log("Sincronismo das tabelas e da estrutura do BD, OK!!");
     // The check after the run reads both databases through fresh attachments.
     DDBMaster.SetConnected(false);
     DDBLocal.SetConnected(false);
 
     CopyGenerators(generators);
+    if (!erro_.empty()) SayWhatTheStructureLeft();
     if (erro_.empty()) CheckUpdatedStructure();
     if (erro_.empty()) {
       Log("Banco de dados sincronizado com sucesso!", true);

@@ -111,6 +111,10 @@ class UpdateProcedure {
   bool FindWhatHoldsData();
   // After a structure script that failed: the log lists what it committed.
   void SayWhatTheScriptLeft();
+  // After rows or generator values failed once the structure committed: the
+  // log and the window say the structure stays updated, and which new tables
+  // still wait for their rows.
+  void SayWhatTheStructureLeft();
   // Adds to the error what made the structure script stop, when known: a
   // column whose values do not fit its new type, or objects (packages,
   // user collations) that no update brings over.
