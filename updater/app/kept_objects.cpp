@@ -71,6 +71,9 @@ std::vector<KeptObject> FindDataToKeep(const TCustomObjs& master, const TCustomO
       if (rows > 0) kept.push_back({table->GetName(), {}, rows, {}});
       continue;
     }
+    // Made again as a temporary table, it keeps none of its columns: its
+    // rows are named as the update's to replace (FindDataTheUpdateReplaces).
+    if (masterTable->Temporary) continue;
     for (const auto& column : table->Fields()) {
       if (column->IsComputed() || masterTable->FindField(column->GetName()) != nullptr) continue;
       const int64_t rows = Count(transaction, "SELECT COUNT(*) FROM " + Delimited(table->GetName()) + " WHERE " +
@@ -80,6 +83,31 @@ std::vector<KeptObject> FindDataToKeep(const TCustomObjs& master, const TCustomO
   }
   transaction.Commit();
   return kept;
+}
+
+std::vector<KeptObject> FindDataTheUpdateReplaces(const TCustomObjs& master, const TCustomObjs& targetObjs,
+                                                  platform::db::Connection& target) {
+  std::vector<KeptObject> replaced;
+  platform::db::Transaction transaction(target);
+  for (const auto& entry : targetObjs.Tables) {
+    const auto* table = dynamic_cast<const TTblData*>(entry.obj);
+    const TTblData* masterTable = table == nullptr ? nullptr : TableNamed(master, table->GetName());
+    if (masterTable == nullptr || table->Temporary) continue;
+    if (masterTable->Temporary) {
+      const int64_t rows = Count(transaction, "SELECT COUNT(*) FROM " + Delimited(table->GetName()));
+      if (rows > 0) replaced.push_back({table->GetName(), {}, rows, {}});
+      continue;
+    }
+    for (const auto& column : table->Fields()) {
+      const TFldData* masterColumn = masterTable->FindField(column->GetName());
+      if (column->IsComputed() || masterColumn == nullptr || !masterColumn->IsComputed()) continue;
+      const int64_t rows = Count(transaction, "SELECT COUNT(*) FROM " + Delimited(table->GetName()) + " WHERE " +
+                                                  Delimited(column->GetName()) + " IS NOT NULL");
+      if (rows > 0) replaced.push_back({table->GetName(), column->GetName(), rows, {}});
+    }
+  }
+  transaction.Commit();
+  return replaced;
 }
 
 void HideFromTheCompare(const std::vector<KeptObject>& kept, TCustomObjs& targetObjs) {
@@ -116,6 +144,11 @@ std::string DescribeKept(const KeptObject& kept) {
     return "tabela " + kept.table + " (" + std::to_string(kept.rows) + (kept.rows == 1 ? " registro)" : " registros)");
   return "coluna " + kept.table + "." + kept.column + " (" + std::to_string(kept.rows) +
          (kept.rows == 1 ? " registro com valor)" : " registros com valor)");
+}
+
+std::string DescribeReplaced(const KeptObject& replaced) {
+  if (replaced.column.empty()) return DescribeKept(replaced) + ", que o atualizador refaz como temporária";
+  return DescribeKept(replaced) + ", que o atualizador refaz calculada";
 }
 
 }  // namespace updater::app

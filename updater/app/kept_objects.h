@@ -40,6 +40,19 @@ void HideFromTheCompare(const std::vector<KeptObject>& kept, comparer::TCustomOb
 void SkipDropsOfKept(comparer::TCustomSQLExec& exec, std::vector<KeptObject>& kept,
                      const comparer::TCustomObjs& targetObjs);
 
+// Data the update database's own definition cannot hold: a stored table of
+// `targetObjs` with rows that the master has as a temporary table, and a
+// stored column with values that the master's table computes. The compare
+// drops them and makes them again, so this data goes; the run names it before
+// the structure script changes anything and among what it removed.
+std::vector<KeptObject> FindDataTheUpdateReplaces(const comparer::TCustomObjs& master,
+                                                  const comparer::TCustomObjs& targetObjs,
+                                                  platform::db::Connection& target);
+
+// "tabela TRABALHO (2 registros), que o atualizador refaz como temporária" /
+// "coluna ITENS.TOTAL (1 registro com valor), que o atualizador refaz calculada".
+std::string DescribeReplaced(const KeptObject& replaced);
+
 // "tabela COMISSOES (3 registros)" / "coluna CLIENTES.APELIDO (2 registros com valor)" /
 // "domínio DM_PERCENTUAL (tipo de uma coluna mantida)".
 std::string DescribeKept(const KeptObject& kept);

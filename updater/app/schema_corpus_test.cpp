@@ -41,6 +41,7 @@ struct SchemaCase {
   std::vector<std::string> logLines;          // texts the run's log must hold
   std::vector<std::string> notInLog;          // texts it must never hold (passwords)
   std::vector<std::string> rowsAsMaster;      // new tables whose rows must come over whole
+  std::vector<std::string> saidBeforeScript;  // log texts the run writes before its structure script runs
   int dialect = 3;
   std::string names;                          // isql's client character set
   std::string charset = "NONE";               // the databases' default character set
@@ -75,6 +76,8 @@ SchemaCase LoadCase(const std::string& name) {
     if (words[0] == "rows") c.rowsKept = args;
     if (words[0] == "expect-log") c.logLines.push_back(line.substr(line.find("expect-log") + 11));
     if (words[0] == "expect-not-in-log") c.notInLog = args;
+    if (words[0] == "expect-said-before-script")
+      c.saidBeforeScript.push_back(line.substr(line.find("expect-said-before-script") + 26));
     if (words[0] == "expect-rows-as-master") c.rowsAsMaster = args;
     if (words[0] == "dialect" && !args.empty()) c.dialect = std::stoi(args[0]);
     if (words[0] == "names" && !args.empty()) c.names = args[0];
@@ -212,6 +215,11 @@ class SchemaCorpus : public ::testing::Test {
     for (const auto& text : c.logLines) EXPECT_NE(Log().find(text), std::string::npos) << text << "\n" << Log();
     for (const auto& text : c.notInLog) EXPECT_EQ(Log().find(text), std::string::npos) << text << "\n" << Log();
     for (const auto& table : c.rowsAsMaster) EXPECT_EQ(Rows(local_, table), Rows(master_, table)) << table << "\n" << Log();
+    const size_t script = Log().find("Executando atualização no banco de dados");
+    for (const auto& text : c.saidBeforeScript) {
+      EXPECT_LT(Log().find(text), script) << text << "\n" << Log();
+      EXPECT_NE(script, std::string::npos) << Log();
+    }
 
     ASSERT_EQ(RunProgram(), 0) << name << " (second run)\n" << Log();
     ExpectSuccess();
@@ -373,6 +381,27 @@ TEST_F(SchemaCorpusShopNames, ComputedTextColumnsOfANoneDatabaseComeOverWithoutA
 }
 TEST_F(SchemaCorpusShopNames, ATableAndAColumnWithDataAreKeptAndWhatIsDroppedIsListed) {
   ExpectBroughtOver("shop_objects");
+}
+TEST_F(SchemaCorpusShopNames, DataOfATableMadeTemporaryOrOfAColumnMadeComputedIsNamedBeforeItGoes) {
+  ExpectBroughtOver("replaced_data");
+}
+
+// Rows refused after the structure committed: the log says the structure
+// stays updated and which new tables still wait for their rows.
+TEST_F(SchemaCorpusShopNames, ARowTheDatabaseRefusesAfterTheStructureSaysTheStructureStaysUpdated) {
+  SchemaCase c = LoadCase("failing_rows");
+  Install(c);
+  std::ofstream(bin_ / "dbupgrader.ini") << "[VAREJON_TABLES]\r\n1=USUARIOS\r\n\r\n[USUARIOS]\r\nKEY=ID\r\n"
+                                            "INSERT=1\r\nUPDATE=1\r\nDELETE=0\r\n";
+  const std::string rowsBefore = Rows(local_, "USUARIOS");
+  EXPECT_EQ(RunProgram(), 1);
+  const std::string error = ErrorLine();
+  ASSERT_FALSE(error.empty()) << Log();
+  EXPECT_EQ(Log().find("#SUCESSO#"), std::string::npos) << Log();
+  for (const auto& name : c.expectErro) EXPECT_NE(error.find(name), std::string::npos) << name << "\n" << error;
+  for (const auto& text : c.logLines) EXPECT_NE(Log().find(text), std::string::npos) << text << "\n" << Log();
+  EXPECT_EQ(Rows(local_, "USUARIOS"), rowsBefore);
+  EXPECT_NE(Structure(local_).find("CREATE TABLE FORMAS"), std::string::npos);
 }
 
 // A run that fails half-way, on the shops' dialect 1 and on dialect 3: a

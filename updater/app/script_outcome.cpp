@@ -77,4 +77,12 @@ std::vector<std::string> DropsWritten(const TCustomSQLExec& exec, const TCustomO
   });
 }
 
+bool DropWritten(const TCustomSQLExec& exec, const std::string& table, const std::string& column) {
+  return !Written(exec, [&](const TStatement& st) {
+            if (st.Operation != odbDrop) return false;
+            if (column.empty()) return st.ObjKind == dboTable && st.ObjName == table;
+            return st.ObjKind == dboField && st.FieldName == table && st.ObjName == column;
+          }).empty();
+}
+
 }  // namespace updater::app

@@ -21,4 +21,8 @@ std::vector<std::string> StatementsWritten(const comparer::TCustomSQLExec& exec)
 // lacks: what is gone from the database for good, not made again later.
 std::vector<std::string> DropsWritten(const comparer::TCustomSQLExec& exec, const comparer::TCustomObjs& master);
 
+// Whether a drop of `table` (of its column `column`, when not empty) ran and
+// committed.
+bool DropWritten(const comparer::TCustomSQLExec& exec, const std::string& table, const std::string& column);
+
 }  // namespace updater::app

@@ -454,10 +454,14 @@ void UpdateProcedure::ExplainStructureFailure() {
 
 bool UpdateProcedure::FindWhatHoldsData() {
   kept_.clear();
+  replaced_.clear();
   std::string error;
   try {
     platform::db::Connection local;
-    if (OpenDbx(false, local, error)) kept_ = FindDataToKeep(StructMaster.Container(), StructLocal.Container(), local);
+    if (OpenDbx(false, local, error)) {
+      kept_ = FindDataToKeep(StructMaster.Container(), StructLocal.Container(), local);
+      replaced_ = FindDataTheUpdateReplaces(StructMaster.Container(), StructLocal.Container(), local);
+    }
   } catch (const std::exception& e) {
     error = e.what();
   }
@@ -486,6 +490,18 @@ void UpdateProcedure::SayWhatTheScriptLeft() {
   erro_ += " - ficaram gravados " + std::to_string(written.size()) +
            (written.size() == 1 ? " comando" : " comandos") +
            " da estrutura antes do erro (listados no log, com a cópia de segurança do banco de dados de antes).";
+}
+
+void UpdateProcedure::SayWhatTheStructureLeft() {
+  // The structure committed before the rows were copied: the log must not
+  // leave an error about rows or generators read as if the database were as
+  // it was. The error itself stays the step's own.
+  std::string text = "a estrutura do banco de dados já ficou atualizada antes do erro";
+  if (pendentes_ && !pendentes_->Vazia())
+    text += "; faltam os registros das tabelas novas " + JoinNames(pendentes_->Tabelas()) +
+            ", que a próxima atualização traz";
+  Log("A" + text.substr(1) + ".", true);
+  if (!backup_.empty()) Log("O banco de dados de antes da atualização é a cópia de segurança " + backup_ + ".");
 }
 
 void UpdateProcedure::CheckUpdatedStructure() {
@@ -845,6 +861,7 @@ bool UpdateProcedure::Run() {
   backup_.clear();
   kept_.clear();
   dropped_.clear();
+  lostData_.clear();
   varejonIniPath_ = platform::ArquivoVarejonIni(exeFolder_);
   varejonIni_ = platform::IniFile::Load(varejonIniPath_);
   upgraderIni_ = platform::IniFile::Load(exeFolder_ / "dbupgrader.ini");
@@ -919,6 +936,10 @@ bool UpdateProcedure::Run() {
     SkipDropsOfKept(LocalExec, kept_, StructLocal.Container());
     for (const auto& kept : kept_)
       Log("Mantida com os seus dados (o banco de dados do atualizador não a tem): " + DescribeKept(kept) + ".", true);
+    // Said before the script runs: the update's own definition of these
+    // cannot hold what they hold.
+    for (const auto& replaced : replaced_)
+      Log("Perde os seus dados nesta atualização: " + DescribeReplaced(replaced) + ".", true);
     if (!OwedTablesFirst(newTables, FilterStructureStatements())) throw StepFailed{};
     for (const auto& table : newTables) generators.push_back("GEN_" + table + "_0");
 
@@ -945,6 +966,8 @@ bool UpdateProcedure::Run() {
       throw StepFailed{};
     }
     dropped_ = DropsWritten(LocalExec, StructMaster.Container());
+    for (const auto& replaced : replaced_)
+      if (DropWritten(LocalExec, replaced.table, replaced.column)) lostData_.push_back(DescribeReplaced(replaced));
     Log("Estrutura do banco de dados local sincronizada!", true);
     if (!KeepAttachedForRows()) throw StepFailed{};
 
@@ -952,15 +975,22 @@ bool UpdateProcedure::Run() {
       SyncConfiguredTable(table);
       if (erro_.starts_with("#ERRO: Erro ao atualizar")) break;
     }
-    if (!erro_.empty()) throw StepFailed{};
+    if (!erro_.empty()) {
+      SayWhatTheStructureLeft();
+      throw StepFailed{};
+    }
     SyncNewTables(newTables);
-    if (!erro_.empty()) throw StepFailed{};
+    if (!erro_.empty()) {
+      SayWhatTheStructureLeft();
+      throw StepFailed{};
+    }
     Log("Sincronismo das tabelas e da estrutura do BD, OK!!");
     // The check after the run reads both databases through fresh attachments.
     DDBMaster.SetConnected(false);
     DDBLocal.SetConnected(false);
 
     CopyGenerators(generators);
+    if (!erro_.empty()) SayWhatTheStructureLeft();
     if (erro_.empty()) CheckUpdatedStructure();
     if (erro_.empty()) {
       Log("Banco de dados sincronizado com sucesso!", true);
@@ -1042,6 +1072,7 @@ void UpdateProcedure::Finish() {
         (dropped_.size() == 1 ? " objeto" : " objetos"));
     for (const auto& line : dropped_) Log("  removido: " + line);
   }
+  for (const auto& line : lostData_) Log("  removido com os seus dados: " + line);
   for (const auto& kept : kept_) Log("Mantida com os seus dados: " + DescribeKept(kept));
   if (!erro_.empty()) {
     // Our own "#ERRO:" texts go in capitals; a connection's text names files

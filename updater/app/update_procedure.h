@@ -105,11 +105,16 @@ class UpdateProcedure {
   // fails the run, naming it.
   void CheckUpdatedStructure();
   // The tables and columns the update database lacks that still hold data,
-  // into kept_; false (the run stops, nothing changed) when their rows cannot
+  // into kept_, and those whose data the update's definition cannot hold,
+  // into replaced_; false (the run stops, nothing changed) when their rows cannot
   // be read.
   bool FindWhatHoldsData();
   // After a structure script that failed: the log lists what it committed.
   void SayWhatTheScriptLeft();
+  // After rows or generator values failed once the structure committed: the
+  // log and the window say the structure stays updated, and which new tables
+  // still wait for their rows.
+  void SayWhatTheStructureLeft();
   // Adds to the error what made the structure script stop, when known: a
   // column whose values do not fit its new type, or objects (packages,
   // user collations) that no update brings over.
@@ -207,6 +212,8 @@ class UpdateProcedure {
   std::string backup_;                  // this run's backup copy
   std::vector<KeptObject> kept_;        // tables and columns kept for their data
   std::vector<std::string> dropped_;    // drops of what the update database lacks
+  std::vector<KeptObject> replaced_;    // tables and columns made again without their data
+  std::vector<std::string> lostData_;   // of those, the ones whose drop ran
 };
 
 // "dd/mm/yyyy hh:mm:ss" and "yyyymmddhhmmss" of the local time now.

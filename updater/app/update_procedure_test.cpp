@@ -722,6 +722,12 @@ TEST_F(UpdateRun, AFailureAfterTheBackupIsSaidAndTheNextRunFinishes) {
     EXPECT_TRUE(erro_.starts_with(c.error)) << erro_;
     ExpectFailedRun("");
     EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+    // Past the structure, the log says the structure stays updated; before
+    // it, nothing of the kind.
+    const bool afterTheStructure = std::string(c.error).starts_with("#ERRO: Erro no sincronismo");
+    EXPECT_EQ(Log().find("A estrutura do banco de dados já ficou atualizada antes do erro") != std::string::npos,
+              afterTheStructure)
+        << Log();
     EXPECT_EQ(Generator(local_, "GEN_CLIENTES_0"), 0);
 
     fs::remove(bin_ / "dbupgrader.log");

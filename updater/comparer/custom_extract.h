@@ -56,7 +56,9 @@ class TCustomExtract : public platform::Component {
   void SetExcludeObjsNames(const std::string& text);
 
   // "*" counts as "%"; "X%" matches names beginning with X, "%X" names in
-  // which the first X ends the name; anything else matches nothing.
+  // which the first X ends the name; anything else matches nothing. X is
+  // never empty: "%" alone matches nothing, as an empty mask does (an
+  // empty include list, not "%", lets every name in).
   static bool MatchMask(std::string_view name, std::string_view mask);
   bool IsIncluded(std::string_view name) const;
   bool IsExcluded(std::string_view name) const;

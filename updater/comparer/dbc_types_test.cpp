@@ -29,6 +29,7 @@ TEST(ReservedWords, QuotingFollowsTheServerVersion) {
       {"TYPE", st_InterBase_5x, false},     {"DESCRIBE", st_Firebird_25, false}, {"DESCRIBE", st_Firebird_30, true},
       {"", st_Firebird_21, false},          {"A B", st_Firebird_21, true},       {"AÇÃO", st_Firebird_21, true},
       {"START", st_Firebird_30, true},      {"ROW", st_Firebird_30, true},       {"START", st_Firebird_21, false},
+      {"LOCALTIME", st_Firebird_30, true},  {"LOCALTIMESTAMP", st_Firebird_30, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " under version " + std::to_string(c.version));
@@ -115,8 +116,8 @@ TEST(ReservedWords, EachVersionReservesAndQuotesItsOwnWords) {
   const std::vector<std::string> fb3 = {
       "BIT_LENGTH", "BOTH", "CHARACTER_LENGTH", "CHAR_LENGTH", "CONNECT", "CORR", "COVAR_POP", "COVAR_SAMP",
       "CURRENT_CONNECTION", "CURRENT_ROLE", "CURRENT_TRANSACTION", "CURRENT_USER", "DAY", "DELETING",
-      "DETERMINISTIC", "DISCONNECT", "FALSE", "HOUR", "INSENSITIVE", "INSERTING", "LEADING", "LONG", "LOWER",
-      "MINUTE", "MONTH", "OCTET_LENGTH", "OFFSET", "ONLY", "OVER", "RDB$RECORD_VERSION", "RECORD_VERSION",
+      "DETERMINISTIC", "DISCONNECT", "FALSE", "HOUR", "INSENSITIVE", "INSERTING", "LEADING", "LOCALTIME",
+      "LOCALTIMESTAMP", "LONG", "LOWER", "MINUTE", "MONTH", "OCTET_LENGTH", "OFFSET", "ONLY", "OVER", "RDB$RECORD_VERSION", "RECORD_VERSION",
       "RECURSIVE", "REGR_AVGX", "REGR_AVGY", "REGR_COUNT", "REGR_INTERCEPT", "REGR_R2", "REGR_SLOPE", "REGR_SXX",
       "REGR_SXY", "REGR_SYY", "RETURN", "ROLLBACK", "ROW", "ROW_COUNT", "SCROLL", "SECOND", "SENSITIVE",
       "SQLSTATE", "START", "STDDEV_POP", "STDDEV_SAMP", "TRAILING", "TRIM", "TRUE", "UNKNOWN", "UPDATING",
@@ -128,7 +129,7 @@ TEST(ReservedWords, EachVersionReservesAndQuotesItsOwnWords) {
   } lists[] = {{st_InterBase_4x, ib4, 35}, {st_InterBase_5x, ib5, 36},  {st_InterBase_6x, ib6, 44},
                {st_InterBase_7x, ib7, 49}, {st_FireBird_1x, fb1, 52},   {st_FireBird_15, fb15, 54},
                {st_Firebird_20, fb2, 60},  {st_Firebird_21, fb2, 60},   {st_Firebird_25, fb2, 60},
-               {st_Yaffil_1x, {}, 0},      {st_Firebird_30, fb3, 59},   {st_InterBase_75, {}, 0}};
+               {st_Yaffil_1x, {}, 0},      {st_Firebird_30, fb3, 61},   {st_InterBase_75, {}, 0}};
   std::set<std::string> every;
   for (const auto& l : lists) every.insert(l.list.begin(), l.list.end());
   for (const auto& l : lists) {

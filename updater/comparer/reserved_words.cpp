@@ -94,12 +94,13 @@ const std::vector<std::string_view> kFb2Quote = {
 // Firebird 3's reserved words that the keyword table lacks: in dialect 3 a
 // name such as START or ROW written bare stops the statement ("Token
 // unknown"), so it goes between quotes. Taken from the engine itself: each
-// is refused as a bare column name.
+// is refused as a bare column name (LOCALTIME and LOCALTIMESTAMP since 3.0.4).
 const std::vector<std::string_view> kFb3Quote = {
     "BIT_LENGTH", "BOTH", "CHARACTER_LENGTH", "CHAR_LENGTH", "CONNECT", "CORR", "COVAR_POP", "COVAR_SAMP",
     "CURRENT_CONNECTION", "CURRENT_ROLE", "CURRENT_TRANSACTION", "CURRENT_USER", "DAY", "DELETING",
-    "DETERMINISTIC", "DISCONNECT", "FALSE", "HOUR", "INSENSITIVE", "INSERTING", "LEADING", "LONG", "LOWER",
-    "MINUTE", "MONTH", "OCTET_LENGTH", "OFFSET", "ONLY", "OVER", "RDB$RECORD_VERSION", "RECORD_VERSION",
+    "DETERMINISTIC", "DISCONNECT", "FALSE", "HOUR", "INSENSITIVE", "INSERTING", "LEADING", "LOCALTIME",
+    "LOCALTIMESTAMP", "LONG", "LOWER", "MINUTE", "MONTH", "OCTET_LENGTH", "OFFSET", "ONLY", "OVER",
+    "RDB$RECORD_VERSION", "RECORD_VERSION",
     "RECURSIVE", "REGR_AVGX", "REGR_AVGY", "REGR_COUNT", "REGR_INTERCEPT", "REGR_R2", "REGR_SLOPE", "REGR_SXX",
     "REGR_SXY", "REGR_SYY", "RETURN", "ROLLBACK", "ROW", "ROW_COUNT", "SCROLL", "SECOND", "SENSITIVE", "SQLSTATE",
     "START", "STDDEV_POP", "STDDEV_SAMP", "TRAILING", "TRIM", "TRUE", "UNKNOWN", "UPDATING", "VAR_POP", "VAR_SAMP"};

@@ -1,7 +1,8 @@
--- Names Firebird 3 reserves (START, ROW, RETURN, OFFSET, TRUE, CONNECT, ...)
+-- Names Firebird 3 reserves (START, ROW, RETURN, OFFSET, TRUE, CONNECT,
+-- LOCALTIME, ...)
 -- and names of other letters, in a dialect-3 database: each comes over
 -- between quotes, and the rows of the new tables with them.
---@ expect-rows-as-master "Pedidos" "TRUE"
+--@ expect-rows-as-master "Pedidos" "TRUE" AGENDA
 --@ master
 CREATE TABLE CLIENTES (ID INTEGER NOT NULL PRIMARY KEY);
 CREATE DOMAIN "Dom Valor" NUMERIC(15,2);
@@ -9,6 +10,8 @@ CREATE TABLE "Pedidos" (ID INTEGER NOT NULL PRIMARY KEY, "START" INTEGER, "ROW" 
   "RETURN" INTEGER DEFAULT 0);
 CREATE INDEX "OFFSET" ON "Pedidos" ("START");
 CREATE TABLE "TRUE" ("DAY" INTEGER, "SECOND" TIMESTAMP);
+CREATE TABLE AGENDA (ID INTEGER NOT NULL PRIMARY KEY, "LOCALTIME" TIME, "LOCALTIMESTAMP" TIMESTAMP);
+CREATE INDEX IX_AGENDA_HORA ON AGENDA ("LOCALTIME");
 CREATE EXCEPTION "CONNECT" 'Pedido sem início';
 CREATE VIEW "OVER" ("START", "ROW") AS SELECT "START", "ROW" FROM "Pedidos";
 SET TERM ^ ;
@@ -24,5 +27,6 @@ END^
 SET TERM ; ^
 INSERT INTO "Pedidos" (ID, "START", "ROW", "Valor", "RETURN") VALUES (1, 7, 'primeira', 10.5, 2);
 INSERT INTO "TRUE" ("DAY", "SECOND") VALUES (3, '2026-12-18 10:00:00');
+INSERT INTO AGENDA VALUES (1, '10:30:00', '2026-12-18 10:30:00');
 --@ target
 CREATE TABLE CLIENTES (ID INTEGER NOT NULL PRIMARY KEY);
