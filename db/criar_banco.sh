@@ -94,7 +94,7 @@ fi
 if [ $ok = 0 ] || grep -q "Statement failed\|SQLSTATE" <<<"$saida"; then
   echo "criar_banco.sh: isql-fb falhou criando $destino:" >&2
   echo "$saida" >&2
-  if [ $servidor = 1 ] && grep -q "already exists\|já existe" <<<"$saida"; then
+  if [ $servidor = 1 ] && grep -q "already exists\|já existe\|File exists" <<<"$saida"; then
     echo "criar_banco.sh: $destino já existe no servidor; nada foi feito" >&2
   fi
   exit 1
