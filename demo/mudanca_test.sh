@@ -15,7 +15,8 @@
 # among the copied kept files; once the causes are put right it completes,
 # and root's dbupgrader on the moved installation leaves the root-only file
 # as it was. A database left in backup mode stops the block before the copy.
-# The completing run is traced: the shop user's password never lands in a
+# The old varejon.ini spelt in other case and spacing ends naming the
+# server's database alone. The completing run is traced: the shop user's password never lands in a
 # file of bin/ others may read, not even for a moment, although the earlier
 # version left varejon.ini 0644 (demo/segredo_privado.py); the server's
 # administrator password is not left exported; the Firebird user is the
@@ -53,7 +54,9 @@ travas=$P/bin/firebird/travas
 chgrp "$GRUPO" "$travas" && chmod 2770 "$travas"
 install -d -g "$GRUPO" -m 2770 "$P/execucao" "$DADOS"
 install -g "$GRUPO" -m 660 "$build/dbupdate/varejon.gdb" "$DADOS/varejon.gdb"
-printf '[DBConfig]\r\nDataBase=%s\r\nUser_Name=SYSDBA\r\n[Instalacao]\r\nPastaExecucao=../execucao\r\n' "$DADOS/varejon.gdb" > "$P/bin/varejon.ini"
+# Spelt as a shop may have edited it: the programs read names in any case and
+# with blanks around "=".
+printf '[dbconfig]\r\nDataBase = %s\r\nUser_Name=SYSDBA\r\n[Instalacao]\r\nPastaExecucao = ../execucao\r\n' "$DADOS/varejon.gdb" > "$P/bin/varejon.ini"
 # The earlier version left it readable by everyone.
 chgrp "$GRUPO" "$P/bin/varejon.ini" && chmod 644 "$P/bin/varejon.ini"
 # uplinker's kept files, as A's uplinker left them in the shared folder.
@@ -162,6 +165,9 @@ done
 [ "$(stat -c '%a %U %g' "$P/bin/varejon.ini")" = "640 root $GRUPO" ] || falha "varejon.ini é $(stat -c '%a %U %g' "$P/bin/varejon.ini")"
 grep -q "^DataBase=$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/loja.fdb\$" <(tr -d '\r' < "$P/bin/varejon.ini") ||
   falha "varejon.ini não nomeia o banco do servidor: $(tr -d '\r' < "$P/bin/varejon.ini")"
+[ "$(grep -ci '^[[:space:]]*database[[:space:]]*=' "$P/bin/varejon.ini")" = 1 ] && ! grep -qi '^[[:space:]]*PastaExecucao[[:space:]]*=' "$P/bin/varejon.ini" &&
+  grep -q '^\[DBConfig\]' "$P/bin/varejon.ini" ||
+  falha "varejon.ini ainda nomeia o banco ou a pasta antigos: $(tr -d '\r' < "$P/bin/varejon.ini")"
 [ "$(stat -c '%u %a' "$upl")" = "$A 700" ] || falha "a pasta de execução de A é $(stat -c '%u %a' "$upl" 2>&1)"
 for f in servicos_zozerirorad.ini omie_caixas_depositados.txt; do
   [ -f "$upl/$f" ] && [ "$(stat -c %u "$upl/$f")" = $A ] || falha "$f não foi levado para a pasta de A"
