@@ -42,7 +42,9 @@
 # its owner alone. Every file this script makes is private from its first
 # byte (umask 077), and takes its group and mode before it is renamed into
 # place. A failure after the database was made says so and leaves no
-# temporary file behind.
+# temporary file behind; so does a stop by SIGTERM, SIGHUP or SIGINT, once the
+# step under way has ended. A server path where a database already is, is
+# refused before anything is made.
 set -euo pipefail
 falha() {  # falha CODE TEXT: says why on standard error and ends, nothing changed
   echo "nova-loja.sh: $2" >&2
