@@ -67,8 +67,10 @@ head -1 "$raiz/administrador.sh" | grep -q '^PREFIXO=' || falha "o bloco do admi
   getent() { if [ "$1 $2" = "group $GRUPO" ]; then echo "varejon:x:$GRUPO:"; else command getent "$@"; fi; }
   export -f getent
   set -e
+  # Left of the "||" below, bash ignores `set -e` here: the block's status is
+  # that of its last line (nova-loja.sh, which fails too when a line before it did).
   # shellcheck disable=SC1090
-  . <(tail -n +2 "$raiz/administrador.sh")
+  . <(tail -n +2 "$raiz/administrador.sh") || exit 1
   # The server administrator's password served its one command: root's shell
   # (and every su or runuser after it) does not carry it on.
   [ -z "${ISC_PASSWORD:-}" ] || { echo "FALHOU: o bloco do administrador deixou a senha do SYSDBA exportada no shell do root"; exit 1; }
