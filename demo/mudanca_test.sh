@@ -100,7 +100,11 @@ PREFIXO=$P GRUPO=$GRUPO DADOS=$DADOS USUARIO_UPLINKER=$A
 apt-get() { :; }
 systemctl() { return 1; }
 service() { :; }
-getent() { if [ "\$1 \$2" = "passwd $A" ]; then echo "a:x:$A:$A::$raiz/casa-$A:/bin/bash"; else command getent "\$@"; fi; }
+getent() {
+  if [ "\$1 \$2" = "passwd $A" ]; then echo "a:x:$A:$A::$raiz/casa-$A:/bin/bash"
+  elif [ "\$1 \$2" = "group $GRUPO" ]; then echo "varejon:x:$GRUPO:"
+  else command getent "\$@"; fi
+}
 runuser() {
   [ "\$1 \$2 \$3" = "-u $A --" ] || return 99
   shift 3
@@ -145,6 +149,15 @@ grep -q "PARE: $DADOS/varejon.gdb está em modo de cópia" "$raiz/bloco-modo.out
   falha "o bloco não disse que o banco está em modo de cópia: $(tail -3 "$raiz/bloco-modo.out")"
 [ ! -e "$FB_SERVIDOR_DADOS/loja.fdb" ] || falha "o banco em modo de cópia foi copiado para o servidor"
 modo_copia END || falha "o modo de cópia do banco antigo não terminou"
+
+# A group that does not exist (a typo), all else in order: stopped before anything changes, so
+# the block can be run again whole once the name is right.
+sed "1s/GRUPO=$GRUPO /GRUPO=grupo-que-nao-existe /" "$raiz/roda-bloco.sh" > "$raiz/roda-bloco-0.sh"
+(umask 022 && bash -e "$raiz/roda-bloco-0.sh") > "$raiz/bloco-0.out" 2>&1 && falha "o bloco seguiu com um grupo que não existe"
+grep -q "PARE: o grupo grupo-que-nao-existe não existe" "$raiz/bloco-0.out" ||
+  falha "o bloco não disse que o grupo não existe: $(tail -3 "$raiz/bloco-0.out")"
+[ ! -e "$FB_SERVIDOR_DADOS/loja.fdb" ] || falha "com o grupo errado, o banco foi copiado para o servidor"
+[ "$(stat -c %a "$P/bin/varejon.ini")" = 644 ] || falha "com o grupo errado, varejon.ini mudou"
 
 # 3: the block again, whole.
 find "$P/bin" -maxdepth 1 -printf '%p %m\n' > "$raiz/bin.antes"
