@@ -159,6 +159,14 @@ grep -q "PARE: o grupo grupo-que-nao-existe não existe" "$raiz/bloco-0.out" ||
 [ ! -e "$FB_SERVIDOR_DADOS/loja.fdb" ] || falha "com o grupo errado, o banco foi copiado para o servidor"
 [ "$(stat -c %a "$P/bin/varejon.ini")" = 644 ] || falha "com o grupo errado, varejon.ini mudou"
 
+# A folder the block closes is missing (its chown fails): stopped there, before
+# the copy, never going on with the shop's folders still open to the group.
+mv "$P/execucao" "$P/execucao.fora"
+bloco sem-pasta && falha "o bloco seguiu sem poder fechar as pastas do grupo"
+[ ! -e "$FB_SERVIDOR_DADOS/loja.fdb" ] || falha "sem poder fechar as pastas do grupo, o banco foi copiado para o servidor"
+mv "$P/execucao.fora" "$P/execucao"
+chown root:"$GRUPO" "$DADOS" "$travas" && chmod 2770 "$DADOS" "$travas"
+
 # 3: the block again, whole.
 find "$P/bin" -maxdepth 1 -printf '%p %m\n' > "$raiz/bin.antes"
 bloco 3 || falha "o bloco não terminou depois de tudo posto em ordem: $(cat "$raiz/bloco-3.out")"
