@@ -37,6 +37,11 @@ esac
 
 pasta=$(mktemp -d -p "$([ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")
 trap 'rm -rf "$pasta"' EXIT
+# A kill or a closed terminal lets the database's creation end first: stopped
+# at once, the script would leave isql-fb making it, unseen, after its last word.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 chmod 700 "$pasta"
 if [ -z "${FIREBIRD:-}" ]; then
   bash "$(dirname "$0")/../platform/db/firebird/criar_raiz.sh" "$pasta/firebird"
@@ -94,7 +99,7 @@ fi
 if [ $ok = 0 ] || grep -q "Statement failed\|SQLSTATE" <<<"$saida"; then
   echo "criar_banco.sh: isql-fb falhou criando $destino:" >&2
   echo "$saida" >&2
-  if [ $servidor = 1 ] && grep -q "already exists\|já existe" <<<"$saida"; then
+  if [ $servidor = 1 ] && grep -q "already exists\|já existe\|File exists" <<<"$saida"; then
     echo "criar_banco.sh: $destino já existe no servidor; nada foi feito" >&2
   fi
   exit 1

@@ -60,6 +60,34 @@ grep -qw 1 "$pasta/contagem.txt" || falha "o banco do servidor não tem o esquem
 if ISC_USER=SYSDBA ISC_PASSWORD=$FB_SERVIDOR_SENHA bash "$fonte/db/criar_banco.sh" "$remoto" "$vazio" 2> "$pasta/erro.txt"; then
   falha "criar_banco.sh refez um banco do servidor"
 fi
+grep -qF "$remoto já existe no servidor; nada foi feito" "$pasta/erro.txt" ||
+  falha "criar_banco.sh não disse que o banco do servidor já existe: $(cat "$pasta/erro.txt")"
+# Stopped by SIGTERM while the server makes the database: the creation ends
+# before the script does, so nothing goes on making it after its last word.
+parado="$FB_SERVIDOR_DADOS/parado.fdb"
+ISC_USER=SYSDBA ISC_PASSWORD=$FB_SERVIDOR_SENHA bash "$fonte/db/criar_banco.sh" "$FB_SERVIDOR_ENDERECO:$parado" \
+  "$fonte/db/schema.sql" > "$pasta/parado.txt" 2>&1 &
+pid=$!
+descendentes() {  # descendentes PID: every process below PID
+  local filho
+  for filho in $(pgrep -P "$1"); do echo "$filho"; descendentes "$filho"; done
+}
+criando() {  # the isql-fb that makes the database is running, below the script
+  local p
+  for p in $(descendentes "$pid"); do [ "$(cat "/proc/$p/comm" 2>/dev/null)" = isql-fb ] && return 0; done
+  return 1
+}
+for ((i = 0; i < 12000; i++)); do criando && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+criando || falha "o teste não viu criar_banco.sh criando o banco"
+abaixo=$(descendentes "$pid")
+kill -TERM "$pid"
+wait "$pid" && falha "criar_banco.sh parado por SIGTERM disse sucesso"
+restantes=()
+for p in $abaixo; do kill -0 "$p" 2>/dev/null && restantes+=("$p"); done
+if [ ${#restantes[@]} -gt 0 ]; then
+  falha "criar_banco.sh parado por SIGTERM terminou com o isql-fb ainda criando o banco"
+  for p in "${restantes[@]}"; do while kill -0 "$p" 2>/dev/null; do sleep 0.1; done; done
+fi
 if bash "$fonte/db/criar_banco.sh" "$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/outro.fdb" "$vazio" 2> "$pasta/erro.txt"; then
   falha "criar_banco.sh criou pelo servidor sem usuário e senha"
 fi

@@ -15,7 +15,8 @@
 # among the copied kept files; once the causes are put right it completes,
 # and root's dbupgrader on the moved installation leaves the root-only file
 # as it was. A database left in backup mode stops the block before the copy.
-# The completing run is traced: the shop user's password never lands in a
+# The old varejon.ini spelt in other case and spacing ends naming the
+# server's database alone. The completing run is traced: the shop user's password never lands in a
 # file of bin/ others may read, not even for a moment, although the earlier
 # version left varejon.ini 0644 (demo/segredo_privado.py); the server's
 # administrator password is not left exported; the Firebird user is the
@@ -53,7 +54,9 @@ travas=$P/bin/firebird/travas
 chgrp "$GRUPO" "$travas" && chmod 2770 "$travas"
 install -d -g "$GRUPO" -m 2770 "$P/execucao" "$DADOS"
 install -g "$GRUPO" -m 660 "$build/dbupdate/varejon.gdb" "$DADOS/varejon.gdb"
-printf '[DBConfig]\r\nDataBase=%s\r\nUser_Name=SYSDBA\r\n[Instalacao]\r\nPastaExecucao=../execucao\r\n' "$DADOS/varejon.gdb" > "$P/bin/varejon.ini"
+# Spelt as a shop may have edited it: the programs read names in any case and
+# with blanks around "=".
+printf '[dbconfig]\r\nDataBase = %s\r\nUser_Name=SYSDBA\r\n[Instalacao]\r\nPastaExecucao = ../execucao\r\n' "$DADOS/varejon.gdb" > "$P/bin/varejon.ini"
 # The earlier version left it readable by everyone.
 chgrp "$GRUPO" "$P/bin/varejon.ini" && chmod 644 "$P/bin/varejon.ini"
 # uplinker's kept files, as A's uplinker left them in the shared folder.
@@ -97,7 +100,11 @@ PREFIXO=$P GRUPO=$GRUPO DADOS=$DADOS USUARIO_UPLINKER=$A
 apt-get() { :; }
 systemctl() { return 1; }
 service() { :; }
-getent() { if [ "\$1 \$2" = "passwd $A" ]; then echo "a:x:$A:$A::$raiz/casa-$A:/bin/bash"; else command getent "\$@"; fi; }
+getent() {
+  if [ "\$1 \$2" = "passwd $A" ]; then echo "a:x:$A:$A::$raiz/casa-$A:/bin/bash"
+  elif [ "\$1 \$2" = "group $GRUPO" ]; then echo "varejon:x:$GRUPO:"
+  else command getent "\$@"; fi
+}
 runuser() {
   [ "\$1 \$2 \$3" = "-u $A --" ] || return 99
   shift 3
@@ -143,6 +150,23 @@ grep -q "PARE: $DADOS/varejon.gdb está em modo de cópia" "$raiz/bloco-modo.out
 [ ! -e "$FB_SERVIDOR_DADOS/loja.fdb" ] || falha "o banco em modo de cópia foi copiado para o servidor"
 modo_copia END || falha "o modo de cópia do banco antigo não terminou"
 
+# A group that does not exist (a typo), all else in order: stopped before anything changes, so
+# the block can be run again whole once the name is right.
+sed "1s/GRUPO=$GRUPO /GRUPO=grupo-que-nao-existe /" "$raiz/roda-bloco.sh" > "$raiz/roda-bloco-0.sh"
+(umask 022 && bash -e "$raiz/roda-bloco-0.sh") > "$raiz/bloco-0.out" 2>&1 && falha "o bloco seguiu com um grupo que não existe"
+grep -q "PARE: o grupo grupo-que-nao-existe não existe" "$raiz/bloco-0.out" ||
+  falha "o bloco não disse que o grupo não existe: $(tail -3 "$raiz/bloco-0.out")"
+[ ! -e "$FB_SERVIDOR_DADOS/loja.fdb" ] || falha "com o grupo errado, o banco foi copiado para o servidor"
+[ "$(stat -c %a "$P/bin/varejon.ini")" = 644 ] || falha "com o grupo errado, varejon.ini mudou"
+
+# A folder the block closes is missing (its chown fails): stopped there, before
+# the copy, never going on with the shop's folders still open to the group.
+mv "$P/execucao" "$P/execucao.fora"
+bloco sem-pasta && falha "o bloco seguiu sem poder fechar as pastas do grupo"
+[ ! -e "$FB_SERVIDOR_DADOS/loja.fdb" ] || falha "sem poder fechar as pastas do grupo, o banco foi copiado para o servidor"
+mv "$P/execucao.fora" "$P/execucao"
+chown root:"$GRUPO" "$DADOS" "$travas" && chmod 2770 "$DADOS" "$travas"
+
 # 3: the block again, whole.
 find "$P/bin" -maxdepth 1 -printf '%p %m\n' > "$raiz/bin.antes"
 bloco 3 || falha "o bloco não terminou depois de tudo posto em ordem: $(cat "$raiz/bloco-3.out")"
@@ -162,6 +186,9 @@ done
 [ "$(stat -c '%a %U %g' "$P/bin/varejon.ini")" = "640 root $GRUPO" ] || falha "varejon.ini é $(stat -c '%a %U %g' "$P/bin/varejon.ini")"
 grep -q "^DataBase=$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/loja.fdb\$" <(tr -d '\r' < "$P/bin/varejon.ini") ||
   falha "varejon.ini não nomeia o banco do servidor: $(tr -d '\r' < "$P/bin/varejon.ini")"
+[ "$(grep -ci '^[[:space:]]*database[[:space:]]*=' "$P/bin/varejon.ini")" = 1 ] && ! grep -qi '^[[:space:]]*PastaExecucao[[:space:]]*=' "$P/bin/varejon.ini" &&
+  grep -q '^\[DBConfig\]' "$P/bin/varejon.ini" ||
+  falha "varejon.ini ainda nomeia o banco ou a pasta antigos: $(tr -d '\r' < "$P/bin/varejon.ini")"
 [ "$(stat -c '%u %a' "$upl")" = "$A 700" ] || falha "a pasta de execução de A é $(stat -c '%u %a' "$upl" 2>&1)"
 for f in servicos_zozerirorad.ini omie_caixas_depositados.txt; do
   [ -f "$upl/$f" ] && [ "$(stat -c %u "$upl/$f")" = $A ] || falha "$f não foi levado para a pasta de A"

@@ -8,6 +8,9 @@
 # - --substituir on a server installation points it at the new database and
 #   leaves no temporary file; a failure after the database was made says
 #   which database was made, leaves the ini as it was and no temporary file;
+# - a path where a database already is (another shop's) is refused as such,
+#   never called made nor given to be dropped; a SIGTERM while the database
+#   is made lets that step end and says which database was made;
 # - two shops on one server get a Firebird user each: the second shop's
 #   credentials do not open the first one's database; an existing user is
 #   taken only when asked (--usuario-existente), naming where it holds rights;
@@ -93,6 +96,43 @@ cp "$bin3/varejon.ini" "$raiz/ini3.antes"
 grep -qF "o banco $(endereco loja3c.fdb) foi criado" "$raiz/falha.out" || falha "a falha não diz qual banco foi criado: $(cat "$raiz/falha.out")"
 cmp -s "$bin3/varejon.ini" "$raiz/ini3.antes" || falha "a falha mudou varejon.ini"
 [ -z "$(temporarios "$bin3")" ] || falha "a falha deixou em bin/: $(temporarios "$bin3")"
+
+# ---- A path where a database already is: refused as such, never called made ------------
+# (another shop's live database, by a copied line: told to drop it, its
+# administrator would lose it).
+P4=$raiz/loja4
+instala "$P4"
+VAREJON_USUARIO_BANCO=VAREJON_QUATRO nova_loja loja4 "$P4" "$(endereco loja3.fdb)" "Loja Quatro" 11222333000181 SP &&
+  falha "nova-loja.sh disse sucesso sobre o banco existente da loja 3"
+grep -qF "o banco $(endereco loja3.fdb) já existe no servidor; nada foi feito" "$raiz/loja4.out" ||
+  falha "a recusa não diz que o banco já existe: $(cat "$raiz/loja4.out")"
+! grep -q "foi criado\|DROP DATABASE" "$raiz/loja4.out" ||
+  falha "nova-loja.sh disse ter criado o banco da loja 3 e mandou apagá-lo: $(cat "$raiz/loja4.out")"
+[ "$(conta_empresas "$(endereco loja3.fdb)" "$usuario3" "$senha3")" = 1 ] || falha "o banco da loja 3 mudou"
+[ ! -e "$P4/bin/varejon.ini" ] && [ -z "$(temporarios "$P4/bin")" ] || falha "recusado, ficaram arquivos em $P4/bin"
+
+# ---- Stopped by a signal (a closed terminal, a kill) while the database is made: the
+# step under way ends first, then the script says what it made; nothing goes on after it.
+P5=$raiz/loja5
+instala "$P5"
+(umask 022 && cd / && ISC_USER=SYSDBA ISC_PASSWORD=$FB_SERVIDOR_SENHA VAREJON_GRUPO=$GRUPO \
+  exec bash "$fonte/scripts/nova-loja.sh" "$P5" "$(endereco loja5.fdb)" "Loja Cinco" 11222333000181 SP) \
+  > "$raiz/loja5.out" 2>&1 &
+pid5=$!
+passo5() { pgrep -f "criar_banco.sh $(endereco loja5.fdb)" > /dev/null; }
+for ((i = 0; i < 12000; i++)); do passo5 && break; kill -0 "$pid5" 2>/dev/null || break; sleep 0.05; done
+passo5 || falha "o teste não viu nova-loja.sh criando o banco da loja 5: $(cat "$raiz/loja5.out")"
+kill -TERM "$pid5"
+wait "$pid5" && falha "nova-loja.sh parado por SIGTERM disse sucesso"
+if passo5; then
+  falha "nova-loja.sh parado por SIGTERM terminou com a criação do banco ainda em curso, sem dizer nada: $(cat "$raiz/loja5.out")"
+  for ((i = 0; i < 12000; i++)); do passo5 || break; sleep 0.05; done
+fi
+if [ -e "$FB_SERVIDOR_DADOS/loja5.fdb" ]; then
+  grep -qF "o banco $(endereco loja5.fdb) foi criado" "$raiz/loja5.out" ||
+    falha "parado, nova-loja.sh não diz o banco que criou: $(cat "$raiz/loja5.out")"
+fi
+[ ! -e "$P5/bin/varejon.ini" ] && [ -z "$(temporarios "$P5/bin")" ] || falha "parado, ficaram arquivos em $P5/bin"
 
 # ---- Shop 6 on the same server: a user of its own --------------------------------------
 P6=$raiz/loja6

@@ -67,8 +67,10 @@ head -1 "$raiz/administrador.sh" | grep -q '^PREFIXO=' || falha "o bloco do admi
   getent() { if [ "$1 $2" = "group $GRUPO" ]; then echo "varejon:x:$GRUPO:"; else command getent "$@"; fi; }
   export -f getent
   set -e
+  # Left of the "||" below, bash ignores `set -e` here: the block's status is
+  # that of its last line (nova-loja.sh, which fails too when a line before it did).
   # shellcheck disable=SC1090
-  . <(tail -n +2 "$raiz/administrador.sh")
+  . <(tail -n +2 "$raiz/administrador.sh") || exit 1
   # The server administrator's password served its one command: root's shell
   # (and every su or runuser after it) does not carry it on.
   [ -z "${ISC_PASSWORD:-}" ] || { echo "FALHOU: o bloco do administrador deixou a senha do SYSDBA exportada no shell do root"; exit 1; }
@@ -95,6 +97,24 @@ bloco servidor-estacao > "$raiz/estacao.sh"
   printf 'scp() { cp %q "$2"; }\n' "$ini"
   tail -n +2 "$raiz/estacao.sh"
 } > "$raiz/roda-estacao.sh"
+# Pasted as written (no `bash -e`), a copy that fails, or a server's ini
+# that names the database on neither localhost nor the server, stops the
+# block: the earlier varejon.ini stays as it was, no temporary file left.
+cp "$bin2/varejon.ini" "$raiz/ini2.antes"
+printf '[DBConfig]\r\nDataBase=outro-servidor:/srv/loja.fdb\r\nPassword=x\r\n' > "$raiz/ini-outro-host"
+for caso in "scp() { echo 'ssh: connect to host 127.0.0.1 port 22: Connection refused' >&2; return 1; }" \
+            "scp() { cp $(printf %q "$raiz/ini-outro-host") \"\$2\"; }"; do
+  {
+    printf 'PREFIXO=%q GRUPO=%q SERVIDOR=127.0.0.1\n' "$raiz/estacao2" "$GRUPO"
+    echo "$caso"
+    tail -n +2 "$raiz/estacao.sh"
+  } > "$raiz/estacao-falha.sh"
+  (umask 022 && bash "$raiz/estacao-falha.sh") > "$raiz/estacao-falha.out" 2>&1
+  cmp -s "$bin2/varejon.ini" "$raiz/ini2.antes" && [ "$(stat -c %a "$bin2/varejon.ini")" = 644 ] ||
+    falha "o bloco da estação, com \"${caso%%\{*}\" falhando, trocou varejon.ini: $(tr -d '\r' < "$bin2/varejon.ini" | head -3)"
+  grep -q "^PARE:" "$raiz/estacao-falha.out" || falha "o bloco da estação falhou calado: $(cat "$raiz/estacao-falha.out")"
+  [ -z "$(find "$bin2" -maxdepth 1 -name '.varejon.ini.*')" ] || falha "o bloco da estação que falhou deixou arquivos em $bin2"
+done
 find "$bin2" -maxdepth 1 -printf '%p %m\n' > "$raiz/estacao.antes"
 (umask 022 && strace -f -y -s 256 -qq -o "$raiz/estacao.rastro" -e trace=%file,umask,fchmod,fsetxattr,%process \
   bash -e "$raiz/roda-estacao.sh") > "$raiz/estacao.out" 2>&1 || { cat "$raiz/estacao.out"; falha "o bloco da estação do guia"; }

@@ -42,7 +42,9 @@
 # its owner alone. Every file this script makes is private from its first
 # byte (umask 077), and takes its group and mode before it is renamed into
 # place. A failure after the database was made says so and leaves no
-# temporary file behind.
+# temporary file behind; so does a stop by SIGTERM, SIGHUP or SIGINT, once the
+# step under way has ended. A server path where a database already is, is
+# refused before anything is made.
 set -euo pipefail
 falha() {  # falha CODE TEXT: says why on standard error and ends, nothing changed
   echo "nova-loja.sh: $2" >&2
@@ -209,7 +211,14 @@ limpa() {
   return "$codigo"
 }
 trap limpa EXIT
-banco_existe() {  # the database is there, made by this run
+# A terminal closed or a kill: the step under way (the database's creation
+# through the server) is let end, then the script stops as for a failure and
+# says what was made; stopped at once, it would leave that step running on
+# unseen and make the database after its last word.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+banco_existe() {  # the database is there (once `criando`, made by this run: it was not there before)
   if [ $servidor = 1 ]; then
     [ "$(printf 'SET HEADING OFF;\nSELECT 4321 FROM RDB$DATABASE;\n' | isql-fb -q -nodbtriggers "$banco" 2>&1 | grep -c 4321)" != 0 ]
   else
@@ -273,6 +282,11 @@ if [ $servidor = 1 ]; then
     echo "COMMIT;"
   } > "$trabalho/usuario.sql"
   scripts+=("$trabalho/usuario.sql")
+fi
+# Another database at that path (another shop's, or this one's) is never
+# taken for the one this run makes: a failure after it would say it was made.
+if [ $servidor = 1 ] && banco_existe; then
+  falha 1 "o banco $banco já existe no servidor; nada foi feito. Dê outro caminho (um banco existente nunca é apagado nem substituído por este script)"
 fi
 criando=1
 bash "$raiz/db/criar_banco.sh" "$banco" "${scripts[@]}"
