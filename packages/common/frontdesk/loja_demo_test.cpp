@@ -34,6 +34,7 @@
 #include "packages/common/frontdesk/roteiro_executor.h"
 #include "packages/common/frontdesk/servicos_frontdesk.h"
 #include "packages/common/testing/test_host.h"
+#include "packages/common/ui/encerramento_programa.h"
 #include "packages/common/ui/frontdesk_window.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/prompts.h"
@@ -614,6 +615,55 @@ TEST_F(TrocoDaOrdem, TheChangeLeavesTheTillAndAMoneyGivenBackIsNoTransferToTheCa
   EXPECT_EQ(historico,
             (std::vector<std::string>{"FUNDO DE CAIXA|R$ 50,00|", "RECEBIMENTO DE ORDEM DE SERVICO|R$ 70,00|"}));
   dialogs_.Responde = nullptr;
+}
+
+// frontdesk ends (the session ends, SIGTERM) while a form is open with a code
+// typed in its edit and the focus still there: the form leaves with the
+// program, its edit's handlers never run on a form already half destroyed.
+class EncerramentoComFormAberto : public LojaDemo {
+ protected:
+  // Opens the menu entry, types `codigo` into the edit `nome` leaving the
+  // focus there, and ends the program as its end of session does.
+  void EncerraDigitando(const std::string& legenda, const char* nome, const QString& codigo) {
+    int indice = -1;
+    for (size_t i = 0; i < janela_->Menu().size(); ++i) {
+      if (janela_->Menu()[i].descricao == legenda) indice = static_cast<int>(i);
+    }
+    ASSERT_GE(indice, 0) << legenda;
+    bool digitado = false;
+    std::function<void(QWidget*)> quandoPronto = [&](QWidget* form) {
+      if (AguardeNaTela()) {
+        QTimer::singleShot(20, form, [&, form] { quandoPronto(form); });
+        return;
+      }
+      auto* edit = Filho<QLineEdit>(form, nome);
+      if (edit == nullptr) return;
+      form->activateWindow();
+      QApplication::processEvents();
+      edit->setFocus(Qt::OtherFocusReason);
+      QApplication::processEvents();
+      for (QChar c : codigo) Tecla(edit, c.unicode(), QString(c));
+      digitado = edit->isModified() && QApplication::focusWidget() == edit;
+      ui::EncerraPrograma(0);
+    };
+    janela_->Opener().OnShown = quandoPronto;
+    (void)janela_->AbreItem(indice);
+    janela_->Opener().OnShown = nullptr;
+    EXPECT_TRUE(digitado) << legenda;
+    // The program's end marks every later loop as ended too: the
+    // application's own loop, run once, takes that mark back for the tests
+    // that follow in this process.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+  }
+};
+
+TEST_F(EncerramentoComFormAberto, AServiceOrderWithACustomerTypedLeavesWithTheProgramQuietly) {
+  EncerraDigitando("Nova Ordem de Serviço", "edtClie_ID", "2");
+}
+
+TEST_F(EncerramentoComFormAberto, TheSlipsListWithACustomerTypedLeavesWithTheProgramQuietly) {
+  EncerraDigitando("Boletos de Clientes", "edtCod_Clie", "2");
 }
 
 }  // namespace
