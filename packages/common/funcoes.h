@@ -227,7 +227,9 @@ class TFuncoes : public shared::TFuncoes {
                                    int32_t& primeiro, int32_t& segundo, std::string& erro);
   // Writes the movement that reverses one of `valor` in session `caixa` of the
   // company: CAMV_VALOR = -valor, origin (0, OrigemLancamentoFinanceiroToInt
-  // (origem), 1), CAMPO1/CAMPO2 = primeiro/segundo. True; throws DbError.
+  // (origem), 1), CAMPO1/CAMPO2 = primeiro/segundo, on the service order's
+  // receipt account ("10000" of cost centre 0) whatever `tipoPlano`: a refund
+  // offsets the receipt. True; throws DbError.
   bool InsereExtornoCaixaMov(int32_t caixa, int32_t segundo, int32_t primeiro, double valor, int tipoPlano,
                              int origem, std::string& erro);
   // Cancels receivable (`contaReceber`, `empresa`): status "C". False with

@@ -275,7 +275,7 @@ bool TFuncoes::ExtornaAcertosContasReceber(int32_t contaReceber, int32_t empresa
   return true;
 }
 
-bool TFuncoes::InsereExtornoCaixaMov(int32_t caixa, int32_t segundo, int32_t primeiro, double valor, int tipoPlano,
+bool TFuncoes::InsereExtornoCaixaMov(int32_t caixa, int32_t segundo, int32_t primeiro, double valor, int /*tipoPlano*/,
                                      int origem, std::string& erro) {
   erro.clear();
   CaixaMov m;
@@ -283,9 +283,12 @@ bool TFuncoes::InsereExtornoCaixaMov(int32_t caixa, int32_t segundo, int32_t pri
   m.empresa = Emp_ID();
   m.caixaId = caixa;
   m.caixaEmpresa = Emp_ID();
-  // The plan of a reversal: the company's expense (2) or revenue (1) entry of
-  // cost centre 0 when the plan names one; none otherwise.
-  const std::string plano = RetornaPlanoContas(tipoPlano == 2 ? "10002" : "10000", "0");
+  // Money given back goes out on the account it came in on, the service
+  // order's receipt of cost centre 0 (the only caller's): the session's
+  // receipts then net to what it kept. The closing's transfer to the cash
+  // book (10002) is the closing's alone; a refund booked there would show in
+  // the session's history as a transfer the cash book never received.
+  const std::string plano = RetornaPlanoContas("10000", "0");
   if (!plano.empty()) {
     m.planoId = Inteiro(plano);
     m.planoEmpresa = Emp_ID();

@@ -1128,6 +1128,13 @@ PreparoBaixa TdmCustomerslips::PrepararBaixa() {
       preparo.avisos += "Conta " + std::to_string(id) + " sem boleto no serviço de boletos: não foi baixada." + kCR;
       continue;
     }
+    // A slip the bank has not paid at all (still open at the service, no
+    // amount received) would reach the settlement as a payment of 0 for the
+    // whole title.
+    if (platform::ToUpper(Trim(listado->boleto.Pago)) != "F" && !(listado->boleto.ValorPago > 0)) {
+      preparo.avisos += "Conta " + std::to_string(id) + " sem pagamento no serviço de boletos: não foi baixada." + kCR;
+      continue;
+    }
     const std::string pago = db::FormatValue(Value(listado->boleto.ValorPago));
     const std::string cobrado = db::FormatValue(Value(listado->boleto.ValorCobrado));
     if (!preparo.texto.empty()) preparo.texto += "|";

@@ -222,7 +222,9 @@ class TdmCustomerslips {
   bool CriarMovimentoDesconto(int64_t crecId, double antes, double depois, std::string& erro);
   // The punctuality discount, then the settlement text of the ticked rows:
   // "id;paid;charged;differs" joined by "|". Rows already received, rows
-  // without a slip and rows whose discount failed are left out and reported.
+  // without a slip, rows whose slip the service reports neither paid nor with
+  // an amount received, and rows whose discount failed are left out and
+  // reported.
   PreparoBaixa PrepararBaixa();
 
  private:

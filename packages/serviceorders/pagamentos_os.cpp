@@ -334,10 +334,17 @@ void PagamentosOS::DistribuirTrocoAcertos() {
     }
   }
   // A payment posted in an earlier save keeps its movement in the open
-  // session: the till must follow the amount now kept.
+  // session: the till must follow the amount now kept. One posted by an
+  // earlier write of this same editing (the closing's) is not read back with
+  // its session yet: the session its movement went to is known here.
   for (size_t i : elegiveis) {
+    const int64_t id = TdmOs_Simplificada::Inteiro(a.Get(i, "ACER_ID"));
     const Value& sessao = a.Get(i, "CAIXA_ACERTO");
-    if (!sessao.IsNull()) rebaixados_[TdmOs_Simplificada::Inteiro(a.Get(i, "ACER_ID"))] = TdmOs_Simplificada::Inteiro(sessao);
+    if (!sessao.IsNull()) {
+      rebaixados_[id] = TdmOs_Simplificada::Inteiro(sessao);
+    } else if (auto postado = postados_.find(id); postado != postados_.end()) {
+      rebaixados_[id] = postado->second;
+    }
   }
   dm_.SetOs("OSSP_TROCO", 0.0);
   dm_.SomaOS();
@@ -373,6 +380,7 @@ void PagamentosOS::GeraMovCaixa(const std::vector<int64_t>& adicionados, const s
       mov.cadastro = std::floor(platform::Now());
       mov.usuario = f_.Usr_ID();
       f_.MovimentoCaixa(0, mov, "");
+      postados_[id] = mov.caixaId;
     }
   }
   for (const auto& rebaixado : rebaixados_) {
@@ -474,7 +482,11 @@ bool PagamentosOS::GravaEncerrada(EstoqueOS& estoque) {
 }
 
 bool PagamentosOS::LancaPendentes(bool distribuiTroco) {
-  if (!TemAcertosPendentesdeLancamento()) return true;
+  // A save that settles the change does so whether or not a payment is
+  // pending: after the closing's own write posted the cash at the amount
+  // typed, the till would otherwise keep the change the clerk handed back.
+  const bool trocoGuardado = distribuiTroco && Centavos(TdmOs_Simplificada::Numero(dm_.Os("OSSP_TROCO"))) > 0;
+  if (!TemAcertosPendentesdeLancamento() && !trocoGuardado) return true;
   const TdmOs_Simplificada::Instantaneo antes = dm_.Tira();
   const auto pendentesAntes = std::make_pair(adicionados_, excluidos_);
   bool juntou = false;

@@ -93,6 +93,9 @@ class PagamentosOS {
   // (PrepararControle) once the write commits. Without `distribuiTroco`
   // the payments are posted at the amounts typed: the change is settled by
   // a later save (the closing's, once its phase and discount are known).
+  // With it, change still held by payments posted before (the closing's
+  // own write posts them at the amounts typed) is given back too, also
+  // when nothing is pending: their movements follow the amounts kept.
   bool LancaPendentes(bool distribuiTroco = true);
 
   // Deletes payments / their movements of the company by id (never text in SQL).
@@ -122,6 +125,9 @@ class PagamentosOS {
   std::set<int64_t> excluidos_;
   // Posted payments lowered by the last change distribution: id -> session.
   std::map<int64_t, int64_t> rebaixados_;
+  // Payments this object posted, with the session of their movement: a row
+  // posted by an earlier write of the editing is not read back with it.
+  std::map<int64_t, int64_t> postados_;
 };
 
 // "1,2,3" of the ids (no trailing comma).

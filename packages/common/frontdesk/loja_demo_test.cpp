@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,8 +30,11 @@
 #include <memory>
 #include <string>
 
+#include "packages/common/frontdesk/roteiro.h"
+#include "packages/common/frontdesk/roteiro_executor.h"
 #include "packages/common/frontdesk/servicos_frontdesk.h"
 #include "packages/common/testing/test_host.h"
+#include "packages/common/ui/encerramento_programa.h"
 #include "packages/common/ui/frontdesk_window.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/prompts.h"
@@ -492,6 +496,174 @@ TEST_F(FundoNoFechamento, TheFundCountsInTheClosingAndComesBackToTheCashBook) {
   ASSERT_GT(dialogs_.Alertas().size(), antesFechar);
   EXPECT_EQ(dialogs_.Alertas().back().mensagem, "Caixa fechado com sucesso!") << Caixas(antesFechar);
   EXPECT_EQ(saldos(), "50000|\n35000|\n69000|\n");
+}
+
+// A service order's road through frontdesk's windows, step by step as the
+// clerk takes it (frontdesk's --roteiro steps): the order paid 100,00 in cash
+// for its 70,00 keeps 70,00 in the till however it gets there, and money
+// given back when an order leaves the till is booked on the receipt's own
+// account, never as a transfer to the cash book.
+class TrocoDaOrdem : public LojaDemo {
+ protected:
+  // Runs the steps on frontdesk's window; empty when every step passed.
+  std::string Roteiro(const std::string& texto) {
+    std::vector<frontdesk::PassoRoteiro> passos;
+    std::string erro;
+    if (!frontdesk::LerRoteiro(texto, passos, erro)) return erro;
+    QEventLoop laco;
+    int codigo = -1;
+    frontdesk::ExecutorRoteiro executor(*janela_, std::move(passos), banco_->Folder() / "roteiro", [&](int fim) {
+      codigo = fim;
+      // A failed step leaves its windows open: they go, so the run ends.
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) d->reject();
+      }
+      laco.quit();
+    });
+    executor.Inicia();
+    laco.exec();
+    return codigo == 0 ? std::string() : "o roteiro parou (" + std::to_string(codigo) + ")";
+  }
+  // A new order for customer 2 and its scale, two of part 12 (35,00 each),
+  // paid 100,00 in cash, closed in the phase found by `fase`.
+  static std::string NovaOrdemPagaEEncerrada(const std::string& fase) {
+    return "menu \"Nova Ordem de Serviço\"\n"
+           "espera janela fCad_Os_Simp 30\n"
+           "digita edtClie_ID \"2\"\ntecla Tab\nespera texto \"RESTAURANTE BOM PRATO\"\n"
+           "clica \"1-Equipamento\"\ndigita edtCod_Equip \"1\"\ntecla Tab\nespera texto \"BALANCA DO BALCAO\"\n"
+           "clica \"3-Peças\"\ndigita edtCod_Pecas \"12\"\ntecla Tab\nespera texto \"CABO DE FORCA DA BALANCA\"\n"
+           "digita edtQtd_Pecas \"2\"\ntecla Tab\nclica btnIncluirPecas\nespera texto \"70,00\"\n"
+           "clica Pagamento\nclica Dinheiro\nespera janela fLancamentos_OS\ndigita edtValor \"100,00\"\nclica OK\n"
+           "espera fechada fLancamentos_OS\n"
+           "clica \"Encerrar O.S.\"\nespera janela fEncerramento\nclica btnPesq_Tipo_Pagto\nespera janela frmLocalizar\n"
+           "digita edtLocalizar \"" + fase + "\"\ntecla Enter\nespera fechada fEncerramento\n";
+  }
+  // What the last order holds: state, paid, change; its cash payments; their movements.
+  std::string Ordem() {
+    return Linhas("SELECT OSSP_STATUS, CAST(OSSP_TOTAL_PAGO * 100 AS INTEGER), CAST(OSSP_TROCO * 100 AS INTEGER)"
+                  " FROM OS_SIMPLIFICADA WHERE OSSP_EMPR_ID = 1 AND OSSP_ID = (SELECT MAX(OSSP_ID) FROM"
+                  " OS_SIMPLIFICADA WHERE OSSP_EMPR_ID = 1)") +
+           Linhas("SELECT CAST(A.ACER_VALOR_DOC * 100 AS INTEGER), A.ACER_SITUACAO, CAST(M.CAMV_VALOR * 100 AS INTEGER)"
+                  " FROM ACERTOS A LEFT JOIN CAIXA_MOV M ON M.CAMV_GENE_EMPR_ID_TAB_MOV = 0"
+                  " AND M.CAMV_GENE_TGEN_ID_TAB_MOV = 9 AND M.CAMV_GENE_ID_TAB_MOV = 1"
+                  " AND M.CAMV_CAMPO1_TAB_MOV = A.ACER_ID AND M.CAMV_CAMPO2_TAB_MOV = A.ACER_EMPR_ID"
+                  " WHERE A.ACER_EMPR_ID = 1 AND A.ACER_OSSP_ID = (SELECT MAX(OSSP_ID) FROM OS_SIMPLIFICADA"
+                  " WHERE OSSP_EMPR_ID = 1) ORDER BY A.ACER_ID, M.CAMV_ID");
+  }
+};
+
+TEST_F(TrocoDaOrdem, TheChangeLeavesTheTillAndAMoneyGivenBackIsNoTransferToTheCashBook) {
+  NoFormulario("Abertura de Caixa", [](QWidget* form) {
+    Filho<QLineEdit>(form, "edt_fundo_caixa")->setText("50,00");
+    Filho<QPushButton>(form, "btnOK")->click();
+  });
+  ASSERT_EQ(dialogs_.Alertas().back().mensagem, "Caixa aberto!");
+  // Every question is answered Yes (the stock reservation, the receipt).
+  dialogs_.Responde = [](const platform::AlertaPedido& pedido) { return pedido.confirmar ? 6 : 1; };
+  const size_t antes = dialogs_.Alertas().size();
+
+  // Closed through the till (the company's orders are paid at the till):
+  // the order goes to the till phase with its 30,00 of change handed back.
+  db::ExecuteAutoCommit(conexao_, "UPDATE CONF_OS_SIMP SET CFOS_USAR_CENTRAL_IMPRESSA = 1 WHERE CFOS_EMPR_ID = 1");
+  ASSERT_EQ(Roteiro(NovaOrdemPagaEEncerrada("AGUARDANDO") + "clica OK\nespera fechada fCad_Os_Simp 20\n"), "")
+      << Caixas(antes);
+  EXPECT_EQ(Ordem(), "1|7000|0|\n7000|1|7000|\n") << Caixas(antes);
+
+  // Taken back from the till for more work, its payment is given back on
+  // the service-order receipt's account: the closing's history shows the
+  // receipts netted, no transfer to the cash book.
+  const std::string numero = Linhas("SELECT TRIM(OSSP_NUMERO) FROM OS_SIMPLIFICADA WHERE OSSP_EMPR_ID = 1 AND OSSP_ID ="
+                                    " (SELECT MAX(OSSP_ID) FROM OS_SIMPLIFICADA WHERE OSSP_EMPR_ID = 1)");
+  ASSERT_EQ(Roteiro("menu \"Ordens de Serviço\"\nespera janela fOs_Simplificada 30\nclica btnFlat\nclica Limpar\n"
+                    "celula grdBasico \"" + numero.substr(0, numero.find('|')) + "\" \"Nr. O.S\"\n"
+                    "clica \"Cancelar O.S.\"\nespera texto \"EM REPARO\"\nclica Sair\nespera fechada fOs_Simplificada\n"),
+            "")
+      << Caixas(antes);
+  EXPECT_EQ(Linhas("SELECT P.PLCT_CODIGO, CAST(M.CAMV_VALOR * 100 AS INTEGER) FROM CAIXA_MOV M JOIN PLANO_CONTAS P"
+                   " ON P.PLCT_ID = M.CAMV_PLCT_ID AND P.PLCT_EMPR_ID = M.CAMV_PLCT_EMPR_ID"
+                   " AND P.PLCT_CECU_ID = M.CAMV_PLCT_CECU_ID WHERE M.CAMV_EMPR_ID = 1 AND M.CAMV_VALOR < 0"),
+            "10000|-7000|\n");
+
+  // Closed in the counter's own way, the closing taken back with Cancelar
+  // after the phase was chosen (its write posted the 100,00 as typed), then
+  // opened again and saved: the change leaves the till with that save.
+  db::ExecuteAutoCommit(conexao_, "UPDATE CONF_OS_SIMP SET CFOS_USAR_CENTRAL_IMPRESSA = 0 WHERE CFOS_EMPR_ID = 1");
+  ASSERT_EQ(Roteiro(NovaOrdemPagaEEncerrada("ENCERRADA") + "clica Cancelar\nespera fechada fCad_Os_Simp 20\n"), "")
+      << Caixas(antes);
+  const std::string segunda = Linhas("SELECT TRIM(OSSP_NUMERO) FROM OS_SIMPLIFICADA WHERE OSSP_EMPR_ID = 1 AND OSSP_ID ="
+                                     " (SELECT MAX(OSSP_ID) FROM OS_SIMPLIFICADA WHERE OSSP_EMPR_ID = 1)");
+  ASSERT_EQ(Roteiro("menu \"Ordens de Serviço\"\nespera janela fOs_Simplificada 30\n"
+                    "celula grdBasico \"" + segunda.substr(0, segunda.find('|')) + "\" \"Nr. O.S\"\n"
+                    "clica \"Editar O.S\"\nespera janela fCad_Os_Simp 30\nclica OK\nespera fechada fCad_Os_Simp 20\n"
+                    "clica Sair\nespera fechada fOs_Simplificada\n"),
+            "")
+      << Caixas(antes);
+  EXPECT_EQ(Ordem(), "0|7000|0|\n7000|1|7000|\n") << Caixas(antes);
+
+  std::vector<std::string> historico;
+  NoFormulario("Fechamento de Caixa", [&](QWidget* form) {
+    auto* grade = Filho<QTableView>(form, "grdBasico");
+    for (int r = 0; grade != nullptr && r < grade->model()->rowCount(); ++r) {
+      std::string linha;
+      for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        if (!grade->isColumnHidden(c)) linha += grade->model()->index(r, c).data().toString().trimmed().toStdString() + "|";
+      }
+      historico.push_back(linha);
+    }
+  });
+  std::sort(historico.begin(), historico.end());
+  EXPECT_EQ(historico,
+            (std::vector<std::string>{"FUNDO DE CAIXA|R$ 50,00|", "RECEBIMENTO DE ORDEM DE SERVICO|R$ 70,00|"}));
+  dialogs_.Responde = nullptr;
+}
+
+// frontdesk ends (the session ends, SIGTERM) while a form is open with a code
+// typed in its edit and the focus still there: the form leaves with the
+// program, its edit's handlers never run on a form already half destroyed.
+class EncerramentoComFormAberto : public LojaDemo {
+ protected:
+  // Opens the menu entry, types `codigo` into the edit `nome` leaving the
+  // focus there, and ends the program as its end of session does.
+  void EncerraDigitando(const std::string& legenda, const char* nome, const QString& codigo) {
+    int indice = -1;
+    for (size_t i = 0; i < janela_->Menu().size(); ++i) {
+      if (janela_->Menu()[i].descricao == legenda) indice = static_cast<int>(i);
+    }
+    ASSERT_GE(indice, 0) << legenda;
+    bool digitado = false;
+    std::function<void(QWidget*)> quandoPronto = [&](QWidget* form) {
+      if (AguardeNaTela()) {
+        QTimer::singleShot(20, form, [&, form] { quandoPronto(form); });
+        return;
+      }
+      auto* edit = Filho<QLineEdit>(form, nome);
+      if (edit == nullptr) return;
+      form->activateWindow();
+      QApplication::processEvents();
+      edit->setFocus(Qt::OtherFocusReason);
+      QApplication::processEvents();
+      for (QChar c : codigo) Tecla(edit, c.unicode(), QString(c));
+      digitado = edit->isModified() && QApplication::focusWidget() == edit;
+      ui::EncerraPrograma(0);
+    };
+    janela_->Opener().OnShown = quandoPronto;
+    (void)janela_->AbreItem(indice);
+    janela_->Opener().OnShown = nullptr;
+    EXPECT_TRUE(digitado) << legenda;
+    // The program's end marks every later loop as ended too: the
+    // application's own loop, run once, takes that mark back for the tests
+    // that follow in this process.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+  }
+};
+
+TEST_F(EncerramentoComFormAberto, AServiceOrderWithACustomerTypedLeavesWithTheProgramQuietly) {
+  EncerraDigitando("Nova Ordem de Serviço", "edtClie_ID", "2");
+}
+
+TEST_F(EncerramentoComFormAberto, TheSlipsListWithACustomerTypedLeavesWithTheProgramQuietly) {
+  EncerraDigitando("Boletos de Clientes", "edtCod_Clie", "2");
 }
 
 }  // namespace

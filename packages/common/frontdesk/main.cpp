@@ -34,6 +34,7 @@
 #include "packages/common/frontdesk/roteiro_executor.h"
 #include "packages/common/frontdesk/servicos_frontdesk.h"
 #include "packages/common/funcoes.h"
+#include "packages/common/ui/encerramento_programa.h"
 #include "packages/common/ui/frontdesk_window.h"
 #include "packages/common/ui/host_objects.h"
 #include "packages/common/ui/qt_prompts.h"
@@ -193,7 +194,7 @@ int Run(int argc, char** argv) {
   // no question is asked of a user who is not there.
   platform::TerminationSignals sinais([&log](int sinal) {
     (void)log.Write("frontdesk encerrado pelo sinal " + std::to_string(sinal));
-    QApplication::exit(0);
+    packages::ui::EncerraPrograma(0);
   });
   janela.show();
   (void)log.Write("frontdesk aberto: empresa " + std::to_string(args.empresa) + ", usuário " +
@@ -201,7 +202,7 @@ int Run(int argc, char** argv) {
   std::unique_ptr<packages::frontdesk::ExecutorRoteiro> executor;
   if (!args.roteiro.empty()) {
     executor = std::make_unique<packages::frontdesk::ExecutorRoteiro>(janela, std::move(passos), args.fotos,
-                                                                      [](int codigo) { QApplication::exit(codigo); });
+                                                                      [](int codigo) { packages::ui::EncerraPrograma(codigo); });
     executor->Inicia();
   }
   if (args.voltas > 0) {

@@ -9,7 +9,9 @@
 //   digita CONTROLE "texto"           focuses the control and types the text
 //   tecla TECLA [CONTROLE]            presses Enter, Tab, Escape, F1..F12, a
 //                                     letter... (Ctrl+, Alt+, Shift+ allowed)
-//   clica BOTAO                       clicks the button (or the tab)
+//   clica BOTAO                       clicks the button (or the tab, or the
+//                                     entry of a menu showing, one a button
+//                                     popped up)
 //   escolhe CONTROLE "item"           picks the item of a list box
 //   marca CONTROLE                    ticks a check box (desmarca unticks)
 //   marca GRADE "linha" "Coluna"      ticks the check cell of a grid: the row

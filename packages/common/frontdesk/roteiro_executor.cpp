@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -145,6 +146,36 @@ QTabBar* Aba(const std::string& nome, int& indice) {
     }
   }
   return nullptr;
+}
+
+// An entry of a menu showing (one a button popped up): the menu and the
+// entry, enabled and visible.
+QMenu* EntradaDeMenu(const std::string& nome, QAction*& entrada) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* menu = qobject_cast<QMenu*>(w);
+    if (menu == nullptr || !menu->isVisible()) continue;
+    for (QAction* a : menu->actions()) {
+      if (!a->isSeparator() && a->isVisible() && a->isEnabled() &&
+          (a->objectName() == Q(nome) || MesmaLegenda(a->text(), nome))) {
+        entrada = a;
+        return menu;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// Types `texto` as keys: plain ASCII as its own keys, any other character
+// (an accented letter) as a key event carrying that text, as a keyboard
+// layout with that letter sends it.
+void DigitaTexto(QWidget* alvo, const QString& texto) {
+  for (const QChar c : texto) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(alvo, c.toLatin1());
+    } else {
+      QTest::sendKeyEvent(QTest::Click, alvo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
 }
 
 QWidget* JanelaChamada(const std::string& nome) {
@@ -319,7 +350,7 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
         // What the control held is replaced, as a user selecting it first.
         if (auto* e = qobject_cast<QLineEdit*>(alvo)) e->selectAll();
         if (auto* s = qobject_cast<QAbstractSpinBox*>(alvo)) s->selectAll();
-        QTest::keyClicks(alvo, texto);
+        DigitaTexto(alvo, texto);
       });
       return Resultado::Feito;
     }
@@ -351,8 +382,14 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
         Posta(barra, [centro](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, centro); });
         return Resultado::Feito;
       }
+      QAction* entrada = nullptr;
+      if (QMenu* menu = botao == nullptr ? EntradaDeMenu(a[0], entrada) : nullptr) {
+        const QPoint centro = menu->actionGeometry(entrada).center();
+        Posta(menu, [centro](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, centro); });
+        return Resultado::Feito;
+      }
       if (botao == nullptr || !botao->isEnabled()) {
-        motivo = "botão ou aba \"" + a[0] + "\" não encontrado ou desabilitado";
+        motivo = "botão, aba ou entrada de menu \"" + a[0] + "\" não encontrado ou desabilitado";
         return Resultado::Aguarda;
       }
       Posta(botao, [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); });

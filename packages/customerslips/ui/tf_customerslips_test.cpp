@@ -230,6 +230,42 @@ TEST_F(TfCustomerslipsTest, AReceivableAlreadyReceivedIsNeitherDiscountedNorSett
   }
 }
 
+// "Sel. Todos" and "Efetuar Baixa" never settle a slip the bank has not paid
+// at all: still open at the service with nothing received, it would reach
+// the settlement routine as a payment of 0 for its whole title. It is left
+// out and said, beside the receivable without a slip; the paid one is
+// discounted and settled.
+class BaixaSoDoPagoTest : public TfCustomerslipsTest {};
+
+TEST_F(BaixaSoDoPagoTest, ASlipStillOpenAtTheServiceIsLeftOutOfTheSettlement) {
+  Conta(805, "2099-02-10");
+  TBoleto aberto;
+  aberto.CrecId = 805;
+  aberto.EmprId = 1;
+  aberto.ClieId = 101;
+  aberto.Pago = "A";
+  aberto.DataVencimento = "10/02/2099";
+  aberto.ValorCobrado = 100;
+  aberto.Demostrativo1 = "P";
+  fake_.Guarda(aberto);
+  form_->btnFiltrar()->click();
+  const auto& dm = form_->dmCustomerslips();
+  ASSERT_EQ(dm.cdsContasReceber().RowCount(), 3u);
+  EXPECT_FALSE(dm.Pago(Linha(805)));
+  form_->btnSelTodos()->click();
+  form_->btnExcluir()->click();
+  std::ifstream in(registro_);
+  std::stringstream recebido;
+  recebido << in.rdbuf();
+  EXPECT_EQ(recebido.str(), "801;95;100;1\n");
+  const auto alertas = host_->Dialogs().Alertas();
+  ASSERT_GE(alertas.size(), 2u);
+  EXPECT_EQ(alertas[alertas.size() - 2].mensagem,
+            "Conta 802 sem boleto no serviço de boletos: não foi baixada.\r"
+            "Conta 805 sem pagamento no serviço de boletos: não foi baixada.\r");
+  EXPECT_EQ(alertas.back().mensagem, "Boleto(s) baixado(s) com sucesso!");
+}
+
 // The list read again by the base form's own filter keeps every slip's state
 // (a paid slip is never registered again as open), a double-click on a row
 // runs nothing, and the status column tells due yesterday from due today.

@@ -794,7 +794,9 @@ bool TfCad_Os_Simp::GravaComLancamento(bool cancelaReserva, bool comTroco, bool 
   // cash in the order's own write: a posting refused takes the write back
   // with it, and the editing stays as it was for Cancel or another OK.
   const auto lancamento = [this, comTroco, baixa] {
-    if (pagamentos_ != nullptr && !pagamentos_->LancaPendentes(comTroco)) return false;
+    // Also when the payment tab was never opened in this editing: change
+    // an earlier write left in the till is given back by this save.
+    if (!Pagamentos().LancaPendentes(comTroco)) return false;
     if (baixa) estoque_->BaixaEstoque();
     return true;
   };
