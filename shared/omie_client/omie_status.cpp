@@ -72,7 +72,13 @@ void TOmieInterface::SetStatusOmieCaixa(int caixId, int status, std::string& err
   erro.clear();
   VerificaInicializado();
   std::string falha;
-  if (ExecuteSQL("UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = :STATUS WHERE CAIX_ID = :CAIX_ID AND CAIX_EMPR_ID = :EMPR",
+  // Pending (1) never replaces deposited (2): a closing repeated elsewhere,
+  // or this program's own earlier try, may have given the fund back while
+  // this try failed; the till would then be listed as pending again.
+  if (ExecuteSQL(status == 2 ? "UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = :STATUS WHERE CAIX_ID = :CAIX_ID"
+                               " AND CAIX_EMPR_ID = :EMPR"
+                             : "UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = :STATUS WHERE CAIX_ID = :CAIX_ID"
+                               " AND CAIX_EMPR_ID = :EMPR AND COALESCE(CAIX_OMIE_STATUS_ID, 0) <> 2",
                  {{"STATUS", status}, {"CAIX_ID", caixId}, {"EMPR", emprId_}}, falha)) {
     return;
   }
