@@ -48,17 +48,26 @@ bool TOmieInterface::AtualizaOmieCupomIDPedido(int pdftId, int pdftEmprId, const
       {{"CUPOM", cupomId}, {"LOTE", loteId}, {"PDFT_ID", pdftId}, {"PDFT_EMPR_ID", pdftEmprId}}, erro);
 }
 
-bool TOmieInterface::AtualizaOmieIDPedido(int pdftId, int pdftEmprId, int status, const std::string& omieId) {
+bool TOmieInterface::AtualizaOmieIDPedido(int pdftId, int pdftEmprId, int status, const std::string& omieId,
+                                          std::optional<int> anterior) {
   std::string erro;
+  // With the state the caller read, written only over that state: a sale the
+  // till cancelled while it went to Omie (its cancellation now to be
+  // reported) keeps that state, or its cancellation would never go.
+  const std::string guarda = anterior ? " AND COALESCE(PDFT_OMIE_STATUS_ID, 0) = :ANTERIOR" : "";
+  platform::db::Params params{{"STATUS", status}, {"PDFT_ID", pdftId}, {"PDFT_EMPR_ID", pdftEmprId}};
+  if (anterior) params.push_back({"ANTERIOR", *anterior});
   if (!omieId.empty()) {
+    params.push_back({"OMIE_ID", omieId});
     return ExecuteSQL(
         "UPDATE PEDIDO_FAT SET PDFT_OMIE_STATUS_ID = :STATUS, PDFT_OMIE_ID = :OMIE_ID "
-        "WHERE PDFT_ID = :PDFT_ID AND PDFT_EMPR_ID = :PDFT_EMPR_ID",
-        {{"STATUS", status}, {"OMIE_ID", omieId}, {"PDFT_ID", pdftId}, {"PDFT_EMPR_ID", pdftEmprId}}, erro);
+        "WHERE PDFT_ID = :PDFT_ID AND PDFT_EMPR_ID = :PDFT_EMPR_ID" + guarda,
+        params, erro);
   }
   return ExecuteSQL(
-      "UPDATE PEDIDO_FAT SET PDFT_OMIE_STATUS_ID = :STATUS WHERE PDFT_ID = :PDFT_ID AND PDFT_EMPR_ID = :PDFT_EMPR_ID",
-      {{"STATUS", status}, {"PDFT_ID", pdftId}, {"PDFT_EMPR_ID", pdftEmprId}}, erro);
+      "UPDATE PEDIDO_FAT SET PDFT_OMIE_STATUS_ID = :STATUS WHERE PDFT_ID = :PDFT_ID AND PDFT_EMPR_ID = :PDFT_EMPR_ID" +
+          guarda,
+      params, erro);
 }
 
 bool TOmieInterface::AtualizaStatusIDPedidoIntegracao(int pefiId, int pefiEmprId, bool enviado) {
