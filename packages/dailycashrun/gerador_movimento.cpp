@@ -37,7 +37,7 @@ const LadoTitulo kReceber{
     "WHERE CREC_GENE_EMPR_ID_TAB_MOV = 0 AND CREC_GENE_TGEN_ID_TAB_MOV = :ORIGEM AND CREC_GENE_ID_TAB_MOV = 1\r\n"
     "AND CREC_CAMPO1_TAB_MOV = :ID AND CREC_CAMPO2_TAB_MOV = :EMPR\r\n"
     "ORDER BY CREC_ID",
-    "UPDATE CONTAS_RECEBER SET CREC_STATUS = 'C' WHERE CREC_ID = :ID AND CREC_EMPR_ID = :EMPR",
+    "UPDATE CONTAS_RECEBER SET CREC_STATUS = 'C' WHERE CREC_ID = :ID AND CREC_EMPR_ID = :EMPR AND CREC_STATUS = :STATUS",
     "SELECT ACCR_ID AS ACERTO_ID, ACCR_EMPR_ID AS ACERTO_EMPR_ID, ACCR_CREC_ID, ACCR_CREC_EMPR_ID,\r\n"
     "       ACCR_GENE_ID_TIPO_PGTO AS TIPO, ACCR_SITUACAO, ACCR_VALOR_DOC AS VALOR, ACCR_CONCILIAR AS CONCILIAR\r\n"
     "FROM ACERTOS_CONTAS_RECEBER\r\n"
@@ -53,7 +53,7 @@ const LadoTitulo kPagar{
     "WHERE CPAG_GENE_EMPR_ID_TAB_MOV = 0 AND CPAG_GENE_TGEN_ID_TAB_MOV = :ORIGEM AND CPAG_GENE_ID_TAB_MOV = 1\r\n"
     "AND CPAG_CAMPO1_TAB_MOV = :ID AND CPAG_CAMPO2_TAB_MOV = :EMPR\r\n"
     "ORDER BY CPAG_ID",
-    "UPDATE CONTAS_PAGAR SET CPAG_STATUS = 'C' WHERE CPAG_ID = :ID AND CPAG_EMPR_ID = :EMPR",
+    "UPDATE CONTAS_PAGAR SET CPAG_STATUS = 'C' WHERE CPAG_ID = :ID AND CPAG_EMPR_ID = :EMPR AND CPAG_STATUS = :STATUS",
     "SELECT ACPG_ID AS ACERTO_ID, ACPG_EMPR_ID AS ACERTO_EMPR_ID, ACPG_CPAG_ID, ACPG_CPAG_EMPR_ID,\r\n"
     "       ACPG_GENE_ID_TIPO_PGTO AS TIPO, ACPG_SITUACAO, ACPG_VALOR_DOC AS VALOR, ACPG_CONCILIAR AS CONCILIAR\r\n"
     "FROM ACERTOS_CONTAS_PAGAR\r\n"
@@ -222,7 +222,16 @@ void GeradorMovimento::TrataEstorno(bool pagar, int32_t id, int32_t empresa, int
   const int32_t tituloEmpresa = titulo->Int0("TITULO_EMPR_ID");
   const std::string status = titulo->Texto("STATUS");
   if (status == "A" || status == "F") {
-    t_.Execute(lado.cancela, {{"ID", tituloId}, {"EMPR", tituloEmpresa}});
+    // Cancelled only as it was read: a title another workstation settled,
+    // cancelled or reopened between the reading and this writing would get
+    // the wrong history and give its money back twice. The session is then
+    // posted again from the start, on what the title holds now.
+    if (t_.Execute(lado.cancela, {{"ID", tituloId}, {"EMPR", tituloEmpresa}, {"STATUS", status}}) == 0) {
+      throw platform::db::DbError(platform::db::ErrorKind::kUpdateConflict,
+                                  std::string(pagar ? "A conta a pagar " : "A conta a receber ") +
+                                      std::to_string(tituloId) +
+                                      " foi alterada em outra estação enquanto a conciliação a cancelava.");
+    }
     const Decimal valor = titulo->Dinheiro("VALOR");
     auto historico = [&](int tipo) {
       if (pagar) {

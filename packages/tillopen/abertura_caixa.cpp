@@ -212,9 +212,19 @@ bool AberturaCaixa::AbreCaixaAqui(int32_t usuario, int32_t empresa, const std::s
       if (s.Fetch()) caixa = s.GetInt(0);
     }
     if (!caixa) return false;
-    escopo.Transaction().Execute(
-        "UPDATE CAIXA\r\nSET    CAIX_LOCAL   = :LOCAL\r\nWHERE  CAIX_EMPR_ID = :EMPRESA\r\nAND    CAIX_ID      = :ID",
-        {{"LOCAL", estacao}, {"EMPRESA", funcoes_.Emp_ID()}, {"ID", *caixa}});
+    // Moved only as it was found: still open, still the user's and still on
+    // the other terminal. Closed or taken there between the reading and this
+    // writing, it stays where it is, and the operator is told.
+    if (escopo.Transaction().Execute(
+            "UPDATE CAIXA\r\nSET    CAIX_LOCAL   = :LOCAL\r\nWHERE  CAIX_EMPR_ID = :EMPRESA\r\nAND    CAIX_ID      = :ID\r\n"
+            "AND    CAIX_USER_ID_ABERTURA = :USUARIO\r\nAND    CAIX_LOCAL  <> :LOCAL\r\nAND    CAIX_ESTADO  = 1",
+            {{"LOCAL", estacao}, {"EMPRESA", empresa}, {"ID", *caixa}, {"USUARIO", usuario}}) == 0) {
+      funcoes_.Alerta("O caixa Nº " + std::to_string(*caixa) +
+                          " foi fechado ou mudou de terminal em outra estação enquanto era transferido; nada foi "
+                          "alterado." + kCR + "Abra a Abertura de Caixa de novo para ver o caixa deste terminal.",
+                      1);
+      return false;
+    }
     escopo.Commit();
     return true;
   } catch (const std::exception& e) {

@@ -257,7 +257,10 @@ class TOmieInterface {
   // service order's invoice that carries the same order number).
   bool AtualizaOmieCupomIDPedido(int pdftId, int pdftEmprId, const std::string& cupomId, const std::string& loteId);
   // The order's Omie state, and its Omie id when `omieId` is not empty.
-  bool AtualizaOmieIDPedido(int pdftId, int pdftEmprId, int status, const std::string& omieId);
+  // `anterior`: the state the caller read; given, the order is written only
+  // while it still holds it (null counts as 0).
+  bool AtualizaOmieIDPedido(int pdftId, int pdftEmprId, int status, const std::string& omieId,
+                            std::optional<int> anterior = std::nullopt);
   // The integration queue row's sent flag (1 when `enviado`, else 0).
   bool AtualizaStatusIDPedidoIntegracao(int pefiId, int pefiEmprId, bool enviado);
   // The Omie state of a till of the client's company. `erro` is empty on

@@ -1066,5 +1066,30 @@ TEST_F(OmieInterfaceTest, HostMembersOnTheirPorts) {
   EXPECT_EQ(etapas->List("cadastros")[0]->List("etapas")[0]->Text("cDescricao"), "Faturar");
 }
 
+// The till's Omie state as the transmitter writes it after a deposit: a try
+// that failed never sets back a till another program (a repeated closing,
+// the transmitter's own earlier try) already recorded as deposited, which
+// would list it as pending again; a deposit done is recorded whatever the
+// till held.
+class EstadoCaixaOmieTest : public OmieInterfaceTest {};
+
+TEST_F(EstadoCaixaOmieTest, APendingStateNeverReplacesADepositedOne) {
+  omie_.Inicializar(funcoes_, false, "");
+  struct Caso {
+    const char* antes;  // CAIX_OMIE_STATUS_ID before
+    int escrito;
+    const char* depois;
+  };
+  const Caso casos[] = {{"2", 1, "2"}, {"1", 1, "1"}, {"NULL", 1, "1"}, {"1", 2, "2"}, {"NULL", 2, "2"}, {"2", 2, "2"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.antes) + " -> " + std::to_string(c.escrito));
+    Executar(std::string("UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = ") + c.antes + " WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1");
+    std::string erro = "anterior";
+    omie_.SetStatusOmieCaixa(1, c.escrito, erro);
+    EXPECT_EQ(erro, "");
+    EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1"), c.depois);
+  }
+}
+
 }  // namespace
 }  // namespace shared::omie

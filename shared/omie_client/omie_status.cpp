@@ -48,17 +48,26 @@ bool TOmieInterface::AtualizaOmieCupomIDPedido(int pdftId, int pdftEmprId, const
       {{"CUPOM", cupomId}, {"LOTE", loteId}, {"PDFT_ID", pdftId}, {"PDFT_EMPR_ID", pdftEmprId}}, erro);
 }
 
-bool TOmieInterface::AtualizaOmieIDPedido(int pdftId, int pdftEmprId, int status, const std::string& omieId) {
+bool TOmieInterface::AtualizaOmieIDPedido(int pdftId, int pdftEmprId, int status, const std::string& omieId,
+                                          std::optional<int> anterior) {
   std::string erro;
+  // With the state the caller read, written only over that state: a sale the
+  // till cancelled while it went to Omie (its cancellation now to be
+  // reported) keeps that state, or its cancellation would never go.
+  const std::string guarda = anterior ? " AND COALESCE(PDFT_OMIE_STATUS_ID, 0) = :ANTERIOR" : "";
+  platform::db::Params params{{"STATUS", status}, {"PDFT_ID", pdftId}, {"PDFT_EMPR_ID", pdftEmprId}};
+  if (anterior) params.push_back({"ANTERIOR", *anterior});
   if (!omieId.empty()) {
+    params.push_back({"OMIE_ID", omieId});
     return ExecuteSQL(
         "UPDATE PEDIDO_FAT SET PDFT_OMIE_STATUS_ID = :STATUS, PDFT_OMIE_ID = :OMIE_ID "
-        "WHERE PDFT_ID = :PDFT_ID AND PDFT_EMPR_ID = :PDFT_EMPR_ID",
-        {{"STATUS", status}, {"OMIE_ID", omieId}, {"PDFT_ID", pdftId}, {"PDFT_EMPR_ID", pdftEmprId}}, erro);
+        "WHERE PDFT_ID = :PDFT_ID AND PDFT_EMPR_ID = :PDFT_EMPR_ID" + guarda,
+        params, erro);
   }
   return ExecuteSQL(
-      "UPDATE PEDIDO_FAT SET PDFT_OMIE_STATUS_ID = :STATUS WHERE PDFT_ID = :PDFT_ID AND PDFT_EMPR_ID = :PDFT_EMPR_ID",
-      {{"STATUS", status}, {"PDFT_ID", pdftId}, {"PDFT_EMPR_ID", pdftEmprId}}, erro);
+      "UPDATE PEDIDO_FAT SET PDFT_OMIE_STATUS_ID = :STATUS WHERE PDFT_ID = :PDFT_ID AND PDFT_EMPR_ID = :PDFT_EMPR_ID" +
+          guarda,
+      params, erro);
 }
 
 bool TOmieInterface::AtualizaStatusIDPedidoIntegracao(int pefiId, int pefiEmprId, bool enviado) {
@@ -72,7 +81,13 @@ void TOmieInterface::SetStatusOmieCaixa(int caixId, int status, std::string& err
   erro.clear();
   VerificaInicializado();
   std::string falha;
-  if (ExecuteSQL("UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = :STATUS WHERE CAIX_ID = :CAIX_ID AND CAIX_EMPR_ID = :EMPR",
+  // Pending (1) never replaces deposited (2): a closing repeated elsewhere,
+  // or this program's own earlier try, may have given the fund back while
+  // this try failed; the till would then be listed as pending again.
+  if (ExecuteSQL(status == 2 ? "UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = :STATUS WHERE CAIX_ID = :CAIX_ID"
+                               " AND CAIX_EMPR_ID = :EMPR"
+                             : "UPDATE CAIXA SET CAIX_OMIE_STATUS_ID = :STATUS WHERE CAIX_ID = :CAIX_ID"
+                               " AND CAIX_EMPR_ID = :EMPR AND COALESCE(CAIX_OMIE_STATUS_ID, 0) <> 2",
                  {{"STATUS", status}, {"CAIX_ID", caixId}, {"EMPR", emprId_}}, falha)) {
     return;
   }

@@ -132,6 +132,7 @@ platform::testing::ScriptedReply FakeOmie::Responder(const platform::testing::Re
     std::lock_guard lock(mutex_);
     operacoes_.push_back(op);
   }
+  if (aoReceber) aoReceber(op);
   const std::string& corpo = pedido.body;
   const int64_t pagina = std::max<int64_t>(1, Numero(corpo, op == "ListarClientes" || op == "ListarProdutos" ||
                                                                 op == "ListarVendedores"

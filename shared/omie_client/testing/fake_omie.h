@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -116,6 +117,9 @@ class FakeOmie {
   std::map<std::string, std::string> faltas;
   // How long every answer waits (a slow peer).
   std::chrono::milliseconds atraso{0};
+  // Runs on the peer's thread as a call of that operation arrives, before its
+  // answer: what the shop does while the call is on its way.
+  std::function<void(const std::string& operacao)> aoReceber;
   // (operation, page) pairs answered with a fault.
   std::set<std::pair<std::string, int64_t>> falhas;
   // Operation -> how many of its next requests are carried out (an entry is

@@ -181,6 +181,7 @@ struct TEnviaAPP::Pedido {
   int32_t clienteEmpresa = 0;
   int32_t vendedorEmpresa = 0;
   int32_t vendedorStatus = 0;
+  int32_t clienteStatus = 0;
   std::string vendedorNome;
   shared::dashboard::TAdicionarVendasReq venda;
 };
@@ -259,6 +260,7 @@ void TEnviaAPP::AtualizaPedidos() {
       p.clienteEmpresa = Inteiro(consulta, "CLIENTE_EMPRESA");
       p.vendedorEmpresa = Inteiro(consulta, "VENDEDOR_EMPRESA");
       p.vendedorStatus = Inteiro(consulta, "VEND_DASH_STATUS");
+      p.clienteStatus = Inteiro(consulta, "CLIE_DASH_STATUS");
       p.vendedorNome = Aparado(Texto(consulta, "VENDEDOR_NOME"));
       shared::dashboard::TAdicionarVendasReq& v = p.venda;
       v.empresa = loja_;
@@ -318,6 +320,9 @@ bool TEnviaAPP::EnviarPedido(const Pedido& pedido) {
   const bool vendedorConhecido = pedido.vendedorStatus != 0 || vendedoresEnviados_.count(pedido.vendedor) > 0;
   venda.vendedor_nome = vendedorConhecido ? std::string() : pedido.vendedorNome;
   std::set<int32_t> produtos, grades;
+  // The flags as read with the items, by product and by variant: marked
+  // only while they still hold it.
+  Lidos lidos;
   {
     platform::db::Transaction transacao(Conexao(), {.readOnly = true});
     GravarLog("#AtualizaItensPedido#");
@@ -350,6 +355,7 @@ bool TEnviaAPP::EnviarPedido(const Pedido& pedido) {
       item.venda_item_valor_final = Numero(itens, "PDIT_VALOR_FINAL");
       venda.venda_itens_vendidos.push_back(std::move(item));
       (grade ? grades : produtos).insert(codigo);
+      (grade ? lidos.grades : lidos.produtos)[codigo] = Inteiro(itens, "PROD_DASH_STATUS");
     }
     GravarLog("#AtualizaParcelas#");
     platform::db::Statement acertos(transacao, kAcertos);
@@ -377,10 +383,11 @@ bool TEnviaAPP::EnviarPedido(const Pedido& pedido) {
   }
   // Counted only once it is marked: an order left pending goes again, and
   // would be counted twice.
-  return aceito && MarcarPedido(pedido, produtos, grades);
+  return aceito && MarcarPedido(pedido, produtos, grades, lidos);
 }
 
-bool TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& produtos, const std::set<int32_t>& grades) {
+bool TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& produtos, const std::set<int32_t>& grades,
+                             const Lidos& lidos) {
   std::set<int32_t> novosProdutos, novasGrades;
   for (int32_t p : produtos) {
     if (!produtosEnviados_.count(p)) novosProdutos.insert(p);
@@ -399,15 +406,19 @@ bool TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& prod
          {"DASH", pedido.venda.venda_dash_status},
          {"ID", pedido.id},
          {"EMPR", empresa_}});
+    // Known only as they were read: a customer or seller the shop changed
+    // while the order went (its flag set back to go again) keeps that flag.
     if (pedido.cliente != 0) {
-      transacao.Execute("UPDATE CLIENTES SET CLIE_DASH_STATUS_ID = 1 WHERE CLIE_ID = :ID AND CLIE_EMPR_ID = :EMPR",
-                        {{"ID", pedido.cliente}, {"EMPR", pedido.clienteEmpresa}});
+      transacao.Execute("UPDATE CLIENTES SET CLIE_DASH_STATUS_ID = 1 WHERE CLIE_ID = :ID AND CLIE_EMPR_ID = :EMPR"
+                        " AND COALESCE(CLIE_DASH_STATUS_ID, 0) = :LIDO",
+                        {{"ID", pedido.cliente}, {"EMPR", pedido.clienteEmpresa}, {"LIDO", pedido.clienteStatus}});
     }
-    transacao.Execute("UPDATE VENDEDOR SET VEND_DASH_STATUS_ID = 1 WHERE VEND_ID = :ID AND VEND_EMPR_ID = :EMPR",
-                      {{"ID", pedido.vendedor}, {"EMPR", pedido.vendedorEmpresa}});
+    transacao.Execute("UPDATE VENDEDOR SET VEND_DASH_STATUS_ID = 1 WHERE VEND_ID = :ID AND VEND_EMPR_ID = :EMPR"
+                      " AND COALESCE(VEND_DASH_STATUS_ID, 0) = :LIDO",
+                      {{"ID", pedido.vendedor}, {"EMPR", pedido.vendedorEmpresa}, {"LIDO", pedido.vendedorStatus}});
     std::set<int32_t> gradesConhecidas = gradesEnviadas_;
     gradesConhecidas.insert(novasGrades.begin(), novasGrades.end());
-    MarcarProdutos(transacao, novosProdutos, novasGrades, gradesConhecidas);
+    MarcarProdutos(transacao, novosProdutos, novasGrades, gradesConhecidas, lidos);
     transacao.Commit();
   } catch (const std::exception& e) {
     // Rolled back whole: the order comes back in the next round.
@@ -421,10 +432,20 @@ bool TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& prod
 }
 
 void TEnviaAPP::MarcarProdutos(platform::db::Transaction& transacao, const std::set<int32_t>& produtos,
-                               const std::set<int32_t>& grades, const std::set<int32_t>& gradesConhecidas) {
+                               const std::set<int32_t>& grades, const std::set<int32_t>& gradesConhecidas,
+                               const Lidos& lidos) {
+  // A product is marked known only while its flag holds what was read with
+  // what went (0 for the catalogue, which lists only those): one the shop
+  // changed meanwhile, its flag set back to go again, keeps that flag.
+  const auto lido = [](const std::map<int32_t, int32_t>& mapa, int32_t codigo) {
+    const auto it = mapa.find(codigo);
+    return it == mapa.end() ? 0 : it->second;
+  };
+  constexpr const char* kMarcaProduto =
+      "UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 1 WHERE PROD_ID = :ID AND PROD_EMPR_ID = :EMPR"
+      " AND COALESCE(PROD_DASH_STATUS_ID, 0) = :LIDO";
   for (int32_t produto : produtos) {
-    transacao.Execute("UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 1 WHERE PROD_ID = :ID AND PROD_EMPR_ID = :EMPR",
-                      {{"ID", produto}, {"EMPR", empresaProdutos_}});
+    transacao.Execute(kMarcaProduto, {{"ID", produto}, {"EMPR", empresaProdutos_}, {"LIDO", lido(lidos.produtos, produto)}});
   }
   // A variant is known through its product's flag, which covers all the
   // product's variants: it is set only once every one of them went, or the
@@ -447,8 +468,7 @@ void TEnviaAPP::MarcarProdutos(platform::db::Transaction& transacao, const std::
       if (!gradesConhecidas.count(irmas.GetInt(1).value_or(0))) todasConhecidas = false;
     }
     if (!produto || !todasConhecidas || !produtosVistos.insert(*produto).second) continue;
-    transacao.Execute("UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 1 WHERE PROD_ID = :ID AND PROD_EMPR_ID = :EMPR",
-                      {{"ID", *produto}, {"EMPR", empresaProdutos_}});
+    transacao.Execute(kMarcaProduto, {{"ID", *produto}, {"EMPR", empresaProdutos_}, {"LIDO", lido(lidos.grades, grade)}});
   }
 }
 
@@ -522,7 +542,7 @@ void TEnviaAPP::AtualizaProdutos() {
         std::set<int32_t> gradesConhecidas = gradesEnviadas_;
         gradesConhecidas.insert(loteGrades.begin(), loteGrades.end());
         platform::db::Transaction transacao(Conexao());
-        MarcarProdutos(transacao, loteProdutos, loteGrades, gradesConhecidas);
+        MarcarProdutos(transacao, loteProdutos, loteGrades, gradesConhecidas, Lidos{});
         transacao.Commit();
         gradesEnviadas_ = std::move(gradesConhecidas);
       } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -54,11 +55,17 @@ class TEnviaAPP : public DbServiceWorker {
   bool EnviarPedido(const Pedido& pedido);
   // Marks, in one transaction that is rolled back on any failure; false then,
   // and the order stays pending.
-  bool MarcarPedido(const Pedido& pedido, const std::set<int32_t>& produtos, const std::set<int32_t>& grades);
+  // The dashboard flags of products (by product id) and of variants (by
+  // variant id: their product's flag) as read with what was sent.
+  struct Lidos {
+    std::map<int32_t, int32_t> produtos, grades;
+  };
+  bool MarcarPedido(const Pedido& pedido, const std::set<int32_t>& produtos, const std::set<int32_t>& grades,
+                    const Lidos& lidos);
   // `gradesConhecidas`: the variants the service has by now, the given ones
   // included.
   void MarcarProdutos(platform::db::Transaction& transacao, const std::set<int32_t>& produtos,
-                      const std::set<int32_t>& grades, const std::set<int32_t>& gradesConhecidas);
+                      const std::set<int32_t>& grades, const std::set<int32_t>& gradesConhecidas, const Lidos& lidos);
   // The company whose product register the shop uses: 0 when the companies
   // share one (the integration of CONF_SISTEMA's company 0), else its own.
   int32_t EmpresaDosProdutos();

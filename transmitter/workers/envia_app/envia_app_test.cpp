@@ -304,6 +304,40 @@ TEST_F(EnviaAppTest, AnOrderCancelledWhileItWasSentGoesAgainAsACancellation) {
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND PDFT_DASH_STATUS_ID = 2"), 1);
 }
 
+// The shop changes the seller, the customer and a product (each set back to
+// go again) while an order naming them is on its way: the marks that follow
+// the answer leave those flags as the shop set them, and only what was read
+// unchanged is marked known.
+class MarcasEntreEnvioTest : public EnviaAppTest {};
+
+TEST_F(MarcasEntreEnvioTest, AFlagTheShopSetBackWhileTheOrderWentIsKept) {
+  Produtos(1, 2);
+  Executar("UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 1");
+  Executar("UPDATE CLIENTES SET CLIE_DASH_STATUS_ID = 1 WHERE CLIE_ID = 8");
+  Pedido(1, 3, 0, 4);  // seller BIA, known
+  Item(1, 1, 1);
+  Item(1, 2, 2);
+  aoReceberVenda_ = [this](const json&) {
+    Executar("UPDATE VENDEDOR SET VEND_DASH_STATUS_ID = 0 WHERE VEND_ID = 4");
+    Executar("UPDATE CLIENTES SET CLIE_DASH_STATUS_ID = 0 WHERE CLIE_ID = 8");
+    Executar("UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 0 WHERE PROD_ID = 1");
+  };
+  auto worker = Worker();
+  worker->RunOnePass();
+  ASSERT_EQ(Corpos(kVendas).size(), 1u);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND PDFT_DASH_STATUS_ID = 2"), 1);
+  EXPECT_EQ(Contar("SELECT COALESCE(VEND_DASH_STATUS_ID, -1) FROM VENDEDOR WHERE VEND_ID = 4"), 0);
+  EXPECT_EQ(Contar("SELECT COALESCE(CLIE_DASH_STATUS_ID, -1) FROM CLIENTES WHERE CLIE_ID = 8"), 0);
+  // The changed product goes again with the catalogue of the same pass; the
+  // unchanged one does not.
+  std::vector<std::string> catalogo;
+  for (const json& lote : Corpos(kProdutos)) {
+    for (const json& produto : lote) catalogo.push_back(produto["produto_codigo_integracao"].get<std::string>());
+  }
+  EXPECT_EQ(catalogo, std::vector<std::string>{"1"});
+  EXPECT_EQ(Contar("SELECT COALESCE(PROD_DASH_STATUS_ID, -1) FROM PRODUTOS WHERE PROD_ID = 2"), 1);
+}
+
 // An order whose items cannot be read is logged and left pending; the orders
 // behind it still go (ending the pass there would hold them back every round).
 TEST_F(EnviaAppTest, AnOrderThatCannotBeReadDoesNotHoldBackTheNext) {

@@ -390,7 +390,7 @@ bool TEnviaOMIE::MarcarVendaEnviada(const Venda& venda, const std::string& cupom
   }
   if (venda.omieStatus == 0) {
     GravaLog("#DoIncluirNFCe#AtualizaOmieIDPedido");
-    omie_.AtualizaOmieIDPedido(venda.pdftId, venda.pdftEmprId, 2, omieId);
+    omie_.AtualizaOmieIDPedido(venda.pdftId, venda.pdftEmprId, 2, omieId, 0);
   }
   GravaLog("#DoIncluirNFCe#AtualizaStatusIDPedidoIntegracao");
   omie_.AtualizaStatusIDPedidoIntegracao(venda.pefiId, venda.pefiEmprId, true);
@@ -677,7 +677,7 @@ bool TEnviaOMIE::DoIncluirNFCeCancelados(int pdftId, int pdftEmprId, int pefiId,
     erro.clear();
   }
   GravaLog("#DoIncluirNFCeCancelados#AtualizaOmieIDPedido");
-  omie_.AtualizaOmieIDPedido(pdftId, pdftEmprId, 2, "");
+  omie_.AtualizaOmieIDPedido(pdftId, pdftEmprId, 2, "", 1);
   GravaLog("#DoIncluirNFCeCancelados#AtualizaStatusIDPedidoIntegracao");
   omie_.AtualizaStatusIDPedidoIntegracao(pefiId, pefiEmprId, true);
   return true;

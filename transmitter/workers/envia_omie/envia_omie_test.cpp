@@ -373,6 +373,30 @@ TEST_F(EnviaOmieTest, EveryPaymentFormGoesOutWithItsTypeAccountAndData) {
   EXPECT_EQ(Valor("SELECT COALESCE(NTFI_OMIE_CUPOM_ID, 'nulo') FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "nulo");
 }
 
+// The till cancels a sale while it is on its way to Omie: the sale is
+// recorded as reported (its coupon on the note) but the order keeps the
+// state the cancellation set, so the cancellation goes to Omie after it.
+class EstadoPedidoEntreEnvioTest : public EnviaOmieTest {};
+
+TEST_F(EstadoPedidoEntreEnvioTest, ASaleCancelledWhileItWentKeepsItsCancellationToReport) {
+  fake_.respostas["IncluirNfce"] =
+      "<cfIncluirNfceResponse><idCupom>9001</idCupom><idLote>77</idLote><cCodStatus>0</cCodStatus>"
+      "</cfIncluirNfceResponse>";
+  fake_.aoReceber = [this](const std::string& operacao) {
+    if (operacao != "IncluirNfce") return;
+    platform::db::Connection outra = db_->Connect();
+    platform::db::ExecuteAutoCommit(
+        outra, "UPDATE PEDIDO_FAT SET PDFT_STATUS_ID = 4, PDFT_OMIE_STATUS_ID = 1 WHERE PDFT_ID = 2 AND PDFT_EMPR_ID = 1");
+  };
+  auto worker = NovoWorker();
+  worker->IncluirNFCE();
+  fake_.aoReceber = nullptr;
+  ASSERT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
+  EXPECT_EQ(Valor("SELECT NTFI_OMIE_CUPOM_ID FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "9001");
+  EXPECT_EQ(Valor("SELECT PDFT_OMIE_STATUS_ID FROM PEDIDO_FAT WHERE PDFT_ID = 2 AND PDFT_EMPR_ID = 1"), "1");
+  EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "1");
+}
+
 TEST_F(EnviaOmieTest, ProductionNoteWithoutProtocolKeyTakesTheKeyFromItsFileName) {
   std::string xml = XmlNota();
   const std::string chave = std::string("<chNFe>") + kChave + "</chNFe>";
