@@ -9,7 +9,8 @@
 #   leaves no temporary file; a failure after the database was made says
 #   which database was made, leaves the ini as it was and no temporary file;
 # - two shops on one server get a Firebird user each: the second shop's
-#   credentials do not open the first one's database; an existing user is
+#   credentials do not open the first one's database, and what they still do
+#   to it through the server's services is what the several-users guide says; an existing user is
 #   taken only when asked (--usuario-existente), naming where it holds rights;
 # - the listing that judges the installed programs (demo/listagem.py) sees an
 #   ACL given to varejon.ini;
@@ -110,6 +111,20 @@ senha6=$(chave "$bin6" Password)
 [ "$usuario6" != "$usuario3" ] || falha "as lojas 3 e 6 têm o mesmo usuário do Firebird: $usuario6"
 [ "$(conta_empresas "$(endereco loja6.fdb)" "$usuario6" "$senha6")" = 1 ] || falha "o usuário da loja 6 não lê o banco dela"
 [ "$(conta_empresas "$(endereco loja3.fdb)" "$usuario6" "$senha6")" != 1 ] || falha "com o varejon.ini da loja 6 se lê a EMPRESA da loja 3"
+
+# What shop 6's credential still does to shop 3's database through the
+# server's services, as the guide says it (no server setting of this Firebird
+# stops it): the header is read; the data statistics and the backup are refused.
+svc6() { env -u ISC_USER -u ISC_PASSWORD fbsvcmgr "$FB_SERVIDOR_ENDERECO:service_mgr" user "$usuario6" password "$senha6" "$@" 2>&1; }
+cabecalho=$(svc6 action_db_stats dbname "$FB_SERVIDOR_DADOS/loja3.fdb" sts_hdr_pages)
+grep -q "Database header page information" <<<"$cabecalho" || falha "o usuário da loja 6 não leu o cabeçalho da loja 3 (o guia diz que lê): $cabecalho"
+registros=$(svc6 action_db_stats dbname "$FB_SERVIDOR_DADOS/loja3.fdb" sts_record_versions)
+grep -q "SYSDBA or owner" <<<"$registros" || falha "o usuário da loja 6 leu as estatísticas de registros da loja 3: $registros"
+copia=$(svc6 action_backup dbname "$FB_SERVIDOR_DADOS/loja3.fdb" bkp_file "$FB_SERVIDOR_COPIAS/loja3-pela-6.fbk")
+[ ! -s "$FB_SERVIDOR_COPIAS/loja3-pela-6.fbk" ] || falha "o usuário da loja 6 copiou a loja 3: $copia"
+for dito in sts_hdr_pages action_validate "one server holds one shop's databases"; do
+  grep -qF "$dito" "$fonte/docs/install-several-users.md" || falha "docs/install-several-users.md não diz o que a credencial de uma loja faz ao banco de outra ($dito)"
+done
 
 # An existing user only when asked, naming where it holds rights.
 P7=$raiz/loja7
