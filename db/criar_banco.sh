@@ -15,7 +15,13 @@
 #            server (CREATE DATABASE over the network), so the server's account
 #            owns the file and nothing of this machine is written. The user and
 #            password come from ISC_USER and ISC_PASSWORD (never from the
-#            command line, which others may read).
+#            command line, which others may read), and reach isql-fb in its
+#            environment alone: no file holds them, so a run killed half-way
+#            (SIGKILL, which no trap sees) leaves no password behind.
+# The scripts are read as the engine needs them and reach isql-fb through a
+# pipe, never copied into a file: a SCRIPT may hold a secret (nova-loja.sh's
+# CREATE USER comes as a pipe too). The work folder is made under TMPDIR when
+# it is set, else in memory (/dev/shm) when the machine offers it, else /tmp.
 set -euo pipefail
 substituir=0
 if [ "${1:-}" = --substituir ]; then
@@ -35,7 +41,11 @@ case "$destino" in
   *:*) servidor=1 ;;
 esac
 
-pasta=$(mktemp -d -p "$([ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")
+if [ -n "${TMPDIR:-}" ]; then
+  pasta=$(mktemp -d)
+else
+  pasta=$(mktemp -d -p "$([ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo /tmp)")
+fi
 trap 'rm -rf "$pasta"' EXIT
 # A kill or a closed terminal lets the database's creation end first: stopped
 # at once, the script would leave isql-fb making it, unseen, after its last word.
@@ -74,27 +84,22 @@ else
   # at a time, and each commit waits for the disk otherwise.
   novo=$pasta/$(basename "$destino")
 fi
-{
+entrada() {  # the whole creation, as isql-fb reads it
   echo "SET SQL DIALECT 1;"
-  if [ $servidor = 1 ]; then
-    # The password goes in through this private file, never a command line.
-    usuario=${ISC_USER//\'/\'\'}
-    senha=${ISC_PASSWORD//\'/\'\'}
-    echo "CREATE DATABASE '${novo//\'/\'\'}' USER '$usuario' PASSWORD '$senha' PAGE_SIZE 8192 DEFAULT CHARACTER SET NONE;"
-  else
-    echo "CREATE DATABASE '${novo//\'/\'\'}' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET NONE;"
-  fi
+  # Through a server the user and password are the client's, from ISC_USER
+  # and ISC_PASSWORD in isql-fb's environment: none is written here.
+  echo "CREATE DATABASE '${novo//\'/\'\'}'$([ $servidor = 1 ] || echo " USER 'SYSDBA'") PAGE_SIZE 8192 DEFAULT CHARACTER SET NONE;"
   echo "SET AUTODDL ON;"
   for script in "$@"; do
     cat "$script"
     echo
   done
   echo "COMMIT;"
-} > "$pasta/criar.sql"
+}
 if [ $servidor = 1 ]; then
-  saida=$(env -u ISC_PASSWORD isql-fb -q -bail -sqldialect 1 -i "$pasta/criar.sql" 2>&1) && ok=1 || ok=0
+  saida=$(entrada "$@" | isql-fb -q -bail -sqldialect 1 2>&1) && ok=1 || ok=0
 else
-  saida=$(isql-fb -q -bail -sqldialect 1 -user SYSDBA -i "$pasta/criar.sql" 2>&1) && ok=1 || ok=0
+  saida=$(entrada "$@" | isql-fb -q -bail -sqldialect 1 -user SYSDBA 2>&1) && ok=1 || ok=0
 fi
 if [ $ok = 0 ] || grep -q "Statement failed\|SQLSTATE" <<<"$saida"; then
   echo "criar_banco.sh: isql-fb falhou criando $destino:" >&2

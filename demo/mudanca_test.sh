@@ -16,7 +16,11 @@
 # and root's dbupgrader on the moved installation leaves the root-only file
 # as it was. A database left in backup mode stops the block before the copy.
 # The old varejon.ini spelt in other case and spacing ends naming the
-# server's database alone. The completing run is traced: the shop user's password never lands in a
+# server's database alone.
+# A default ACL on bin/ stops the block before anything changes. The
+# completing run, over an earlier varejon.ini whose ACL lets another user
+# read it, leaves that user unable to read the new one (and the listing with
+# extended attributes shows no ACL on it). The completing run is traced: the shop user's password never lands in a
 # file of bin/ others may read, not even for a moment, although the earlier
 # version left varejon.ini 0644 (demo/segredo_privado.py); the server's
 # administrator password is not left exported; the Firebird user is the
@@ -167,7 +171,25 @@ bloco sem-pasta && falha "o bloco seguiu sem poder fechar as pastas do grupo"
 mv "$P/execucao.fora" "$P/execucao"
 chown root:"$GRUPO" "$DADOS" "$travas" && chmod 2770 "$DADOS" "$travas"
 
-# 3: the block again, whole.
+# A default ACL on bin/ (a file made there takes its entries, whatever the
+# umask): stopped before anything changes.
+acl() {  # acl KIND PATH: an ACL of that kind (access, default) letting user 46999 read (and enter)
+  python3 - "$1" "$2" <<'PY2' || falha "a ACL de teste ($1) não foi posta em $2"
+import os, struct, sys
+entradas = [(0x01, 7, 0xFFFFFFFF), (0x02, 5, 46999), (0x04, 5, 0xFFFFFFFF), (0x10, 5, 0xFFFFFFFF), (0x20, 5, 0xFFFFFFFF)]
+os.setxattr(sys.argv[2], "system.posix_acl_" + sys.argv[1], struct.pack("<I", 2) + b"".join(struct.pack("<HHI", *e) for e in entradas))
+PY2
+}
+acl default "$P/bin"
+bloco acl && falha "o bloco seguiu com uma ACL padrão em bin/"
+grep -qF "PARE: $P/bin tem uma ACL padrão" "$raiz/bloco-acl.out" || falha "o bloco não disse que bin/ tem uma ACL padrão: $(tail -3 "$raiz/bloco-acl.out")"
+[ ! -e "$FB_SERVIDOR_DADOS/loja.fdb" ] || falha "com a ACL padrão em bin/ o banco foi copiado para o servidor"
+[ -z "$(find "$P/bin" -maxdepth 1 -name '.varejon.ini.*')" ] || falha "a parada pela ACL deixou arquivos em bin/"
+python3 -c 'import os, sys; os.removexattr(sys.argv[1], "system.posix_acl_default")' "$P/bin"
+
+# 3: the block again, whole, over an earlier varejon.ini whose ACL lets
+# another user read it (a chmod 640 on it would open that entry).
+acl access "$P/bin/varejon.ini"
 find "$P/bin" -maxdepth 1 -printf '%p %m\n' > "$raiz/bin.antes"
 bloco 3 || falha "o bloco não terminou depois de tudo posto em ordem: $(cat "$raiz/bloco-3.out")"
 python3 "$fonte/demo/segredo_privado.py" "$raiz/bloco-3.rastro" 022 --antes "$raiz/bin.antes" "$P/bin" || falha "o bloco abriu a senha da loja a outros"
@@ -184,6 +206,10 @@ done
   falha "o servidor não tem o banco da loja"
 [ "$(stat -c %U "$FB_SERVIDOR_DADOS/loja.fdb")" = root ] || falha "o banco não é da conta do servidor"
 [ "$(stat -c '%a %U %g' "$P/bin/varejon.ini")" = "640 root $GRUPO" ] || falha "varejon.ini é $(stat -c '%a %U %g' "$P/bin/varejon.ini")"
+setpriv --reuid=46999 --regid=46999 --clear-groups cat "$P/bin/varejon.ini" > /dev/null 2>&1 &&
+  falha "o usuário 46999 da ACL do varejon.ini antigo lê o novo, com a senha"
+python3 "$fonte/demo/listagem.py" "$P/bin" | grep "/varejon\.ini " | grep -q "posix_acl" &&
+  falha "varejon.ini novo tem ACL: $(python3 "$fonte/demo/listagem.py" "$P/bin" | grep "/varejon\.ini ")"
 grep -q "^DataBase=$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/loja.fdb\$" <(tr -d '\r' < "$P/bin/varejon.ini") ||
   falha "varejon.ini não nomeia o banco do servidor: $(tr -d '\r' < "$P/bin/varejon.ini")"
 [ "$(grep -ci '^[[:space:]]*database[[:space:]]*=' "$P/bin/varejon.ini")" = 1 ] && ! grep -qi '^[[:space:]]*PastaExecucao[[:space:]]*=' "$P/bin/varejon.ini" &&

@@ -12,10 +12,16 @@
 #   never called made nor given to be dropped; a SIGTERM while the database
 #   is made lets that step end and says which database was made;
 # - two shops on one server get a Firebird user each: the second shop's
-#   credentials do not open the first one's database; an existing user is
+#   credentials do not open the first one's database, and what they still do
+#   to it through the server's services is what the several-users guide says; an existing user is
 #   taken only when asked (--usuario-existente), naming where it holds rights;
 # - the listing that judges the installed programs (demo/listagem.py) sees an
-#   ACL given to varejon.ini.
+#   ACL given to varejon.ini;
+# - a default ACL on bin/ or on the folder above it (which would give its
+#   entries to the new files, the password's among them) is refused before
+#   anything is made, and the user it names reads no password;
+# - killed by SIGKILL as the database is made, it leaves no password (SYSDBA's
+#   nor the shop's) in any file, and its work folders are under TMPDIR.
 # Needs root (strace of the whole script, a made-up group); skipped otherwise.
 # Usage: nova_loja_servidor_test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
@@ -146,6 +152,20 @@ senha6=$(chave "$bin6" Password)
 [ "$(conta_empresas "$(endereco loja6.fdb)" "$usuario6" "$senha6")" = 1 ] || falha "o usuário da loja 6 não lê o banco dela"
 [ "$(conta_empresas "$(endereco loja3.fdb)" "$usuario6" "$senha6")" != 1 ] || falha "com o varejon.ini da loja 6 se lê a EMPRESA da loja 3"
 
+# What shop 6's credential still does to shop 3's database through the
+# server's services, as the guide says it (no server setting of this Firebird
+# stops it): the header is read; the data statistics and the backup are refused.
+svc6() { env -u ISC_USER -u ISC_PASSWORD fbsvcmgr "$FB_SERVIDOR_ENDERECO:service_mgr" user "$usuario6" password "$senha6" "$@" 2>&1; }
+cabecalho=$(svc6 action_db_stats dbname "$FB_SERVIDOR_DADOS/loja3.fdb" sts_hdr_pages)
+grep -q "Database header page information" <<<"$cabecalho" || falha "o usuário da loja 6 não leu o cabeçalho da loja 3 (o guia diz que lê): $cabecalho"
+registros=$(svc6 action_db_stats dbname "$FB_SERVIDOR_DADOS/loja3.fdb" sts_record_versions)
+grep -q "SYSDBA or owner" <<<"$registros" || falha "o usuário da loja 6 leu as estatísticas de registros da loja 3: $registros"
+copia=$(svc6 action_backup dbname "$FB_SERVIDOR_DADOS/loja3.fdb" bkp_file "$FB_SERVIDOR_COPIAS/loja3-pela-6.fbk")
+[ ! -s "$FB_SERVIDOR_COPIAS/loja3-pela-6.fbk" ] || falha "o usuário da loja 6 copiou a loja 3: $copia"
+for dito in sts_hdr_pages action_validate "one server holds one shop's databases"; do
+  grep -qF "$dito" "$fonte/docs/install-several-users.md" || falha "docs/install-several-users.md não diz o que a credencial de uma loja faz ao banco de outra ($dito)"
+done
+
 # An existing user only when asked, naming where it holds rights.
 P7=$raiz/loja7
 instala "$P7"
@@ -178,6 +198,62 @@ grep -qF "é um link" "$raiz/loja8b.out" || falha "a recusa do link não diz por
   falha "o arquivo do root para onde o link apontava mudou"
 [ -z "$(find "$P8/bin" -maxdepth 1 -name 'varejon.ini.anterior' -o -maxdepth 1 -name '.varejon.ini.*')" ] ||
   falha "recusado, ficaram arquivos em $P8/bin"
+
+# ---- A default ACL on bin/, or on the folder above it before the install ----------------
+# Its entries go to every file made in bin/, whatever the umask or mktemp's
+# 0600, and a chmod 640 opens them: refused before anything is made, and the
+# user the ACL names reads no file of bin/ that holds a password.
+acl_padrao() {  # acl_padrao FOLDER: a default ACL that lets user 46999 read (and enter) what is made in FOLDER
+  python3 - "$1" <<'PY2' || falha "a ACL padrão de teste não foi posta em $1"
+import os, struct, sys
+entradas = [(0x01, 7, 0xFFFFFFFF), (0x02, 5, 46999), (0x04, 5, 0xFFFFFFFF), (0x10, 5, 0xFFFFFFFF), (0x20, 5, 0xFFFFFFFF)]
+os.setxattr(sys.argv[1], "system.posix_acl_default", struct.pack("<I", 2) + b"".join(struct.pack("<HHI", *e) for e in entradas))
+PY2
+}
+for caso in bin acima; do
+  P=$raiz/loja9$caso
+  if [ $caso = acima ]; then
+    mkdir -m 755 "$P"
+    acl_padrao "$P"
+    instala "$P"
+  else
+    instala "$P"
+    acl_padrao "$P/bin"
+  fi
+  VAREJON_SENHA_BANCO=SenhaDaLoja9$caso nova_loja loja9$caso "$P" "$(endereco loja9$caso.fdb)" "Loja Nove" 11222333000181 SP &&
+    falha "nova-loja.sh gravou a senha num bin/ com ACL padrão ($caso)"
+  grep -qF "ACL padrão" "$raiz/loja9$caso.out" || falha "a recusa da ACL padrão ($caso) não diz por quê: $(cat "$raiz/loja9$caso.out")"
+  [ ! -e "$FB_SERVIDOR_DADOS/loja9$caso.fdb" ] || falha "recusado, o banco loja9$caso foi criado"
+  [ -z "$(temporarios "$P/bin")" ] || falha "a recusa ($caso) deixou em bin/: $(temporarios "$P/bin")"
+  while IFS= read -r -d '' arquivo; do
+    if grep -qs "SenhaDaLoja9$caso" "$arquivo" &&
+      setpriv --reuid=46999 --regid=46999 --clear-groups cat "$arquivo" > /dev/null 2>&1; then
+      falha "o usuário 46999 da ACL padrão ($caso) leu a senha da loja em $arquivo"
+    fi
+  done < <(find "$P/bin" -maxdepth 1 -type f -print0)
+  # The listing with extended attributes: no ini there, or none with an ACL.
+  python3 "$fonte/demo/listagem.py" "$P/bin" | grep "/varejon\.ini" | grep -q "posix_acl_access" &&
+    falha "varejon.ini de loja9$caso tem ACL: $(python3 "$fonte/demo/listagem.py" "$P/bin" | grep "/varejon\.ini")"
+done
+
+# ---- Killed by SIGKILL while the database is made: no password left in any file ---------
+# No trap runs on SIGKILL: whatever a file held then stays. The whole run is
+# killed (its process group) as isql-fb starts making the database; neither
+# SYSDBA's password nor the shop's is then in any file of TMPDIR (which the
+# work folders honour), of /dev/shm, or of bin/.
+P10=$raiz/loja10
+instala "$P10"
+mkdir -m 700 "$raiz/tmp" "$raiz/mata"
+printf '#!/bin/sh\ncase " $* " in *" -bail "*) kill -KILL 0 ;; esac\nexec %q "$@"\n' "$(command -v isql-fb)" > "$raiz/mata/isql-fb"
+chmod 755 "$raiz/mata/isql-fb"
+(umask 022 && cd / && PATH=$raiz/mata:$PATH TMPDIR=$raiz/tmp ISC_USER=SYSDBA ISC_PASSWORD=$FB_SERVIDOR_SENHA \
+  VAREJON_GRUPO=$GRUPO VAREJON_SENHA_BANCO=SenhaDaLoja10abc \
+  setsid bash "$fonte/scripts/nova-loja.sh" "$P10" "$(endereco loja10.fdb)" "Loja Dez" 11222333000181 SP) > "$raiz/loja10.out" 2>&1
+codigo=$?
+[ $codigo = 137 ] || falha "nova-loja.sh não foi morto ao criar o banco (código $codigo): $(cat "$raiz/loja10.out")"
+[ -n "$(find "$raiz/tmp" -mindepth 2 -maxdepth 2 -name travas)" ] || falha "a pasta de trabalho de criar_banco.sh não ficou em TMPDIR: $(find "$raiz/tmp")"
+restos=$(grep -rlsF -e "$FB_SERVIDOR_SENHA" -e SenhaDaLoja10abc "$raiz/tmp" /dev/shm "$P10/bin")
+[ -z "$restos" ] || falha "morto por SIGKILL, nova-loja.sh deixou uma senha em: $restos"
 
 # ---- The judge's listing sees an ACL that lets someone else read the ini ---------------
 antes=$(python3 "$fonte/demo/listagem.py" "$bin6")

@@ -12,6 +12,8 @@
 # - frontdesk of both users at once;
 # - dbupgrader by a user who did not install: its backup in the server's
 #   backup folder, through the server;
+# - the workstation's block stops, before the password reaches a file, on a
+#   station whose bin/ carries a default ACL;
 # - no file of either installation changes (names, inodes, modes, owners,
 #   sizes, hashes) and each user writes only in their own 0700 folder.
 # Needs root (the users are switched with setpriv); skipped otherwise.
@@ -122,6 +124,28 @@ python3 "$fonte/demo/segredo_privado.py" "$raiz/estacao.rastro" 022 --antes "$ra
 [ "$(stat -c '%a %U %g' "$bin2/varejon.ini")" = "640 root $GRUPO" ] || falha "varejon.ini da estação é $(stat -c '%a %U %g' "$bin2/varejon.ini")"
 cmp -s "$ini" "$bin2/varejon.ini" || falha "varejon.ini da estação não é o do servidor: $(tr -d '\r' < "$bin2/varejon.ini")"
 [ -z "$(find "$bin2" -maxdepth 1 -name '.varejon.ini.*')" ] || falha "o bloco da estação deixou arquivos em $bin2"
+# A station whose bin/ has a default ACL letting user 46999 read (and enter)
+# what is made there: the block stops before the password reaches a file,
+# and the earlier varejon.ini stays.
+cmake --install "$build" --prefix "$raiz/estacao3" > /dev/null || { echo "FALHOU: cmake --install da estação 3"; exit 1; }
+bin3=$raiz/estacao3/bin
+printf '[DBConfig]\r\nDataBase=/srv/varejon/dados/varejon.gdb\r\nUser_Name=SYSDBA\r\n' > "$bin3/varejon.ini"
+cp "$bin3/varejon.ini" "$raiz/estacao3.antes"
+python3 - "$bin3" <<'PY2' || falha "a ACL padrão de teste não foi posta em $bin3"
+import os, struct, sys
+entradas = [(0x01, 7, 0xFFFFFFFF), (0x02, 5, 46999), (0x04, 5, 0xFFFFFFFF), (0x10, 5, 0xFFFFFFFF), (0x20, 5, 0xFFFFFFFF)]
+os.setxattr(sys.argv[1], "system.posix_acl_default", struct.pack("<I", 2) + b"".join(struct.pack("<HHI", *e) for e in entradas))
+PY2
+sed "s|^PREFIXO=.*|PREFIXO=$(printf '%q' "$raiz/estacao3") GRUPO=$GRUPO SERVIDOR=127.0.0.1|" "$raiz/roda-estacao.sh" > "$raiz/roda-estacao3.sh"
+(umask 022 && bash -e "$raiz/roda-estacao3.sh") > "$raiz/estacao3.out" 2>&1 && falha "o bloco da estação seguiu com uma ACL padrão em bin/"
+grep -qF "PARE: $raiz/estacao3/bin tem uma ACL padrão" "$raiz/estacao3.out" || falha "o bloco da estação não disse que bin/ tem uma ACL padrão: $(cat "$raiz/estacao3.out")"
+cmp -s "$bin3/varejon.ini" "$raiz/estacao3.antes" || falha "parado pela ACL, o bloco da estação mudou varejon.ini"
+[ -z "$(find "$bin3" -maxdepth 1 -name '.varejon.ini.*')" ] || falha "parado pela ACL, o bloco da estação deixou arquivos em $bin3"
+while IFS= read -r -d '' arquivo; do
+  if grep -qs "^Password=" "$arquivo" && setpriv --reuid=46999 --regid=46999 --clear-groups cat "$arquivo" > /dev/null 2>&1; then
+    falha "o usuário 46999 da ACL padrão leu a senha da loja em $arquivo"
+  fi
+done < <(find "$bin3" -maxdepth 1 -type f -print0)
 
 # ---- The shop's users ----------------------------------------------------------------
 for u in $A $B; do

@@ -41,10 +41,17 @@
 # VAREJON_GRUPO ("varejon" by default, when it exists) only, and writable by
 # its owner alone. Every file this script makes is private from its first
 # byte (umask 077), and takes its group and mode before it is renamed into
-# place. A failure after the database was made says so and leaves no
-# temporary file behind; so does a stop by SIGTERM, SIGHUP or SIGINT, once the
-# step under way has ended. A server path where a database already is, is
-# refused before anything is made.
+# place. A default ACL on bin/ (its own, or inherited from the folder above)
+# would give its entries to every file made there, umask and mktemp's 0600
+# notwithstanding, and the chmod 640 would open them: the files that will
+# hold the password are made and checked before the database is, and such a
+# folder is refused, nothing done. No password is ever written into a file
+# of the work folder (made under TMPDIR): it reaches isql-fb through a pipe
+# or the environment of that one command, so even a run killed by SIGKILL,
+# which no trap sees, leaves none behind. A failure after the database was
+# made says so and leaves no temporary file behind; so does a stop by
+# SIGTERM, SIGHUP or SIGINT, once the step under way has ended. A server path
+# where a database already is, is refused before anything is made.
 set -euo pipefail
 falha() {  # falha CODE TEXT: says why on standard error and ends, nothing changed
   echo "nova-loja.sh: $2" >&2
@@ -194,7 +201,8 @@ else
 fi
 
 # Whatever ends the script leaves no temporary file; a failure once the
-# database may exist says which database that is.
+# database may exist says which database that is. The work folder holds no
+# secret (see usuario_sql and montar_ini).
 trabalho=$(mktemp -d)
 novo_ini=
 nova_anterior=
@@ -225,6 +233,19 @@ banco_existe() {  # the database is there (once `criando`, made by this run: it 
     [ -e "$banco" ]
   fi
 }
+com_acl() {  # com_acl FILE: FILE carries ACL entries beyond its mode (ls marks it "+")
+  [[ $(ls -ld -- "$1") =~ ^[^[:space:]]{10}\+ ]]
+}
+# The files that will hold the password, made now, empty and private, before
+# anything changes: a default ACL of bin/ shows on them, and refuses the run.
+novo_ini=$(mktemp "$bin/.varejon.ini.XXXXXX")
+[ ! -f "$ini" ] || nova_anterior=$(mktemp "$bin/.varejon.ini.anterior.XXXXXX")
+for arquivo in "$novo_ini" ${nova_anterior:+"$nova_anterior"}; do
+  if com_acl "$arquivo"; then
+    falha 2 "$bin tem uma ACL padrão (default), que dá a outros usuários direitos sobre todo arquivo criado ali, e o varejon.ini guarda a senha da loja; nada foi feito. Veja com getfacl $bin (e a pasta acima, de onde ela pode ter vindo), tire-a (setfacl -k $bin) e rode de novo"
+  fi
+done
+
 # The menu of the packages and the user groups: the demo's first day holds
 # them between these two headings, and they are no demo data.
 sed -n '/^\/\* ---- Menu:/,/^\/\* ---- The administrator/{/^\/\* ---- The administrator/!p}' \
@@ -271,25 +292,27 @@ SQL
 
 scripts=("$raiz/db/schema.sql" "$raiz/db/reference_data.sql" "$trabalho/empresa.sql" "$trabalho/menu.sql"
   "$trabalho/administrador.sql" "$raiz/db/contas_caixa.sql")
-if [ $servidor = 1 ]; then
-  # The shop's user: every right in this database through RDB$ADMIN, given at
-  # connect (RoleName), which also lets it take the update's backup through
-  # the server. Its password reaches the server in this private file only.
-  {
-    echo "SET SQL DIALECT 1;"
-    [ $usuario_novo = 0 ] || echo "CREATE USER $usuario_banco PASSWORD '$senha_banco' USING PLUGIN Srp;"
-    echo "GRANT RDB\$ADMIN TO $usuario_banco;"
-    echo "COMMIT;"
-  } > "$trabalho/usuario.sql"
-  scripts+=("$trabalho/usuario.sql")
-fi
 # Another database at that path (another shop's, or this one's) is never
 # taken for the one this run makes: a failure after it would say it was made.
 if [ $servidor = 1 ] && banco_existe; then
   falha 1 "o banco $banco já existe no servidor; nada foi feito. Dê outro caminho (um banco existente nunca é apagado nem substituído por este script)"
 fi
-criando=1
-bash "$raiz/db/criar_banco.sh" "$banco" "${scripts[@]}"
+if [ $servidor = 1 ]; then
+  # The shop's user: every right in this database through RDB$ADMIN, given at
+  # connect (RoleName), which also lets it take the update's backup through
+  # the server. Its password reaches the server through a pipe, never a file.
+  usuario_sql() {
+    echo "SET SQL DIALECT 1;"
+    [ $usuario_novo = 0 ] || echo "CREATE USER $usuario_banco PASSWORD '$senha_banco' USING PLUGIN Srp;"
+    echo "GRANT RDB\$ADMIN TO $usuario_banco;"
+    echo "COMMIT;"
+  }
+  criando=1
+  bash "$raiz/db/criar_banco.sh" "$banco" "${scripts[@]}" <(usuario_sql)
+else
+  criando=1
+  bash "$raiz/db/criar_banco.sh" "$banco" "${scripts[@]}"
+fi
 
 if [ $servidor = 1 ]; then
   # Checked as the programs will connect before the installation names it.
@@ -298,22 +321,28 @@ if [ $servidor = 1 ]; then
      grep -q "Statement failed\|SQLSTATE" <<<"$saida"; then
     falha 1 "o banco $banco foi criado, mas o usuário $usuario_banco não se conecta a ele: $saida"
   fi
-  # Written by the shell itself: the password is never on a command line, which others may read.
-  printf 'DataBase=%s\nUser_Name=%s\nPassword=%s\nRoleName=RDB$ADMIN\nSQLDialect=1\n' "$banco" "$usuario_banco" "$senha_banco" > "$trabalho/chaves"
-else
-  printf 'DataBase=%s\nUser_Name=SYSDBA\nSQLDialect=1\n' "$banco" > "$trabalho/chaves"
 fi
+chaves() {  # the [DBConfig] keys that name and open the database
+  # printf is the shell's own: the password is never on a command line, which others may read.
+  if [ $servidor = 1 ]; then
+    printf 'DataBase=%s\nUser_Name=%s\nPassword=%s\nRoleName=RDB$ADMIN\nSQLDialect=1\n' "$banco" "$usuario_banco" "$senha_banco"
+  else
+    printf 'DataBase=%s\nUser_Name=SYSDBA\nSQLDialect=1\n' "$banco"
+  fi
+}
 
 # varejon.ini: only the keys that name and open the database are written
 # anew in [DBConfig] (none of the old database's left behind); every other
-# section and key stays. Made in the private work folder, then written into
-# a file beside the ini that is this user's alone from its creation
-# (mktemp), given its group and mode, and only then renamed over the ini:
-# bin/ is its writer's alone.
-if [ -f "$ini" ]; then
-  tr -d '\r' < "$ini" | awk -v arquivo_chaves="$trabalho/chaves" '
+# section and key stays; on the server road the backups' folder is added
+# (Debian's) unless the earlier file named another. Made through a pipe
+# straight into the file beside the ini that is this user's alone from its
+# creation (mktemp, checked above), given its group and mode, and only then
+# renamed over the ini: bin/ is its writer's alone. The keys reach awk in its
+# environment, never in a file.
+montar_ini() {
+  { [ ! -f "$ini" ] || tr -d '\r' < "$ini"; } | CHAVES=$(chaves) awk '
     function chave(linha) { sub(/=.*/, "", linha); gsub(/^[ \t]+|[ \t]+$/, "", linha); return tolower(linha) }
-    function escreve(  linha) { while ((getline linha < arquivo_chaves) > 0) print linha; escrito = 1 }
+    function escreve() { print ENVIRON["CHAVES"]; escrito = 1 }
     /^[ \t]*\[/ {
       if (secao == "dbconfig" && !escrito) escreve()
       secao = tolower($0); gsub(/^[ \t]*\[|\][ \t]*$/, "", secao)
@@ -326,17 +355,16 @@ if [ -f "$ini" ]; then
         if (secao != "dbconfig") printf "[DBConfig]\n"
         escreve()
       }
-    }' > "$trabalho/ini"
-else
-  { printf '[DBConfig]\n'; cat "$trabalho/chaves"; } > "$trabalho/ini"
-fi
-if [ $servidor = 1 ] && ! grep -qi '^[ \t]*PastaBackupServidor[ \t]*=' "$trabalho/ini"; then
-  # Where the update's backups go on the server's machine (Debian's folder),
-  # unless the earlier file named another.
-  awk '{ print } /^[ \t]*\[[Dd][Bb][Cc][Oo][Nn][Ff][Ii][Gg]\][ \t]*$/ { print "PastaBackupServidor=/var/lib/firebird/3.0/backup" }' \
-    "$trabalho/ini" > "$trabalho/ini.pasta"
-  mv -f "$trabalho/ini.pasta" "$trabalho/ini"
-fi
+    }' | awk -v servidor=$servidor '
+    { linha[++n] = $0; if (tolower($0) ~ /^[ \t]*pastabackupservidor[ \t]*=/) tem = 1 }
+    END {
+      for (i = 1; i <= n; i++) {
+        print linha[i]
+        if (servidor && !tem && linha[i] ~ /^[ \t]*\[[Dd][Bb][Cc][Oo][Nn][Ff][Ii][Gg]\][ \t]*$/)
+          print "PastaBackupServidor=/var/lib/firebird/3.0/backup"
+      }
+    }'
+}
 privado() {  # privado ARQUIVO: the mode and group a file of the shop's password gets before its rename
   if [ $servidor = 1 ] && getent group "$grupo" >/dev/null; then
     chgrp "$grupo" "$1" && chmod 640 "$1"
@@ -347,12 +375,10 @@ privado() {  # privado ARQUIVO: the mode and group a file of the shop's password
 if [ $servidor = 1 ] && ! getent group "$grupo" >/dev/null; then
   echo "nova-loja.sh: o grupo $grupo não existe; $ini fica legível só por $(id -un) (os usuários da loja o leem pelo grupo: VAREJON_GRUPO)" >&2
 fi
-novo_ini=$(mktemp "$bin/.varejon.ini.XXXXXX")
-sed 's/$/\r/' "$trabalho/ini" > "$novo_ini"
+montar_ini | sed 's/$/\r/' > "$novo_ini"
 privado "$novo_ini"
-if [ -f "$ini" ]; then
+if [ -n "$nova_anterior" ]; then
   # The earlier file may hold an earlier password: kept the same private way.
-  nova_anterior=$(mktemp "$bin/.varejon.ini.anterior.XXXXXX")
   cat "$ini" > "$nova_anterior"
   privado "$nova_anterior"
   mv -f "$nova_anterior" "$ini.anterior"

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Lets the old server backups go: in the folder where the Firebird server
 # writes dbupgrader's backups of every database it serves
-# ("varejon_<database>_<stamp>_<6 hex>.fbk"), keeps the newest QUANTAS of each
-# database (by the stamp in the name) and removes the older ones. Backups of
-# earlier versions, which do not name their database
-# ("varejon_<stamp>_<6 hex>.fbk"), count as one database of their own.
+# ("varejon_<name>_<8 hex>_<stamp>_<6 hex>.fbk": <name> the database file's
+# readable name, <8 hex> the start of the SHA-256 of its whole path on the
+# server, which tells apart databases whose names read alike), keeps the
+# newest QUANTAS of each database, newest by the stamp in the name (never by
+# the file's time, which a copy or a restore changes), and removes the older
+# ones. Backups of earlier versions count by what their name says: those that
+# name the database by its readable name only ("varejon_<name>_<stamp>_<6
+# hex>.fbk") as one database per name, those that name none
+# ("varejon_<stamp>_<6 hex>.fbk") as one database of their own.
 # Nothing else in the folder is touched: no other name, no link, no folder.
 # Run by root (or the server's account) on the server's machine, e.g. daily.
 # Usage: podar-copias-servidor.sh PASTA [QUANTAS]   (QUANTAS: 7 when absent)
@@ -22,7 +27,11 @@ listar() {
   local caminho nome banco resto
   while IFS= read -r -d '' caminho; do
     nome=${caminho##*/}
-    if [[ $nome =~ ^varejon_([A-Za-z0-9-]+)_([0-9]{14}_[0-9a-f]{6})\.fbk$ ]]; then
+    # A readable name holds no "_", so the three forms never read as one another.
+    if [[ $nome =~ ^varejon_([A-Za-z0-9-]+_[0-9a-f]{8})_([0-9]{14}_[0-9a-f]{6})\.fbk$ ]]; then
+      banco=${BASH_REMATCH[1]}
+      resto=${BASH_REMATCH[2]}
+    elif [[ $nome =~ ^varejon_([A-Za-z0-9-]+)_([0-9]{14}_[0-9a-f]{6})\.fbk$ ]]; then
       banco=${BASH_REMATCH[1]}
       resto=${BASH_REMATCH[2]}
     elif [[ $nome =~ ^varejon_([0-9]{14}_[0-9a-f]{6})\.fbk$ ]]; then
@@ -47,5 +56,5 @@ while read -r banco _ nome; do
   [ $contagem -le "$quantas" ] && continue
   rm -f -- "$pasta/$nome"
   removidas=$((removidas + 1))
-done < <(listar | sort -k1,1 -k2,2r)
+done < <(listar | LC_ALL=C sort -k1,1 -k2,2r)
 echo "podar-copias-servidor.sh: $removidas cópia(s) antiga(s) removida(s) de $pasta; ficam as $quantas mais novas de cada banco."

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -127,6 +128,17 @@ std::string WriteAll(int fd, std::string_view bytes) {
   return {};
 }
 
+// A new file takes the entries of its folder's default ACL, whatever the mode
+// it was created with; a later fchmod opens the named users' and groups'
+// entries up to its group bits. Dropped before a byte is written, so the file
+// has exactly the mode it is given (a settings file with a password is not
+// opened to a user some default ACL of the folder names). True when there is
+// no such ACL left; false with errno otherwise.
+bool DropInheritedAcl(int fd) {
+  if (::fremovexattr(fd, "system.posix_acl_access") == 0) return true;
+  return errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP;
+}
+
 // A file that does not exist yet is written unnamed in its folder and gets
 // its name only once whole, so readers still find all of it or nothing and a
 // crash leaves nothing behind; without a rename over an old file the file
@@ -137,7 +149,7 @@ bool CreateUnnamedThenLink(int folder, const std::filesystem::path& path, std::s
                            std::string& error) {
   FileDescriptor file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
   if (file.get() < 0) return false;
-  if (::fchmod(file.get(), mode) != 0) return false;
+  if (!DropInheritedAcl(file.get()) || ::fchmod(file.get(), mode) != 0) return false;
   error = WriteAll(file.get(), bytes);
   if (!error.empty()) return true;
   const std::string self = "/proc/self/fd/" + std::to_string(file.get());
@@ -194,7 +206,7 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std:
   FileDescriptor file(CreateTemporary(folder.get(), path, temporary));
   if (file.get() < 0) throw failure(std::strerror(errno));
   std::string error;
-  if (::fchmod(file.get(), finalMode) != 0) error = std::strerror(errno);
+  if (!DropInheritedAcl(file.get()) || ::fchmod(file.get(), finalMode) != 0) error = std::strerror(errno);
   // The replacement is ours, but it keeps the old file's group (the shop's
   // group reads the installation's settings), as far as this user may give
   // it; after the group, as a change of group may clear mode bits.

@@ -3,12 +3,15 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -193,6 +196,46 @@ TEST(WholeFileTest, WhatCannotBeReadOrWrittenIsAnErrorNamingTheFile) {
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir / "pasta"));
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"pasta"});
+}
+
+// A folder whose default ACL names another user (as one set on an
+// installation's bin/ or on the folder above it): a file written there, new
+// or replacing one, holds exactly the mode it is given and no entry of that
+// ACL, which a chmod to 0640 would otherwise open to that user.
+TEST(WholeFileAcl, AFolderDefaultAclGivesTheWrittenFileNoEntry) {
+  TempDir dir("whole-file-acl");
+  // POSIX ACL, xattr version 2: owner rwx, user 46999 r-x, group r-x, mask r-x, other r-x.
+  const struct {
+    uint16_t tag, perm;
+    uint32_t id;
+  } entries[] = {{0x01, 7, 0xFFFFFFFF}, {0x02, 5, 46999}, {0x04, 5, 0xFFFFFFFF}, {0x10, 5, 0xFFFFFFFF}, {0x20, 5, 0xFFFFFFFF}};
+  std::string acl(4, '\0');
+  const uint32_t version = 2;
+  std::memcpy(acl.data(), &version, 4);
+  for (const auto& e : entries) {
+    char raw[8];
+    std::memcpy(raw, &e.tag, 2);
+    std::memcpy(raw + 2, &e.perm, 2);
+    std::memcpy(raw + 4, &e.id, 4);
+    acl.append(raw, 8);
+  }
+  if (::setxattr(dir.Path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0) {
+    GTEST_SKIP() << "this file system takes no ACL: " << std::strerror(errno);
+  }
+  for (const auto& way : kReplacements) {
+    for (const bool existed : {false, true}) {
+      const std::filesystem::path file = dir / (std::string(existed ? "velho-" : "novo-") + way.name + ".ini");
+      if (existed) way.replace(file, "antes\n", 0600u);
+      way.replace(file, "Password=segredo\n", 0640u);
+      SCOPED_TRACE(file.string());
+      errno = 0;
+      EXPECT_LT(::getxattr(file.c_str(), "system.posix_acl_access", nullptr, 0), 0);
+      EXPECT_EQ(errno, ENODATA);
+      struct stat st {};
+      ASSERT_EQ(::stat(file.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+  }
 }
 
 }  // namespace

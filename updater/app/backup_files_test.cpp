@@ -16,7 +16,9 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/run_program.h"
 #include "platform/db/backup_mode.h"
@@ -325,7 +327,13 @@ TEST(ServerBackup, TheServerBacksItsDatabaseUpIntoItsFolderForAUserWithTheRight)
 
   error.clear();
   const std::string copia = BackupDatabase(ini(true), "20240101120000", sysdba, error);
-  ASSERT_EQ(copia.rfind(servidor.Host() + ":" + servidor.BackupFolder().string() + "/varejon_loja_20240101120000_", 0), 0u)
+  // The readable name, then the start of the SHA-256 of the whole path on the server.
+  const std::string marca = platform::RunProgram({"sh", "-c", "printf '%s' \"$0\" | sha256sum | cut -c1-8",
+                                                  (servidor.DataFolder() / "loja.fdb").string()}).output.substr(0, 8);
+  ASSERT_EQ(copia.rfind(servidor.Host() + ":" + servidor.BackupFolder().string() + "/varejon_loja_" + marca +
+                            "_20240101120000_",
+                        0),
+            0u)
       << copia << " " << error;
   {
     platform::db::Connection c = platform::db::Connection::Open(sysdba);
@@ -349,6 +357,44 @@ TEST(ServerBackup, TheServerBacksItsDatabaseUpIntoItsFolderForAUserWithTheRight)
                                                 "gbak", "-c", "-se", servidor.ServiceManager(), arquivo, restaurado});
     EXPECT_EQ(restauro.exitCode, 0) << restauro.output;
   }
+}
+
+// Databases whose file names read alike on one server ("loja_a" and "loja-a",
+// one name in two folders, ".fdb" and ".gdb") each get backups of their own
+// name, and the server's clean-up, keeping one per database by the stamp in
+// the name (the older copy's file is the newer one on disk), leaves each
+// database its own newest copy: none prunes another's.
+TEST(ServerBackup, DatabasesThatReadAlikeKeepTheirOwnCopiesThroughTheServersCleanUp) {
+  platform::testing::TempDir pasta("dbupgrader-servidor-nomes");
+  platform::testing::FirebirdServer servidor(pasta / "servidor");
+  std::filesystem::create_directory(servidor.DataFolder() / "outra");
+  const std::vector<std::string> nomes = {"loja_a.fdb", "loja-a.fdb", "loja.fdb", "loja.gdb", "outra/loja.fdb"};
+  std::set<std::string> copiasNovas;
+  for (const std::string& nome : nomes) {
+    platform::db::ConnectionParams sysdba;
+    sysdba.database = servidor.DatabaseAddress(nome);
+    sysdba.password = servidor.SysdbaPassword();
+    (void)platform::db::Connection::Create(sysdba, {.forcedWrites = false});
+    const platform::IniFile ini = platform::IniFile::FromText("[DBConfig]\r\nDataBase=" + sysdba.database +
+                                                              "\r\nPastaBackupServidor=" +
+                                                              servidor.BackupFolder().string() + "\r\n");
+    std::string error;
+    const std::string velha = BackupDatabase(ini, "20240101120000", sysdba, error);
+    ASSERT_FALSE(velha.empty()) << nome << ": " << error;
+    const std::string nova = BackupDatabase(ini, "20240102120000", sysdba, error);
+    ASSERT_FALSE(nova.empty()) << nome << ": " << error;
+    copiasNovas.insert(std::filesystem::path(nova.substr(nova.find(':') + 1)).filename().string());
+    // The older copy looks newer on disk: the stamp in the name decides.
+    const std::string arquivoVelho = velha.substr(velha.find(':') + 1);
+    ASSERT_EQ(platform::RunProgram({"touch", "-d", "2030-01-01", arquivoVelho}).exitCode, 0);
+  }
+  ASSERT_EQ(copiasNovas.size(), nomes.size());
+  const platform::ProgramResult poda =
+      platform::RunProgram({"bash", platform::testing::SourceDir() + "/scripts/podar-copias-servidor.sh",
+                            servidor.BackupFolder().string(), "1"});
+  ASSERT_EQ(poda.exitCode, 0) << poda.output;
+  const std::vector<std::string> ficaram = FolderNames(servidor.BackupFolder());
+  EXPECT_EQ(std::set<std::string>(ficaram.begin(), ficaram.end()), copiasNovas) << poda.output;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "updater/app/upgrader_settings.h"
 
 #include <ibase.h>
+#include <openssl/sha.h>
 #include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -257,12 +258,16 @@ bool CopyInBackupMode(const platform::db::ConnectionParams& live, bool local, co
 
 namespace {
 
-// The database's own name as a server backup's file name carries it: the
-// backup folder is every database's of the server, and the copies must say
-// whose they are (and the server's clean-up keeps the newest of each). The
-// file's name without its folder and extension, each character other than a
-// letter, digit or "-" as "-" ("/dados/Loja Centro.fdb": "Loja-Centro"), so
-// "_" only ever separates the name's parts.
+// The database as a server backup's file name carries it: the backup folder
+// is every database's of the server, and the copies must say whose they are,
+// since the server's clean-up keeps the newest of each and removes the rest.
+// The file's name without its folder and extension, each character other
+// than a letter, digit or "-" as "-" ("/dados/Loja Centro.fdb": "Loja-Centro"),
+// for the eye; then "_" and the first 8 hexadecimal digits of the SHA-256 of
+// the whole path on the server, which tell apart what the readable part mixes
+// ("loja_a.fdb" and "loja-a.fdb", "loja.fdb" in two folders, "loja.fdb" and
+// "loja.gdb"). The administrator finds a database's with
+// `printf '%s' PATH | sha256sum | cut -c1-8`.
 std::string NameInBackupFile(const std::string& pathOnServer) {
   std::string name = pathOnServer;
   if (const size_t slash = name.find_last_of("/\\"); slash != std::string::npos) name.erase(0, slash + 1);
@@ -271,7 +276,12 @@ std::string NameInBackupFile(const std::string& pathOnServer) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
     if (!plain) c = '-';
   }
-  return name.empty() ? std::string("banco") : name;
+  if (name.empty()) name = "banco";
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(pathOnServer.data()), pathOnServer.size(), digest);
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%02x%02x%02x%02x", digest[0], digest[1], digest[2], digest[3]);
+  return name + "_" + hex;
 }
 
 // The words of a server backup that did not happen; nothing was changed.

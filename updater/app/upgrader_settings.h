@@ -70,9 +70,10 @@ inline constexpr char kChavePastaBackupServidor[] = "PastaBackupServidor";
 // - A database a server serves ("host:path", "host/port:path"): the server
 //   takes it through its service manager (as "gbak -se" does) into the folder
 //   PastaBackupServidor names on its machine, as
-//   "varejon_<database>_<stamp>_<6 hex>.fbk" (<database>: the database
+//   "varejon_<name>_<8 hex>_<stamp>_<6 hex>.fbk" (<name>: the database
 //   file's name without its extension, each character other than a letter,
-//   digit or "-" as "-"), after checking that the user may (SYSDBA,
+//   digit or "-" as "-"; <8 hex>: the start of the SHA-256 of the database's
+//   whole path on the server, so that no two databases share a name), after checking that the user may (SYSDBA,
 //   the database's owner, or the role RDB$ADMIN given at connect). Returns
 //   "host:<path of the copy on the server>".
 // - A database the embedded engine opens (a bare path, one OS user): the
