@@ -13,7 +13,7 @@ function(varejon_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:varejon_test_program_objects>)
   # A test program's files read the same headers (GoogleTest, Qt, the code
-  # under test): compiled a few at a time as one unit (cmake/Unity.cmake), the
+  # under test): compiled a few at a time as one unit (VAREJON_UNITY_TESTS), the
   # build reads them once per batch.
   if(VAREJON_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)

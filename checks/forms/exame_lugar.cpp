@@ -20,7 +20,7 @@ int TextoDoTitulo(const QString& titulo) {
   return QFontMetrics(fonte).horizontalAdvance(titulo);
 }
 
-QString Nome(const QWidget* janela) {
+QString NomeDaJanela(const QWidget* janela) {
   return janela->objectName().isEmpty() ? QString(janela->metaObject()->className()) : janela->objectName();
 }
 
@@ -29,7 +29,7 @@ QString Nome(const QWidget* janela) {
 std::vector<std::string> ExaminaLugarETitulo(const QWidget* janela) {
   std::vector<std::string> achados;
   if (janela == nullptr || !janela->isWindow() || !janela->isVisible()) return achados;
-  const QString nome = Nome(janela);
+  const QString nome = NomeDaJanela(janela);
   const QRect moldura = janela->frameGeometry();
   const QScreen* tela = janela->screen() != nullptr ? janela->screen() : QGuiApplication::primaryScreen();
   if (tela != nullptr && !(janela->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&

@@ -30,7 +30,7 @@ bool NaFaixa(std::string_view faixa, int versao) {
 // One record of the layouts: the writer group that emits it, its name, its
 // fields in layout order ("|"-separated; a field only some layouts carry says
 // which in brackets, "vICMSDeson[310-]") and the layouts that have it.
-struct Registro {
+struct RegistroDoLayout {
   const char* grupo;
   const char* nome;
   const char* campos;
@@ -40,7 +40,7 @@ struct Registro {
 // Every record of the four layouts, named and filled the way the writer
 // names its groups and fields, so each group the writer opens for a layout
 // gives its record there. Lines sharing a group come out in this order.
-constexpr Registro kRegistros[] = {
+constexpr RegistroDoLayout kRegistros[] = {
     {"B01", "B",
      "cUF|cNF|NatOp|indPag[-310]|mod|serie|nNF|dEmi[-200]|dSaiEnt[-200]|hSaiEnt[200]|"
      "dhEmi[310-]|dhSaiEnt[310-]|tpNF|idDest[310-]|cMunFG|tpImp|tpEmis|CDV|tpAmb|finNFe|"
@@ -237,7 +237,7 @@ void AdicionarLinha(std::string& layout, std::string_view linha) {
 
 // "<grupo>", blanks that right-align the name at column 11 (a separator
 // ending the name not counted), the name and each field the layout carries.
-std::string LinhaRegistro(const Registro& r, int versao) {
+std::string LinhaRegistro(const RegistroDoLayout& r, int versao) {
   const std::string grupo = std::string("<") + r.grupo + ">";
   const std::string_view nome = r.nome;
   const size_t ocupado = grupo.size() + nome.size() - (nome.back() == '|' ? 1 : 0);
@@ -279,7 +279,7 @@ std::string LayoutTXTNFe(std::string_view versao) {
   // The file header: its group ID changed from 3.10 on.
   AdicionarLinha(layout, numero < 310 ? "<B01>     NOTA FISCAL|1" : "<B>       NOTA FISCAL|1");
   AdicionarLinha(layout, "<B01>     A|" + std::string(versao) + "|^id^");
-  for (const Registro& r : kRegistros) {
+  for (const RegistroDoLayout& r : kRegistros) {
     if (NaFaixa(r.versoes, numero)) AdicionarLinha(layout, LinhaRegistro(r, numero));
   }
   return layout;

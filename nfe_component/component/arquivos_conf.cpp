@@ -7,6 +7,7 @@
 
 #include "nfe_component/component/configuracoes.h"
 #include "nfe_component/component/fiscal_dfe.h"
+#include "nfe_component/component/partes_do_caminho.h"
 #include "nfe_component/util/texto.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
@@ -15,11 +16,6 @@
 namespace nfe {
 
 namespace {
-
-std::string ComBarra(std::string pasta) {
-  if (!pasta.empty() && pasta.back() != '/') pasta += '/';
-  return pasta;
-}
 
 std::string PastaDoPrograma(const std::string& nome) { return platform::CaminhoExecutavel() + nome; }
 

@@ -6,6 +6,7 @@
 #include "nfe_component/codes/conversao_nfe.h"
 #include "nfe_component/codes/exceptions.h"
 #include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/component/partes_do_caminho.h"
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
 #include "platform/core/paths.h"
@@ -14,21 +15,6 @@
 namespace nfe {
 
 namespace {
-
-std::string ComBarra(std::string pasta) {
-  if (!pasta.empty() && pasta.back() != '/') pasta += '/';
-  return pasta;
-}
-
-std::string ParteArquivo(const std::string& caminho) {
-  const size_t barra = caminho.find_last_of('/');
-  return barra == std::string::npos ? caminho : caminho.substr(barra + 1);
-}
-
-std::string PartePasta(const std::string& caminho) {
-  const size_t barra = caminho.find_last_of('/');
-  return barra == std::string::npos ? std::string() : caminho.substr(0, barra + 1);
-}
 
 bool TemExtensao(const std::string& caminho) { return ParteArquivo(caminho).find('.') != std::string::npos; }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "nfe_component/component/declaracao_xml.h"
+#include "nfe_component/component/partes_do_caminho.h"
 #include "platform/core/runtime_folder.h"
 #include "nfe_component/util/numero.h"
 #include "nfe_component/util/texto.h"
@@ -17,38 +19,11 @@ namespace nfe {
 namespace {
 
 constexpr const char* kMarcaVersao = "_v";
-constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 std::string Minusculas(std::string_view texto) { return MinusculasAscii(texto); }
 
 bool ComecaSemCaixa(std::string_view texto, std::string_view prefixo) {
   return texto.size() >= prefixo.size() && Minusculas(texto.substr(0, prefixo.size())) == Minusculas(prefixo);
-}
-
-// True when the first 50 characters, lower-cased, hold "encoding" before "utf-8".
-bool DeclaraUTF8(std::string_view conteudo) {
-  const std::string inicio = Minusculas(conteudo.substr(0, 50));
-  const size_t enc = inicio.find("encoding");
-  return enc != std::string::npos && inicio.find("utf-8", enc) != std::string::npos;
-}
-
-// The text without a leading XML declaration.
-std::string SemDeclaracao(const std::string& conteudo) {
-  const size_t inicio = conteudo.find_first_not_of(" \t\r\n");
-  if (inicio == std::string::npos || conteudo.compare(inicio, 5, "<?xml") != 0) return conteudo;
-  const size_t fim = conteudo.find("?>", inicio);
-  if (fim == std::string::npos) return conteudo;
-  return conteudo.substr(fim + 2);
-}
-
-std::string ParteArquivo(const std::string& caminho) {
-  const size_t barra = caminho.find_last_of('/');
-  return barra == std::string::npos ? caminho : caminho.substr(barra + 1);
-}
-
-std::string PartePasta(const std::string& caminho) {
-  const size_t barra = caminho.find_last_of('/');
-  return barra == std::string::npos ? std::string() : caminho.substr(0, barra + 1);
 }
 
 }  // namespace

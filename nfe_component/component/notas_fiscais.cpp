@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "nfe_component/codes/exceptions.h"
+#include "nfe_component/component/declaracao_xml.h"
 #include "nfe_component/component/dfe_report.h"
 #include "nfe_component/component/fiscal_nfe.h"
+#include "nfe_component/component/partes_do_caminho.h"
 #include "nfe_component/util/assinatura_dfe.h"
 #include "nfe_component/util/texto.h"
 #include "nfe_component/xml/fiscal_xml_document.h"
@@ -19,24 +21,10 @@ namespace nfe {
 
 namespace {
 
-constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 bool TemDeclaracao(const std::string& texto) {
   const size_t inicio = texto.find_first_not_of(" \t\r\n");
   return inicio != std::string::npos && texto.compare(inicio, 5, "<?xml") == 0;
-}
-
-std::string SemDeclaracao(const std::string& texto) {
-  const size_t inicio = texto.find_first_not_of(" \t\r\n");
-  if (inicio == std::string::npos || texto.compare(inicio, 5, "<?xml") != 0) return texto;
-  const size_t fim = texto.find("?>", inicio);
-  return fim == std::string::npos ? texto : texto.substr(fim + 2);
-}
-
-bool DeclaraUTF8(const std::string& texto) {
-  const std::string inicio = MinusculasAscii(std::string_view(texto).substr(0, 50));
-  const size_t enc = inicio.find("encoding");
-  return enc != std::string::npos && inicio.find("utf-8", enc) != std::string::npos;
 }
 
 // The text in UTF-8 with the UTF-8 declaration in front.
@@ -45,16 +33,6 @@ std::string ComoUTF8ComDeclaracao(const std::string& texto) {
   std::string corpo = SemDeclaracao(texto);
   if (!platform::IsValidUtf8(corpo)) corpo = platform::Win1252ToUtf8(corpo);
   return kDeclaracaoUTF8 + corpo;
-}
-
-std::string PartePasta(const std::string& caminho) {
-  const size_t barra = caminho.find_last_of('/');
-  return barra == std::string::npos ? std::string() : caminho.substr(0, barra + 1);
-}
-
-std::string ComBarra(std::string pasta) {
-  if (!pasta.empty() && pasta.back() != '/') pasta += '/';
-  return pasta;
 }
 
 std::string ZonaIana(const TTimeZoneConf& fuso) {

@@ -22,7 +22,7 @@ namespace nfe {
 
 namespace {
 
-QString Q(const std::string& texto) { return QString::fromStdString(texto); }
+QString QNfce(const std::string& texto) { return QString::fromStdString(texto); }
 
 constexpr double kMargemVertical = 4.0;
 constexpr double kLadoQrCode = 35.0;
@@ -45,7 +45,7 @@ class Recibo {
     x0_ = std::clamp(opcoes.MargemEsquerda / 2, 1.0, 5.0);
     largura_ = largura - x0_ - std::clamp(opcoes.MargemDireita / 2, 1.0, 5.0);
     larguraPapel_ = largura;
-    if (!opcoes.Logo.empty()) logo_.load(Q(opcoes.Logo));
+    if (!opcoes.Logo.empty()) logo_.load(QNfce(opcoes.Logo));
   }
 
   double LarguraPapel() const { return larguraPapel_; }
@@ -62,7 +62,7 @@ class Recibo {
     // the QR code (their top was found by the measuring run).
     if (d.Pintando() && !situacao_.MarcaDagua.empty()) {
       const double fim = std::min({alturaFolha - kMargemVertical, inicioConsulta_ - 1, y_ + 150.0});
-      if (fim > y_) d.MarcaDagua(x0_, y_, largura_, fim - y_, Q(situacao_.MarcaDagua));
+      if (fim > y_) d.MarcaDagua(x0_, y_, largura_, fim - y_, QNfce(situacao_.MarcaDagua));
     }
     Emitente();
     Itens();
@@ -138,21 +138,21 @@ class Recibo {
     const TEmit& e = nfe_.emit;
     const std::string nome = opcoes_.ImprimeNomeFantasia && !Trim(e.xFant).empty() ? Trim(e.xFant)
                                                                                     : Trim(e.xNome);
-    Paragrafo(Q(nome), 8, true);
+    Paragrafo(QNfce(nome), 8, true);
     std::string documento = "CNPJ: " + FormatarCNPJCPF(Trim(e.CNPJCPF));
     if (!Trim(e.IE).empty()) documento += "  IE: " + Trim(e.IE);
-    Paragrafo(Q(documento), 6.5);
+    Paragrafo(QNfce(documento), 6.5);
     const TenderEmit& end = e.enderEmit;
     std::string endereco = Trim(end.xLgr);
     if (!Trim(end.nro).empty()) endereco += ", " + Trim(end.nro);
     if (!Trim(end.xCpl).empty()) endereco += " " + Trim(end.xCpl);
     endereco += ", " + Trim(end.xBairro) + ", " + Trim(end.xMun) + " - " + Trim(end.UF);
-    Paragrafo(Q(endereco), 6.5);
+    Paragrafo(QNfce(endereco), 6.5);
     Separador();
     Paragrafo(QStringLiteral("DANFE NFC-e - Documento Auxiliar da Nota Fiscal de Consumidor "
                              "Eletrônica"),
               7, true);
-    for (const std::string& aviso : situacao_.Avisos) Paragrafo(Q(aviso), 7, true);
+    for (const std::string& aviso : situacao_.Avisos) Paragrafo(QNfce(aviso), 7, true);
     Separador();
   }
 
@@ -174,12 +174,12 @@ class Recibo {
             QStringLiteral("VL TOTAL"), true);
     for (const TDetCollectionItem& det : nfe_.det) {
       const TProd& p = det.prod;
-      const QString descricao = Q(CodigoProduto(p, opcoes_) + " " + DescricaoItem(det));
+      const QString descricao = QNfce(CodigoProduto(p, opcoes_) + " " + DescricaoItem(det));
       const double altura = d_->AlturaParagrafo(largura_, descricao, 6.5) + d_->AlturaLinha(6.5);
       Reservar(altura);
       y_ += d_->Paragrafo(x0_, y_, largura_, descricao, 6.5, false, Qt::AlignLeft);
-      Colunas(Q(FormatarValor(p.qCom, opcoes_.CasasQuantidade)), Q(Trim(p.uCom)),
-              Q(FormatarValor(p.vUnCom, opcoes_.CasasValorUnitario)), Q(FormatarValor(p.vProd)),
+      Colunas(QNfce(FormatarValor(p.qCom, opcoes_.CasasQuantidade)), QNfce(Trim(p.uCom)),
+              QNfce(FormatarValor(p.vUnCom, opcoes_.CasasValorUnitario)), QNfce(FormatarValor(p.vProd)),
               false);
     }
   }
@@ -205,11 +205,11 @@ class Recibo {
   void Totais() {
     const TICMSTot& t = nfe_.total.ICMSTot;
     Par(QStringLiteral("Qtde. total de itens"), QString::number(nfe_.det.Count()));
-    Par(QStringLiteral("Valor total R$"), Q(FormatarValor(t.vProd)));
-    if (t.vDesc.IsPositive()) Par(QStringLiteral("Desconto R$"), Q(FormatarValor(t.vDesc)));
+    Par(QStringLiteral("Valor total R$"), QNfce(FormatarValor(t.vProd)));
+    if (t.vDesc.IsPositive()) Par(QStringLiteral("Desconto R$"), QNfce(FormatarValor(t.vDesc)));
     const Currency acrescimos = t.vFrete + t.vSeg + t.vOutro;
-    if (acrescimos.IsPositive()) Par(QStringLiteral("Acréscimos R$"), Q(FormatarValor(acrescimos)));
-    Par(QStringLiteral("Valor a Pagar R$"), Q(FormatarValor(t.vNF)), 8, true);
+    if (acrescimos.IsPositive()) Par(QStringLiteral("Acréscimos R$"), QNfce(FormatarValor(acrescimos)));
+    Par(QStringLiteral("Valor a Pagar R$"), QNfce(FormatarValor(t.vNF)), 8, true);
   }
 
   void Pagamentos() {
@@ -221,16 +221,16 @@ class Recibo {
     for (const TpagCollectionItem& pag : nfe_.pag) {
       std::string forma = DescricaoFormaPagamento(pag.tPag);
       if (pag.tPag == fpOutro && !Trim(pag.xPag).empty()) forma = Trim(pag.xPag);
-      Par(Q(forma), Q(FormatarValor(pag.vPag)));
+      Par(QNfce(forma), QNfce(FormatarValor(pag.vPag)));
     }
-    if (nfe_.pag.vTroco.IsPositive()) Par(QStringLiteral("Troco R$"), Q(FormatarValor(nfe_.pag.vTroco)));
+    if (nfe_.pag.vTroco.IsPositive()) Par(QStringLiteral("Troco R$"), QNfce(FormatarValor(nfe_.pag.vTroco)));
     Separador();
   }
 
   void Consulta() {
     Paragrafo(QStringLiteral("Consulte pela Chave de Acesso em"), 7, true);
-    Paragrafo(Q(Trim(nfe_.infNFeSupl.urlChave)), 6.5);
-    Paragrafo(Q(FormatarChaveAcesso(nfe_.infNFe.Id)), 6.5);
+    Paragrafo(QNfce(Trim(nfe_.infNFeSupl.urlChave)), 6.5);
+    Paragrafo(QNfce(FormatarChaveAcesso(nfe_.infNFe.Id)), 6.5);
     Separador();
   }
 
@@ -243,26 +243,26 @@ class Recibo {
       const std::string rotulo = documento.empty() ? "Id. Estrangeiro: " + Trim(dest.idEstrangeiro)
                                  : documento.size() == 14 ? "CNPJ: " + FormatarCNPJCPF(documento)
                                                           : "CPF: " + FormatarCNPJCPF(documento);
-      Paragrafo(QStringLiteral("CONSUMIDOR - ") + Q(rotulo), 7, true);
-      Paragrafo(Q(Trim(dest.xNome)), 6.5);
+      Paragrafo(QStringLiteral("CONSUMIDOR - ") + QNfce(rotulo), 7, true);
+      Paragrafo(QNfce(Trim(dest.xNome)), 6.5);
       const TEnderDest& e = dest.enderDest;
       if (!Trim(e.xLgr).empty()) {
         std::string endereco = Trim(e.xLgr);
         if (!Trim(e.nro).empty()) endereco += ", " + Trim(e.nro);
         endereco += ", " + Trim(e.xBairro) + ", " + Trim(e.xMun) + " - " + Trim(e.UF);
-        Paragrafo(Q(endereco), 6.5);
+        Paragrafo(QNfce(endereco), 6.5);
       }
     }
     Separador();
   }
 
   void Identificacao() {
-    Paragrafo(QStringLiteral("NFC-e nº ") + Q(PreencherZeros(nfe_.ide.nNF, 9)) +
-                  QStringLiteral(" Série ") + Q(FormatarSerie(nfe_.ide.serie)) + QStringLiteral(" ") +
-                  Q(FormatarDataHora(nfe_.ide.dhEmi)),
+    Paragrafo(QStringLiteral("NFC-e nº ") + QNfce(PreencherZeros(nfe_.ide.nNF, 9)) +
+                  QStringLiteral(" Série ") + QNfce(FormatarSerie(nfe_.ide.serie)) + QStringLiteral(" ") +
+                  QNfce(FormatarDataHora(nfe_.ide.dhEmi)),
               7, true);
     if (!situacao_.Protocolo.empty()) {
-      Paragrafo(QStringLiteral("Protocolo de Autorização: ") + Q(situacao_.Protocolo), 6.5);
+      Paragrafo(QStringLiteral("Protocolo de Autorização: ") + QNfce(situacao_.Protocolo), 6.5);
     }
   }
 
@@ -280,17 +280,17 @@ class Recibo {
     const Currency tributos = nfe_.total.ICMSTot.vTotTrib;
     if (tributos.IsPositive()) {
       Paragrafo(QStringLiteral("Tributos Totais Incidentes (Lei Federal 12.741/2012): R$ ") +
-                    Q(FormatarValor(tributos)),
+                    QNfce(FormatarValor(tributos)),
                 6.5);
     }
     const std::string complementar = InformacoesComplementares(nfe_);
     if (!complementar.empty()) {
       Separador();
-      Paragrafo(Q(complementar), 6.5, false, Qt::AlignLeft);
+      Paragrafo(QNfce(complementar), 6.5, false, Qt::AlignLeft);
     }
     const std::string fisco = InformacoesFisco(nfe_);
-    if (!fisco.empty()) Paragrafo(Q(fisco), 6.5, false, Qt::AlignLeft);
-    if (!Trim(opcoes_.Sistema).empty()) Paragrafo(Q(Trim(opcoes_.Sistema)), 5);
+    if (!fisco.empty()) Paragrafo(QNfce(fisco), 6.5, false, Qt::AlignLeft);
+    if (!Trim(opcoes_.Sistema).empty()) Paragrafo(QNfce(Trim(opcoes_.Sistema)), 5);
   }
 
   const TNFe& nfe_;

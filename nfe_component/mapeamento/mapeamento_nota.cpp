@@ -23,7 +23,6 @@ const Value& Campo(const Registro& r, const std::string& coluna) {
 
 std::string Digitos(std::string_view texto) { return platform::OnlyDigits(texto); }
 
-std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
 bool Contem(const std::set<std::string>& conjunto, const std::string& valor) { return conjunto.count(valor) > 0; }
 
@@ -92,7 +91,7 @@ Currency Valor(const Registro& r, const std::string& coluna) {
     case Value::Kind::kDouble:
       return Currency::FromDouble(v.AsDouble());
     case Value::Kind::kText:
-      return Currency::ParseOrZero(Aparar(v.AsText()));
+      return Currency::ParseOrZero(platform::TrimSpaceCopy(v.AsText()));
     default:
       return Currency();
   }
@@ -101,7 +100,7 @@ Currency Valor(const Registro& r, const std::string& coluna) {
 int64_t Inteiro(const Registro& r, const std::string& coluna) {
   const Value& v = Campo(r, coluna);
   if (!v.IsNull() && v.GetKind() == Value::Kind::kInteger) return v.AsInteger();
-  const std::string texto = Aparar(Texto(r, coluna));
+  const std::string texto = platform::TrimSpaceCopy(Texto(r, coluna));
   size_t usado = 0;
   try {
     const long long n = std::stoll(texto, &usado);
@@ -114,7 +113,7 @@ int64_t Inteiro(const Registro& r, const std::string& coluna) {
 }
 
 int64_t InteiroOu(const Registro& r, const std::string& coluna, int64_t padrao) {
-  if (Aparar(Texto(r, coluna)).empty()) return padrao;
+  if (platform::TrimSpaceCopy(Texto(r, coluna)).empty()) return padrao;
   return Inteiro(r, coluna);
 }
 
@@ -253,7 +252,7 @@ class Preenchimento {
 
   void Transporte() {
     auto& t = nfe_.transp;
-    t.transporta.CNPJCPF = Aparar(Texto(nota_, "NTFI_TRAN_CNPJ"));
+    t.transporta.CNPJCPF = platform::TrimSpaceCopy(Texto(nota_, "NTFI_TRAN_CNPJ"));
     t.transporta.xNome = Texto(nota_, "NTFI_TRAN_NOME");
     t.transporta.IE = Texto(nota_, "NTFI_TRAN_IE");
     t.transporta.xEnder = Texto(nota_, "NTFI_TRAN_ENDERECO");
@@ -348,7 +347,7 @@ class Preenchimento {
     ide.tpEmis = d_.formaEmissao;
     if (ide.tpEmis != FormaEmissaoNormal()) {
       ide.dhCont = Data(d_.conf, v_.contingenciaNfce ? "CNFE_NFCE_DATA_INICIO_CONTI" : "CNFE_DATA_INICIO_CONTINGENCIA");
-      ide.xJust = Aparar(Texto(d_.conf, v_.contingenciaNfce ? "CNFE_NFCE_MOTIVO_CONTI" : "CNFE_MOTIVO_CONTINGENCIA"));
+      ide.xJust = platform::TrimSpaceCopy(Texto(d_.conf, v_.contingenciaNfce ? "CNFE_NFCE_MOTIVO_CONTI" : "CNFE_MOTIVO_CONTINGENCIA"));
     }
     // A company is known by the 14 digits of its CNPJ, however the note stores
     // them (with punctuation or blanks the stored text is longer); the 11
@@ -372,7 +371,7 @@ class Preenchimento {
     }
     ide.finNFe = fnNormal;
     // A fixed-width state column emptied by a form reads back as blanks.
-    if (!Aparar(Texto(nota_, "NTFI_PRODUTOR_UF")).empty()) {
+    if (!platform::TrimSpaceCopy(Texto(nota_, "NTFI_PRODUTOR_UF")).empty()) {
       auto& ref = ide.NFref.Add().refNFP;
       ref.cUF = static_cast<int>(Inteiro({{"UF", Value(Digitos(Texto(nota_, "NTFI_PRODUTOR_UF_CODIGO")))}}, "UF"));
       ref.AAMM = platform::FormatDateTime("yymm", Data(nota_, "NTFI_PRODUTOR_DATA_NOTA"));
@@ -463,7 +462,7 @@ class Preenchimento {
       const bool gtin = ValidarCodBarras(barras) && !consultas_.CodigoBarrasInterno(barras);
       p.cEAN = gtin ? barras : (v_.versao400 ? "SEM GTIN" : "");
       p.cEANTrib = p.cEAN;
-      p.uCom = Aparar(Texto(i, "NTIT_PROD_UNIDADE"));
+      p.uCom = platform::TrimSpaceCopy(Texto(i, "NTIT_PROD_UNIDADE"));
       p.uTrib = p.uCom;
       const Currency quantidade = Valor(i, "NTIT_QTDE");
       const Currency unitario = Valor(i, "NTIT_VALOR_UNITARIO");
@@ -481,9 +480,9 @@ class Preenchimento {
       }
       p.vUnTrib = p.vUnCom;
       p.vDesc = Valor(i, "NTIT_VALOR_DESCONTO");
-      p.NCM = Aparar(Texto(i, "NTIT_PROD_NCM"));
+      p.NCM = platform::TrimSpaceCopy(Texto(i, "NTIT_PROD_NCM"));
       p.indEscala = ieNenhum;
-      const std::string cest = Aparar(Texto(i, "NTIT_PROD_CEST"));
+      const std::string cest = platform::TrimSpaceCopy(Texto(i, "NTIT_PROD_CEST"));
       if (!cest.empty()) {
         char texto[32];
         std::snprintf(texto, sizeof texto, "%.7lld", static_cast<long long>(Inteiro(i, "NTIT_PROD_CEST")));

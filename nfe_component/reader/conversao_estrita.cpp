@@ -11,7 +11,7 @@ namespace nfe {
 
 namespace {
 
-bool EhBranco(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool EhBrancoOuControle(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 // Sign and digits with nothing else; nullopt outside 32 bits.
 std::optional<int> InteiroComSinal(std::string_view texto) {
@@ -37,15 +37,15 @@ std::optional<int> InteiroComSinal(std::string_view texto) {
 
 int StrToIntEstrito(std::string_view texto) {
   std::string_view resto = texto;
-  while (!resto.empty() && EhBranco(resto.front())) resto.remove_prefix(1);
+  while (!resto.empty() && EhBrancoOuControle(resto.front())) resto.remove_prefix(1);
   if (auto valor = InteiroComSinal(resto)) return *valor;
   throw EConvertError("'" + std::string(texto) + "' is not a valid integer value");
 }
 
 int VariantParaInteiro(std::string_view texto) {
   std::string_view resto = texto;
-  while (!resto.empty() && EhBranco(resto.front())) resto.remove_prefix(1);
-  while (!resto.empty() && EhBranco(resto.back())) resto.remove_suffix(1);
+  while (!resto.empty() && EhBrancoOuControle(resto.front())) resto.remove_prefix(1);
+  while (!resto.empty() && EhBrancoOuControle(resto.back())) resto.remove_suffix(1);
   if (auto valor = InteiroComSinal(resto)) return *valor;
   throw EVariantTypeCastError("Could not convert variant of type (String) into type (Integer)");
 }
@@ -65,7 +65,7 @@ bool SepararExpoente(std::string_view texto, std::string_view& mantissa, long& e
   if (e == std::string_view::npos) return true;
   mantissa = texto.substr(0, e);
   std::string_view resto = texto.substr(e + 1);
-  while (!resto.empty() && EhBranco(resto.back())) resto.remove_suffix(1);
+  while (!resto.empty() && EhBrancoOuControle(resto.back())) resto.remove_suffix(1);
   bool negativo = false;
   if (!resto.empty() && (resto.front() == '-' || resto.front() == '+')) {
     negativo = resto.front() == '-';

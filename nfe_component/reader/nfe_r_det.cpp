@@ -15,7 +15,7 @@ namespace nfe {
 
 namespace {
 
-constexpr std::string_view kInicioItem = "<det nItem=";
+constexpr std::string_view kAberturaDoItem = "<det nItem=";
 
 std::string SemCrLf(std::string_view texto) {
   std::string resultado;
@@ -34,7 +34,7 @@ std::string SemCrLf(std::string_view texto) {
 
 void TNFeR::LerItens(std::string_view texto) {
   std::string_view itens;
-  const size_t inicio = Localizar(texto, kInicioItem);
+  const size_t inicio = Localizar(texto, kAberturaDoItem);
   const size_t fim = Localizar(texto, "<total");
   if (inicio != std::string::npos && fim != std::string::npos && fim > inicio)
     itens = texto.substr(inicio, fim - inicio);

@@ -15,7 +15,7 @@ constexpr size_t kMaiorTexto = size_t{8} << 20;
 constexpr size_t kMaiorProfundidade = 200;
 constexpr size_t kMaiorNome = 1000;
 
-bool EhBranco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool EhBrancoXml(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool InicioDeNome(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 
@@ -59,7 +59,7 @@ class Leitor {
       return false;
     }
     p_ += kDeclaracao.size();
-    while (p_ < fim_ && EhBranco(*p_)) ++p_;
+    while (p_ < fim_ && EhBrancoXml(*p_)) ++p_;
     if (p_ >= fim_ || *p_ != '<') return false;
     pontos.inicioRaiz = static_cast<size_t>(p_ - ini_);
     for (;;) {
@@ -74,7 +74,7 @@ class Leitor {
     }
     pontos.fimRaiz = static_cast<size_t>(p_ - ini_);
     for (; p_ < fim_; ++p_) {
-      if (!EhBranco(*p_)) return false;
+      if (!EhBrancoXml(*p_)) return false;
     }
     return apiceFechado_ && paiFechado_;
   }

@@ -23,10 +23,10 @@ namespace {
 
 constexpr size_t kBlocoDigest = 32768;
 
-struct BioDeleter {
+struct LiberaBio {
   void operator()(BIO* bio) const { BIO_free_all(bio); }
 };
-using BioPtr = std::unique_ptr<BIO, BioDeleter>;
+using BioPtr = std::unique_ptr<BIO, LiberaBio>;
 
 struct MdCtxDeleter {
   void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }

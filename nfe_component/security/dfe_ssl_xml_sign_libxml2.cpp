@@ -244,7 +244,7 @@ int DigerirEscrito(void* contexto, const char* dados, int tamanho) {
 
 // Signing renders with the single-walk writer; checking a signature keeps
 // libxml2's canonicaliser, so what is signed is also checked by another one.
-enum class Canonizador { proprio, libxml2 };
+enum class MeioDeCanonizar { proprio, libxml2 };
 
 void DigerirCanonico(void* contexto, const char* dados, size_t tamanho) {
   if (EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(contexto), dados, tamanho) != 1) {
@@ -278,7 +278,7 @@ const xmlNode* SoARaiz(xmlDoc* doc) {
 // rendering), taken as the canonicaliser writes: a large note is never held as
 // canonical text. A reference digest needs no key, so it does not go through the
 // facade's crypt back end.
-std::string DigestCanonico(xmlDoc* doc, xmlNode* node, TSSLDgst digest, Canonizador canonizador) {
+std::string DigestCanonico(xmlDoc* doc, xmlNode* node, TSSLDgst digest, MeioDeCanonizar canonizador) {
   const std::string nome = NomeDigest(digest);
   const EVP_MD* md = EVP_get_digestbyname(nome.c_str());
   if (md == nullptr) throw EFiscalDFeException("Erro ao carregar Digest: " + nome);
@@ -286,7 +286,7 @@ std::string DigestCanonico(xmlDoc* doc, xmlNode* node, TSSLDgst digest, Canoniza
   if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1) throw EFiscalDFeException("Erro ao iniciar Digest");
   if (node == xmlDocGetRootElement(doc)) node = nullptr;
   const xmlNode* apice = node != nullptr ? node : SoARaiz(doc);
-  if (canonizador == Canonizador::proprio && apice != nullptr && FormaCanonicaSuportada(apice)) {
+  if (canonizador == MeioDeCanonizar::proprio && apice != nullptr && FormaCanonicaSuportada(apice)) {
     FormaCanonica(apice, DigerirCanonico, ctx.get());
     return ValorDoDigest(ctx.get());
   }
@@ -344,11 +344,11 @@ DocPtr CopiarComNamespaces(xmlNode* node) {
 // of them, and a verifier computes it so.
 // A small element (a SignedInfo) is canonicalised as a copy of its own: the
 // canonicaliser would otherwise walk the whole document to render it.
-std::string CanonizarNo(xmlDoc* doc, xmlNode* node, Canonizador canonizador) {
+std::string CanonizarNo(xmlDoc* doc, xmlNode* node, MeioDeCanonizar canonizador) {
   xmlNode* root = xmlDocGetRootElement(doc);
   if (node == nullptr || node == root) return C14n(doc);
   std::string texto;
-  if (canonizador == Canonizador::proprio && FormaCanonicaEmTexto(node, texto)) return texto;
+  if (canonizador == MeioDeCanonizar::proprio && FormaCanonicaEmTexto(node, texto)) return texto;
   DocPtr copyDoc = CopiarComNamespaces(node);
   return C14n(copyDoc.get());
 }
@@ -768,14 +768,14 @@ std::string TDFeSSLXmlSignLibXml2::AssinarNaArvore(const std::string& conteudoXm
   xmlNode* assinado =
       ElementoAssinado(doc.get(), SemPrefixo(infElement).empty() && !uri.empty() ? docElement : infElement);
   const std::string digestValue =
-      DigestCanonico(doc.get(), uri.empty() ? nullptr : assinado, digest, Canonizador::proprio);
+      DigestCanonico(doc.get(), uri.empty() ? nullptr : assinado, digest, MeioDeCanonizar::proprio);
   xmlNode* assinatura = InserirModeloDOM(doc.get(), uri, idSignature, digest, idSignatureValue, docElement);
 
   DefinirConteudo(assinatura, "DigestValue", std::string(platform::TrimSpace(CodificarBase64(digestValue))),
                   "Node DigestValue não encontrado");
   xmlNode* signedInfo = LocalizarNo(assinatura, "SignedInfo");
   if (signedInfo == nullptr || signedInfo == assinatura) throw EFiscalDFeException("Node SignedInfo não encontrado");
-  const std::string signedInfoCanonico = CanonizarNo(doc.get(), signedInfo, Canonizador::proprio);
+  const std::string signedInfoCanonico = CanonizarNo(doc.get(), signedInfo, MeioDeCanonizar::proprio);
   DefinirConteudo(assinatura, "SignatureValue",
                   ssl_.CalcHash(signedInfoCanonico, digest, TFormatoHash::fhBase64, true),
                   "Node SignatureValue não encontrado");
@@ -961,7 +961,7 @@ std::string DigestSemAssinatura(xmlDoc* doc, xmlNode* signature, TSSLDgst digest
   };
   std::string valor;
   try {
-    valor = DigestCanonico(doc, nullptr, digest, Canonizador::libxml2);
+    valor = DigestCanonico(doc, nullptr, digest, MeioDeCanonizar::libxml2);
   } catch (...) {
     recolocar();
     throw;
@@ -1008,13 +1008,13 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const std::string& conteudoXml, st
 
       // The whole value must match, not merely contain the computed digest.
       const std::string calculado = uri.empty() ? DigestSemAssinatura(doc.get(), local.signature, digest)
-                                                : DigestCanonico(doc.get(), local.inf, digest, Canonizador::libxml2);
+                                                : DigestCanonico(doc.get(), local.inf, digest, MeioDeCanonizar::libxml2);
       if (digestValue.empty() || calculado != digestValue) {
         msgErro = "DigestValue não confere. Conteúdo de \"" + infElement + "\" foi alterado";
       } else if (!ssl_.CarregarCertificadoPublico(certificado)) {
         msgErro = "Erro ao ler o certificado da assinatura";
       } else {
-        const std::string signedInfoCanonico = CanonizarNo(doc.get(), signedInfo, Canonizador::libxml2);
+        const std::string signedInfoCanonico = CanonizarNo(doc.get(), signedInfo, MeioDeCanonizar::libxml2);
         result = !signatureValue.empty() && ssl_.ValidarHash(signedInfoCanonico, digest, signatureValue, true);
         if (!result) msgErro = "SignatureValue não confere";
       }

@@ -10,16 +10,16 @@ namespace nfe {
 
 namespace {
 
-const char* Texto(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+const char* TextoDoNo(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
 
 bool Igual(const xmlChar* a, const xmlChar* b) {
   if (a == nullptr || b == nullptr) return a == b;
-  return std::strcmp(Texto(a), Texto(b)) == 0;
+  return std::strcmp(TextoDoNo(a), TextoDoNo(b)) == 0;
 }
 
-bool EhXml(const xmlNs* ns) { return ns->prefix != nullptr && std::strcmp(Texto(ns->prefix), "xml") == 0; }
+bool EhXml(const xmlNs* ns) { return ns->prefix != nullptr && std::strcmp(TextoDoNo(ns->prefix), "xml") == 0; }
 
-bool NomeAbsoluto(const xmlChar* href) { return NomeDeNamespaceAbsoluto(Texto(href)); }
+bool NomeAbsoluto(const xmlChar* href) { return NomeDeNamespaceAbsoluto(TextoDoNo(href)); }
 
 // The declarations an element carries are ones this writer renders as
 // libxml2 does: the xml prefix, an undeclared default (xmlns="") and absolute
@@ -76,7 +76,7 @@ class Escritor {
     usado_ += n;
   }
   void Escrever(const char* s) { Escrever(s, std::strlen(s)); }
-  void Escrever(const xmlChar* s) { Escrever(Texto(s)); }
+  void Escrever(const xmlChar* s) { Escrever(TextoDoNo(s)); }
   void Escrever(char c) {
     if (usado_ == sizeof bloco_) Descarregar();
     bloco_[usado_++] = c;
@@ -85,7 +85,7 @@ class Escritor {
   // Character data: &, <, > and carriage returns as references.
   void EscreverTexto(const xmlChar* conteudo) {
     if (conteudo == nullptr) return;
-    const char* p = Texto(conteudo);
+    const char* p = TextoDoNo(conteudo);
     while (*p != '\0') {
       const char* inicio = p;
       while (*p != '\0' && *p != '&' && *p != '<' && *p != '>' && *p != '\r') ++p;
@@ -104,7 +104,7 @@ class Escritor {
   // Attribute values: &, <, " and the three white-space controls as references.
   void EscreverValor(const xmlChar* conteudo) {
     if (conteudo == nullptr) return;
-    const char* p = Texto(conteudo);
+    const char* p = TextoDoNo(conteudo);
     while (*p != '\0') {
       const char* inicio = p;
       while (*p != '\0' && *p != '&' && *p != '<' && *p != '"' && *p != '\t' && *p != '\n' && *p != '\r') ++p;
@@ -137,16 +137,16 @@ class Escritor {
 // Namespace declarations sort by prefix, the default one first.
 bool NsAntes(const xmlNs* a, const xmlNs* b) {
   if (a->prefix == nullptr || b->prefix == nullptr) return a->prefix == nullptr && b->prefix != nullptr;
-  return std::strcmp(Texto(a->prefix), Texto(b->prefix)) < 0;
+  return std::strcmp(TextoDoNo(a->prefix), TextoDoNo(b->prefix)) < 0;
 }
 
 // Attributes sort by namespace name (none first), then local name.
 bool AtributoAntes(const xmlAttr* a, const xmlAttr* b) {
-  const char* nsA = a->ns != nullptr && a->ns->href != nullptr ? Texto(a->ns->href) : "";
-  const char* nsB = b->ns != nullptr && b->ns->href != nullptr ? Texto(b->ns->href) : "";
+  const char* nsA = a->ns != nullptr && a->ns->href != nullptr ? TextoDoNo(a->ns->href) : "";
+  const char* nsB = b->ns != nullptr && b->ns->href != nullptr ? TextoDoNo(b->ns->href) : "";
   const int ns = std::strcmp(nsA, nsB);
   if (ns != 0) return ns < 0;
-  return std::strcmp(Texto(a->name), Texto(b->name)) < 0;
+  return std::strcmp(TextoDoNo(a->name), TextoDoNo(b->name)) < 0;
 }
 
 // The declaration of `prefixo` in scope at `node` (nearest first), or null.

@@ -9,7 +9,7 @@ namespace nfe {
 
 namespace {
 
-const char* Texto(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+const char* TextoLibxml(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
 
 // Follows the text as the serialiser would write the tree, node by node.
 class Conferencia {
@@ -24,14 +24,14 @@ class Conferencia {
     return true;
   }
   bool Literal(const char* s) { return Literal(s, std::strlen(s)); }
-  bool Literal(const xmlChar* s) { return Literal(Texto(s)); }
+  bool Literal(const xmlChar* s) { return Literal(TextoLibxml(s)); }
 
   // Character data or an attribute value as the serialiser escapes it. Line
   // ends would be written and then left out of the signed text, so a value
   // holding one never matches.
   bool Escapado(const xmlChar* valor, bool atributo) {
     if (valor == nullptr) return true;
-    const char* p = Texto(valor);
+    const char* p = TextoLibxml(valor);
     while (*p != '\0') {
       const char* inicio = p;
       while (*p != '\0' && *p != '<' && *p != '>' && *p != '&' && *p != '\r' && *p != '\n' &&
@@ -68,8 +68,8 @@ bool Abertura(Conferencia& c, const xmlNode* node) {
   if (!c.Literal("<", 1) || !Nome(c, node)) return false;
   for (const xmlNs* ns = node->nsDef; ns != nullptr; ns = ns->next) {
     // The serialiser drops a declared xml prefix and quotes odd names its own way.
-    if (ns->href == nullptr || std::strpbrk(Texto(ns->href), "\"&<>\t\r\n") != nullptr) return false;
-    if (ns->prefix != nullptr && std::strcmp(Texto(ns->prefix), "xml") == 0) return false;
+    if (ns->href == nullptr || std::strpbrk(TextoLibxml(ns->href), "\"&<>\t\r\n") != nullptr) return false;
+    if (ns->prefix != nullptr && std::strcmp(TextoLibxml(ns->prefix), "xml") == 0) return false;
     if (!c.Literal(" xmlns", 6)) return false;
     if (ns->prefix != nullptr && (!c.Literal(":", 1) || !c.Literal(ns->prefix))) return false;
     if (!c.Literal("=\"", 2) || !c.Literal(ns->href) || !c.Literal("\"", 1)) return false;
@@ -94,13 +94,13 @@ bool Fechamento(Conferencia& c, const xmlNode* node, const xmlNode* elemento, Po
 }
 
 // Blanks outside the root are not in the tree; the serialiser writes none.
-bool EhBranco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool EhBrancoDoTexto(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
 std::string DeclaracaoSerializada(const xmlDoc* doc) {
   std::string out = "<?xml version=\"";
-  out += doc->version != nullptr ? Texto(doc->version) : "1.0";
+  out += doc->version != nullptr ? TextoLibxml(doc->version) : "1.0";
   out += "\" encoding=\"UTF-8\"";
   if (doc->standalone == 0) out += " standalone=\"no\"";
   if (doc->standalone == 1) out += " standalone=\"yes\"";
@@ -111,8 +111,8 @@ std::string DeclaracaoSerializada(const xmlDoc* doc) {
 bool TextoComoSerializado(const xmlDoc* doc, std::string_view texto, const xmlNode* elemento, PontosDoTexto& pontos) {
   pontos = PontosDoTexto{};
   if (doc == nullptr || doc->intSubset != nullptr || doc->extSubset != nullptr) return false;
-  if (doc->encoding == nullptr || strcasecmp(Texto(doc->encoding), "UTF-8") != 0) return false;
-  if (doc->version != nullptr && std::strpbrk(Texto(doc->version), "\"") != nullptr) return false;
+  if (doc->encoding == nullptr || strcasecmp(TextoLibxml(doc->encoding), "UTF-8") != 0) return false;
+  if (doc->version != nullptr && std::strpbrk(TextoLibxml(doc->version), "\"") != nullptr) return false;
   const xmlNode* raiz = doc->children;
   if (raiz == nullptr || raiz->type != XML_ELEMENT_NODE || raiz->next != nullptr) return false;
 
@@ -125,7 +125,7 @@ bool TextoComoSerializado(const xmlDoc* doc, std::string_view texto, const xmlNo
     if (fim == std::string_view::npos) return false;
     inicio = fim + 2;
   }
-  while (inicio < texto.size() && EhBranco(texto[inicio])) ++inicio;
+  while (inicio < texto.size() && EhBrancoDoTexto(texto[inicio])) ++inicio;
 
   Conferencia c(texto, inicio);
   pontos.inicioRaiz = inicio;
@@ -154,7 +154,7 @@ bool TextoComoSerializado(const xmlDoc* doc, std::string_view texto, const xmlNo
   }
   pontos.fimRaiz = c.Posicao();
   for (size_t i = pontos.fimRaiz; i < texto.size(); ++i) {
-    if (!EhBranco(texto[i])) return false;
+    if (!EhBrancoDoTexto(texto[i])) return false;
   }
   return elemento == nullptr || pontos.fechamentoElemento > pontos.inicioRaiz;
 }

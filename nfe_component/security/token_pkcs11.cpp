@@ -27,6 +27,12 @@
 #include "platform/core/ascii_text.h"
 #include "platform/core/shared_library.h"
 
+// Compiled in a batch, the OpenSSL headers may have been read before the
+// define above; the deprecation warnings of these calls are silenced for
+// this file alone either way.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
 namespace nfe {
 
 namespace {
@@ -485,3 +491,5 @@ std::string NumeroSerieHex(X509* certificado) {
 }
 
 }  // namespace nfe
+
+#pragma GCC diagnostic pop

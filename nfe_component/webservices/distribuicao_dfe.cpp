@@ -103,7 +103,7 @@ bool TDistDFeInt::GerarXML() {
 
 namespace {
 
-std::string Documento(const TFiscalXmlNode* no) {
+std::string DocumentoDoAutor(const TFiscalXmlNode* no) {
   std::string doc = Texto(no, "CNPJ");
   return doc.empty() ? Texto(no, "CPF") : doc;
 }
@@ -138,7 +138,7 @@ void LerNotaCompleta(const TFiscalXmlNode* r, TresDFe& res, const std::string& t
   const std::string id = Atributo(inf, "Id");
   res.chDFe = id.rfind(tagGrupo, 0) == 0 ? id.substr(tagGrupo.size(), 44) : id;
   const TFiscalXmlNode* emit = Filho(inf, "emit");
-  res.CNPJCPF = Documento(emit);
+  res.CNPJCPF = DocumentoDoAutor(emit);
   res.xNome = Texto(emit, "xNome");
   res.IE = Texto(emit, "IE");
   const TFiscalXmlNode* ide = Filho(inf, "ide");
@@ -173,7 +173,7 @@ void LerEventoCompleto(const TFiscalXmlNode* r, TprocEvento& ev, const std::stri
   ev.Id = Atributo(inf, "Id");
   ev.cOrgao = Inteiro32(inf, "cOrgao");
   ev.tpAmb = Ambiente(inf, "tpAmb");
-  ev.CNPJ = Documento(inf);
+  ev.CNPJ = DocumentoDoAutor(inf);
   ev.chDFe = Texto(inf, "ch" + tagGrupo);
   ev.dhEvento = DataHora(inf, "dhEvento");
   ev.tpEvento = Texto(inf, "tpEvento");

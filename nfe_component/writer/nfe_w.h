@@ -15,6 +15,9 @@
 
 namespace nfe {
 
+// The writer's warning for a field whose content fails its check.
+inline constexpr const char* kConteudoInvalido = "Conteúdo inválido";
+
 class TNFeW {
  public:
   // The writer's own options (distinct from the generator's options class).

@@ -14,7 +14,6 @@ namespace {
 
 // Checks read a value as its field writes it: without the blanks and line
 // breaks around it (Trim), so a right value never gets an alert.
-constexpr const char* kInvalido = "Conteúdo inválido";
 constexpr const char* kSemGtin = "SEM GTIN";
 constexpr const char* kNumeroItem = "Numero do item";
 
@@ -55,7 +54,7 @@ void TNFeW::GerarProd(int i) {
         "Descrição do Produto ou Serviço");
   Texto("I05", "NCM", 2, 8, Versao(2.00) ? 1 : 0, prod.NCM, "Código NCM");
   const size_t digitosNCM = SomenteNumeros(prod.NCM).size();
-  if (digitosNCM != 2 && digitosNCM != 8) Alerta("I05", "NCM", "Código NCM", kInvalido);
+  if (digitosNCM != 2 && digitosNCM != 8) Alerta("I05", "NCM", "Código NCM", kConteudoInvalido);
   GerarNVE(i);
   const std::string cest = SomenteNumeros(prod.CEST);
   if (v4) {
@@ -108,7 +107,7 @@ void TNFeW::GerarProd(int i) {
   GerarComb(i);
   Texto("L109", "nRECOPI", 20, 20, 0, prod.nRECOPI, "Número do RECOPI");
   if (!Trim(prod.nRECOPI).empty() && !ConferirNumeroRECOPI(prod.nRECOPI)) {
-    Alerta("L109", "nRECOPI", "Número do RECOPI", kInvalido);
+    Alerta("L109", "nRECOPI", "Número do RECOPI", kConteudoInvalido);
   }
   Fecha("/prod");
 }
@@ -128,7 +127,7 @@ void TNFeW::GerarNVE(int i) {
   for (const TNVECollectionItem& nve : lista) {
     Texto("I05a", "NVE", 6, 6, 0, nve.NVE, "Nomenclatura de Valor Aduaneiro e Estatística");
     if (!ConferirCodigoNVE(Trim(nve.NVE))) {
-      Alerta("I05a", "NVE", "Nomenclatura de Valor Aduaneiro e Estatística", kInvalido);
+      Alerta("I05a", "NVE", "Nomenclatura de Valor Aduaneiro e Estatística", kConteudoInvalido);
     }
   }
   if (lista.Count() > 8) AlertaMaximo("I05a", "NVE", kNumeroItem, 8);
@@ -161,7 +160,7 @@ void TNFeW::GerarDI(int i) {
     Texto("I22", "UFDesemb", 2, 2, 1, di.UFDesemb,
           "Sigla da UF onde ocorreu o Desembaraço Aduaneiro");
     if (!ConferirSiglaUF(Trim(di.UFDesemb))) {
-      Alerta("I22", "UFDesemb", "Sigla da UF onde ocorreu o Desembaraço Aduaneiro", kInvalido);
+      Alerta("I22", "UFDesemb", "Sigla da UF onde ocorreu o Desembaraço Aduaneiro", kConteudoInvalido);
     }
     Data(fcData, "I23", "dDesemb", 10, 10, 1, di.dDesemb, "Data do Desembaraço Aduaneiro");
     if (v3) {
@@ -174,7 +173,7 @@ void TNFeW::GerarDI(int i) {
       gerador_.GerarCampoCNPJCPF("I23d", "I23d1", di.CNPJ, false, true);
       Texto("I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro, "Sigla da UF");
       if (!Trim(di.UFTerceiro).empty() && !ConferirSiglaUF(Trim(di.UFTerceiro))) {
-        Alerta("I23e", "UFTerceiro", "Sigla da UF", kInvalido);
+        Alerta("I23e", "UFTerceiro", "Sigla da UF", kConteudoInvalido);
       }
     }
     Texto("I24", "cExportador", 1, 60, 1, di.cExportador, "Código do exportador");
@@ -195,7 +194,7 @@ void TNFeW::GerarAdi(int i, int j) {
             "Valor do desconto do item da DI – adição");
     Texto("I29a", "nDraw", 1, 20, 0, adi.nDraw, "Número do Drawback");
     if (!Trim(adi.nDraw).empty() && !ConferirNumeroDrawback(adi.nDraw)) {
-      Alerta("I29a", "nDraw", "Número do Drawback", kInvalido);
+      Alerta("I29a", "nDraw", "Número do Drawback", kConteudoInvalido);
     }
     Fecha("/adi");
   }
@@ -208,17 +207,17 @@ void TNFeW::GerarDetExport(int i) {
     Grupo("detExport", "I50");
     Texto("I51", "nDraw", 1, 20, 0, e.nDraw, "Número do Drawback");
     if (!Trim(e.nDraw).empty() && !ConferirNumeroDrawback(e.nDraw)) {
-      Alerta("I51", "nDraw", "Número do Drawback", kInvalido);
+      Alerta("I51", "nDraw", "Número do Drawback", kConteudoInvalido);
     }
     // Blanks are no registration: the group would go out empty and block the note.
     if (!Trim(e.nRE).empty() || !Trim(e.chNFe).empty()) {
       Grupo("exportInd", "I52");
       Texto("I53", "nRE", 0, 12, 1, e.nRE, "Número do Registro de Exportação");
-      if (!ConferirNumeroRE(Trim(e.nRE))) Alerta("I53", "nRE", "Número do Registro de Exportação", kInvalido);
+      if (!ConferirNumeroRE(Trim(e.nRE))) Alerta("I53", "nRE", "Número do Registro de Exportação", kConteudoInvalido);
       Digitos("I54", "chNFe", 44, 44, 1, SomenteNumeros(e.chNFe),
               "Chave de acesso das NF-e referenciadas");
       if (!ConferirChaveAcesso(e.chNFe)) {
-        Alerta("I54", "chNFe", "Chave de acesso das NF-e referenciadas", kInvalido);
+        Alerta("I54", "chNFe", "Chave de acesso das NF-e referenciadas", kConteudoInvalido);
       }
       Decimal(fcDec4, "I55", "qExport", 0, 15, 1, e.qExport, "Qtde Exportada");
       Fecha("/exportInd");
@@ -366,7 +365,7 @@ void TNFeW::GerarComb(int i) {
       c.ICMSCons.vBCICMSSTCons.IsPositive() || c.ICMSCons.vICMSSTCons.IsPositive();
   if (Versao(2.00) || !valoresAntigos) {
     Texto("L120", "UFCons", 2, 2, 1, c.UFCons, "Sigla da UF de consumo");
-    if (!ConferirSiglaUF(Trim(c.UFCons))) Alerta("L120", "UFcons", "Sigla da UF de consumo", kInvalido);
+    if (!ConferirSiglaUF(Trim(c.UFCons))) Alerta("L120", "UFcons", "Sigla da UF de consumo", kConteudoInvalido);
     GerarCIDE(i);
     if (c.encerrante.nBico > 0) GerarEncerrante(i);
     Decimal(fcDec4, "LA17", "pBio", 1, 7, 0, c.pBio, "Percentual do índice de mistura do Biodiesel");
@@ -447,7 +446,7 @@ void TNFeW::GerarICMSCons(int i) {
   Decimal(fcDec2, "L119", "vICMSSTCons", 1, 15, 1, c.vICMSSTCons,
           "Valor do ICMS Substituição Tributaria da UF de Consumo");
   Texto("L120", "UFCons", 2, 2, 1, c.UFcons, "Sigla da UF de consumo");
-  if (!ConferirSiglaUF(Trim(c.UFcons))) Alerta("L120", "UFcons", "Sigla da UF de consumo", kInvalido);
+  if (!ConferirSiglaUF(Trim(c.UFcons))) Alerta("L120", "UFcons", "Sigla da UF de consumo", kConteudoInvalido);
   Fecha("/ICMSCons");
 }
 

@@ -17,7 +17,6 @@ namespace {
 
 // Checks read a value as its field writes it: without the blanks and line
 // breaks around it (Trim), so a right value never gets an alert.
-constexpr const char* kInvalido = "Conteúdo inválido";
 
 bool EhIsento(const std::string& ie) { return Trim(ie) == "ISENTO"; }
 
@@ -27,7 +26,7 @@ void TNFeW::GerarIde() {
   TIde& ide = nfe_.ide;
   Grupo("ide", "B01");
   Inteiro("B02", "cUF", 2, 2, 1, ide.cUF, "Código IBGE da UF");
-  if (!ConferirCodigoUF(ide.cUF)) Alerta("B02", "cUF", "Código IBGE da UF", kInvalido);
+  if (!ConferirCodigoUF(ide.cUF)) Alerta("B02", "cUF", "Código IBGE da UF", kConteudoInvalido);
   Texto("B03", "cNF", 8, 8, 1, PreencherZeros(ExtrairCodigoNumericoChave(nfe_.infNFe.Id), 8),
         "Código do Documento Fiscal");
   Texto("B04", "natOp", 1, 60, 1, ide.natOp, "Descrição da Natureza da Operação");
@@ -59,7 +58,7 @@ void TNFeW::GerarIde() {
   }
   Inteiro("B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG");
   if (!ConferirCodigoMunicipio(ide.cMunFG)) {
-    Alerta("B12", "cMunFG", "Código do Município FG", kInvalido);
+    Alerta("B12", "cMunFG", "Código do Município FG", kConteudoInvalido);
   }
   if (!Versao(3.00)) GerarNFref();
   Texto("B21", "tpImp", 1, 1, 1, TpImpToStr(ide.tpImp),
@@ -117,7 +116,7 @@ void TNFeW::GerarRefNFe(int i) {
     Digitos("B13", "refNFe", 44, 44, 1, SomenteNumeros(ref.refNFe),
             "Chave de acesso das NF-e referenciadas");
     if (!ConferirChaveAcesso(ref.refNFe)) {
-      Alerta("B13", "refNFe", "Chave de acesso das NF-e referenciadas", kInvalido);
+      Alerta("B13", "refNFe", "Chave de acesso das NF-e referenciadas", kConteudoInvalido);
     }
   } else {
     Digitos("B13", "refNFeSig", 44, 44, 1, SomenteNumeros(ref.refNFeSig),
@@ -129,7 +128,7 @@ void TNFeW::GerarRefNF(int i) {
   const TRefNF& r = nfe_.ide.NFref[i].refNF;
   Grupo("refNF", "B14");
   Inteiro("B15", "cUF", 2, 2, 1, r.cUF, "Código IBGE da UF");
-  if (!ConferirCodigoUF(r.cUF)) Alerta("B15", "cUF", "Código IBGE da UF", kInvalido);
+  if (!ConferirCodigoUF(r.cUF)) Alerta("B15", "cUF", "Código IBGE da UF", kConteudoInvalido);
   Digitos("B16", "AAMM", 4, 4, 1, r.AAMM, "Ano e Mês");
   if (!ConferirAnoMes(Trim(r.AAMM))) Alerta("B16", "AAMM", "Ano e Mês", "Periodo inválido");
   gerador_.GerarCampoCNPJ("B17", r.CNPJ, 1058, true);
@@ -146,7 +145,7 @@ void TNFeW::GerarRefNFP(int i) {
   const TRefNFP& r = nfe_.ide.NFref[i].refNFP;
   Grupo("refNFP", "B20a");
   Inteiro("B20b", "cUF", 2, 2, 1, r.cUF, "Código IBGE da UF");
-  if (!ConferirCodigoUF(r.cUF)) Alerta("B20b", "cUF", "Código IBGE da UF", kInvalido);
+  if (!ConferirCodigoUF(r.cUF)) Alerta("B20b", "cUF", "Código IBGE da UF", kConteudoInvalido);
   Digitos("B20c", "AAMM", 4, 4, 1, r.AAMM, "Ano e Mês");
   if (!ConferirAnoMes(Trim(r.AAMM))) Alerta("B20c", "AAMM", "Ano e Mês", "Periodo inválido");
   gerador_.GerarCampoCNPJCPF("B20d", "B20e", r.CNPJCPF, true, true);
@@ -162,7 +161,7 @@ void TNFeW::GerarRefCTe(int i) {
   Digitos("B20i", "refCTe", 44, 44, 1, SomenteNumeros(chave),
           "Chave de acesso do CT-e referenciado");
   if (!ConferirChaveAcesso(chave)) {
-    Alerta("B20i", "refCTe", "Chave de acesso do CT-e referenciado", kInvalido);
+    Alerta("B20i", "refCTe", "Chave de acesso do CT-e referenciado", kConteudoInvalido);
   }
 }
 
@@ -207,10 +206,10 @@ void TNFeW::GerarEnderEmit() {
   Texto("C08", "xCpl", 1, 60, 0, e.xCpl, "Complemento");
   Texto("C09", "xBairro", 2, 60, 1, e.xBairro, "Bairro");
   Inteiro("C10", "cMun", 1, 7, 1, cMun, "Código IBGE do município");
-  if (!ConferirCodigoMunicipio(cMun)) Alerta("C10", "cMun", "Código IBGE do município", kInvalido);
+  if (!ConferirCodigoMunicipio(cMun)) Alerta("C10", "cMun", "Código IBGE do município", kConteudoInvalido);
   Texto("C11", "xMun", 2, 60, 1, xMun, "Nome do município");
   Texto("C12", "UF", 2, 2, 1, uf, "Sigla da UF");
-  if (!ConferirSiglaUF(Trim(uf))) Alerta("C12", "UF", "Sigla da UF", kInvalido);
+  if (!ConferirSiglaUF(Trim(uf))) Alerta("C12", "UF", "Sigla da UF", kConteudoInvalido);
   Inteiro("C13", "CEP", 8, 8, 1, e.CEP, "CEP");
   Inteiro("C14", "cPais", 4, 4, 0, 1058, "Código do País");
   Texto("C15", "xPais", 1, 60, 0, e.xPais, "Nome do País");
@@ -228,7 +227,7 @@ void TNFeW::GerarAvulsa() {
   Texto("D05", "xAgente", 1, 60, 1, a.xAgente, "Nome do agente");
   Texto("D06", "fone", 6, 14, 0, SomenteNumeros(a.fone), "Telefone");
   Texto("D07", "UF", 2, 2, 1, a.UF, "Sigla da UF");
-  if (!ConferirSiglaUF(Trim(a.UF))) Alerta("D07", "UF", "Sigla da UF", kInvalido);
+  if (!ConferirSiglaUF(Trim(a.UF))) Alerta("D07", "UF", "Sigla da UF", kConteudoInvalido);
   Texto("D08", "nDAR", 1, 60, 0, a.nDAR, "Número do Documento Arrecadação de Receita");
   Data(fcData, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão");
   Decimal(fcDec2, "D10", "vDAR", 1, 15, 0, a.vDAR,
@@ -292,14 +291,14 @@ void TNFeW::GerarEnderDest() {
   Texto("E08", "xCpl", 1, 60, 0, e.xCpl, "Complemento");
   Texto("E09", "xBairro", 1, 60, 1, e.xBairro, "Bairro");
   Inteiro("E10", "cMun", 1, 7, 1, cMun, "Código IBGE do município");
-  if (!ConferirCodigoMunicipio(cMun)) Alerta("E10", "cMun", "Código IBGE do município", kInvalido);
+  if (!ConferirCodigoMunicipio(cMun)) Alerta("E10", "cMun", "Código IBGE do município", kConteudoInvalido);
   Texto("E11", "xMun", 2, 60, 1, xMun, "Nome do município");
   Texto("E12", "UF", 2, 2, 1, uf, "Sigla da UF");
-  if (!ConferirSiglaUF(Trim(uf))) Alerta("E12", "UF", "Sigla da UF", kInvalido);
+  if (!ConferirSiglaUF(Trim(uf))) Alerta("E12", "UF", "Sigla da UF", kConteudoInvalido);
   Inteiro("E13", "CEP", 8, 8, 0, e.CEP, "CEP");
   Inteiro("E14", "cPais", 2, 4, 0, e.cPais, "Código do País");
   if (e.cPais > 0 && ConferirCodigoPais(e.cPais) != 1) {
-    Alerta("E14", "cPais", "Código do País", kInvalido);
+    Alerta("E14", "cPais", "Código do País", kConteudoInvalido);
   }
   Texto("E15", "xPais", 2, 60, 0, e.xPais, "Nome do País");
   Texto("E16", "fone", 6, 14, 0, SomenteNumeros(e.fone), "Telefone");
@@ -336,14 +335,14 @@ void TNFeW::GerarLocal(const L& local, const IdsLocal& ids, int cMun, const std:
   Texto(ids.xCpl, "xCpl", 1, 60, 0, local.xCpl, "Complemento");
   Texto(ids.xBairro, "xBairro", 1, 60, 1, local.xBairro, "Bairro");
   Inteiro(ids.cMun, "cMun", 1, 7, 1, cMun, "Código IBGE do município");
-  if (!ConferirCodigoMunicipio(cMun)) Alerta(ids.cMun, "cMun", "Código IBGE do município", kInvalido);
+  if (!ConferirCodigoMunicipio(cMun)) Alerta(ids.cMun, "cMun", "Código IBGE do município", kConteudoInvalido);
   Texto(ids.xMun, "xMun", 2, 60, 1, xMun, "Nome do município");
   Texto(ids.UF, "UF", 2, 2, 1, uf, "Sigla da UF");
-  if (!ConferirSiglaUF(Trim(uf))) Alerta(ids.UF, "UF", "Sigla da UF", kInvalido);
+  if (!ConferirSiglaUF(Trim(uf))) Alerta(ids.UF, "UF", "Sigla da UF", kConteudoInvalido);
   Inteiro(ids.CEP, "CEP", 8, 8, 0, local.CEP, "CEP");
   Inteiro(ids.cPais, "cPais", 2, 4, 0, local.cPais, "Código do País");
   if (local.cPais > 0 && ConferirCodigoPais(local.cPais) != 1) {
-    Alerta(ids.cPais, "cPais", "Código do País", kInvalido);
+    Alerta(ids.cPais, "cPais", "Código do País", kConteudoInvalido);
   }
   Texto(ids.xPais, "xPais", 2, 60, 0, local.xPais, "Nome do País");
   Texto(ids.fone, "fone", 6, 14, 0, SomenteNumeros(local.fone), "Telefone");

@@ -12,7 +12,6 @@ namespace nfe {
 
 namespace {
 
-constexpr const char* kInvalido = "Conteúdo inválido";
 
 bool Vazio(const std::string& s) { return Trim(s).empty(); }
 
@@ -51,7 +50,7 @@ void TNFeW::GerarTransporta() {
   Texto("X09", "xMun", 1, 60, 0, t.xMun, "Nome do município");
   if (!Vazio(t.UF)) {
     Texto("X10", "UF", 1, 2, 0, t.UF, "Sigla da UF");
-    if (!SiglaUFValida(t.UF)) Alerta("X10", "UF", "Sigla da UF", kInvalido);
+    if (!SiglaUFValida(t.UF)) Alerta("X10", "UF", "Sigla da UF", kConteudoInvalido);
   }
   Fecha("/transporta");
 }
@@ -72,7 +71,7 @@ void TNFeW::GerarRetTransp() {
   Digitos("X16", "CFOP", 4, 4, 1, SomenteNumeros(r.CFOP), "CFOP");
   Texto("X17", "cMunFG", 7, 7, 1, std::to_string(r.cMunFG), "Código do Município FG");
   if (!ConferirCodigoMunicipio(r.cMunFG)) {
-    Alerta("X17", "cMunFG", "Código do Município FG", kInvalido);
+    Alerta("X17", "cMunFG", "Código do Município FG", kConteudoInvalido);
   }
   Fecha("/retTransp");
 }
@@ -83,7 +82,7 @@ void TNFeW::GerarVeicTransp() {
   Grupo("veicTransp", "X18");
   Texto("X19", "placa", 6, 7, 1, v.placa, "Placa do Veículo");
   Texto("X20", "UF", 2, 2, 0, v.UF, "Sigla da UF");
-  if (!Vazio(v.UF) && !SiglaUFValida(v.UF)) Alerta("X20", "UF", "Sigla da UF", kInvalido);
+  if (!Vazio(v.UF) && !SiglaUFValida(v.UF)) Alerta("X20", "UF", "Sigla da UF", kConteudoInvalido);
   Texto("X21", "RNTC", 1, 20, 0, v.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
   Fecha("/veicTransp");
 }
@@ -95,7 +94,7 @@ void TNFeW::GerarReboque() {
     Grupo("reboque", "X22");
     Texto("X23", "placa", 6, 7, 1, r.placa, "Placa do Veículo");
     Texto("X24", "UF", 2, 2, 0, r.UF, "Sigla da UF");
-    if (!Vazio(r.UF) && !SiglaUFValida(r.UF)) Alerta("X24", "UF", "Sigla da UF", kInvalido);
+    if (!Vazio(r.UF) && !SiglaUFValida(r.UF)) Alerta("X24", "UF", "Sigla da UF", kConteudoInvalido);
     Texto("X25", "RNTC", 1, 20, 0, r.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
     Fecha("/reboque");
   }
@@ -272,7 +271,7 @@ void TNFeW::GerarExporta() {
     Texto("ZA02", "UFEmbarq", 2, 2, 1, e.UFEmbarq,
           "Sigla da UF onde ocorrerá o embarque dos produtos");
     if (!SiglaUFValida(e.UFEmbarq)) {
-      Alerta("ZA02", "UFEmbarq", "Sigla da UF onde ocorrerá o embarque dos produtos", kInvalido);
+      Alerta("ZA02", "UFEmbarq", "Sigla da UF onde ocorrerá o embarque dos produtos", kConteudoInvalido);
     }
     Texto("ZA03", "xLocEmbarq", 1, 60, 1, e.xLocEmbarq,
           "Local onde ocorrerá o embarque dos produtos");
@@ -283,7 +282,7 @@ void TNFeW::GerarExporta() {
           "Sigla da UF onde ocorrerá o embarque dos produtos");
     if (!SiglaUFValida(e.UFSaidaPais)) {
       Alerta("ZA02", "UFSaidaPais", "Sigla da UF onde ocorrerá o embarque dos produtos",
-             kInvalido);
+             kConteudoInvalido);
     }
     Texto("ZA03", "xLocExporta", 1, 60, 1, e.xLocExporta,
           "Local onde ocorrerá o embarque dos produtos");

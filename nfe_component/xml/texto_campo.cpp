@@ -9,13 +9,13 @@ namespace nfe {
 
 namespace {
 
-std::string Dois(int n) {
+std::string DoisDigitos(int n) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "%02d", n);
   return buffer;
 }
 
-std::string Quatro(int n) {
+std::string QuatroDigitos(int n) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%04d", n);
   return buffer;
@@ -32,9 +32,9 @@ std::string PreencherAEsquerda(std::string texto, int minimo) {
 DataCampo FormasDataCampo(platform::TDateTime valor) {
   const platform::DateTimeParts p = platform::DecodeDateTime(valor);
   DataCampo d;
-  d.data = Quatro(p.year) + "-" + Dois(p.month) + "-" + Dois(p.day);
-  d.hora = Dois(p.hour) + ":" + Dois(p.minute) + ":" + Dois(p.second);
-  d.dataBR = Dois(p.day) + "/" + Dois(p.month) + "/" + Quatro(p.year);
+  d.data = QuatroDigitos(p.year) + "-" + DoisDigitos(p.month) + "-" + DoisDigitos(p.day);
+  d.hora = DoisDigitos(p.hour) + ":" + DoisDigitos(p.minute) + ":" + DoisDigitos(p.second);
+  d.dataBR = DoisDigitos(p.day) + "/" + DoisDigitos(p.month) + "/" + QuatroDigitos(p.year);
   d.dataVazia = TGerador::DataVazia(p.year, p.month, p.day);
   d.horaVazia = p.hour == 0 && p.minute == 0 && p.second == 0;
   return d;

@@ -87,7 +87,7 @@ std::string TextoCurto(const ValorCampo::DecimalExato& valor) {
   return texto;
 }
 
-std::string Dois(int n) {
+std::string DoisDigitosData(int n) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "%02d", n);
   return buffer;
@@ -187,9 +187,9 @@ std::string ValorCampo::AsString() const {
     }
     case Tipo::DataHora: {
       platform::DateTimeParts p = platform::DecodeDateTime(real_);
-      std::string texto = Dois(p.day) + "/" + Dois(p.month) + "/" + std::to_string(p.year);
+      std::string texto = DoisDigitosData(p.day) + "/" + DoisDigitosData(p.month) + "/" + std::to_string(p.year);
       if (p.hour || p.minute || p.second)
-        texto += " " + Dois(p.hour) + ":" + Dois(p.minute) + ":" + Dois(p.second);
+        texto += " " + DoisDigitosData(p.hour) + ":" + DoisDigitosData(p.minute) + ":" + DoisDigitosData(p.second);
       return texto;
     }
   }

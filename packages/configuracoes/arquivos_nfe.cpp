@@ -17,13 +17,6 @@ namespace {
 
 constexpr char kSecao[] = "CNPJ";
 
-std::string Texto(const db::Value& v) {
-  if (v.IsNull()) return {};
-  if (v.GetKind() == db::Value::Kind::kText) return v.AsText();
-  if (v.GetKind() == db::Value::Kind::kBinary) return v.AsBinary().bytes;
-  return db::FormatValue(v);
-}
-
 std::string ComBarra(std::string_view pasta) {
   std::string p(platform::TrimSpace(pasta));
   if (!p.empty() && p.back() != '/' && p.back() != '\\') p += '/';
@@ -62,7 +55,7 @@ std::string ArquivosNfe::TextoAutorizados(const std::vector<std::string>& lista)
 std::vector<std::string> ArquivosNfe::CarregaAutorizados() const {
   const db::DataSet& nfe = dm_.cdsConfNfe;
   if (!nfe.IsOpen() || nfe.RowCount() == 0) return {};
-  return LeAutorizados(Texto(nfe.Get(0, "CNFE_CNPJ_AUTORIZADOS")));
+  return LeAutorizados(platform::db::FormatValue(nfe.Get(0, "CNFE_CNPJ_AUTORIZADOS")));
 }
 
 void ArquivosNfe::GravaAutorizados(const std::vector<std::string>& lista) {
@@ -140,7 +133,7 @@ std::string ArquivosNfe::RetiraLogo() {
 void ArquivosNfe::GravaLogoTemporario() const {
   const db::DataSet& nfe = dm_.cdsConfNfe;
   if (!nfe.IsOpen() || nfe.RowCount() == 0) return;
-  const std::string logo = Texto(nfe.Get(0, "CNFE_LOGO_MARCA"));
+  const std::string logo = platform::db::FormatValue(nfe.Get(0, "CNFE_LOGO_MARCA"));
   if (logo.empty()) return;
   // Written beside and renamed over, so a printout never reads half a logo.
   const std::filesystem::path destino = pastaTemp_ / "LogoNFe.bmp";

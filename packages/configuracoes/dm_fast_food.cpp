@@ -11,7 +11,7 @@ namespace db = platform::db;
 
 namespace {
 
-constexpr char kErroSalvar[] = "Erro ao tentar salvar o registro.\r[";
+constexpr char kErroSalvarFastFood[] = "Erro ao tentar salvar o registro.\r[";
 
 constexpr char kSqlConfFastFood[] =
     "SELECT F.*, I.CFIM_INDICE, I.CFIM_NOME, IM.CFIM_INDICE AS CFIM_INDICE_MESA, IM.CFIM_NOME AS CFIM_NOME_MESA, "
@@ -161,7 +161,7 @@ TdmFast_Food::TdmFast_Food(TFuncoes& funcoes, const platform::ImpressorasEstacao
 
   for (auto* ds : {&cdsConfFastFood, &cdsAdicionais, &cdsGruposImpressao, &cdsGruposImpressaoMesa}) {
     ds->OnReconcileError = [this](db::DataSet&, const db::ApplyConflict& conflito) {
-      funcoes_.Alerta(kErroSalvar + conflito.message + "]", platform::kAlertaAviso);
+      funcoes_.Alerta(kErroSalvarFastFood + conflito.message + "]", platform::kAlertaAviso);
     };
   }
   cdsConfBandeiras.OnReconcileError = [this](db::DataSet&, const db::ApplyConflict& conflito) {

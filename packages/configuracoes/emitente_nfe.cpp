@@ -13,8 +13,6 @@ namespace db = platform::db;
 
 namespace {
 
-std::string Texto(const db::Value& v) { return v.IsNull() ? std::string() : db::FormatValue(v); }
-
 std::string Sem(std::string_view texto, std::string_view retirar) {
   std::string out;
   for (char c : texto) {
@@ -27,7 +25,7 @@ std::string Sem(std::string_view texto, std::string_view retirar) {
 
 std::optional<RecusaEmitente> ValidaEmitente(const db::DataSet& confNfe, size_t linha) {
   constexpr char kOnde[] = " na aba 8.NF-e, página Emitente.";
-  const std::string documento = platform::OnlyDigits(Texto(confNfe.Get(linha, "CNFE_CNPJ")));
+  const std::string documento = platform::OnlyDigits(platform::db::FormatValue(confNfe.Get(linha, "CNFE_CNPJ")));
   if (!documento.empty() && !TFuncoes::ValidaCPF_CNPJ(documento)) {
     return RecusaEmitente{"CPF/CNPJ do emitente inválido: " + documento +
                               "\rOs dígitos verificadores não conferem. Corrija o campo CPF/CNPJ" + kOnde,
@@ -35,7 +33,7 @@ std::optional<RecusaEmitente> ValidaEmitente(const db::DataSet& confNfe, size_t 
   }
   const db::Value& cep = confNfe.Get(linha, "CNFE_CEP");
   if (!cep.IsNull()) {
-    std::string digitos = platform::OnlyDigits(Texto(cep));
+    std::string digitos = platform::OnlyDigits(platform::db::FormatValue(cep));
     while (digitos.size() < 8) digitos.insert(digitos.begin(), '0');
     // 01000-000 is the lowest CEP in use; anything longer than 8 digits is none.
     if (digitos.size() > 8 || digitos < "01000000") {
@@ -76,8 +74,8 @@ bool EmitenteNfe::CopiarDeEmpresa() {
   const size_t row = nfe.Edit(0);
   nfe.Set(row, "CNFE_RAZAO_SOCIAL", linha[0]);
   nfe.Set(row, "CNFE_NOME_FANTASIA", linha[1]);
-  nfe.Set(row, "CNFE_CNPJ", Sem(Texto(linha[2]), ".-/"));
-  nfe.Set(row, "CNFE_IE", Sem(Texto(linha[3]), ".-/"));
+  nfe.Set(row, "CNFE_CNPJ", Sem(platform::db::FormatValue(linha[2]), ".-/"));
+  nfe.Set(row, "CNFE_IE", Sem(platform::db::FormatValue(linha[3]), ".-/"));
   nfe.Set(row, "CNFE_ENDERECO", linha[4]);
   nfe.Set(row, "CNFE_BAIRRO", linha[5]);
   nfe.Set(row, "CNFE_ENDERECO_NRO", "0");
@@ -85,11 +83,11 @@ bool EmitenteNfe::CopiarDeEmpresa() {
   nfe.Set(row, "CNFE_GENE_EMPR_ID_CIDADE", linha[6]);
   nfe.Set(row, "CNFE_GENE_TGEN_ID_CIDADE", linha[7]);
   nfe.Set(row, "CNFE_GENE_ID_CIDADE", linha[8]);
-  nfe.Set(row, "CIDADE", platform::ToUpper(Texto(linha[9])));
+  nfe.Set(row, "CIDADE", platform::ToUpper(platform::db::FormatValue(linha[9])));
   nfe.Set(row, "UF", linha[10]);
-  nfe.Set(row, "CNFE_CEP", std::string(platform::TrimSpace(Sem(Texto(linha[11]), ".-/"))));
-  nfe.Set(row, "CNFE_TELEFONE", Sem(Texto(linha[12]), "()-"));
-  nfe.Set(row, "CNFE_FAX", Sem(Texto(linha[13]), "()-"));
+  nfe.Set(row, "CNFE_CEP", std::string(platform::TrimSpace(Sem(platform::db::FormatValue(linha[11]), ".-/"))));
+  nfe.Set(row, "CNFE_TELEFONE", Sem(platform::db::FormatValue(linha[12]), "()-"));
+  nfe.Set(row, "CNFE_FAX", Sem(platform::db::FormatValue(linha[13]), "()-"));
   nfe.Set(row, "CNFE_EMAIL", linha[14]);
   return true;
 }
@@ -183,7 +181,7 @@ bool EmitenteNfe::MudaFormaEmissao(bool nfce, const std::string& valor) {
     nfe.Set(row, inicio, db::Value());
     return false;
   }
-  const bool semMotivo = Texto(nfe.Get(row, motivo)).empty();
+  const bool semMotivo = platform::db::FormatValue(nfe.Get(row, motivo)).empty();
   // NF-e stamps an empty start; NFC-e stamps start and reason when it has no reason.
   if (nfce ? semMotivo : nfe.Get(row, inicio).IsNull()) {
     nfe.Set(row, inicio,

@@ -31,13 +31,6 @@ namespace {
 
 constexpr char kEditor[] = "TfCad_Conf_Sistema";
 
-std::string Texto(const db::Value& v) {
-  if (v.IsNull()) return {};
-  if (v.GetKind() == db::Value::Kind::kText) return v.AsText();
-  if (v.GetKind() == db::Value::Kind::kBinary) return v.AsBinary().bytes;
-  return db::FormatValue(v);
-}
-
 // The register's CEP as the integer column keeps it; null when it has no digits.
 db::Value Cep(const std::string& cep) {
   const std::string digitos = platform::OnlyDigits(cep);
@@ -61,7 +54,7 @@ EmitenteSefaz::~EmitenteSefaz() = default;
 std::string EmitenteSefaz::Coluna(std::string_view nome) const {
   const db::DataSet& nfe = dm_.cdsConfNfe;
   if (!nfe.IsOpen() || nfe.RowCount() == 0) return {};
-  return Texto(nfe.Get(0, nome));
+  return platform::db::FormatValue(nfe.Get(0, nome));
 }
 
 void EmitenteSefaz::AtualizaConfigFiscal() {
@@ -168,8 +161,8 @@ bool EmitenteSefaz::EscolheCertificado() {
     s.Set("ID", empresa);
     s.Execute();
     if (s.Fetch()) {
-      uf = std::string(platform::TrimSpace(Texto(s.Get(0))));
-      cnpj = std::string(platform::TrimSpace(platform::OnlyDigits(Texto(s.Get(1)))));
+      uf = std::string(platform::TrimSpace(platform::db::FormatValue(s.Get(0))));
+      cnpj = std::string(platform::TrimSpace(platform::OnlyDigits(platform::db::FormatValue(s.Get(1)))));
     }
   });
   if (uf.empty()) {

@@ -25,12 +25,6 @@ namespace {
 constexpr char kSuporte[] = "DORAZID";
 constexpr char kSemLista[] = "Clique em atualizar para carregar os estoques disponíveis.";
 
-std::string Texto(const db::Value& v) {
-  if (v.IsNull()) return {};
-  if (v.GetKind() == db::Value::Kind::kText) return v.AsText();
-  return db::FormatValue(v);
-}
-
 std::optional<int32_t> Inteiro(std::string_view texto) {
   int32_t valor = 0;
   const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
@@ -135,18 +129,18 @@ EstadoIntegracao IntegracaoConf::MostraAba() {
 bool IntegracaoConf::AtivoOmie() const {
   const db::DataSet& ds = Omie();
   if (!ds.IsOpen() || ds.RowCount() == 0) return false;
-  return !Texto(ds.Get(0, "COOM_APP_KEY")).empty() || !Texto(ds.Get(0, "COOM_SECRET_KEY")).empty();
+  return !platform::db::FormatValue(ds.Get(0, "COOM_APP_KEY")).empty() || !platform::db::FormatValue(ds.Get(0, "COOM_SECRET_KEY")).empty();
 }
 
 bool IntegracaoConf::AtivoSaibWeb() const {
   const db::DataSet& ds = SaibWeb();
-  return ds.IsOpen() && ds.RowCount() > 0 && Texto(ds.Get(0, "CSWE_FLG_INT_ATIVA")) == "1";
+  return ds.IsOpen() && ds.RowCount() > 0 && platform::db::FormatValue(ds.Get(0, "CSWE_FLG_INT_ATIVA")) == "1";
 }
 
 bool IntegracaoConf::AtivoDashboard() const {
   const db::DataSet& ds = Dashboard();
   if (!ds.IsOpen() || ds.RowCount() == 0) return false;
-  const std::string flag = Texto(ds.Get(0, "CODA_FLG_INT_ATIVA"));
+  const std::string flag = platform::db::FormatValue(ds.Get(0, "CODA_FLG_INT_ATIVA"));
   return !flag.empty() && flag != "0";
 }
 
@@ -184,8 +178,8 @@ void IntegracaoConf::ConfigurarAppKeySecret() {
     omieIniciado_ = true;
   }
   if (!Omie().IsOpen() || Omie().RowCount() == 0) return;
-  ::packages::configuracoes::ConfigurarAppKeySecret(*omie_, Texto(Omie().Get(0, "COOM_APP_KEY")),
-                                                    Texto(Omie().Get(0, "COOM_SECRET_KEY")));
+  ::packages::configuracoes::ConfigurarAppKeySecret(*omie_, platform::db::FormatValue(Omie().Get(0, "COOM_APP_KEY")),
+                                                    platform::db::FormatValue(Omie().Get(0, "COOM_SECRET_KEY")));
 }
 
 void IntegracaoConf::RestauraOmieGravado() {
@@ -193,8 +187,8 @@ void IntegracaoConf::RestauraOmieGravado() {
   std::string chave;
   std::string segredo;
   if (Omie().IsOpen() && Omie().RowCount() > 0) {
-    chave = Texto(Omie().Get(0, "COOM_APP_KEY"));
-    segredo = Texto(Omie().Get(0, "COOM_SECRET_KEY"));
+    chave = platform::db::FormatValue(Omie().Get(0, "COOM_APP_KEY"));
+    segredo = platform::db::FormatValue(Omie().Get(0, "COOM_SECRET_KEY"));
   }
   omie_->SetOmie_AppKey(chave.empty() ? "no_key" : chave);
   omie_->SetOmie_AppSecret(segredo.empty() ? "no_key" : segredo);
@@ -225,7 +219,7 @@ bool IntegracaoConf::ClientePadraoPdv() {
     s.Set("ID", cliente.id);
     s.Set("EMPR", f.Emp_ID());
     s.Execute();
-    if (s.Fetch()) cliente.cnpj = Texto(s.Get(0));
+    if (s.Fetch()) cliente.cnpj = platform::db::FormatValue(s.Get(0));
   });
   const std::optional<std::string> omieId = RegistraClientePadraoOmie(f, *omie_, cliente);
   if (!omieId) return false;
@@ -337,9 +331,9 @@ bool IntegracaoConf::AutorizarDashboard() {
     s.Set("ID", f.Emp_ID());
     s.Execute();
     if (s.Fetch()) {
-      cnpj = platform::OnlyDigits(Texto(s.Get(0)));
-      razao = Texto(s.Get(1));
-      fantasia = Texto(s.Get(2));
+      cnpj = platform::OnlyDigits(platform::db::FormatValue(s.Get(0)));
+      razao = platform::db::FormatValue(s.Get(1));
+      fantasia = platform::db::FormatValue(s.Get(2));
     }
   });
   shared::Aguarde aguarde(f, "Aguarde...\rVerificando se o servidor está ativo.");
@@ -513,7 +507,7 @@ bool IntegracaoConf::AtualizarAliquotas() {
 void IntegracaoConf::AntesDeGravar() {
   db::DataSet& ds = SaibWeb();
   if (!ds.IsOpen() || ds.RowCount() == 0) return;
-  const bool online = Texto(ds.Get(0, "CSWE_FLG_EST_ONLINE")) == "1";
+  const bool online = platform::db::FormatValue(ds.Get(0, "CSWE_FLG_EST_ONLINE")) == "1";
   const bool comId = !ds.Get(0, "CSWE_GEN_ID_EST_ONLINE").IsNull();
   if (online != comId) {
     const size_t row = EditaSaibWeb();

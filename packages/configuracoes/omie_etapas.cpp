@@ -18,8 +18,6 @@ constexpr char kNomeEtapaVarejon[] =
     "CASE D.COOD_ETAPA_VAREJON WHEN 1 THEN 'NOVO' WHEN 2 THEN 'ABERTOS' WHEN 3 THEN 'RECEBIDOS' "
     "WHEN 4 THEN 'CANCELADOS' WHEN 5 THEN 'CAIXA' END";
 
-std::string Texto(const db::Value& v) { return v.IsNull() ? std::string() : db::FormatValue(v); }
-
 }  // namespace
 
 const std::vector<EtapaVarejon>& EtapasVarejon() {
@@ -167,7 +165,7 @@ std::optional<std::string> OmieEtapas::ValidaDepara(int etapaVarejon, std::optio
   }
   const db::Value geneId = cdsEtapasOmie.Get(*linhaOmie, "GENE_ID");
   if (Conta("COOD_GENE_ID_OMIE_ETAPA = :GENE_ID", {{"GENE_ID", geneId}}) > 0) {
-    return "A etapa " + std::string(platform::TrimSpace(Texto(cdsEtapasOmie.Get(*linhaOmie, "DESCRICAO")))) +
+    return "A etapa " + std::string(platform::TrimSpace(platform::db::FormatValue(cdsEtapasOmie.Get(*linhaOmie, "DESCRICAO")))) +
            " do Omie já foi relacionada com uma do Varejon.";
   }
   if (Conta("COOD_ETAPA_VAREJON = :ETAPA", {{"ETAPA", etapaVarejon}}) > 0) {
@@ -210,8 +208,8 @@ bool OmieEtapas::Remove(size_t linha) {
   TFuncoes& f = dm_.Funcoes();
   const std::string pergunta =
       "Atenção!!!\r\r\rVocê está prestes a remover o relacionamento entre as etapas " +
-      std::string(platform::TrimSpace(Texto(cdsDepara.Get(linha, "ETAPA_VAREJON")))) + " e " +
-      std::string(platform::TrimSpace(Texto(cdsDepara.Get(linha, "ETAPA_OMIE")))) +
+      std::string(platform::TrimSpace(platform::db::FormatValue(cdsDepara.Get(linha, "ETAPA_VAREJON")))) + " e " +
+      std::string(platform::TrimSpace(platform::db::FormatValue(cdsDepara.Get(linha, "ETAPA_OMIE")))) +
       ".\r\rIsto pode fazer com que a integração Varejon <=> Omie pare de funcionar. Tem certeza que quer continuar?";
   if (f.Alerta(pergunta, platform::kAlertaAviso, true, platform::BotaoPadrao::kNao) != platform::kMrYes) return false;
   cdsDepara.Delete(linha);

@@ -14,8 +14,6 @@ namespace db = platform::db;
 
 namespace {
 
-std::string Texto(const db::Value& v) { return v.IsNull() ? std::string() : db::FormatValue(v); }
-
 int Porta(const std::string& texto) {
   const std::string aparado(platform::TrimSpace(texto));
   int porta = 0;
@@ -82,26 +80,26 @@ void Servidores::AtualizaDadosFtpVarejon(bool limpar) {
 bool Servidores::UsandoSmtpVarejon() const {
   const db::DataSet& ds = ConfNfe();
   if (!ds.IsOpen() || ds.RowCount() == 0) return false;
-  return platform::TrimSpace(Texto(ds.Get(0, "CNFE_EMAIL_SMTP"))) == platform::TrimSpace(presets_.smtp.host);
+  return platform::TrimSpace(platform::db::FormatValue(ds.Get(0, "CNFE_EMAIL_SMTP"))) == platform::TrimSpace(presets_.smtp.host);
 }
 
 bool Servidores::UsandoFtpVarejon() const {
   const db::DataSet& ds = dm_.cdsConf_Sistema;
   if (!ds.IsOpen() || ds.RowCount() == 0) return false;
-  return platform::TrimSpace(Texto(ds.Get(0, "CSIS_FTP_SERVIDOR"))) == platform::TrimSpace(presets_.ftp.host);
+  return platform::TrimSpace(platform::db::FormatValue(ds.Get(0, "CSIS_FTP_SERVIDOR"))) == platform::TrimSpace(presets_.ftp.host);
 }
 
 void Servidores::CarregaESalvaIniEmailConf(db::DataSet& ds, int modo) {
   if (!ds.IsOpen() || ds.RowCount() == 0) return;
   if (modo == 1) {
-    const platform::IniFile ini = platform::IniFile::FromText(Texto(ds.Get(0, "CNFE_EMAIL_CONFIGURACOES")));
+    const platform::IniFile ini = platform::IniFile::FromText(platform::db::FormatValue(ds.Get(0, "CNFE_EMAIL_CONFIGURACOES")));
     const size_t row = ds.Edit(0);
     ds.Set(row, "CNFE_EMAIL_AUT_TLS", ini.ReadBool("CONFIGURACOES", "TLS", false) ? 1 : 0);
     ds.Set(row, "CNFE_EMAIL_AUT_SSL", ini.ReadBool("CONFIGURACOES", "SSL", false) ? 1 : 0);
   } else if (modo == 2) {
     const auto marcado = [&](const char* coluna) {
       const db::Value& v = ds.Get(0, coluna);
-      return !v.IsNull() && Texto(v) == "1";
+      return !v.IsNull() && platform::db::FormatValue(v) == "1";
     };
     platform::IniFile ini;
     ini.WriteBool("CONFIGURACOES", "TLS", marcado("CNFE_EMAIL_AUT_TLS"));

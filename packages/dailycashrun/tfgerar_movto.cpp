@@ -22,7 +22,7 @@ namespace packages::dailycashrun {
 
 namespace {
 
-constexpr char kCR[] = "\r";
+constexpr char kQuebraDeLinha[] = "\r";
 
 QTableView* NovaGrade(const char* nome, QWidget* pai) {
   auto* grade = new QTableView(pai);
@@ -219,7 +219,7 @@ void TfGerar_Movto::btnNaoConciliadosClick() {
   Progresso(false);
   if (precisa) {
     if (f.Alerta(std::string("Para efetuar a movimentação diária destes títulos é necessário ter um caixa em aberto!") +
-                     kCR + "Deseja Continuar?",
+                     kQuebraDeLinha + "Deseja Continuar?",
                  1, true) != platform::kMrYes) {
       close();
       return;
@@ -259,7 +259,7 @@ void TfGerar_Movto::btngerarClick() {
   if (r.semCaixas) {
     f.Alerta("Não há caixas para conciliação" + std::string(31, ' '), 0);
   } else if (!r.erro.empty()) {
-    f.Alerta(std::string("Erro na geração do movimento diário!") + kCR + r.erro, 0);
+    f.Alerta(std::string("Erro na geração do movimento diário!") + kQuebraDeLinha + r.erro, 0);
   } else if (r.completo) {
     f.Alerta("O Movimento foi Conciliado !", 0);
   }

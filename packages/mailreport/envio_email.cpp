@@ -25,7 +25,6 @@ std::string Corta(std::string texto, size_t limite) {
   return texto;
 }
 
-std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
 }  // namespace
 
@@ -50,8 +49,8 @@ platform::net::SmtpServer ServidorDoPedido(const PedidoEmail& pedido) {
   for (const std::string& linha : pedido.configuracoes) {
     const auto igual = linha.find('=');
     if (igual == std::string::npos) continue;
-    const std::string chave = Aparar(linha.substr(0, igual));
-    const std::string valor = Aparar(linha.substr(igual + 1));
+    const std::string chave = platform::TrimSpaceCopy(linha.substr(0, igual));
+    const std::string valor = platform::TrimSpaceCopy(linha.substr(igual + 1));
     if (chave == "SSL") servidor.implicitTls = valor == "1";
     if (chave == "TLS") servidor.startTls = valor == "1";
     if (chave == "CA") servidor.caFile = valor;
@@ -64,7 +63,7 @@ std::vector<std::string> Destinatarios(std::string_view lista) {
   size_t inicio = 0;
   while (inicio <= lista.size()) {
     const size_t fim = lista.find(';', inicio);
-    const std::string um = Aparar(lista.substr(inicio, fim == std::string_view::npos ? std::string_view::npos : fim - inicio));
+    const std::string um = platform::TrimSpaceCopy(lista.substr(inicio, fim == std::string_view::npos ? std::string_view::npos : fim - inicio));
     if (!um.empty()) para.push_back(um);
     if (fim == std::string_view::npos) break;
     inicio = fim + 1;

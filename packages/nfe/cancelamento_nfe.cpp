@@ -8,6 +8,7 @@
 #include "nfe_component/webservices/evento_nfe.h"
 #include "nfe_component/webservices/nfe_consulta.h"
 #include "nfe_component/webservices/web_services.h"
+#include "packages/nfe/textos_nfe.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/date_time.h"
 #include "platform/core/dialogs.h"
@@ -21,10 +22,8 @@ namespace packages::nfe {
 
 namespace {
 
-constexpr char kCrLf[] = "\r\n";
 constexpr char kNaoCancelada[] = "Nfe não pode ser cancelada\r\n";
 
-std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
 // Characters, not bytes: the reason may carry accented letters.
 size_t Caracteres(std::string_view texto) {
@@ -67,7 +66,7 @@ int64_t CancelamentoNfe::Inteiro(std::string_view campo, int64_t padrao) const {
   if (v.IsNull()) return padrao;
   if (v.GetKind() == platform::db::Value::Kind::kInteger) return v.AsInteger();
   try {
-    return std::stoll(Aparar(Texto(campo)));
+    return std::stoll(platform::TrimSpaceCopy(Texto(campo)));
   } catch (const std::exception&) {
     return padrao;
   }
@@ -94,7 +93,7 @@ bool CancelamentoNfe::Confirmar(const std::string& motivo, const std::vector<siz
   falhas_.clear();
   sucessos_.clear();
   resumo_ = {};
-  if (Caracteres(Aparar(motivo)) <= 14) {
+  if (Caracteres(platform::TrimSpaceCopy(motivo)) <= 14) {
     if (ComandoPendente()) {
       f.SetWindowsReturn(kMotivoCancelamentoCurto);
     } else {
@@ -262,7 +261,7 @@ bool CancelamentoNfe::CancelamentoDaSefaz(const std::string& chave, const std::s
     return false;
   }
   if (!registrado) return false;
-  if (Aparar(registrado->justificativa).empty()) registrado->justificativa = motivo;
+  if (platform::TrimSpaceCopy(registrado->justificativa).empty()) registrado->justificativa = motivo;
   cancelada_ = true;
   protocolo_ = registrado->protocolo;
   try {
@@ -372,7 +371,7 @@ void CancelamentoNfe::CancelarNfe(const std::string& motivo) {
   ultimaFalha_.clear();
   for (int passagem = 0; passagem < kMaximoPassagens && (passagem == 0 || chaveArquivo != chaveXml); ++passagem) {
     componente.NotasFiscais().Clear();
-    const std::string arquivo = Aparar(Texto("NTFI_ARQUIVO_XML"));
+    const std::string arquivo = platform::TrimSpaceCopy(Texto("NTFI_ARQUIVO_XML"));
     const std::string caminho = dm_.UnLoadXML(arquivo, false);
     // Steps up to the batch number leave at once: nothing was sent yet.
     if (passagem == 0) {

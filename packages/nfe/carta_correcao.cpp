@@ -25,7 +25,6 @@ namespace packages::nfe {
 
 namespace {
 
-std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
 size_t Caracteres(std::string_view texto) {
   size_t n = 0;
@@ -33,18 +32,11 @@ size_t Caracteres(std::string_view texto) {
   return n;
 }
 
-std::string TextoDe(const platform::db::Value& v) {
-  if (v.IsNull()) return {};
-  if (v.GetKind() == platform::db::Value::Kind::kText) return v.AsText();
-  if (v.GetKind() == platform::db::Value::Kind::kBinary) return v.AsBinary().bytes;
-  return platform::db::FormatValue(v);
-}
-
 int InteiroDe(const platform::db::Value& v) {
   if (v.IsNull()) return 0;
   if (v.GetKind() == platform::db::Value::Kind::kInteger) return static_cast<int>(v.AsInteger());
   try {
-    return std::stoi(Aparar(TextoDe(v)));
+    return std::stoi(platform::TrimSpaceCopy(platform::db::FormatValue(v)));
   } catch (const std::exception&) {
     return 0;
   }
@@ -66,7 +58,7 @@ CartaCorrecao::CartaCorrecao(TdmNfe& dm, EmissaoNfe& emissao)
     : dm_(dm), emissao_(emissao), pastaRecuperacao_(PastaRecuperacaoPadrao()) {}
 
 std::string CartaCorrecao::TextoNota(std::string_view campo) const {
-  return TextoDe(dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), campo));
+  return platform::db::FormatValue(dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), campo));
 }
 
 // ---- Showing -------------------------------------------------------------------------
@@ -86,7 +78,7 @@ ApresentacaoCarta CartaCorrecao::Mostrar() {
       if (quantidade > 0) {
         a.cartaAnterior = true;
         a.numeroAnterior = InteiroDe(cartas.Get(quantidade - 1, "NTFC_NUMERO_CARTA"));
-        a.textoAnterior = TextoDe(cartas.Get(quantidade - 1, "NTFC_DESCRICAO"));
+        a.textoAnterior = platform::db::FormatValue(cartas.Get(quantidade - 1, "NTFC_DESCRICAO"));
       }
       const size_t linha = cartas.Append();
       const size_t anteriores = std::max(quantidade, static_cast<size_t>(pendente));
@@ -209,7 +201,7 @@ bool CartaCorrecao::Confirmar(const std::string& correcao, std::optional<size_t>
 bool CartaCorrecao::Criar(const std::string& correcao) {
   TFuncoes& f = dm_.Funcoes();
   ::nfe::TFiscalNFe& componente = dm_.FiscalNFe();
-  if (Caracteres(Aparar(correcao)) < 15) {
+  if (Caracteres(platform::TrimSpaceCopy(correcao)) < 15) {
     f.Alerta(kCartaCurta, platform::kAlertaInformacao);
     return false;
   }
@@ -245,7 +237,7 @@ bool CartaCorrecao::Criar(const std::string& correcao) {
       componente.NotasFiscais().Clear();
 
       const auto& conf = dm_.cdsConf_Nfe;
-      const std::string cnpj = conf.RowCount() > 0 ? platform::OnlyDigits(TextoDe(conf.Get(0, "CNFE_CNPJ"))) : "";
+      const std::string cnpj = conf.RowCount() > 0 ? platform::OnlyDigits(platform::db::FormatValue(conf.Get(0, "CNFE_CNPJ"))) : "";
       chave = platform::OnlyDigits(TextoNota("NTFI_CHAVE_ACESSO_NFE"));
       sequencia = InteiroDe(cartas.Get(linha, "NTFC_NUMERO_CARTA"));
       ::nfe::TInfEvento& evento = eventos.New().InfEvento;
@@ -381,7 +373,7 @@ std::string CartaCorrecao::NomeArquivoCarta() const {
 }
 
 std::string CartaCorrecao::XmlCarta(size_t linha) const {
-  const std::string container = TextoDe(dm_.cdsCartaCorrecao.Get(linha, "NTFC_XML"));
+  const std::string container = platform::db::FormatValue(dm_.cdsCartaCorrecao.Get(linha, "NTFC_XML"));
   if (container.empty()) throw std::runtime_error("Carta de correção sem XML.");
   const auto entradas = shared::DescomprimirBytes(container);
   return entradas[shared::EntradaDaNota(entradas, NomeArquivoCarta())].data;
@@ -409,7 +401,7 @@ DadosCartaCorrecao CartaCorrecao::DadosImpressao(size_t linha) const {
     // Only the note's own entry, the one its row names; without it the
     // letter prints alone rather than with another document's data.
     const auto notas = shared::DescomprimirBytes(TextoNota("NTFI_XML"));
-    const std::string& nota = notas[shared::EntradaDaNota(notas, Aparar(TextoNota("NTFI_ARQUIVO_XML")))].data;
+    const std::string& nota = notas[shared::EntradaDaNota(notas, platform::TrimSpaceCopy(TextoNota("NTFI_ARQUIVO_XML")))].data;
     ::nfe::TFiscalNFe leitor;
     leitor.NotasFiscais().LoadFromString(nota, false);
     if (leitor.NotasFiscais().Count() > 0) {

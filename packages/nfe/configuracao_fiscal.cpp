@@ -26,13 +26,6 @@ int64_t Inteiro(const Value& v, int64_t padrao = 0) {
   }
 }
 
-std::string Texto(const Value& v) {
-  if (v.IsNull()) return {};
-  if (v.GetKind() == Value::Kind::kText) return v.AsText();
-  if (v.GetKind() == Value::Kind::kBinary) return v.AsBinary().bytes;
-  return platform::db::FormatValue(v);
-}
-
 }  // namespace
 
 const Value& TdmNfe::Conf(std::string_view coluna) const {
@@ -77,7 +70,7 @@ void TdmNfe::ConfiguraComponente(::nfe::TFiscalNFe& componente, bool nfce) {
         const Value& v = Conf(coluna);
         const bool forma = coluna == "CNFE_FORMA_EMISSAO" || coluna == "CNFE_NFCE_FORMA_EMISSAO";
         if (v.IsNull() && forma) return std::string("0");
-        return Texto(v);
+        return platform::db::FormatValue(v);
       },
       opcoes, avisa);
   versao_ = v40 ? TNfeVersion::v40 : TNfeVersion::v31;
@@ -111,7 +104,7 @@ void TdmNfe::ConfiguraLogo(ConfiguracaoDanfe& danfe, bool nfce) {
     LimpaArquivo(arquivo);
     return;
   }
-  const std::string bytes = Texto(logo);
+  const std::string bytes = platform::db::FormatValue(logo);
   shared::WriteFileReplacing(arquivo, bytes);
   QImage imagem;
   if (!imagem.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))) {
@@ -126,7 +119,7 @@ void TdmNfe::ConfiguraLogo(ConfiguracaoDanfe& danfe, bool nfce) {
 const std::vector<std::string>& TdmNfe::GetCnpjAutorizados() {
   if (!cnpjAutorizados_) {
     if (!cdsConf_Nfe.IsOpen()) AtualizaDadosConfig();
-    cnpjAutorizados_ = AdicionarCNPJAutorizacao(Texto(Conf("CNFE_CNPJ_AUTORIZADOS")));
+    cnpjAutorizados_ = AdicionarCNPJAutorizacao(platform::db::FormatValue(Conf("CNFE_CNPJ_AUTORIZADOS")));
   }
   return *cnpjAutorizados_;
 }

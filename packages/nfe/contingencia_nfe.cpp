@@ -12,17 +12,11 @@ namespace packages::nfe {
 
 namespace {
 
-std::string Texto(const platform::db::Value& v) {
-  if (v.IsNull()) return {};
-  if (v.GetKind() == platform::db::Value::Kind::kText) return v.AsText();
-  return platform::db::FormatValue(v);
-}
-
 int Inteiro(const platform::db::Value& v, int padrao) {
   if (v.IsNull()) return padrao;
   if (v.GetKind() == platform::db::Value::Kind::kInteger) return static_cast<int>(v.AsInteger());
   try {
-    return std::stoi(std::string(platform::TrimSpace(Texto(v))));
+    return std::stoi(std::string(platform::TrimSpace(platform::db::FormatValue(v))));
   } catch (const std::exception&) {
     return padrao;
   }
@@ -73,7 +67,7 @@ AbaContingencia ContingenciaNfe::PreparaAba(bool nfce) {
     return temLinha ? dm_.cdsConf_Nfe.Get(0, coluna) : platform::db::Value();
   };
   AbaContingencia aba;
-  aba.opcoes = OpcoesDaUf(Texto(conf("CNFE_UF_WS")));
+  aba.opcoes = OpcoesDaUf(platform::db::FormatValue(conf("CNFE_UF_WS")));
   std::string atual;
   switch (Inteiro(conf(nfce ? "CNFE_NFCE_FORMA_EMISSAO" : "CNFE_FORMA_EMISSAO"), -1)) {
     case 0: case 1: atual = "Normal"; break;
@@ -83,7 +77,7 @@ AbaContingencia ContingenciaNfe::PreparaAba(bool nfce) {
   }
   const auto achada = std::find(aba.opcoes.begin(), aba.opcoes.end(), atual);
   aba.selecionada = achada == aba.opcoes.end() || atual.empty() ? 0 : static_cast<size_t>(achada - aba.opcoes.begin());
-  if (aba.selecionada != 0) aba.motivo = Texto(conf(nfce ? "CNFE_NFCE_MOTIVO_CONTI" : "CNFE_MOTIVO_CONTINGENCIA"));
+  if (aba.selecionada != 0) aba.motivo = platform::db::FormatValue(conf(nfce ? "CNFE_NFCE_MOTIVO_CONTI" : "CNFE_MOTIVO_CONTINGENCIA"));
   return aba;
 }
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "packages/nfe/textos_nfe.h"
 #include "platform/core/ascii_text.h"
 #include "nfe_component/mapeamento/rotinas_fiscais.h"
 #include "platform/core/date_time.h"
@@ -33,7 +34,6 @@ using platform::db::Value;
 
 namespace {
 
-constexpr char kCrLf[] = "\r\n";
 
 // The labels every note list shows after its columns, up to "FROM ...".
 constexpr char kRotulosNota[] =
@@ -46,20 +46,12 @@ constexpr char kRotulosNota[] =
     "  CAST(NULL AS SMALLINT) SELECIONADA\n"
     "FROM NOTAS_FISCAIS N\n";
 
-std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
-
-std::string TextoDe(const Value& v) {
-  if (v.IsNull()) return {};
-  if (v.GetKind() == Value::Kind::kText) return v.AsText();
-  if (v.GetKind() == Value::Kind::kBinary) return v.AsBinary().bytes;
-  return platform::db::FormatValue(v);
-}
 
 int64_t InteiroDe(const Value& v, int64_t padrao = 0) {
   if (v.IsNull()) return padrao;
   if (v.GetKind() == Value::Kind::kInteger) return v.AsInteger();
   try {
-    return std::stoll(Aparar(TextoDe(v)));
+    return std::stoll(platform::TrimSpaceCopy(platform::db::FormatValue(v)));
   } catch (const std::exception&) {
     return padrao;
   }
@@ -396,7 +388,7 @@ void TdmNfe::AdicionaLog(std::string_view mensagem) {
   const std::string cabecalho =
       "[" + platform::FormatDateTime("dd/mm/yyyy hh:mm:ss", TFuncoes::DataServidor(*funcoes_.Conexao(), true)) +
       "] - Usuario: " + NomeUsuario();
-  const std::string anterior = TextoDe(cdsNotaFiscal.Get(notaAtual_, "NTFI_VALIDACAO"));
+  const std::string anterior = platform::db::FormatValue(cdsNotaFiscal.Get(notaAtual_, "NTFI_VALIDACAO"));
   cdsNotaFiscal.Set(notaAtual_, "NTFI_VALIDACAO",
                     cabecalho + kCrLf + std::string(mensagem) + kCrLf + std::string(108, '_') + kCrLf + anterior +
                         kCrLf);
@@ -448,7 +440,7 @@ std::optional<std::string> TdmNfe::EmpacotaDaPastaTemp(const std::string& nome) 
 }
 
 void TdmNfe::LoadXML(std::string_view arquivo, bool cancelamento) {
-  std::string nome = Aparar(arquivo);
+  std::string nome = platform::TrimSpaceCopy(arquivo);
   if (cancelamento) nome = NomeCancelamento(nome);
   if (auto bytes = EmpacotaDaPastaTemp(nome)) {
     cdsNotaFiscal.Set(notaAtual_, cancelamento ? "NTFI_XML_CANCELAMENTO" : "NTFI_XML",
@@ -458,13 +450,13 @@ void TdmNfe::LoadXML(std::string_view arquivo, bool cancelamento) {
 
 std::string TdmNfe::UnLoadXML(std::string_view, bool cancelamento, const std::string& pasta) {
   const std::filesystem::path destino = pasta.empty() ? pastaTemp_ : std::filesystem::path(pasta);
-  std::string nome = Aparar(TextoDe(cdsNotaFiscal.Get(notaAtual_, "NTFI_ARQUIVO_XML")));
+  std::string nome = platform::TrimSpaceCopy(platform::db::FormatValue(cdsNotaFiscal.Get(notaAtual_, "NTFI_ARQUIVO_XML")));
   if (cancelamento) nome = NomeCancelamento(nome);
   if (!platform::IsPlainFileName(nome)) throw shared::XmlZipError("Nome de arquivo inválido: " + nome);
   // Only the entry the row names leaves the container, under the row's name:
   // another entry stored beside it is never printed, mailed or stored back.
   const auto entradas = shared::DescomprimirBytes(
-      TextoDe(cdsNotaFiscal.Get(notaAtual_, cancelamento ? "NTFI_XML_CANCELAMENTO" : "NTFI_XML")));
+      platform::db::FormatValue(cdsNotaFiscal.Get(notaAtual_, cancelamento ? "NTFI_XML_CANCELAMENTO" : "NTFI_XML")));
   const std::filesystem::path arquivo = destino / nome;
   shared::WriteFileReplacing(arquivo, entradas[shared::EntradaDaNota(entradas, nome)].data);
   return arquivo.string();
@@ -479,7 +471,7 @@ void TdmNfe::SalvaXmlCartadeCorrecao(const std::string& xml, const std::filesyst
 }
 
 void TdmNfe::LoadXMLContingencia(std::string_view arquivo, size_t linha) {
-  if (auto bytes = EmpacotaDaPastaTemp(Aparar(arquivo))) {
+  if (auto bytes = EmpacotaDaPastaTemp(platform::TrimSpaceCopy(arquivo))) {
     cdsContingencia.Set(linha, "NTFC_XML", platform::db::Binary{std::move(*bytes)});
   }
 }
@@ -550,7 +542,7 @@ bool TdmNfe::ValidaIntervaloNotas(std::string_view serie, std::string_view serie
   // A reversed range checks its first number alone, as the listed form did.
   if (ultimo < primeiro) ultimo = primeiro;
   const auto serieNumero = [](std::string_view texto) {
-    const std::string t = Aparar(texto);
+    const std::string t = platform::TrimSpaceCopy(texto);
     size_t usado = 0;
     const long long n = std::stoll(t, &usado);
     if (usado != t.size()) throw std::invalid_argument("'" + t + "' is not a valid integer value");
@@ -777,7 +769,7 @@ std::string TdmNfe::RetornaAliqTributos(const std::string& ncm) {
       while (s.Fetch()) ncm_->emplace_back(s.GetText(0).value_or(""), s.GetText(1).value_or(""));
     });
   }
-  const std::string procurado = Aparar(ncm);
+  const std::string procurado = platform::TrimSpaceCopy(ncm);
   for (const auto& [codigo, aliquota] : *ncm_) {
     if (codigo == procurado) return aliquota;
   }
@@ -823,7 +815,7 @@ bool TdmNfe::GetIcmsUf(bool, const std::string& origem, const std::string& desti
     s.Execute();
     while (s.Fetch()) {
       achou = true;
-      const std::string tipo = Aparar(s.GetText(0).value_or(""));
+      const std::string tipo = platform::TrimSpaceCopy(s.GetText(0).value_or(""));
       const Value aliquota = s.Get(1);
       const double valor = aliquota.IsNull() ? 0
                            : aliquota.GetKind() == Value::Kind::kDouble ? aliquota.AsDouble()
@@ -856,7 +848,7 @@ bool TdmNfe::CodigoBarrasInterno(const std::string& codigo) {
     s.Set("CODIGO", codigo);
     s.Set("CODIGO2", codigo);
     s.Execute();
-    if (s.Fetch()) interno = Aparar(s.GetText(0).value_or("")) == "1";
+    if (s.Fetch()) interno = platform::TrimSpaceCopy(s.GetText(0).value_or("")) == "1";
   });
   return interno;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "packages/nfe/textos_nfe.h"
 #include "platform/core/ascii_text.h"
 #include "nfe_component/danfe/danfe_pdf.h"
 #include "packages/nfe/emissao_nfe.h"
@@ -21,17 +22,7 @@ namespace packages::nfe {
 
 namespace {
 
-constexpr char kCrLf[] = "\r\n";
-constexpr char kNenhumaSelecionada[] = "Nenhuma Nota Fiscal foi selecionada";
 
-std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
-
-std::string TextoDe(const platform::db::Value& v) {
-  if (v.IsNull()) return {};
-  if (v.GetKind() == platform::db::Value::Kind::kText) return v.AsText();
-  if (v.GetKind() == platform::db::Value::Kind::kBinary) return v.AsBinary().bytes;
-  return platform::db::FormatValue(v);
-}
 
 // "#,##0.00" with the machine's separators. The value is read from the field
 // as a number: its display text carries a decimal comma, which a C-library
@@ -43,7 +34,7 @@ std::string Valor(const platform::db::Value& campo, char decimal) {
     case Kind::kInteger: valor = platform::db::Decimal(campo.AsInteger(), 0); break;
     case Kind::kDecimal: valor = campo.AsDecimal(); break;
     case Kind::kDouble: valor = platform::db::Decimal::FromDouble(campo.AsDouble(), 2); break;
-    case Kind::kText: valor = platform::db::Decimal::Parse(Aparar(campo.AsText())).value_or(platform::db::Decimal()); break;
+    case Kind::kText: valor = platform::db::Decimal::Parse(platform::TrimSpaceCopy(campo.AsText())).value_or(platform::db::Decimal()); break;
     default: break;
   }
   const std::string texto = valor.Rescale(2).ToString('.');
@@ -83,12 +74,12 @@ void EmailNfe::MostraMensagem(const std::string& motivo) {
 }
 
 std::string EmailNfe::Texto(std::string_view campo) const {
-  return TextoDe(dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), campo));
+  return platform::db::FormatValue(dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), campo));
 }
 
 std::string EmailNfe::Conf(std::string_view campo) const {
   if (!dm_.cdsConf_Nfe.IsOpen() || dm_.cdsConf_Nfe.RowCount() == 0) return {};
-  return TextoDe(dm_.cdsConf_Nfe.Get(0, campo));
+  return platform::db::FormatValue(dm_.cdsConf_Nfe.Get(0, campo));
 }
 
 void EmailNfe::EnviarSelecionadas(const std::vector<size_t>& marcadas) {
@@ -100,12 +91,12 @@ void EmailNfe::EnviarSelecionadas(const std::vector<size_t>& marcadas) {
   }
   dm_.AtualizaConfigFiscal();
   for (const char* campo : {"CNFE_EMAIL_SMTP", "CNFE_EMAIL_PORTA", "CNFE_EMAIL_USUARIO", "CNFE_EMAIL_SENHA"}) {
-    if (Aparar(Conf(campo)).empty()) {
+    if (platform::TrimSpaceCopy(Conf(campo)).empty()) {
       f.Alerta("Não é possível enviar e-mail\r\nConfigurações de E-mail incompletos", platform::kAlertaInformacao);
       return;
     }
   }
-  if (Aparar(Conf("CNFE_EMAIL")).empty()) {
+  if (platform::TrimSpaceCopy(Conf("CNFE_EMAIL")).empty()) {
     f.Alerta("Não é possível enviar e-mail\r\nPreencha nas configurações da nota fiscal o e-mail do emitente.",
              platform::kAlertaInformacao);
     return;
@@ -126,14 +117,14 @@ void EmailNfe::EnviaEmailNFe() {
   anexos_.clear();
   const std::string cadastrado = dm_.RetornaEmailCliente(Texto("NTFI_DEST_CNPJ"));
   if (!cadastrado.empty()) dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_DEST_EMAIL", cadastrado);
-  const std::string proposta = Aparar(Texto("NTFI_DEST_EMAIL"));
+  const std::string proposta = platform::TrimSpaceCopy(Texto("NTFI_DEST_EMAIL"));
   const std::string pergunta = std::string("Dados da nota\r\n\rNÚMERO NOTA:") + Texto("NTFI_NUMERO_NOTA") + kCrLf +
                                "SÉRIE:" + Texto("NTFI_SERIE_NOTA") + kCrLf + "CLIENTE:" + Texto("NTFI_DEST_NOME") +
                                kCrLf + kCrLf + "Para quem você enviará essa nota fiscal?" + "\r";
   std::optional<std::string> para;
   if (f.Perguntas() != nullptr) para = f.Perguntas()->InputBox("Envio de e-mail.", pergunta, proposta);
-  if (!para || Aparar(*para).empty()) return;
-  std::string destinatarios = Aparar(*para);
+  if (!para || platform::TrimSpaceCopy(*para).empty()) return;
+  std::string destinatarios = platform::TrimSpaceCopy(*para);
 
   ::nfe::TFiscalNFe& componente = dm_.FiscalNFe();
   componente.NotasFiscais().Clear();
@@ -153,8 +144,8 @@ void EmailNfe::EnviaEmailNFe() {
   // protocol with its date.
   pdf = ::nfe::ImprimirDANFEPDF(nota, OpcoesDanfeDaNota(dm_), dm_.GetTempDir());
 
-  if (Aparar(Conf("CNFE_EMAIL_COPIA_EMITENTE")) == "1") destinatarios += ";" + Conf("CNFE_EMAIL");
-  const std::string tipo = Aparar(Conf("CNFE_EMAIL_TIPO_ANEXO"));
+  if (platform::TrimSpaceCopy(Conf("CNFE_EMAIL_COPIA_EMITENTE")) == "1") destinatarios += ";" + Conf("CNFE_EMAIL");
+  const std::string tipo = platform::TrimSpaceCopy(Conf("CNFE_EMAIL_TIPO_ANEXO"));
   if (tipo == "0" || tipo == "2") {
     const std::string zip = TrocaExtensao(xml, "_xml.zip");
     LocalZipFile(xml, zip);
@@ -165,11 +156,11 @@ void EmailNfe::EnviaEmailNFe() {
     LocalZipFile(pdf, zip);
     anexos_.push_back(zip);
   }
-  std::string assunto = Aparar(Conf("CNFE_EMAIL_ASSUNTO"));
+  std::string assunto = platform::TrimSpaceCopy(Conf("CNFE_EMAIL_ASSUNTO"));
   if (assunto.empty()) assunto = "Envio arquivo XML da NFe emitida por " + Conf("CNFE_RAZAO_SOCIAL");
 
   std::vector<std::string> corpo;
-  const std::string mensagem = Aparar(Conf("CNFE_EMAIL_MENSAGEM"));
+  const std::string mensagem = platform::TrimSpaceCopy(Conf("CNFE_EMAIL_MENSAGEM"));
   if (!mensagem.empty()) {
     corpo.push_back(mensagem);
   } else {
@@ -178,7 +169,7 @@ void EmailNfe::EnviaEmailNFe() {
   const std::string chave = Texto("NTFI_CHAVE_ACESSO_NFE");
   const auto& valor = dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), "NTFI_VALOR_NOTA");
   const auto& emissao = dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), "NTFI_DTA_EMISSAO");
-  const std::string host = Aparar(Conf("CNFE_AMBIENTE")) == "1" ? "www.nfe.fazenda.gov.br" : "hom.nfe.fazenda.gov.br";
+  const std::string host = platform::TrimSpaceCopy(Conf("CNFE_AMBIENTE")) == "1" ? "www.nfe.fazenda.gov.br" : "hom.nfe.fazenda.gov.br";
   const std::vector<std::string> resto = {
       "",
       "NF-e Série: " + Texto("NTFI_SERIE_NOTA") + " Numero: " + Texto("NTFI_NUMERO_NOTA"),
@@ -208,14 +199,14 @@ void EmailNfe::EnviaEmailNFe() {
     if (!s.Fetch()) return;
     pedido.servidor = s.GetText(0).value_or("");
     try {
-      pedido.porta = std::stoi(Aparar(s.GetText(1).value_or("0")));
+      pedido.porta = std::stoi(platform::TrimSpaceCopy(s.GetText(1).value_or("0")));
     } catch (const std::exception&) {
       pedido.porta = 0;
     }
     pedido.usuario = s.GetText(2).value_or("");
     pedido.senha = s.GetText(3).value_or("");
-    pedido.ssl = Aparar(s.GetText(4).value_or("")) == "1";
-    pedido.tls = Aparar(s.GetText(5).value_or("")) == "1";
+    pedido.ssl = platform::TrimSpaceCopy(s.GetText(4).value_or("")) == "1";
+    pedido.tls = platform::TrimSpaceCopy(s.GetText(5).value_or("")) == "1";
     const std::string linhas = s.GetText(6).value_or("");
     size_t inicio = 0;
     while (inicio < linhas.size()) {
@@ -244,7 +235,7 @@ void EmailNfe::ExportarXmlSelecionados(const std::vector<size_t>& marcadas) {
   if (!pasta || pasta->empty()) return;
   for (size_t linha : marcadas) {
     dm_.SetNotaAtual(linha);
-    if (Aparar(Texto("NTFI_ARQUIVO_XML")).empty()) continue;
+    if (platform::TrimSpaceCopy(Texto("NTFI_ARQUIVO_XML")).empty()) continue;
     dm_.UnLoadXML(Texto("NTFI_ARQUIVO_XML"), false, *pasta);
     if (!dm_.cdsNotaFiscal.Get(linha, "NTFI_XML_CANCELAMENTO").IsNull()) {
       dm_.UnLoadXML(Texto("NTFI_ARQUIVO_XML"), true, *pasta);

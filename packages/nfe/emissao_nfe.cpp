@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "packages/nfe/textos_nfe.h"
 #include "platform/core/ascii_text.h"
 #include "nfe_component/danfe/danfe_pdf.h"
 #include "nfe_component/model/proc_nfe.h"
@@ -20,12 +21,9 @@ namespace packages::nfe {
 
 namespace {
 
-constexpr char kCrLf[] = "\r\n";
-constexpr char kNenhumaSelecionada[] = "Nenhuma Nota Fiscal foi selecionada";
 constexpr char kNotaFinalizada[] =
     "A nota já está autorizada ou cancelada na Sefaz: o XML autorizado foi mantido e nada foi refeito.";
 
-std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
 std::string Digitos(std::string_view texto) { return platform::OnlyDigits(texto); }
 
@@ -60,7 +58,7 @@ int EmissaoNfe::Inteiro(std::string_view campo, int padrao) const {
   if (v.IsNull()) return padrao;
   if (v.GetKind() == platform::db::Value::Kind::kInteger) return static_cast<int>(v.AsInteger());
   try {
-    return std::stoi(Aparar(Texto(campo)));
+    return std::stoi(platform::TrimSpaceCopy(Texto(campo)));
   } catch (const std::exception&) {
     return padrao;
   }
@@ -104,7 +102,7 @@ std::vector<int32_t> EmissaoNfe::EnviarSelecionadas(const std::vector<size_t>& m
         continue;
       }
       processadas.push_back(Inteiro("NTFI_ID"));
-      ultimoEnvio_.push_back(ResultadoEnvio{processadas.back(), Aparar(Texto("NTFI_NUMERO_NOTA")), false, {}, {}});
+      ultimoEnvio_.push_back(ResultadoEnvio{processadas.back(), platform::TrimSpaceCopy(Texto("NTFI_NUMERO_NOTA")), false, {}, {}});
       if (Inteiro("NTFI_SERIE_NOTA", -1) != serieNotas) {
         dm_.StatusNota("Editar");
         LogaFalha(std::string("NFe não Transmitida") + kCrLf +
@@ -131,7 +129,7 @@ std::vector<int32_t> EmissaoNfe::EnviarSelecionadas(const std::vector<size_t>& m
           if (!numero) {
             // Another workstation took the note first: it sends it; this one
             // sends nothing and keeps its hands off the row.
-            const std::string aviso = "A nota de " + Aparar(Texto("NTFI_DEST_NOME")) +
+            const std::string aviso = "A nota de " + platform::TrimSpaceCopy(Texto("NTFI_DEST_NOME")) +
                                       " já está sendo enviada por outra estação; nada foi enviado por esta estação.";
             ultimoEnvio_.back().motivo = aviso;
             dm_.DescartaNota();
@@ -256,7 +254,7 @@ void EmissaoNfe::EnviarNFCe(::nfe::TFiscalNFe& componente) {
   }
   componente.NotasFiscais().Clear();
   bool carregada = false;
-  const std::string arquivo = Aparar(Texto("NTFI_ARQUIVO_XML"));
+  const std::string arquivo = platform::TrimSpaceCopy(Texto("NTFI_ARQUIVO_XML"));
   if (preparada && !arquivo.empty() && !dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), "NTFI_XML").IsNull()) {
     const std::string caminho = dm_.UnLoadXML(arquivo, false);
     if (std::filesystem::exists(caminho)) {
@@ -324,11 +322,11 @@ void EmissaoNfe::EnviaEArmazena(::nfe::TFiscalNFe& componente, int modeloLote) {
   try {
     if (!componente.Enviar(lote, false, true, false)) throw std::runtime_error("Lote não autorizado");
   } catch (const ::nfe::EDigestNaoConfere& e) {
-    TdmNfe::LimpaArquivo(dm_.GetTempDir() + Aparar(Texto("NTFI_ARQUIVO_XML")));
+    TdmNfe::LimpaArquivo(dm_.GetTempDir() + platform::TrimSpaceCopy(Texto("NTFI_ARQUIVO_XML")));
     LogaFalha(::nfe::MensagemOutraVersaoAutorizada(e.Chave(), e.Protocolo()));
     return;
   } catch (const std::exception& e) {
-    TdmNfe::LimpaArquivo(dm_.GetTempDir() + Aparar(Texto("NTFI_ARQUIVO_XML")));
+    TdmNfe::LimpaArquivo(dm_.GetTempDir() + platform::TrimSpaceCopy(Texto("NTFI_ARQUIVO_XML")));
     // A refusal names its status before the reason ("204-Rejeição: ..."):
     // senders of the command mailbox act on the code.
     std::string motivo = e.what();
@@ -345,7 +343,7 @@ void EmissaoNfe::EnviaEArmazena(::nfe::TFiscalNFe& componente, int modeloLote) {
   linha.Set(r, "NTFI_ARQUIVO_XML", nome);
   dm_.LoadXML(nome, false);
   linha.Set(r, "NTFI_MOTIVO_NFE", Motivo(prot.xMotivo));
-  linha.Set(r, "NTFI_NUM_RECIBO_NFE", Aparar(componente.WebServices().Recepcao.Recibo));
+  linha.Set(r, "NTFI_NUM_RECIBO_NFE", platform::TrimSpaceCopy(componente.WebServices().Recepcao.Recibo));
   linha.Set(r, "NTFI_COD_STATUS", std::to_string(prot.cStat));
   linha.Set(r, "NTFI_NUM_PROTOCOLO_NFE", prot.nProt);
   // The receipt time of the authority and the emission time the document
@@ -404,7 +402,7 @@ std::string EmissaoNfe::ConsultaNFe() {
       // was checked against the one asked about by the query itself), and it
       // must be an authorisation of this very note.
       const ::nfe::TProcNFe& resposta = c.procNFe;
-      if (Aparar(resposta.nProt).empty() || !::nfe::TFiscalNFe::EhProcessada(resposta.cStat)) {
+      if (platform::TrimSpaceCopy(resposta.nProt).empty() || !::nfe::TFiscalNFe::EhProcessada(resposta.cStat)) {
         throw std::runtime_error("A resposta não traz o protocolo de autorização da nota (status do protocolo " +
                                  std::to_string(resposta.cStat) + ").");
       }
@@ -432,7 +430,7 @@ std::string EmissaoNfe::ConsultaNFe() {
         TdmNfe::LimpaArquivo(caminho);
         const std::string aviso = e.SemDigest() ? ::nfe::MensagemAutorizacaoSemDigest(e.Chave(), e.Protocolo())
                                                 : ::nfe::MensagemOutraVersaoAutorizada(e.Chave(), e.Protocolo());
-        outrasVersoes_.push_back("Nota " + Aparar(Texto("NTFI_NUMERO_NOTA")) + ":" + kCrLf + aviso);
+        outrasVersoes_.push_back("Nota " + platform::TrimSpaceCopy(Texto("NTFI_NUMERO_NOTA")) + ":" + kCrLf + aviso);
         throw OutraVersao(Linhas("Consulta NF-e Realizada", status, c.xMotivo, c.NFeChave(), c.Protocolo,
                                  c.DhRecbto) +
                           kCrLf + aviso);
@@ -547,7 +545,7 @@ bool EmissaoNfe::ConsultarSelecionadas(const std::vector<size_t>& marcadas) {
   const auto texto = [&](std::string_view campo) {
     const platform::db::Value& v = notas.Get(r, campo);
     if (v.IsNull()) return std::string();
-    return Aparar(v.GetKind() == platform::db::Value::Kind::kText ? v.AsText() : platform::db::FormatValue(v));
+    return platform::TrimSpaceCopy(v.GetKind() == platform::db::Value::Kind::kText ? v.AsText() : platform::db::FormatValue(v));
   };
   const bool nfce = texto("NTFI_TIPO_NFE") == "1";
   ::nfe::OpcoesDanfe opcoes;
@@ -575,7 +573,7 @@ std::string EmissaoNfe::GeraArquivosSelecionadas(const std::vector<size_t>& marc
   ::nfe::TFiscalNFe& componente = dm_.FiscalNFe();
   for (size_t linha : marcadas) {
     dm_.SetNotaAtual(linha);
-    if (dm_.cdsNotaFiscal.Get(linha, "NTFI_XML").IsNull() || Aparar(Texto("NTFI_ARQUIVO_XML")).empty()) continue;
+    if (dm_.cdsNotaFiscal.Get(linha, "NTFI_XML").IsNull() || platform::TrimSpaceCopy(Texto("NTFI_ARQUIVO_XML")).empty()) continue;
     if (!pdf) {
       (void)dm_.UnLoadXML(Texto("NTFI_ARQUIVO_XML"), false);
       continue;
@@ -618,7 +616,7 @@ EmissaoNfe::ImpressaoSelecionadas EmissaoNfe::ImprimirSelecionadas(const std::ve
     dm_.SetNotaAtual(linha);
     const int situacao = Inteiro("NTFI_SITUACAO_NFE", -1);
     if (situacao != 3 && situacao != 6) continue;
-    const std::string numero = Aparar(Texto("NTFI_NUMERO_NOTA"));
+    const std::string numero = platform::TrimSpaceCopy(Texto("NTFI_NUMERO_NOTA"));
     try {
       dm_.StatusNota("Editar");
       const std::string falha = ImprimirDanfeNFe();

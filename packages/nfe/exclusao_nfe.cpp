@@ -4,6 +4,7 @@
 #include <string>
 
 #include "nfe_component/webservices/web_services.h"
+#include "packages/nfe/textos_nfe.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/date_time.h"
 #include "platform/db/statement.h"
@@ -13,7 +14,6 @@ namespace packages::nfe {
 
 namespace {
 
-constexpr char kCrLf[] = "\r\n";
 
 int64_t Inteiro(const platform::db::Value& v, int64_t padrao) {
   if (v.IsNull()) return padrao;

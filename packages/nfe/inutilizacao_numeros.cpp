@@ -4,6 +4,7 @@
 #include <string>
 
 #include "nfe_component/webservices/web_services.h"
+#include "packages/nfe/textos_nfe.h"
 #include "platform/core/ascii_text.h"
 #include "platform/core/date_time.h"
 #include "platform/db/data_set.h"
@@ -15,7 +16,6 @@ namespace packages::nfe {
 
 namespace {
 
-constexpr char kCrLf[] = "\r\n";
 // The authority's answer to a range it had already voided.
 constexpr int kFaixaJaInutilizada = 563;
 
@@ -25,17 +25,11 @@ const platform::db::Value& Conf(const TdmNfe& dm, const char* coluna) {
   return dm.cdsConf_Nfe.Get(0, coluna);
 }
 
-std::string Texto(const platform::db::Value& v) {
-  if (v.IsNull()) return {};
-  if (v.GetKind() == platform::db::Value::Kind::kText) return v.AsText();
-  return platform::db::FormatValue(v);
-}
-
 std::optional<int64_t> Inteiro(const platform::db::Value& v) {
   if (v.IsNull()) return std::nullopt;
   if (v.GetKind() == platform::db::Value::Kind::kInteger) return v.AsInteger();
   try {
-    return std::stoll(std::string(platform::TrimSpace(Texto(v))));
+    return std::stoll(std::string(platform::TrimSpace(platform::db::FormatValue(v))));
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -66,7 +60,7 @@ DadosInutilizacao InutilizacaoNumeros::Preparar() {
   dm_.AtualizaConfigFiscal();
   if (AposConfigurar) AposConfigurar(dm_.FiscalNFe());
   DadosInutilizacao dados;
-  dados.cnpj = Texto(Conf(dm_, "CNFE_CNPJ"));
+  dados.cnpj = platform::db::FormatValue(Conf(dm_, "CNFE_CNPJ"));
   dados.modelo = "NF-e";
   dados.serie = SerieDoModelo(dados.modelo);
   dados.ano = std::stoi(platform::FormatDateTime("yyyy", platform::Now()));

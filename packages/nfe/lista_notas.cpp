@@ -11,12 +11,11 @@ namespace packages::nfe {
 
 namespace {
 
-std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
 }  // namespace
 
 std::string EntradaListaNota(std::string_view numero, std::string_view cliente) {
-  return Aparar(numero) + " - " + std::string(cliente);
+  return platform::TrimSpaceCopy(numero) + " - " + std::string(cliente);
 }
 
 std::optional<int64_t> NumeroDaEntrada(std::string_view entrada) {

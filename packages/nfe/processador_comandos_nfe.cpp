@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "packages/nfe/lista_notas.h"
+#include "packages/nfe/textos_nfe.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -11,7 +12,6 @@ namespace packages::nfe {
 
 namespace {
 
-constexpr char kNenhumaSelecionada[] = "Nenhuma Nota Fiscal foi selecionada";
 constexpr char kNaoTransmitida[] = "NFe não Transmitida";
 
 int64_t InteiroDe(const platform::db::Value& v, int64_t padrao) {

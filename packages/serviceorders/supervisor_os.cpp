@@ -10,7 +10,7 @@ namespace db = platform::db;
 
 namespace {
 
-std::string Trim(std::string_view s) {
+std::string SemEspacosNasPontas(std::string_view s) {
   size_t a = 0;
   size_t b = s.size();
   while (a < b && s[a] == ' ') ++a;
@@ -30,7 +30,7 @@ std::string Maiusculas(std::string_view s) {
 }  // namespace
 
 bool VerificaSupervisor(TFuncoes& f, std::string_view login, std::string_view senha, int32_t direito) {
-  if (Trim(login).empty() || senha.empty()) return false;
+  if (SemEspacosNasPontas(login).empty() || senha.empty()) return false;
   bool autorizado = false;
   try {
     const platform::TDateTime hoje = TFuncoes::DataServidor(*f.Conexao(), false);
@@ -41,14 +41,14 @@ bool VerificaSupervisor(TFuncoes& f, std::string_view login, std::string_view se
                             " WHERE U.USER_LOGIN = :LOGIN"
                             " AND (U.USER_VALIDADE_SENHA >= :HOJE OR U.USER_NUNCA_EXPIRA = 0)"
                             " AND U.USER_ATIVO = 1 AND E.USEP_EMPR_ID = :EMPRESA");
-      usuario.Set("LOGIN", Trim(login));
+      usuario.Set("LOGIN", SemEspacosNasPontas(login));
       usuario.Set("HOJE", db::Timestamp{hoje});
       usuario.Set("EMPRESA", f.Emp_ID());
       usuario.Execute();
       if (!usuario.Fetch()) return;
       const int64_t id = usuario.GetInt64(0).value_or(0);
-      const std::string armazenada = Trim(usuario.GetText(1).value_or(""));
-      if (armazenada.empty() || armazenada != Trim(TFuncoes::Criptografar(Maiusculas(senha)))) return;
+      const std::string armazenada = SemEspacosNasPontas(usuario.GetText(1).value_or(""));
+      if (armazenada.empty() || armazenada != SemEspacosNasPontas(TFuncoes::Criptografar(Maiusculas(senha)))) return;
       db::Statement menu(t,
                          "SELECT M.USRM_ID FROM USUARIO_M M INNER JOIN USUARIO U ON M.USRM_USER_ID = U.USER_ID"
                          " WHERE M.USRM_USER_ID = :USUARIO AND M.USRM_EMPR_ID = :EMPRESA AND M.USRM_MENU_ID = :MENU");

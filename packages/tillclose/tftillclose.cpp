@@ -20,7 +20,7 @@ namespace packages::tillclose {
 
 namespace {
 
-constexpr char kCR[] = "\r";
+constexpr char kQuebraDeLinha[] = "\r";
 constexpr char kSemCaixa[] = "Não existe um caixa aberto !";
 constexpr char kMoeda[] = ",0.00";
 // The history's totals are a currency field: they read in reais.
@@ -170,7 +170,7 @@ void Tftillclose::btnOKClick() {
   std::string mensagem;
   const double valor = caixaAberto_.size() > 3 ? TFuncoes::ConverteStrToFloat(caixaAberto_[3]) : 0;
   if (dm_->FecharCaixa(caixaAberto_, valor, mensagem)) {
-    f.Alerta("Caixa fechado com sucesso!" + (mensagem.empty() ? std::string() : std::string(kCR) + kCR + mensagem), 1);
+    f.Alerta("Caixa fechado com sucesso!" + (mensagem.empty() ? std::string() : std::string(kQuebraDeLinha) + kQuebraDeLinha + mensagem), 1);
   } else {
     f.Alerta(mensagem, 2);
   }

@@ -21,7 +21,7 @@ namespace packages::tillopen {
 
 namespace {
 
-constexpr char kCR[] = "\r";
+constexpr char kQuebraDeLinha[] = "\r";
 
 std::string Moeda(double valor) { return platform::db::FormatDisplay(platform::db::Value(valor), "R$ ,0.00"); }
 
@@ -151,8 +151,8 @@ void Tftillopen::btnOKClick() {
   const double valor = TFuncoes::ConverteStrToFloat(edtFundo_->text().toStdString());
 
   if (VerificaCaixaAberto()) {
-    f.Alerta(std::string("I N F O R M A Ç Ã O ! ! !") + kCR + kCR + "Já consta um caixa aberto para este terminal:" +
-                 kCR + lblCaixa_->text().toStdString() + kCR + lblInfo_->text().toStdString() + kCR +
+    f.Alerta(std::string("I N F O R M A Ç Ã O ! ! !") + kQuebraDeLinha + kQuebraDeLinha + "Já consta um caixa aberto para este terminal:" +
+                 kQuebraDeLinha + lblCaixa_->text().toStdString() + kQuebraDeLinha + lblInfo_->text().toStdString() + kQuebraDeLinha +
                  lblUsuario_->text().toStdString(),
              0);
     accept();
@@ -161,14 +161,14 @@ void Tftillopen::btnOKClick() {
 
   // A fund without its account is refused before the balance is asked of Omie.
   if (std::string falta; !dm_->ContaDoFundo(valor, falta)) {
-    f.Alerta(std::string("Erro ao abrir o caixa!") + kCR + kCR + falta, 1);
+    f.Alerta(std::string("Erro ao abrir o caixa!") + kQuebraDeLinha + kQuebraDeLinha + falta, 1);
     return;
   }
 
   std::string erro;
   const double saldo = dm_->RetornaValorSaldoUltimoLivroCaixa(valor, erro);
   if (!erro.empty() && dm_->OmieAtivo()) {
-    f.Alerta(valor > 0 ? std::string("Não é possível abrir o Caixa com saldo sem conexão com Omie.") + kCR + kCR + erro
+    f.Alerta(valor > 0 ? std::string("Não é possível abrir o Caixa com saldo sem conexão com Omie.") + kQuebraDeLinha + kQuebraDeLinha + erro
                        : erro,
              0);
     return;
@@ -178,13 +178,13 @@ void Tftillopen::btnOKClick() {
     if (dm_->PermiteValorNegativoCentroDeCusto()) {
       if (f.Alerta(std::string("Saldo no livro caixa insuficiente para esta movimentação, se realizada, seu saldo "
                                "ficará negativo. ") +
-                       kCR + "Deseja continuar ?",
+                       kQuebraDeLinha + "Deseja continuar ?",
                    0, true) != platform::kMrYes) {
         return;
       }
     } else {
-      f.Alerta(std::string("ATENÇÃO") + kCR + kCR + kCR + "Saldo no livro caixa insuficiente!" + kCR +
-                   "Saldo em caixa: " + Moeda(saldo) + kCR + kCR + "Não é possivel abrir o caixa com este valor!",
+      f.Alerta(std::string("ATENÇÃO") + kQuebraDeLinha + kQuebraDeLinha + kQuebraDeLinha + "Saldo no livro caixa insuficiente!" + kQuebraDeLinha +
+                   "Saldo em caixa: " + Moeda(saldo) + kQuebraDeLinha + kQuebraDeLinha + "Não é possivel abrir o caixa com este valor!",
                0);
       return;
     }
@@ -199,7 +199,7 @@ void Tftillopen::btnOKClick() {
     f.BuscaGenerica(f.Emp_ID(), 517, 2, p1, p2, p3, n1, n2, n3);
     if (TFuncoes::ConverteStrToFloat(n1) != 1) {
       f.Alerta(std::string("Não está permitida a reabertura de caixa em terminais diferentes para esta empresa !") +
-                   kCR + "Não é possível reabrir !",
+                   kQuebraDeLinha + "Não é possível reabrir !",
                1);
       return;
     }
@@ -219,7 +219,7 @@ void Tftillopen::btnOKClick() {
     f.Alerta("Caixa aberto!", 1);
     accept();
   } else {
-    f.Alerta(std::string("Erro ao abrir o caixa!") + kCR + kCR + mensagem, 1);
+    f.Alerta(std::string("Erro ao abrir o caixa!") + kQuebraDeLinha + kQuebraDeLinha + mensagem, 1);
   }
 }
 

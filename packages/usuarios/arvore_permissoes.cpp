@@ -16,7 +16,6 @@ namespace db = platform::db;
 
 namespace {
 
-std::string Texto(const db::Value& v) { return v.IsNull() ? std::string() : db::FormatValue(v); }
 int32_t Inteiro(const db::Value& v) { return v.IsNull() ? 0 : static_cast<int32_t>(v.AsInteger()); }
 
 }  // namespace
@@ -45,14 +44,14 @@ void ArvorePermissoes::Carrega() {
       Lida l;
       l.entrada.id = Inteiro(s.Get(0));
       l.entrada.pai = Inteiro(s.Get(1));
-      l.codigo = Texto(s.Get(2));
-      l.descricaoCifrada = Texto(s.Get(3));
+      l.codigo = platform::db::FormatValue(s.Get(2));
+      l.descricaoCifrada = platform::db::FormatValue(s.Get(3));
       l.marcador = l.descricaoCifrada == marcaV || l.descricaoCifrada == marcaH;
       l.entrada.descricao = TFuncoes::Criptografar(l.descricaoCifrada);
-      l.entrada.temPacote = !Texto(s.Get(4)).empty();
+      l.entrada.temPacote = !platform::db::FormatValue(s.Get(4)).empty();
       l.doProduto = s.Get(5).AsInteger() > 0;
       l.ativa = Inteiro(s.Get(6)) == 1;
-      l.entrada.parametro = Texto(s.Get(7));
+      l.entrada.parametro = platform::db::FormatValue(s.Get(7));
       lidas.push_back(std::move(l));
     }
   });

@@ -34,8 +34,6 @@ std::string Maiusculas(std::string_view texto) {
   return s;
 }
 
-std::string TextoDe(const db::Value& v) { return v.IsNull() ? std::string() : db::FormatValue(v); }
-
 void Parametros(db::Statement& s, const db::Params& params) {
   for (const auto& [nome, valor] : params) s.Set(nome, valor);
 }
@@ -157,7 +155,7 @@ ConsultaUsuarios TdmUsuario::GeraSQL() {
     db::Statement s(t, sqlGrupo);
     Parametros(s, {{"USR_ID", logado}});
     s.Execute();
-    if (s.Fetch()) par2 = Aparado(TextoDe(s.Get(0)));
+    if (s.Fetch()) par2 = Aparado(platform::db::FormatValue(s.Get(0)));
   });
 
   // Only group 99 hides its members: a user without a group (or whose group
@@ -190,10 +188,10 @@ std::vector<UsuarioRelatorio> TdmUsuario::RelatorioUsuarios() {
   for (size_t r = 0; r < cdsUsuarios_.RowCount(); ++r) {
     UsuarioRelatorio u;
     u.id = static_cast<int32_t>(InteiroDe(cdsUsuarios_.Get(r, "USER_ID")));
-    u.nome = Aparado(TextoDe(cdsUsuarios_.Get(r, "USER_NOME_COMPLETO")));
-    u.login = Aparado(TextoDe(cdsUsuarios_.Get(r, "USER_LOGIN")));
-    u.grupo = Aparado(TextoDe(cdsUsuarios_.Get(r, "GENE_DESCR")));
-    u.perfil = Aparado(TextoDe(cdsUsuarios_.Get(r, "PERF_DESCRICAO")));
+    u.nome = Aparado(platform::db::FormatValue(cdsUsuarios_.Get(r, "USER_NOME_COMPLETO")));
+    u.login = Aparado(platform::db::FormatValue(cdsUsuarios_.Get(r, "USER_LOGIN")));
+    u.grupo = Aparado(platform::db::FormatValue(cdsUsuarios_.Get(r, "GENE_DESCR")));
+    u.perfil = Aparado(platform::db::FormatValue(cdsUsuarios_.Get(r, "PERF_DESCRICAO")));
     u.ativo = InteiroDe(cdsUsuarios_.Get(r, "USER_ATIVO")) == 1;
     posicao.emplace(u.id, usuarios.size());
     usuarios.push_back(std::move(u));
@@ -214,7 +212,7 @@ std::vector<UsuarioRelatorio> TdmUsuario::RelatorioUsuarios() {
       std::vector<EmpresaItem>& empresas = usuarios[achado->second].empresas;
       // One row per company, however many times the user holds it.
       if (!empresas.empty() && empresas.back().id == empresa) continue;
-      empresas.push_back({empresa, std::to_string(empresa) + " - " + Aparado(TextoDe(s.Get(2)))});
+      empresas.push_back({empresa, std::to_string(empresa) + " - " + Aparado(platform::db::FormatValue(s.Get(2)))});
     }
   });
   return usuarios;
@@ -295,7 +293,7 @@ void TdmUsuario::AtribuiEmpresa(int32_t empresa) {
     db::Statement s(t, "SELECT EMPR_RAZAO_SOCIAL FROM EMPRESA WHERE EMPR_ID = :EMPR_ID");
     Parametros(s, {{"EMPR_ID", empresa}});
     s.Execute();
-    if (s.Fetch()) razao = TextoDe(s.Get(0));
+    if (s.Fetch()) razao = platform::db::FormatValue(s.Get(0));
   });
   const size_t row = cdsEmpr_Usuario.Append();
   cdsEmpr_Usuario.Set(row, "USEP_ID", funcoes_.ObterSequenciaId("USUARIO_EMPR", "0"));
@@ -354,7 +352,7 @@ std::vector<EmpresaItem> TdmUsuario::EmpresasDisponiveis() {
     s.Execute();
     while (s.Fetch()) {
       const auto id = static_cast<int32_t>(InteiroDe(s.Get(0)));
-      empresas.push_back({id, std::to_string(id) + " - " + TextoDe(s.Get(1))});
+      empresas.push_back({id, std::to_string(id) + " - " + platform::db::FormatValue(s.Get(1))});
     }
   });
   return empresas;
@@ -365,7 +363,7 @@ std::vector<EmpresaItem> TdmUsuario::EmpresasAutorizadas() const {
   if (!cdsEmpr_Usuario.IsOpen()) return empresas;
   for (size_t row = 0; row < cdsEmpr_Usuario.RowCount(); ++row) {
     const auto id = static_cast<int32_t>(InteiroDe(cdsEmpr_Usuario.Get(row, "USEP_EMPR_ID")));
-    empresas.push_back({id, std::to_string(id) + " - " + Aparado(TextoDe(cdsEmpr_Usuario.Get(row, "EMPR_RAZAO_SOCIAL")))});
+    empresas.push_back({id, std::to_string(id) + " - " + Aparado(platform::db::FormatValue(cdsEmpr_Usuario.Get(row, "EMPR_RAZAO_SOCIAL")))});
   }
   std::sort(empresas.begin(), empresas.end(), [](const EmpresaItem& a, const EmpresaItem& b) { return a.id < b.id; });
   return empresas;
@@ -380,7 +378,7 @@ std::string Primeiro(TFuncoes& f, const std::string& sql, const db::Params& para
     db::Statement s(t, sql);
     Parametros(s, params);
     s.Execute();
-    if (s.Fetch()) valor = TextoDe(s.Get(0));
+    if (s.Fetch()) valor = platform::db::FormatValue(s.Get(0));
   });
   return valor;
 }
@@ -450,7 +448,7 @@ std::optional<std::string> TdmUsuario::NomeUsuario(int32_t userId) {
     db::Statement s(t, "SELECT USER_NOME_COMPLETO FROM USUARIO WHERE USER_ID = :USER_ID");
     Parametros(s, {{"USER_ID", userId}});
     s.Execute();
-    if (s.Fetch()) nome = Aparado(TextoDe(s.Get(0)));
+    if (s.Fetch()) nome = Aparado(platform::db::FormatValue(s.Get(0)));
   });
   return nome;
 }
@@ -478,7 +476,7 @@ std::string TdmUsuario::SenhaArmazenada(std::string_view senha) {
 }
 
 bool TdmUsuario::Valida(const EdicaoUsuario& edicao) {
-  const auto campo = [&](std::string_view nome) { return Aparado(TextoDe(cdsUsuario.Get(0, nome))); };
+  const auto campo = [&](std::string_view nome) { return Aparado(platform::db::FormatValue(cdsUsuario.Get(0, nome))); };
   const auto recusa = [&](Recusa r, const std::string& mensagem, int tipo, std::string nomeCampo = {}) {
     recusa_ = r;
     campoRecusado_ = std::move(nomeCampo);
@@ -503,7 +501,7 @@ bool TdmUsuario::Valida(const EdicaoUsuario& edicao) {
   }
   if (cdsConf_Usuario.IsOpen() && cdsConf_Usuario.RowCount() > 0) {
     for (const char* f : {"CONF_USUARIO", "CONF_EMAIL_RESPOSTA", "CONF_EMAIL_COPIA"}) {
-      if (!ValidaEmail(TextoDe(cdsConf_Usuario.Get(0, f)))) return recusa(Recusa::kEmail, "E-mail inválido!", kInformacao, f);
+      if (!ValidaEmail(platform::db::FormatValue(cdsConf_Usuario.Get(0, f)))) return recusa(Recusa::kEmail, "E-mail inválido!", kInformacao, f);
     }
   }
   return true;
@@ -564,7 +562,7 @@ bool TdmUsuario::Salvar(const EdicaoUsuario& edicao) {
   // and looked up trimmed where the user signs (the supervisor check), so a
   // blank kept at its start would leave a login nobody can type.
   // (Trailing blanks are the fixed-width column's own.)
-  const std::string login = TextoDe(cdsUsuario.Get(0, "USER_LOGIN"));
+  const std::string login = platform::db::FormatValue(cdsUsuario.Get(0, "USER_LOGIN"));
   if (!login.empty() && login.front() == ' ') {
     cdsUsuario.Edit(0);
     cdsUsuario.Set(0, "USER_LOGIN", Aparado(login));

@@ -19,7 +19,7 @@ constexpr int kProfundidadeMaxima = 64;
 
 const char* const kAtribuir = "Ocorreu um erro ao tentar atribuir esta permissão a este usuário.\r\n\r\n[";
 
-int32_t Inteiro(const db::Value& v) { return v.IsNull() ? 0 : static_cast<int32_t>(v.AsInteger()); }
+int32_t InteiroDoValor(const db::Value& v) { return v.IsNull() ? 0 : static_cast<int32_t>(v.AsInteger()); }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ std::vector<int32_t> PermissoesOS::Filhos(int32_t entrada) {
   dm_.Funcoes().EmTransacao([&](db::Transaction& t) {
     db::Statement s(t, sql);
     s.Execute();
-    while (s.Fetch()) filhos.push_back(Inteiro(s.Get(0)));
+    while (s.Fetch()) filhos.push_back(InteiroDoValor(s.Get(0)));
   });
   return filhos;
 }
@@ -70,7 +70,7 @@ void PermissoesOS::Adiciona(std::vector<NoPermissao>& nos, int32_t pai, bool doU
     s.Execute();
     while (s.Fetch()) {
       NoPermissao no;
-      no.id = Inteiro(s.Get(0));
+      no.id = InteiroDoValor(s.Get(0));
       no.descricao = s.Get(1).IsNull() ? std::string() : TFuncoes::Criptografar(s.Get(1).AsText());
       if (pai == 0 && no.id != kRaizOS) continue;
       lidos.push_back(std::move(no));
@@ -127,7 +127,7 @@ int32_t PermissoesOS::PermissaoTemPai(int32_t entrada) {
   dm_.Funcoes().EmTransacao([&](db::Transaction& t) {
     db::Statement s(t, sql);
     s.Execute();
-    if (s.Fetch()) pai = Inteiro(s.Get(0));
+    if (s.Fetch()) pai = InteiroDoValor(s.Get(0));
   });
   return pai;
 }

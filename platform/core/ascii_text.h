@@ -17,6 +17,8 @@ bool IsAsciiSpace(char c);
 
 // `text` without leading and trailing white space as IsAsciiSpace sees it.
 std::string_view TrimSpace(std::string_view text);
+// TrimSpace as a string of its own, for a result kept beyond `text`.
+inline std::string TrimSpaceCopy(std::string_view text) { return std::string(TrimSpace(text)); }
 
 // `text` without leading and trailing spaces and tabs only; line breaks and
 // other control characters stay (ini lines, settings, HTTP header fields).

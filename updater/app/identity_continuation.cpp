@@ -13,7 +13,7 @@ namespace updater::app {
 
 namespace {
 
-constexpr size_t kMaxNameLength = 63;
+constexpr size_t kMaxIdentityNameLength = 63;
 
 struct ColunaDeIdentidade {
   std::string nome;
@@ -28,14 +28,14 @@ std::string Nome(const platform::db::Connection& connection, const std::string& 
     for (char c : nome) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + "\"";
   }
-  if (!platform::db::IsPlainIdentifier(nome, kMaxNameLength))
+  if (!platform::db::IsPlainIdentifier(nome, kMaxIdentityNameLength))
     throw std::runtime_error("Nome que um comando do dialeto 1 não escreve: " + nome);
   return nome;
 }
 
 // The name as the system tables hold it: a plain name in capitals.
 std::string NomeGuardado(const std::string& nome) {
-  return platform::db::IsPlainIdentifier(nome, kMaxNameLength) ? platform::ToUpper(nome) : nome;
+  return platform::db::IsPlainIdentifier(nome, kMaxIdentityNameLength) ? platform::ToUpper(nome) : nome;
 }
 
 std::vector<ColunaDeIdentidade> Identidades(platform::db::Transaction& transaction, const std::string& tabela) {

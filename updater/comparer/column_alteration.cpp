@@ -11,7 +11,7 @@ namespace updater::comparer {
 
 namespace {
 
-bool OldServer(const TCustomDBComparer& comparer) {
+bool OldServerOffFb3Road(const TCustomDBComparer& comparer) {
   TIBSQLServerVersionType v = comparer.IBServerOptions().GetSQLServerVersion();
   return (v == st_InterBase_4x || v == st_InterBase_5x) && !Firebird3Road(comparer);
 }
@@ -19,10 +19,6 @@ bool OldServer(const TCustomDBComparer& comparer) {
 bool Fb2x(const TCustomDBComparer& comparer) {
   TIBSQLServerVersionType v = comparer.IBServerOptions().GetSQLServerVersion();
   return v == st_Firebird_20 || v == st_Firebird_21 || v == st_Firebird_25;
-}
-
-TStatement* Alter(TCustomDBComparer& comparer, TTblData& table, TFldData& column, const std::string& sql) {
-  return StepStatement(comparer, sql, stStatement, column.GetName(), dboField, odbAlter, table.GetName());
 }
 
 std::string Where(const std::string& table, const std::string& column) {
@@ -216,7 +212,7 @@ void SwapColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldD
   if (!m.Nullable) variable += " NOT NULL";
   StepComment(comparer, t, "Rebuild column " + qt + "." + qc + ": " + from + " -> " + to);
   // The check comes first: a refusal leaves the column and its dependants.
-  TStatement* check = Alter(comparer, table, m,
+  TStatement* check = AlterColumnStep(comparer, table, m,
                             std::string(kNarrowingCheckMark) + " " + QuotedStr(table.GetName() + "." + m.GetName()) +
                                 " " + QuotedStr(to) + " */" + kCrLf + "EXECUTE BLOCK AS" + kCrLf +
                                 "DECLARE VARIABLE V " + variable + ";" + kCrLf + "BEGIN" + kCrLf + "  FOR SELECT " + qc +
@@ -226,14 +222,14 @@ void SwapColumn(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldD
   for (TDbObj* column : readers.added) column->DropDependDef();
   t.DropDependents();
   LoosenTypeOfParameters(comparer, table, t);
-  TStatement* rebuild = Alter(comparer, table, m, RebuildBlock(comparer, table, m, "ALTER TABLE " + qt + " ADD " + shape.GetCreateSQL()));
+  TStatement* rebuild = AlterColumnStep(comparer, table, m, RebuildBlock(comparer, table, m, "ALTER TABLE " + qt + " ADD " + shape.GetCreateSQL()));
   rebuild->Terminator = "^";
   int position = 1;
   for (const auto& column : table.Fields()) {
     if (column.get() == &m) break;
     ++position;
   }
-  TStatement* last = Alter(comparer, table, m,
+  TStatement* last = AlterColumnStep(comparer, table, m,
                            "ALTER TABLE " + qt + " ALTER COLUMN " + qc + " POSITION " + std::to_string(position));
   StepNote(comparer, "DataType conversion: " + from + " -> " + to + " (column rebuilt)" +
                          Suffix(table.GetName(), m.GetName()),
@@ -267,19 +263,19 @@ void ConvertColumnBySystemTables(TCustomDBComparer& comparer, TTblData& table, T
     temp.Assign(m);
     temp.SetName("IBCTEMP");
     temp.OwnerObject = &table;
-    Alter(comparer, table, m, "Alter Table " + qt + " ADD " + temp.GetCreateSQL());
-    TStatement* st = Alter(comparer, table, m,
+    AlterColumnStep(comparer, table, m, "Alter Table " + qt + " ADD " + temp.GetCreateSQL());
+    TStatement* st = AlterColumnStep(comparer, table, m,
                            "Update Rdb$Relation_Fields Set Rdb$Field_Source=" + std::string(kCrLf) +
                                "(Select R.Rdb$Field_Source from Rdb$Relation_Fields R" + kCrLf +
                                "where R.Rdb$Relation_Name = " + QuotedStr(tn) + " and R.Rdb$Field_Name='IBCTEMP')" + kCrLf +
                                "WHERE RDB$FIELD_NAME=" + QuotedStr(cn) + " AND RDB$RELATION_NAME=" + QuotedStr(tn));
-    Alter(comparer, table, m, "Alter Table " + qt + " DROP IBCTEMP");
+    AlterColumnStep(comparer, table, m, "Alter Table " + qt + " DROP IBCTEMP");
     StepNote(comparer, "Domain > SimpleType conversion", st);
     table.MarkViewsChanged();
     return;
   }
   if (mDomain && !tDomain) {
-    TStatement* st = Alter(comparer, table, m,
+    TStatement* st = AlterColumnStep(comparer, table, m,
                            "Update rdb$Relation_Fields set Rdb$Field_Source = " + QuotedStr(m.DomainName) + kCrLf +
                                "WHERE RDB$FIELD_NAME=" + QuotedStr(cn) + " AND RDB$RELATION_NAME=" + QuotedStr(tn));
     StepNote(comparer, "SimpleType > Domain conversion", st);
@@ -345,22 +341,22 @@ void ConvertColumnBySystemTables(TCustomDBComparer& comparer, TTblData& table, T
     }
     default: break;
   }
-  TStatement* last = sql.empty() ? nullptr : Alter(comparer, table, m, sql);
+  TStatement* last = sql.empty() ? nullptr : AlterColumnStep(comparer, table, m, sql);
   bool written = last != nullptr;
   const bool numeric = [](const TFldData& c) { return c.DataType == kDtNumeric || c.DataType == kDtDecimal; }(m) &&
                        (t.DataType == kDtNumeric || t.DataType == kDtDecimal);
   if (numeric && m.Scale != t.Scale)
-    last = Alter(comparer, table, m,
+    last = AlterColumnStep(comparer, table, m,
                  "UPDATE RDB$FIELDS SET RDB$FIELD_SCALE = " + std::to_string(-m.Scale) + kCrLf + QuotedWhere(tn, cn) + kCrLf);
   if (numeric && m.Precision != t.Precision)
-    last = Alter(comparer, table, m,
+    last = AlterColumnStep(comparer, table, m,
                  "UPDATE RDB$FIELDS SET RDB$FIELD_PRECISION = " + std::to_string(m.Precision) + kCrLf + QuotedWhere(tn, cn) +
                      kCrLf);
   if (m.ArrayBoundsDiffer(t)) {
     if (m.Dimensions.size() == t.Dimensions.size()) {
       for (size_t d = 0; d < m.Dimensions.size(); ++d) {
         if (m.Dimensions[d] == t.Dimensions[d]) continue;
-        last = Alter(comparer, table, m,
+        last = AlterColumnStep(comparer, table, m,
                      "update rdb$field_dimensions set rdb$lower_bound = " + std::to_string(m.Dimensions[d].first) +
                          ", rdb$upper_bound = " + std::to_string(m.Dimensions[d].second) + kCrLf +
                          "where rdb$field_name = (select rdb$field_source from rdb$relation_fields" + kCrLf +
@@ -411,7 +407,7 @@ void ChangeColumnType(TCustomDBComparer& comparer, TTblData& table, TFldData& m,
       if (m.ArrayBoundsDiffer(t))
         written = StepComment(comparer, t, "Array conversion not supported:" + std::string(kCrLf) + alter);
       else
-        written = Alter(comparer, table, m, alter);
+        written = AlterColumnStep(comparer, table, m, alter);
     }
   }
   StepNote(comparer, "DataType conversion: " + t.GetTypeSQL() + " -> " + built + Suffix(table.GetName(), m.GetName()),
@@ -443,9 +439,9 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
     SwapColumn(comparer, table, m, t, t.GetTypeSQL(), m.GetTypeSQL());
   } else if (m.GetTypeSQL() == t.GetTypeSQL() || m.IsComputed() || m.DataType == kDtDomain) {
     if (m.DataType == kDtDomain && t.DataType == kDtDomain && m.DomainName != t.DomainName) {
-      if (OldServer(comparer) || allow) {
+      if (OldServerOffFb3Road(comparer) || allow) {
         if (CanModifySystemTables(comparer)) {
-          TStatement* st = Alter(comparer, table, m,
+          TStatement* st = AlterColumnStep(comparer, table, m,
                                  "UPDATE RDB$RELATION_FIELDS SET RDB$FIELD_SOURCE=" + QuotedStr(m.DomainName) +
                                      " WHERE RDB$FIELD_NAME=" + QuotedStr(cn) + " AND RDB$RELATION_NAME=" + QuotedStr(tn) + kCrLf);
           StepNote(comparer, "DataType conversion: replace DOMAIN /" + tn + " (" + cn + ")/", st);
@@ -469,10 +465,10 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
       StepComment(comparer, m, "Alter Field (Length): from " + std::to_string(t.Length) + " to " +
                                    std::to_string(m.Length) + "...");
       flag = true;
-      if (!OldServer(comparer)) {
+      if (!OldServerOffFb3Road(comparer)) {
         ChangeColumnType(comparer, table, m, t);
       } else if (CanModifySystemTables(comparer)) {
-        TStatement* st = Alter(comparer, table, m,
+        TStatement* st = AlterColumnStep(comparer, table, m,
                                "UPDATE RDB$FIELDS SET RDB$FIELD_LENGTH=" + std::to_string(m.ByteLength) + ", " +
                                    "RDB$CHARACTER_LENGTH=" + std::to_string(m.Length) + kCrLf +
                                    "  WHERE RDB$FIELD_NAME=(SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS" + kCrLf +
@@ -489,13 +485,13 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
       if (m.CharSet.empty() || m.CharSet == "NONE") {
         if (t.CharSet != "NONE") {
           t.DropDependents();
-          st = Alter(comparer, table, m,
+          st = AlterColumnStep(comparer, table, m,
                      "UPDATE RDB$FIELDS SET RDB$Character_Set_ID = NULL" + where + "  WHERE RDB$RELATION_NAME=" +
                          QuotedStr(tn) + " and RDB$FIELD_NAME=" + QuotedStr(cn) + ")" + kCrLf);
         }
       } else {
         t.DropDependents();
-        st = Alter(comparer, table, m,
+        st = AlterColumnStep(comparer, table, m,
                    "UPDATE RDB$FIELDS SET RDB$Character_Set_ID =" + std::string(kCrLf) +
                        "(Select C.Rdb$Character_Set_ID from Rdb$Character_Sets C" + kCrLf +
                        "where C.Rdb$Character_Set_Name=" + QuotedStr(m.CharSet) + ")" + where +
@@ -512,7 +508,7 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
     // turn it into a floating type either.
     const bool dialect1 = comparer.IBServerOptions().SQLDialect() == 1;
     auto timestamp = [dialect1](int c) { return c == kDtTimestamp || (dialect1 && c == kDtDate); };
-    if (OldServer(comparer)) {
+    if (OldServerOffFb3Road(comparer)) {
       if (allow || cmp >= 0) ConvertColumnBySystemTables(comparer, table, m, t);
     } else if ((floating(m.DataType) && timestamp(t.DataType)) || (floating(t.DataType) && timestamp(m.DataType))) {
       ConvertColumnBySystemTables(comparer, table, m, t);
@@ -533,7 +529,7 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
     const std::string where = "  WHERE RDB$FIELD_NAME=" + QuotedStr(cn) + " AND RDB$RELATION_NAME=" + QuotedStr(tn) + kCrLf;
     TStatement* st = nullptr;
     if (!m.Collation.empty()) {
-      st = Alter(comparer, table, m,
+      st = AlterColumnStep(comparer, table, m,
                  "UPDATE RDB$RELATION_FIELDS SET RDB$Collation_ID =" + std::string(kCrLf) +
                      "(Select C.Rdb$Collation_ID from Rdb$Collations C" + kCrLf +
                      "where C.Rdb$Collation_Name=" + QuotedStr(m.Collation) + kCrLf +
@@ -542,7 +538,7 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
                      QuotedStr(m.GetEffectiveCharSet()) + "))" + kCrLf + where);
       StepNote(comparer, "DataType conversion: Collation difference (replace)" + Suffix(tn, cn), st);
     } else {
-      st = Alter(comparer, table, m, "UPDATE RDB$RELATION_FIELDS SET RDB$Collation_ID = Null" + std::string(kCrLf) + where);
+      st = AlterColumnStep(comparer, table, m, "UPDATE RDB$RELATION_FIELDS SET RDB$Collation_ID = Null" + std::string(kCrLf) + where);
       StepNote(comparer, "DataType conversion: Collation difference (clear)" + Suffix(tn, cn), st);
     }
     table.MarkViewsChanged();
@@ -554,7 +550,7 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
         KeepColumn(comparer, table, m, t);
       } else if (CanModifySystemTables(comparer)) {
         StepNote(comparer, "DataType conversion: Blob SUB_TYPE" + Suffix(tn, cn),
-                 Alter(comparer, table, m, "UPDATE RDB$FIELDS SET RDB$FIELD_SUB_TYPE = " + std::to_string(m.SubType) +
+                 AlterColumnStep(comparer, table, m, "UPDATE RDB$FIELDS SET RDB$FIELD_SUB_TYPE = " + std::to_string(m.SubType) +
                                                Where(tn, cn) + kCrLf));
       }
     }
@@ -563,7 +559,7 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
         KeepColumn(comparer, table, m, t);
       } else if (CanModifySystemTables(comparer)) {
         StepNote(comparer, "DataType conversion: Blob SEGMENT_SIZE" + Suffix(tn, cn),
-                 Alter(comparer, table, m, "UPDATE RDB$FIELDS SET RDB$SEGMENT_LENGTH = " +
+                 AlterColumnStep(comparer, table, m, "UPDATE RDB$FIELDS SET RDB$SEGMENT_LENGTH = " +
                                                std::to_string(m.SegmentSize) + Where(tn, cn) + kCrLf));
       }
     }
@@ -578,10 +574,10 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
       // The engine checks the stored values: over NULLs the statement fails
       // with its own message instead of leaving a constraint that lies.
       flag = true;
-      Alter(comparer, table, m, "ALTER TABLE " + qt + " ALTER COLUMN " + qc + (m.Nullable ? " DROP NOT NULL" : " SET NOT NULL"));
+      AlterColumnStep(comparer, table, m, "ALTER TABLE " + qt + " ALTER COLUMN " + qc + (m.Nullable ? " DROP NOT NULL" : " SET NOT NULL"));
     } else if (CanModifySystemTables(comparer)) {
       flag = true;
-      TStatement* st = Alter(comparer, table, m,
+      TStatement* st = AlterColumnStep(comparer, table, m,
                              std::string("UPDATE RDB$RELATION_FIELDS SET RDB$NULL_FLAG = ") + (m.Nullable ? "NULL" : "1") +
                                  " WHERE RDB$FIELD_NAME=" + QuotedStr(cn) + " AND RDB$RELATION_NAME=" + QuotedStr(tn) + kCrLf);
       StepNote(comparer, "DataType conversion: Nullable difference" + Suffix(tn, cn), st);
@@ -591,7 +587,7 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
   if (m.GetDefaultValue() != t.GetDefaultValue() && !m.IsComputed()) {
     if (fb3 || Fb2x(comparer)) {
       t.DropDependents();
-      Alter(comparer, table, m,
+      AlterColumnStep(comparer, table, m,
             "ALTER TABLE " + qt + " ALTER COLUMN " + qc + " " +
                 (m.GetDefaultValue().empty() ? std::string("DROP DEFAULT") : "SET DEFAULT " + EndingItsLine(m.GetDefaultValue())));
     } else if (CanModifySystemTables(comparer)) {
@@ -602,16 +598,16 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
         temp.Assign(m);
       temp.DefaultValue = m.GetDefaultValue();
       temp.SetName("IBCXXX");
-      Alter(comparer, table, m, "CREATE DOMAIN " + temp.GetCreateSQL());
-      TStatement* st = Alter(comparer, table, m,
+      AlterColumnStep(comparer, table, m, "CREATE DOMAIN " + temp.GetCreateSQL());
+      TStatement* st = AlterColumnStep(comparer, table, m,
                              "UPDATE RDB$RELATION_FIELDS SET RDB$DEFAULT_SOURCE=" + std::string(kCrLf) +
                                  "(SELECT RDB$DEFAULT_SOURCE FROM RDB$FIELDS where RDB$FIELD_NAME='IBCXXX')," + kCrLf +
                                  "RDB$DEFAULT_VALUE=" + kCrLf +
                                  "(SELECT RDB$DEFAULT_VALUE FROM RDB$FIELDS where RDB$FIELD_NAME='IBCXXX')" + kCrLf +
                                  "WHERE RDB$FIELD_NAME=" + QuotedStr(cn) + " AND RDB$RELATION_NAME=" + QuotedStr(tn));
-      Alter(comparer, table, m, "DROP DOMAIN IBCXXX");
+      AlterColumnStep(comparer, table, m, "DROP DOMAIN IBCXXX");
       if (m.DataType != kDtDomain)
-        Alter(comparer, table, m,
+        AlterColumnStep(comparer, table, m,
               "UPDATE RDB$FIELDS SET RDB$DEFAULT_VALUE = NULL," + std::string(kCrLf) +
                   "RDB$DEFAULT_SOURCE = '' WHERE RDB$FIELD_NAME =" + kCrLf +
                   "(SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS" + kCrLf + "WHERE RDB$FIELD_NAME = " + QuotedStr(cn) +
@@ -624,7 +620,7 @@ void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TF
     if (TFldData* domain = m.GetDomainColumn()) {
       int cmp = CompareDataTypes(*domain, t);
       if (allow) {
-        if (cmp < 0 || OldServer(comparer))
+        if (cmp < 0 || OldServerOffFb3Road(comparer))
           ConvertColumnBySystemTables(comparer, table, m, t);
         else
           ChangeColumnType(comparer, table, m, t);
@@ -660,6 +656,10 @@ void CompareColumns(TCustomDBComparer& comparer) {
     }
   }
   if (flag) StepLineBreak(comparer);
+}
+
+TStatement* AlterColumnStep(TCustomDBComparer& comparer, TTblData& table, TFldData& column, const std::string& sql) {
+  return StepStatement(comparer, sql, stStatement, column.GetName(), dboField, odbAlter, table.GetName());
 }
 
 }  // namespace updater::comparer

@@ -21,6 +21,8 @@ namespace updater::comparer {
 inline constexpr const char* kNarrowingCheckMark = "/* Narrowing check:";
 
 void CompareColumns(TCustomDBComparer& comparer);
+// One step of a column's alteration: `sql` run against `column` of `table`.
+TStatement* AlterColumnStep(TCustomDBComparer& comparer, TTblData& table, TFldData& column, const std::string& sql);
 void AlterColumnIB(TCustomDBComparer& comparer, TTblData& table, TFldData& master, TFldData& target, bool& flag);
 void ChangeColumnType(TCustomDBComparer& comparer, TTblData& table, TFldData& master, TFldData& target);
 void ConvertColumnBySystemTables(TCustomDBComparer& comparer, TTblData& table, TFldData& master, TFldData& target);

@@ -8,10 +8,6 @@ namespace updater::comparer {
 
 namespace {
 
-TStatement* Alter(TCustomDBComparer& comparer, TTblData& table, TFldData& column, const std::string& sql) {
-  return StepStatement(comparer, sql, stStatement, column.GetName(), dboField, odbAlter, table.GetName());
-}
-
 std::string TableHead(TCustomDBComparer& comparer, const TTblData& table) {
   return "ALTER TABLE " + comparer.QuoteName(table.GetName());
 }
@@ -62,23 +58,23 @@ void AlterColumnASA(TCustomDBComparer& comparer, TTblData& table, TFldData& m, T
   std::string head = "ALTER TABLE " + (table.Creator.empty() ? std::string() : comparer.QuoteName(table.Creator) + ".") +
                      comparer.QuoteName(table.GetName());
   std::string column = comparer.QuoteName(m.GetName());
-  if (m.GetTypeSQL() != t.GetTypeSQL()) Alter(comparer, table, m, head + " MODIFY " + column + " " + m.GetTypeSQL());
+  if (m.GetTypeSQL() != t.GetTypeSQL()) AlterColumnStep(comparer, table, m, head + " MODIFY " + column + " " + m.GetTypeSQL());
   if (m.Nullable != t.Nullable)
-    Alter(comparer, table, m, head + " MODIFY " + column + (m.Nullable ? " NULL" : " NOT NULL"));
+    AlterColumnStep(comparer, table, m, head + " MODIFY " + column + (m.Nullable ? " NULL" : " NOT NULL"));
   std::string mDefault = m.GetDefaultValue();
   std::string tDefault = t.GetDefaultValue();
   if (mDefault == tDefault) return;
   if (!mDefault.empty() && !tDefault.empty())
-    Alter(comparer, table, m, head + " MODIFY " + column + " DEFAULT " + mDefault);
+    AlterColumnStep(comparer, table, m, head + " MODIFY " + column + " DEFAULT " + mDefault);
   else if (!mDefault.empty())
-    Alter(comparer, table, m, head + " ALTER " + column + " SET DEFAULT " + mDefault);
+    AlterColumnStep(comparer, table, m, head + " ALTER " + column + " SET DEFAULT " + mDefault);
   else
-    Alter(comparer, table, m, head + " ALTER " + column + " DROP DEFAULT");
+    AlterColumnStep(comparer, table, m, head + " ALTER " + column + " DROP DEFAULT");
 }
 
 void AlterColumnMySQL(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldData& t) {
   if (m.GetDefinitionSQL() == t.GetDefinitionSQL()) return;
-  TStatement* statement = Alter(comparer, table, m,
+  TStatement* statement = AlterColumnStep(comparer, table, m,
                                 TableHead(comparer, table) + " MODIFY COLUMN " + comparer.QuoteName(m.GetName()) + " " +
                                     m.GetDefinitionSQL());
   StepNote(comparer, "Modify column: " + table.GetName() + "(" + m.GetName() + ")" + "/", statement);
@@ -92,17 +88,17 @@ void ReorderColumnsMySQL(TCustomDBComparer& comparer, TTblData& master, TTblData
     TFldData& column = *mFields[i];
     std::string text = "ALTER TABLE " + master.GetName() + " MODIFY COLUMN " + column.GetName() + " " +
                        column.GetDefinitionSQL() + (i == 0 ? " FIRST" : " AFTER " + mFields[i - 1]->GetName());
-    Alter(comparer, master, column, text);
+    AlterColumnStep(comparer, master, column, text);
   }
 }
 
 void AlterColumnOracle(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldData& t) {
   if (m.GetTypeSQL() != t.GetTypeSQL()) {
-    Alter(comparer, table, m, "ALTER TABLE " + table.GetName() + " MODIFY(" + m.GetName() + " " + m.GetTypeSQL() + ")");
+    AlterColumnStep(comparer, table, m, "ALTER TABLE " + table.GetName() + " MODIFY(" + m.GetName() + " " + m.GetTypeSQL() + ")");
     table.MarkViewsChanged();
   }
   if (m.GetDefaultValue() != t.GetDefaultValue())
-    Alter(comparer, table, m,
+    AlterColumnStep(comparer, table, m,
           "ALTER TABLE " + table.GetName() + " MODIFY(" + m.GetName() + " DEFAULT " + m.GetDefaultValue() + ")");
 }
 
@@ -122,7 +118,7 @@ void AlterColumnMSSQL(TCustomDBComparer& comparer, TTblData& table, TFldData& m,
   if (m.GetDefaultValue() != t.GetDefaultValue()) {
     t.DropDependents();
     if (!m.GetDefaultValue().empty())
-      Alter(comparer, table, m, head + " ADD DEFAULT " + m.GetDefaultValue() + " FOR " + column);
+      AlterColumnStep(comparer, table, m, head + " ADD DEFAULT " + m.GetDefaultValue() + " FOR " + column);
   }
   if (m.GetTypeSQL() != t.GetTypeSQL() || m.Collation != t.Collation || m.Nullable != t.Nullable) {
     t.DropDependents();
@@ -135,37 +131,37 @@ void AlterColumnMSSQL(TCustomDBComparer& comparer, TTblData& table, TFldData& m,
                          (m.Collation.empty() ? std::string() : " COLLATE " + m.Collation) +
                          (m.Nullable ? " NULL" : " NOT NULL");
       if (ConversionAllowedMSSQL(m, t))
-        Alter(comparer, table, m, text);
+        AlterColumnStep(comparer, table, m, text);
       else if (TCustomSQLExec* exec = StepExec(comparer))
         exec->AddComment("/* Datatype conversion is not allowed: " + t.GetTypeSQL() + " -> " + m.GetTypeSQL() + kCrLf +
                          text + " */");
     }
   }
   if (m.RowGuidCol != t.RowGuidCol)
-    Alter(comparer, table, m, head + " ALTER COLUMN " + column + (m.RowGuidCol ? " ADD ROWGUIDCOL" : " DROP ROWGUIDCOL"));
+    AlterColumnStep(comparer, table, m, head + " ALTER COLUMN " + column + (m.RowGuidCol ? " ADD ROWGUIDCOL" : " DROP ROWGUIDCOL"));
 }
 
 void AlterColumnPG(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldData& t) {
   const std::string head = TableHead(comparer, table) + " ALTER COLUMN " + comparer.QuoteName(m.GetName());
   if (m.GetTypeSQL() != t.GetTypeSQL()) {
     t.DropDependents();
-    Alter(comparer, table, m, head + " TYPE " + m.GetTypeSQL());
+    AlterColumnStep(comparer, table, m, head + " TYPE " + m.GetTypeSQL());
   }
   if (m.GetDefaultValue() != t.GetDefaultValue()) {
     t.DropDependents();
-    Alter(comparer, table, m,
+    AlterColumnStep(comparer, table, m,
           head + (m.GetDefaultValue().empty() ? std::string(" DROP DEFAULT") : " SET DEFAULT " + m.GetDefaultValue()));
   }
   if (m.Nullable != t.Nullable) {
     t.DropDependents();
-    Alter(comparer, table, m, head + (m.Nullable ? " DROP NOT NULL" : " SET NOT NULL"));
+    AlterColumnStep(comparer, table, m, head + (m.Nullable ? " DROP NOT NULL" : " SET NOT NULL"));
   }
 }
 
 void AlterColumnASE(TCustomDBComparer& comparer, TTblData& table, TFldData& m, TFldData& t) {
   if (m.GetDefaultValue() == t.GetDefaultValue()) return;
   std::string value = m.GetDefaultValue().empty() ? std::string("NULL") : m.GetDefaultValue();
-  Alter(comparer, table, m,
+  AlterColumnStep(comparer, table, m,
         TableHead(comparer, table) + " REPLACE " + comparer.QuoteName(m.GetName()) + " DEFAULT " + value);
 }
 

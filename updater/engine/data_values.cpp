@@ -284,12 +284,6 @@ double NumberOf(const Value& v) {
   }
 }
 
-std::string TextOf(const Value& v) {
-  if (v.GetKind() == Value::Kind::kText) return v.AsText();
-  if (v.GetKind() == Value::Kind::kBinary) return v.AsBinary().bytes;
-  return platform::db::FormatValue(v);
-}
-
 }  // namespace
 
 int CompareFieldValues(const DataField& m, const DataField& t, const CompareRules& rules) {
@@ -311,8 +305,8 @@ int CompareFieldValues(const DataField& m, const DataField& t, const CompareRule
   const Value& a = *m.Value;
   const Value& b = *t.Value;
   if (IsStringType(m.Type)) {
-    std::string x = TextOf(a);
-    std::string y = TextOf(b);
+    std::string x = platform::db::FormatValue(a);
+    std::string y = platform::db::FormatValue(b);
     if (rules.AsKey) return CompareKeyTexts(x, y);
     if (rules.TrimCharFields) {
       x = std::string(WithoutPadding(x));
@@ -323,7 +317,7 @@ int CompareFieldValues(const DataField& m, const DataField& t, const CompareRule
   }
   switch (m.Type) {
     case ftGuid: {
-      int c = TextOf(a).compare(TextOf(b));
+      int c = platform::db::FormatValue(a).compare(platform::db::FormatValue(b));
       return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     case ftSmallint:
@@ -360,7 +354,7 @@ int CompareFieldValues(const DataField& m, const DataField& t, const CompareRule
     case ftOraClob:
       return CompareBlobValues(m, t);
     case ftBytes: {
-      int c = TextOf(a).compare(TextOf(b));
+      int c = platform::db::FormatValue(a).compare(platform::db::FormatValue(b));
       return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     default: return 0;

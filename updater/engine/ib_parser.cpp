@@ -18,7 +18,7 @@ int HexValue(char c) {
   return c - 'A' + 10;
 }
 bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsIdentChar(char c) {
+bool IsSqlIdentChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '$' || c == '_';
 }
 
@@ -50,7 +50,7 @@ void TIbParser::ReadToken() {
     token_ = ReservedWordToken("_<charset>", st_Firebird_30);
     std::string text = "_";
     NextChar();
-    while (!AtEnd() && IsIdentChar(CurrentChar())) {
+    while (!AtEnd() && IsSqlIdentChar(CurrentChar())) {
       text += CurrentChar();
       NextChar();
     }

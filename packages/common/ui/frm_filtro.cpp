@@ -17,7 +17,7 @@ constexpr OperadorFiltro kOperadores[] = {OperadorFiltro::kContem,       Operado
                                           OperadorFiltro::kIgual,        OperadorFiltro::kDiferente,
                                           OperadorFiltro::kMaiorOuIgual, OperadorFiltro::kMenorOuIgual};
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString QDeUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 }  // namespace
 
@@ -45,7 +45,7 @@ std::optional<std::vector<CondicaoFiltro>> TfrmFiltro::Pede(QWidget* parent, con
     l.valor->setMaxLength(200);
     l.campo->addItem("(nenhum)", QString());
     for (const ColunaVisivel& c : colunas) l.campo->addItem(c.titulo, QString::fromStdString(c.campo));
-    for (OperadorFiltro op : kOperadores) l.operador->addItem(Q(NomeOperador(op)), static_cast<int>(op));
+    for (OperadorFiltro op : kOperadores) l.operador->addItem(QDeUtf8(NomeOperador(op)), static_cast<int>(op));
     if (static_cast<size_t>(i) < atuais.size()) {
       const CondicaoFiltro& c = atuais[static_cast<size_t>(i)];
       l.campo->setCurrentIndex(std::max(0, l.campo->findData(QString::fromStdString(c.campo))));

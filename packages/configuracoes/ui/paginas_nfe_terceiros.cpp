@@ -33,8 +33,6 @@ QValidator* Digitos(const char* padrao, QObject* dono) {
   return new QRegularExpressionValidator(QRegularExpression(padrao), dono);
 }
 
-std::string TextoValor(const db::Value& v) { return v.IsNull() ? std::string() : db::FormatValue(v); }
-
 }  // namespace
 
 template <typename Fn>
@@ -246,7 +244,7 @@ void PaginasNfeTerceiros::AplicaTipo(bool externo, bool abaVisivel) {
 void PaginasNfeTerceiros::Mostra() {
   const db::DataSet& nfe = editor_.Dm().cdsConfNfe;
   if (!nfe.IsOpen() || nfe.RowCount() == 0) return;
-  AplicaTipo(TextoValor(nfe.Get(0, "CNFE_TIPO_INTEGRACAO")) == "1", false);
+  AplicaTipo(platform::db::FormatValue(nfe.Get(0, "CNFE_TIPO_INTEGRACAO")) == "1", false);
 }
 
 void PaginasNfeTerceiros::AbaMostrada() {

@@ -35,8 +35,6 @@ namespace {
 
 const char* const kFormas[] = {"Normal", "FS-IA", "SCAN", "DEPC", "FS-DA", "Svc-AN", "Svc-RS", "Svc-SP", "Offline"};
 
-std::string Texto(const db::Value& v) { return v.IsNull() ? std::string() : db::FormatValue(v); }
-
 }  // namespace
 
 const std::vector<CampoEmitente>& CamposEmitente() {
@@ -289,7 +287,7 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
       db::DataSet& nfe = editor_.Dm().cdsConfNfe;
       if (!nfe.IsOpen() || nfe.RowCount() == 0) return;
       nfe.Set(nfe.Edit(0), "CNFE_MUDAR_DATA_SAIDA_NFE", mudarData->Valor());
-      const std::string forma = Texto(nfe.Get(0, "CNFE_FORMA_EMISSAO"));
+      const std::string forma = platform::db::FormatValue(nfe.Get(0, "CNFE_FORMA_EMISSAO"));
       contingenciaNfe_->setEnabled(emitente_.MudaFormaEmissao(false, forma));
       Recarrega();
     });
@@ -346,7 +344,7 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
       const auto arquivo = p->EscolheArquivo("Importar certificado (.pfx)", "", "Certificado A1 (*.pfx *.p12)", false);
       if (!arquivo) return;
       const db::DataSet& nfe = editor_.Dm().cdsConfNfe;
-      const std::string senha = nfe.RowCount() > 0 ? Texto(nfe.Get(0, "CNFE_CERTIFICADO_SENHA")) : "";
+      const std::string senha = nfe.RowCount() > 0 ? platform::db::FormatValue(nfe.Get(0, "CNFE_CERTIFICADO_SENHA")) : "";
       (void)sefaz_->ImportaCertificado(*arquivo, senha);
       sefaz_->EscolheCertificado();
       Recarrega();
@@ -357,7 +355,7 @@ QWidget* PainelEmitenteNfe::MontaGeral() {
       platform::Prompts* p = editor_.Funcoes().Perguntas();
       if (p == nullptr) return;
       const db::DataSet& nfe = editor_.Dm().cdsConfNfe;
-      const auto escolha = p->EscolhePasta("Local Schemas", nfe.RowCount() > 0 ? Texto(nfe.Get(0, "CNFE_PATH_SCHEMA")) : "");
+      const auto escolha = p->EscolhePasta("Local Schemas", nfe.RowCount() > 0 ? platform::db::FormatValue(nfe.Get(0, "CNFE_PATH_SCHEMA")) : "");
       if (escolha) arquivos_.EscolhePastaSchema(*escolha);
       Recarrega();
     });
@@ -437,7 +435,7 @@ void PainelEmitenteNfe::MostraLogo() {
   QPixmap imagem;
   if (nfe.IsOpen() && nfe.RowCount() > 0 && !nfe.Get(0, "CNFE_LOGO_MARCA").IsNull()) {
     const db::Value& v = nfe.Get(0, "CNFE_LOGO_MARCA");
-    const std::string bytes = v.GetKind() == db::Value::Kind::kBinary ? v.AsBinary().bytes : Texto(v);
+    const std::string bytes = v.GetKind() == db::Value::Kind::kBinary ? v.AsBinary().bytes : platform::db::FormatValue(v);
     imagem.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
     arquivos_.GravaLogoTemporario();
   }
@@ -450,14 +448,14 @@ void PainelEmitenteNfe::Mostra() {
   Recarrega();
   carregando_ = true;
   const auto forma = [&](const char* coluna, QComboBox* combo, QWidget* contingencia) {
-    const std::string valor = Texto(nfe.Get(0, coluna));
+    const std::string valor = platform::db::FormatValue(nfe.Get(0, coluna));
     const int indice = valor.empty() ? -1 : std::atoi(valor.c_str()) - 1;
     combo->setCurrentIndex(indice >= 0 && indice < combo->count() ? indice : -1);
     contingencia->setEnabled(valor != "1");
   };
   forma("CNFE_FORMA_EMISSAO", formaNfe_, contingenciaNfe_);
   forma("CNFE_NFCE_FORMA_EMISSAO", formaNfce_, contingenciaNfce_);
-  errosContingencia_->setPlainText(QString::fromStdString(Texto(nfe.Get(0, "CNFE_NFCE_ERROS_ATIVA_CONT"))));
+  errosContingencia_->setPlainText(QString::fromStdString(platform::db::FormatValue(nfe.Get(0, "CNFE_NFCE_ERROS_ATIVA_CONT"))));
   lista_->clear();
   for (const std::string& n : arquivos_.CarregaAutorizados()) lista_->addItem(QString::fromStdString(n));
   carregando_ = false;

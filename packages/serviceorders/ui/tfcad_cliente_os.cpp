@@ -30,7 +30,7 @@ const packages::ui::MascaraEdicao kMascaraCnpj = packages::ui::ConverteMascara("
 const packages::ui::MascaraEdicao kMascaraTelefone = packages::ui::ConverteMascara("00000\\-9999;0;_");
 const packages::ui::MascaraEdicao kMascaraCep = packages::ui::ConverteMascara("##.###-###;0;_");
 
-QLineEdit* Edit(QWidget* pai, const char* nome) {
+QLineEdit* NovoCampo(QWidget* pai, const char* nome) {
   auto* e = new QLineEdit(pai);
   e->setObjectName(nome);
   return e;
@@ -69,7 +69,7 @@ Tfcad_cliente_os::Tfcad_cliente_os(QWidget* mainForm)
   SetFuncCadastro(&f_);
   QWidget* aba = tabCadastro();
   auto* form = new QFormLayout;
-  edtParametros_ = Edit(aba, "edtParametros");
+  edtParametros_ = NovoCampo(aba, "edtParametros");
   edtParametros_->setVisible(false);
   packages::ui::SetTag(edtParametros_, packages::ui::kTagParametros);
   rdTipoPessoa_ = Opcoes(aba, "rdTipoPessoa", {{"Físico", "F"}, {"Jurídico", "J"}});
@@ -85,19 +85,19 @@ Tfcad_cliente_os::Tfcad_cliente_os(QWidget* mainForm)
   lblCPF_ = rotulo("lblCPF");
   lblIE_ = rotulo("lblIE");
   lblData_Nasc_ = rotulo("lblData_Nasc");
-  edtRazao_ = Edit(aba, "edtRazao");
-  edtFantasia_ = Edit(aba, "edtFantasia");
-  edtEmail_ = Edit(aba, "edtEmail");
-  edtCPF_ = Edit(aba, "edtCPF");
-  edtIE_ = Edit(aba, "edtIE");
-  edtComplemento_ = Edit(aba, "edtComplemento");
-  edtObs_End_ = Edit(aba, "edtObs_End");
-  edtUF_ = Edit(aba, "edtUF");
+  edtRazao_ = NovoCampo(aba, "edtRazao");
+  edtFantasia_ = NovoCampo(aba, "edtFantasia");
+  edtEmail_ = NovoCampo(aba, "edtEmail");
+  edtCPF_ = NovoCampo(aba, "edtCPF");
+  edtIE_ = NovoCampo(aba, "edtIE");
+  edtComplemento_ = NovoCampo(aba, "edtComplemento");
+  edtObs_End_ = NovoCampo(aba, "edtObs_End");
+  edtUF_ = NovoCampo(aba, "edtUF");
   edtUF_->setReadOnly(true);
   edtUF_->setMaximumWidth(48);
   btnPesq_Entrega_ = new QPushButton("...", aba);
   btnPesq_Entrega_->setObjectName("btnPesq_Entrega");
-  edtRamal_Com_ = Edit(aba, "edtRamal_Com");
+  edtRamal_Com_ = NovoCampo(aba, "edtRamal_Com");
   edtRamal_Com_->setMaxLength(4);
   edtData_Nasc_ = DataOpcional(aba, "edtData_Nasc");
   // The customer's registration day, shown only.
@@ -105,20 +105,20 @@ Tfcad_cliente_os::Tfcad_cliente_os(QWidget* mainForm)
   edtDt_Cadastro_->setReadOnly(true);
   edtDt_Cadastro_->setButtonSymbols(QAbstractSpinBox::NoButtons);
   edtDt_Cadastro_->setFocusPolicy(Qt::NoFocus);
-  edtEndereco_ = Edit(aba, "edtEndereco");
-  edtBairro_ = Edit(aba, "edtBairro");
-  edtNumero_ = Edit(aba, "edtNumero");
-  edtCod_Cidade_ = Edit(aba, "edtCod_Cidade");
-  edtCidade_ = Edit(aba, "edtCidade");
+  edtEndereco_ = NovoCampo(aba, "edtEndereco");
+  edtBairro_ = NovoCampo(aba, "edtBairro");
+  edtNumero_ = NovoCampo(aba, "edtNumero");
+  edtCod_Cidade_ = NovoCampo(aba, "edtCod_Cidade");
+  edtCidade_ = NovoCampo(aba, "edtCidade");
   edtCidade_->setReadOnly(true);
-  edtDDD_Res_ = Edit(aba, "edtDDD_Res");
-  edtTel_Res_ = Edit(aba, "edtTel_Res");
-  edtDDD_Cel_ = Edit(aba, "edtDDD_Cel");
-  edtCel_ = Edit(aba, "edtCel");
-  edtDDD_Com_ = Edit(aba, "edtDDD_Com");
-  edtTel_Com_ = Edit(aba, "edtTel_Com");
-  edtCep_Pesquisa_ = Edit(aba, "edtCep_Pesquisa");
-  edtCep_ = Edit(aba, "edtCep");
+  edtDDD_Res_ = NovoCampo(aba, "edtDDD_Res");
+  edtTel_Res_ = NovoCampo(aba, "edtTel_Res");
+  edtDDD_Cel_ = NovoCampo(aba, "edtDDD_Cel");
+  edtCel_ = NovoCampo(aba, "edtCel");
+  edtDDD_Com_ = NovoCampo(aba, "edtDDD_Com");
+  edtTel_Com_ = NovoCampo(aba, "edtTel_Com");
+  edtCep_Pesquisa_ = NovoCampo(aba, "edtCep_Pesquisa");
+  edtCep_ = NovoCampo(aba, "edtCep");
   edtCep_->setInputMask(kMascaraCep.inputMask);
   edtTel_Res_->setInputMask(kMascaraTelefone.inputMask);
   edtCel_->setInputMask(kMascaraTelefone.inputMask);

@@ -36,8 +36,6 @@ constexpr size_t kVencidosListados = 20;
 // Far above any event document.
 constexpr size_t kMaiorEvento = 1024 * 1024;
 
-std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
-
 // Characters, not bytes: the justification is UTF-8 here.
 size_t Caracteres(std::string_view texto) {
   size_t n = 0;
@@ -294,7 +292,7 @@ void TEnviaNFCE::CancelarNota(const NotaFila& fila) {
   };
   try {
     nfe.NotasFiscais().Clear();
-    store_->UnLoadXML(nota.id, nota.empresa, caminho, false, Aparar(nota.arquivoXml));
+    store_->UnLoadXML(nota.id, nota.empresa, caminho, false, platform::TrimSpaceCopy(nota.arquivoXml));
     nfe.NotasFiscais().LoadFromFile(caminho, false);
     shared::NotaXmlStore::LimpaArquivo(caminho);
     nota.arquivoXml = std::filesystem::path(caminho).filename().string();
@@ -417,7 +415,7 @@ void TEnviaNFCE::CancelamentoGravado(const NotaFila& nota, bool gravado, const s
 }
 
 std::filesystem::path TEnviaNFCE::ReservaCancelamento(const NotaFila& nota) const {
-  const std::string nome = Aparar(nota.arquivoXml);
+  const std::string nome = platform::TrimSpaceCopy(nota.arquivoXml);
   // Only a plain file name names a file of the folder.
   if (nome.size() < 5 || !platform::IsPlainFileName(nome)) return {};
   return PastaExecucao() / "EventosNaoGravados" / shared::NotaXmlStore::NomeCancelamento(nome);
@@ -485,7 +483,7 @@ std::optional<bool> TEnviaNFCE::GravarCancelamentoReservado(const NotaFila& nota
   nfe::TRetEventoNFe lido;
   lido.XML = guardado->xml;
   const std::string chave = platform::OnlyDigits(
-      nota.chave.empty() ? std::filesystem::path(Aparar(nota.arquivoXml)).stem().string() : nota.chave);
+      nota.chave.empty() ? std::filesystem::path(platform::TrimSpaceCopy(nota.arquivoXml)).stem().string() : nota.chave);
   if (!lido.LerXml() || lido.retEvento.empty() || lido.retEvento.front().tpEvento != nfe::teCancelamento ||
       (lido.retEvento.front().cStat != 135 && lido.retEvento.front().cStat != 155) ||
       platform::OnlyDigits(lido.retEvento.front().chNFe) != chave) {
@@ -528,18 +526,18 @@ std::optional<bool> TEnviaNFCE::GravarCancelamentoReservado(const NotaFila& nota
     return std::nullopt;
   }
   std::string eventoConsulta;
-  std::vector<std::string> protocolos = {Aparar(consulta.Protocolo)};
+  std::vector<std::string> protocolos = {platform::TrimSpaceCopy(consulta.Protocolo)};
   for (const auto& e : consulta.procEventoNFe) {
     if (e.tpEvento != "110111") continue;
     eventoConsulta = e.XML;
-    protocolos.push_back(Aparar(e.nProt));
+    protocolos.push_back(platform::TrimSpaceCopy(e.nProt));
   }
   // An answer that names no cancellation event gives the note's
   // authorisation protocol, which the database holds for any program to
   // copy: it is never a cancellation's.
-  const std::string autorizacao = Aparar(consulta.procNFe.nProt);
-  const bool doGuardado = !Aparar(ret.nProt).empty() && Aparar(ret.nProt) != autorizacao &&
-                          std::find(protocolos.begin(), protocolos.end(), Aparar(ret.nProt)) != protocolos.end();
+  const std::string autorizacao = platform::TrimSpaceCopy(consulta.procNFe.nProt);
+  const bool doGuardado = !platform::TrimSpaceCopy(ret.nProt).empty() && platform::TrimSpaceCopy(ret.nProt) != autorizacao &&
+                          std::find(protocolos.begin(), protocolos.end(), platform::TrimSpaceCopy(ret.nProt)) != protocolos.end();
   if (!doGuardado) {
     // Cancelled, under another protocol: the authority's answer is stored.
     PorDeLadoEvento(nota, reserva, "não foi aplicado: o protocolo " + ret.nProt + " não é o do cancelamento que a SEFAZ "
@@ -587,7 +585,7 @@ bool TEnviaNFCE::GravarCancelamento(const NotaFila& nota, const std::string& pro
       GravarLogNfce(std::string("#evento_guardado# - ") + e.what());
     }
   }
-  const std::string nomeNota = Aparar(nota.arquivoXml);
+  const std::string nomeNota = platform::TrimSpaceCopy(nota.arquivoXml);
   try {
     const std::string container =
         evento.empty() ? std::string()

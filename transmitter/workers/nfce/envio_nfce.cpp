@@ -27,8 +27,6 @@ namespace {
 // "Rejeição: Duplicidade de NF-e": the note's own key is authorised already.
 constexpr int kDuplicidadeNFe = 204;
 
-std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
-
 }  // namespace
 
 void TEnviaNFCE::EnviarNotas() {
@@ -193,7 +191,7 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
     try {
       // The note goes from the row to the component in memory: the path
       // names the file the row stores, which is never written.
-      xml = store_->LerXML(nota.id, nota.empresa, false, Aparar(nota.arquivoXml), nome);
+      xml = store_->LerXML(nota.id, nota.empresa, false, platform::TrimSpaceCopy(nota.arquivoXml), nome);
       caminho = (pastaTemp_ / nome).string();
     } catch (const std::exception& e) {
       reconstruir(e.what());
@@ -285,7 +283,7 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
   }
   shared::NotaXmlStore::LimpaArquivo(caminho);
   if (!enviado) return;
-  if (Aparar(aut.chave).empty()) aut.chave = chave;
+  if (platform::TrimSpaceCopy(aut.chave).empty()) aut.chave = chave;
   // An authorisation the key query found may be another row's: the same
   // signed note stored twice is authorised once, under one protocol, and
   // the row that holds it is the note's. The copy is left waiting and told.
@@ -302,7 +300,7 @@ bool TEnviaNFCE::AutorizacaoConfere(const std::string& chave, Autorizacao& aut) 
   if (nota.XMLOriginal().find("nfeProc") == std::string::npos) return false;
   const nfe::TNFeRecepcao& rec = componente_->WebServices().Recepcao;
   aut.chave = chave;
-  aut.recibo = Aparar(rec.Recibo);
+  aut.recibo = platform::TrimSpaceCopy(rec.Recibo);
   aut.motivo = prot.xMotivo;
   aut.status = prot.cStat;
   aut.protocolo = prot.nProt;
@@ -422,7 +420,7 @@ void TEnviaNFCE::ContabilizarGravacao(const std::optional<GravadorAutorizacao::R
 }
 
 bool TEnviaNFCE::RecusarProtocoloDeOutraLinha(const NotaFila& nota, const Autorizacao& aut) {
-  if (Aparar(aut.protocolo).empty()) return false;
+  if (platform::TrimSpaceCopy(aut.protocolo).empty()) return false;
   platform::db::Transaction t(conexao_);
   platform::db::Statement s(t,
                             "SELECT FIRST 1 NTFI_ID, NTFI_EMPR_ID FROM NOTAS_FISCAIS\n"

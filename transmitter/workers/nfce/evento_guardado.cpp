@@ -14,7 +14,7 @@ constexpr char kEntradaRegistro[] = "evento.ini";
 constexpr char kEntradaEvento[] = "evento.xml";
 constexpr char kSecao[] = "Evento";
 // Far above any event document.
-constexpr size_t kMaiorEvento = 1024 * 1024;
+constexpr size_t kMaiorEventoGuardado = 1024 * 1024;
 
 std::string_view SemInicio(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
@@ -37,13 +37,13 @@ std::string BytesEventoGuardado(const EventoGuardado& e) {
 
 std::optional<EventoGuardado> LerEventoGuardado(std::string_view bytes) {
   if (SemInicio(bytes).starts_with("<")) {
-    if (bytes.size() > kMaiorEvento) return std::nullopt;
+    if (bytes.size() > kMaiorEventoGuardado) return std::nullopt;
     return EventoGuardado{{}, std::string(bytes)};
   }
   try {
     shared::XmlZipLimits limites;
-    limites.maxInflatedBytes = kMaiorEvento * 2;
-    limites.maxEntryBytes = kMaiorEvento;
+    limites.maxInflatedBytes = kMaiorEventoGuardado * 2;
+    limites.maxEntryBytes = kMaiorEventoGuardado;
     const std::vector<shared::XmlZipEntry> entradas = shared::DescomprimirBytes(bytes, limites);
     if (entradas.size() != 2 || entradas[0].name != kEntradaRegistro || entradas[1].name != kEntradaEvento ||
         !SemInicio(entradas[1].data).starts_with("<")) {

@@ -18,8 +18,6 @@ namespace transmitter {
 
 namespace {
 
-std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
-
 constexpr char kDocumentoDaLinha[] = "OCTET_LENGTH(NTFI_XML) || ':' || HASH(NTFI_XML)";
 
 }  // namespace
@@ -121,7 +119,7 @@ TEnviaNFCE::ConferenciaGuardada TEnviaNFCE::ConferirGuardada(const AutorizacaoGu
     if (achada) {
       situacao = s.GetInt(0).value_or(0);
       arquivo = s.GetText(1).value_or("");
-      protocolo = Aparar(s.GetText(2).value_or(""));
+      protocolo = platform::TrimSpaceCopy(s.GetText(2).value_or(""));
       documento = arquivo + "|" + s.GetText(3).value_or("");
     }
     s.CloseCursor();
@@ -134,7 +132,7 @@ TEnviaNFCE::ConferenciaGuardada TEnviaNFCE::ConferirGuardada(const AutorizacaoGu
     motivo = nota + " não existe neste banco de dados";
     return ConferenciaGuardada::kRecusada;
   }
-  if (situacao == kSituacaoAutorizada && !protocolo.empty() && protocolo == Aparar(a.aut.protocolo)) {
+  if (situacao == kSituacaoAutorizada && !protocolo.empty() && protocolo == platform::TrimSpaceCopy(a.aut.protocolo)) {
     return ConferenciaGuardada::kJaGravada;
   }
   if (situacao != kSituacaoAssinada) {
@@ -146,7 +144,7 @@ TEnviaNFCE::ConferenciaGuardada TEnviaNFCE::ConferirGuardada(const AutorizacaoGu
   nfe.NotasFiscais().Clear();
   std::string xml, nome;
   try {
-    xml = store_->LerXML(a.id, a.empresa, false, Aparar(arquivo), nome);
+    xml = store_->LerXML(a.id, a.empresa, false, platform::TrimSpaceCopy(arquivo), nome);
     nfe.NotasFiscais().LoadFromFileContent(xml, (pastaTemp_ / nome).string(), false);
   } catch (const std::exception& e) {
     nfe.NotasFiscais().Clear();
@@ -188,7 +186,7 @@ TEnviaNFCE::ConferenciaGuardada TEnviaNFCE::ConferirGuardada(const AutorizacaoGu
   }
   const nfe::TProcNFe& prot = autorizada.NFe().protNFe;
   if ((prot.cStat != 100 && prot.cStat != 150) || platform::OnlyDigits(prot.chNFe) != chave ||
-      Aparar(prot.nProt).empty() || Aparar(prot.nProt) != Aparar(a.aut.protocolo)) {
+      platform::TrimSpaceCopy(prot.nProt).empty() || platform::TrimSpaceCopy(prot.nProt) != platform::TrimSpaceCopy(a.aut.protocolo)) {
     return recusar("o XML da autorização não traz o protocolo " + a.aut.protocolo + " de autorização d" + nota);
   }
   // Only a protocol whose digest is the one the row's note was signed with.
@@ -221,7 +219,7 @@ TEnviaNFCE::ConferenciaGuardada TEnviaNFCE::ConferirGuardada(const AutorizacaoGu
   switch (resposta) {
     case Duplicidade::kAutorizada:
       // The receipt is the send's, which only the file knows.
-      aut.recibo = Aparar(aut.protocolo) == Aparar(a.aut.protocolo) ? a.aut.recibo : std::string();
+      aut.recibo = platform::TrimSpaceCopy(aut.protocolo) == platform::TrimSpaceCopy(a.aut.protocolo) ? a.aut.recibo : std::string();
       return ConferenciaGuardada::kAplicar;
     case Duplicidade::kOutraVersao:
       motivo = "a SEFAZ autorizou outra versão d" + nota + " (protocolo " + outra.protocolo + "), não a que o banco de "

@@ -89,8 +89,6 @@ double Num(const Registro& r, const std::string& nome) {
 
 int Int(const Registro& r, const std::string& nome) { return static_cast<int>(std::llround(Num(r, nome))); }
 
-std::string Aparar(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
-
 }  // namespace
 
 double TEnviaNFCE::Truncar(int decimais, double valor) {
@@ -138,7 +136,7 @@ class ConsultasNfce : public nfe::mapeamento::ConsultasMapeamento {
                   "  SELECT COALESCE(C.PRCB_COD_BARRA_INTERNO, '0') FROM PRODUTO_CODBARRA_GRADE C\n"
                   "  WHERE C.PRCB_COD_BARRA = :CODIGO2 AND C.PRCB_PROG_PROD_EMPR_ID = :EMPR2)",
                   {{"CODIGO", codigo}, {"EMPR", empresa_}, {"CODIGO2", codigo}, {"EMPR2", empresa_}});
-    return !linhas.empty() && Aparar(Txt(linhas[0], "INTERNO")) == "1";
+    return !linhas.empty() && platform::TrimSpaceCopy(Txt(linhas[0], "INTERNO")) == "1";
   }
   nfe::Currency ReducaoBaseCalculo(int64_t produto, int64_t empresa) override {
     const auto linhas = Consultar(conexao_,
@@ -245,7 +243,7 @@ bool TEnviaNFCE::PreencherNFe(int32_t id, int32_t empresa, std::string& erro) {
     // The nature of the operation is the note's own (its CFOP and nature);
     // one that states neither is not sent under a nature made up here (a
     // return is no sale).
-    if (Aparar(Txt(dados.nota, "NTFI_CFOP")).empty() && Aparar(Txt(dados.nota, "NTFI_NATUREZA")).empty()) {
+    if (platform::TrimSpaceCopy(Txt(dados.nota, "NTFI_CFOP")).empty() && platform::TrimSpaceCopy(Txt(dados.nota, "NTFI_NATUREZA")).empty()) {
       throw std::runtime_error(
           "a nota não tem natureza da operação: o CFOP e a natureza (NTFI_CFOP, NTFI_NATUREZA) estão vazios; "
           "informe-os na nota no módulo de notas fiscais.");
