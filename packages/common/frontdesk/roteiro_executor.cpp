@@ -14,7 +14,10 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTest>
 #include <QWidget>
@@ -117,6 +120,21 @@ QWidget* Controle(const std::string& nome) {
     }
   }
   return nullptr;
+}
+
+// Where a person clicks a button: its middle; a radio button or check box
+// laid out wider than its caption takes a click only on its mark and
+// caption, so it is clicked on its mark.
+QPoint PontoDoClique(const QWidget* w) {
+  if (qobject_cast<const QRadioButton*>(w) != nullptr || qobject_cast<const QCheckBox*>(w) != nullptr) {
+    QStyleOptionButton opcao;
+    opcao.initFrom(w);
+    const bool radio = qobject_cast<const QRadioButton*>(w) != nullptr;
+    const QRect marca = w->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opcao, w);
+    if (marca.isValid()) return marca.center();
+  }
+  return w->rect().center();
 }
 
 QAbstractButton* Botao(const std::string& nome, QWidget* somenteEm = nullptr) {
@@ -355,7 +373,7 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
         motivo = "botão ou aba \"" + a[0] + "\" não encontrado ou desabilitado";
         return Resultado::Aguarda;
       }
-      Posta(botao, [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); });
+      Posta(botao, [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, PontoDoClique(w)); });
       return Resultado::Feito;
     }
     case Comando::Escolhe: {
