@@ -348,7 +348,9 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
         motivo = "tecla desconhecida \"" + a[0] + "\"";
         return Resultado::Falhou;
       }
-      QWidget* alvo = a.size() > 1 ? Controle(a[1]) : QApplication::focusWidget();
+      // Keys a person presses while a pop-up menu is open go to that menu.
+      QWidget* alvo = a.size() > 1 ? Controle(a[1]) : QApplication::activePopupWidget();
+      if (alvo == nullptr && a.size() == 1) alvo = QApplication::focusWidget();
       if (alvo == nullptr && a.size() == 1) alvo = QApplication::activeModalWidget();
       if (alvo == nullptr && a.size() == 1) alvo = QApplication::activeWindow();
       if (alvo == nullptr) {

@@ -8,6 +8,8 @@
 #include <QButtonGroup>
 #include <QEventLoop>
 #include <QGridLayout>
+#include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
@@ -57,6 +59,25 @@ TEST(RoteiroExecutorTest, ClicaChoosesARadioButtonWiderThanItsCaption) {
   EXPECT_EQ(Roda(janela, "clica SVC-AN\nespera janela janelaTeste 5\n"), 0);
   EXPECT_TRUE(svc->isChecked());
   EXPECT_FALSE(normal->isChecked());
+}
+
+TEST(RoteiroExecutorTest, TeclaGoesToTheOpenPopUpMenu) {
+  platform::ui::TestApplication();
+  QWidget janela;
+  janela.setObjectName("janelaMenu");
+  auto* botao = new QPushButton("Ferramentas", &janela);
+  auto* menu = new QMenu(&janela);  // no object name, as a person sees it
+  int escolhida = -1;
+  for (int i = 0; i < 3; ++i) {
+    QAction* acao = menu->addAction(QString("Entrada %1").arg(i));
+    QObject::connect(acao, &QAction::triggered, [&escolhida, i] { escolhida = i; });
+  }
+  QObject::connect(botao, &QPushButton::clicked, [&] { menu->popup(janela.mapToGlobal(QPoint(0, 0))); });
+  janela.resize(300, 100);
+  janela.show();
+  janela.activateWindow();
+  EXPECT_EQ(Roda(janela, "clica Ferramentas\ntecla Down\ntecla Down\ntecla Enter\nespera janela janelaMenu 5\n"), 0);
+  EXPECT_EQ(escolhida, 1);
 }
 
 }  // namespace
