@@ -1,6 +1,9 @@
 #include "nfe_component/mapeamento/mapeamento_nota.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <set>
 #include <stdexcept>
@@ -49,15 +52,28 @@ TpcnFormaPagamento FormaPagamento(const std::string& codigo) { return Codigo(Str
 
 TpcnTipoEmissao FormaEmissaoNormal() { return teNormal; }
 
+// Where `procurado` starts in `texto` from `de` on, letters compared without
+// case: the complementary-information dialog stores the text in capitals, and
+// the sentence this mapping wrote must still be recognised there.
+size_t AchaSemCaixa(const std::string& texto, const std::string& procurado, size_t de = 0) {
+  const auto igual = [](char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+  };
+  if (de > texto.size()) return std::string::npos;
+  const auto it = std::search(texto.begin() + static_cast<std::ptrdiff_t>(de), texto.end(), procurado.begin(),
+                              procurado.end(), igual);
+  return it == texto.end() ? std::string::npos : static_cast<size_t>(it - texto.begin());
+}
+
 // Takes out the approximate-tax sentence this mapping wrote ("Valor aproximado
-// tributos R$... Fonte: IBPT" with the line break before it); a text the user
-// typed with other words stays.
+// tributos R$... Fonte: IBPT" with the line break before it, in any case); a
+// text the user typed with other words stays.
 void RetiraFraseTributos(std::string& texto) {
   static const std::string kInicio = "Valor aproximado tributos R$";
   static const std::string kFim = "Fonte: IBPT";
-  const size_t inicio = texto.find(kInicio);
+  const size_t inicio = AchaSemCaixa(texto, kInicio);
   if (inicio == std::string::npos) return;
-  const size_t fim = texto.find(kFim, inicio);
+  const size_t fim = AchaSemCaixa(texto, kFim, inicio);
   if (fim == std::string::npos) return;
   const size_t de = inicio > 0 && texto[inicio - 1] == '\r' ? inicio - 1 : inicio;
   texto.erase(de, fim + kFim.size() - de);
@@ -646,7 +662,7 @@ class Preenchimento {
       for (size_t inicio = 0; inicio < textoBeneficios_.size();) {
         const size_t fim = textoBeneficios_.find(',', inicio);
         const std::string descricao = textoBeneficios_.substr(inicio, fim - inicio);
-        if (informacao.find(descricao) == std::string::npos) falta += descricao + ",";
+        if (AchaSemCaixa(informacao, descricao) == std::string::npos) falta += descricao + ",";
         inicio = fim == std::string::npos ? textoBeneficios_.size() : fim + 1;
       }
       if (!falta.empty()) informacao = informacao.empty() ? falta : informacao + "\r" + falta;
@@ -655,7 +671,7 @@ class Preenchimento {
     // A note prepared again after its items changed states the tax of its
     // current items: the sentence a former preparation wrote gives way.
     if (v_.alteraNota) RetiraFraseTributos(informacao);
-    if (total.IsPositive() && informacao.find("Valor aproximado tributos") == std::string::npos) {
+    if (total.IsPositive() && AchaSemCaixa(informacao, "Valor aproximado tributos") == std::string::npos) {
       informacao += "\rValor aproximado tributos R$" + FormatarValor(total, 2, v_.separadorDecimal) + " (" +
                     textoAliquota_ + "%) Fonte: IBPT";
     }

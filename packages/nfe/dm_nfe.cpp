@@ -364,6 +364,27 @@ std::optional<int32_t> TdmNfe::NumeraParaEnvio(const std::function<int32_t()>& s
     const int situacao = s.GetInt(1).value_or(0);
     if (gravado != -1 || situacao == 3 || situacao == 4) return std::nullopt;
     numero = sorteia();
+    // A number voided at the authority can never be used: the next one is
+    // drawn instead (a range voided ahead of the counter is passed over).
+    const platform::db::Value& tipo = cdsNotaFiscal.Get(notaAtual_, "NTFI_TIPO_NFE");
+    const platform::db::Value& serie = cdsNotaFiscal.Get(notaAtual_, "NTFI_SERIE_NOTA");
+    if (!tipo.IsNull() && !serie.IsNull()) {
+      const int64_t modelo = tipo.AsInteger() == 0 ? 55 : 65;
+      while (true) {
+        Statement v(t,
+                    "SELECT MAX(INUT_NUMERO_FINAL) FROM INUTILIZACAO_NFE WHERE INUT_EMPR_ID = :EMPR "
+                    "AND INUT_MODELO = :MODELO AND INUT_SERIE = :SERIE "
+                    "AND INUT_NUMERO_INICIAL <= :NUMERO AND INUT_NUMERO_FINAL >= :NUMERO");
+        v.Set("EMPR", funcoes_.Emp_ID());
+        v.Set("MODELO", modelo);
+        v.Set("SERIE", serie);
+        v.Set("NUMERO", *numero);
+        v.Execute();
+        if (!v.Fetch() || !v.GetInt(0)) break;
+        const int64_t fim = *v.GetInt(0);
+        while (*numero <= fim) numero = sorteia();
+      }
+    }
     t.Execute("UPDATE NOTAS_FISCAIS SET NTFI_NUMERO_NOTA = :NUMERO WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
               {{"NUMERO", *numero}, {"ID", id}, {"EMPR", empresa}});
     t.Commit();
@@ -596,12 +617,18 @@ std::string TdmNfe::RetornaEmailCliente(std::string_view documento) {
   for (const char c : documento) {
     if (c >= '0' && c <= '9') digitos.push_back(c);
   }
+  // A note without a document names no customer (a register row with an
+  // empty document is nobody's address).
+  if (digitos.empty()) return {};
   const std::string formatado =
       digitos.size() == 14 ? Mascara(digitos, "##.###.###/####-##") : Mascara(digitos, "###.###.###-##");
   std::string email;
   funcoes_.EmTransacao([&](Transaction& t) {
-    Statement s(t, "SELECT FIRST 1 CLIE_EMAIL FROM CLIENTES WHERE CLIE_CNPJ = :DOC");
+    // The register may hold the punctuated form or the bare digits (the
+    // service orders' customer form and the Omie client pull store digits).
+    Statement s(t, "SELECT FIRST 1 CLIE_EMAIL FROM CLIENTES WHERE CLIE_CNPJ = :DOC OR CLIE_CNPJ = :DIGITOS");
     s.Set("DOC", formatado);
+    s.Set("DIGITOS", digitos);
     s.Execute();
     if (s.Fetch()) email = s.GetText(0).value_or("");
   });

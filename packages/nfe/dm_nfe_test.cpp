@@ -305,6 +305,15 @@ TEST_F(DmNfeTest, NotesAreFoundByNumberSeriesAndModelWithNullCountingAsNfe) {
     EXPECT_EQ(dm_->RetornaEmailCliente(documento), "empresa@exemplo") << documento;
   }
   EXPECT_EQ(dm_->RetornaEmailCliente("1' OR '1'='1"), "");
+  // The customer register of the service orders and the Omie client pull
+  // store the bare digits: those customers are found too.
+  Executa("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_CNPJ, CLIE_EMAIL) VALUES (79, 1, '44555666000177', "
+          "'compras@exemplo')");
+  Executa("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_CNPJ, CLIE_EMAIL) VALUES (80, 1, '98765432100', "
+          "'pessoa@exemplo')");
+  EXPECT_EQ(dm_->RetornaEmailCliente("44555666000177"), "compras@exemplo");
+  EXPECT_EQ(dm_->RetornaEmailCliente("44.555.666/0001-77"), "compras@exemplo");
+  EXPECT_EQ(dm_->RetornaEmailCliente("987.654.321-00"), "pessoa@exemplo");
   EXPECT_EQ(dm_->NomeUsuario(), "João Operador");
 }
 

@@ -180,6 +180,39 @@ TEST_F(EmissaoNfeTest, MarkedNfeAndNfceAreNumberedAuthorisedStoredAsNfeProcAndPr
   EXPECT_EQ(pdf_.Impressos().size(), 4u);
 }
 
+// Numbers voided at the authority (the tool menu's voiding, also a range
+// ahead of the last note) are never drawn for a note: the pass draws past
+// them, per model and series.
+class NumeroInutilizadoTest : public EmissaoNfeTest {
+ protected:
+  void Inutiliza(int modelo, int serie, int inicial, int final) {
+    exemplo_.Executa(
+        "INSERT INTO INUTILIZACAO_NFE (INUT_ID, INUT_EMPR_ID, INUT_CNPJ, INUT_SERIE, INUT_ANO, INUT_MODELO, "
+        "INUT_NUMERO_INICIAL, INUT_NUMERO_FINAL, INUT_COD_STATUS, INUT_NUM_PROTOCOLO, INUT_MOTIVO, INUT_DATA, "
+        "INUT_USER_ID) VALUES (:ID, 1, '11222333000181', :SERIE, 2026, :MODELO, :INI, :FIM, '102', '1', "
+        "'NUMEROS PULADOS NO SISTEMA', CURRENT_TIMESTAMP, 1)",
+        {{"ID", ++inutilizacoes_}, {"SERIE", serie}, {"MODELO", modelo}, {"INI", inicial}, {"FIM", final}});
+  }
+  int inutilizacoes_ = 900;
+};
+
+TEST_F(NumeroInutilizadoTest, TheSendPassNeverNumbersANoteWithAVoidedNumber) {
+  NotaNFe(950);
+  NotaNFCe(960);
+  host_.Funcoes().SetGenerator("GEN_NFE_1", 700);
+  host_.Funcoes().SetGenerator("GEN_NFCE_1", 40);
+  Inutiliza(55, 1, 701, 702);
+  Inutiliza(55, 1, 703, 703);
+  Inutiliza(55, 2, 704, 710);  // another series: 704 stays free
+  Inutiliza(65, 1, 41, 41);
+  Lista();
+  EXPECT_EQ(emissao_->EnviarSelecionadas({0, 1}), (std::vector<int32_t>{950, 960}));
+  EXPECT_EQ(Le(950).numero, 704);
+  EXPECT_EQ(Le(960).numero, 42);
+  EXPECT_EQ(Le(950).situacao, 3) << Le(950).log << Alertas();
+  EXPECT_EQ(Le(960).situacao, 3) << Le(960).log << Alertas();
+}
+
 // Two workstations on one database, each with its own attachment and list.
 class EnvioConcorrenteTest : public EmissaoNfeTest {
  protected:

@@ -170,6 +170,17 @@ TEST_F(MapeamentoTest, RegimeNormalNoteBecomesASignedValidNfe) {
   EXPECT_EQ(XPath(corrigida, "infNFe/ide/verProc"), platform::VersaoCompilada());
   EXPECT_EQ(XPath(corrigida, "infNFe/infAdic/infCpl"),
             "Texto do usuario|Beneficio RJ,|Valor aproximado tributos R$27,00 (13,45%) Fonte: IBPT");
+
+  // The complementary-information dialog stores the text in capitals, the
+  // benefit and the tax sentence included: the note sent after that states
+  // each once.
+  dm_->StatusNota("Gravar");
+  Executa("UPDATE NOTAS_FISCAIS SET NTFI_INFORMACAO_COMPL = :TEXTO WHERE NTFI_ID = 950",
+          {{"TEXTO", std::string("ENTREGA NO BALCAO\rBENEFICIO RJ,\rVALOR APROXIMADO TRIBUTOS R$27,00 (13,45%) "
+                                 "FONTE: IBPT")}});
+  const std::string editada = EmiteNFe(950);
+  EXPECT_EQ(XPath(editada, "infNFe/infAdic/infCpl"),
+            "ENTREGA NO BALCAO|BENEFICIO RJ,|Valor aproximado tributos R$27,00 (13,45%) Fonte: IBPT");
 }
 
 // The purpose, payments and transport of the other kinds of note, each a

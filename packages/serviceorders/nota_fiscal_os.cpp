@@ -51,6 +51,13 @@ std::string TextoErroResposta(std::string_view resposta) {
 }
 
 std::string NotaFiscalOS::Comando(std::string_view pacote, std::string_view classe, std::string comando) {
+  // A package that is not installed is named with who brings it (the
+  // generator is an outside package), not by the loader's system error.
+  if (!f_.PacoteInstalado(pacote)) {
+    const std::string arquivo(pacote.substr(pacote.find_last_of("\\/") + 1));
+    return "ERROR;O pacote " + arquivo + " não está instalado neste computador.\r"
+           "Peça ao suporte que o instale na pasta bpl dos programas.";
+  }
   f_.SetWindowsParams(std::move(comando));
   f_.SetWindowsReturn("");
   std::string resposta;

@@ -107,6 +107,27 @@ TEST_F(NotaFiscalOsTest, EmptyReplyAndErrorTextsFail) {
   EXPECT_EQ(Mensagens().back(), "gerador OK mas falhou");
 }
 
+// A package of the hand-off that is not installed is named to the clerk,
+// with who brings it, and nothing is asked of it.
+TEST_F(NotaFiscalOsTest, AMissingGeneratorOrNfePackageIsNamedAndNothingIsSent) {
+  Ordem(40, 100);
+  nota_->OnEmissao = [](const DadosNotaOS&, bool&) { return 1; };
+  for (const char* ausente : {"bpl\\invoicegen.bpl", "bpl\\nfe.bpl"}) {
+    SCOPED_TRACE(ausente);
+    f().OnPacoteInstalado = [ausente](std::string_view pacote) { return pacote != ausente; };
+    comandos_.clear();
+    respostas_ = {"OK;77"};
+    nota_->GerarOuVisualizarNotaFiscal(40, 1);
+    ASSERT_FALSE(Mensagens().empty());
+    const std::string nome = std::string(ausente).substr(4);
+    EXPECT_EQ(Mensagens().back(), "O pacote " + nome + " não está instalado neste computador.\r"
+                                  "Peça ao suporte que o instale na pasta bpl dos programas.");
+    for (const std::string& c : comandos_) EXPECT_EQ(c.find(nome == "nfe.bpl" ? "TfNfe" : "Tfinvoicegen"), std::string::npos) << c;
+    EXPECT_TRUE(f().WindowsParams().empty());
+    EXPECT_TRUE(f().WindowsReturn().empty());
+  }
+}
+
 // An order that is not there (or not the company's) is reported by its id
 // and nothing is sent.
 TEST_F(NotaFiscalOsTest, MissingOrderIsReportedAndNothingIsSent) {

@@ -15,7 +15,10 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTest>
 #include <QWidget>
@@ -118,6 +121,21 @@ QWidget* Controle(const std::string& nome) {
     }
   }
   return nullptr;
+}
+
+// Where a person clicks a button: its middle; a radio button or check box
+// laid out wider than its caption takes a click only on its mark and
+// caption, so it is clicked on its mark.
+QPoint PontoDoClique(const QWidget* w) {
+  if (qobject_cast<const QRadioButton*>(w) != nullptr || qobject_cast<const QCheckBox*>(w) != nullptr) {
+    QStyleOptionButton opcao;
+    opcao.initFrom(w);
+    const bool radio = qobject_cast<const QRadioButton*>(w) != nullptr;
+    const QRect marca = w->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opcao, w);
+    if (marca.isValid()) return marca.center();
+  }
+  return w->rect().center();
 }
 
 QAbstractButton* Botao(const std::string& nome, QWidget* somenteEm = nullptr) {
@@ -361,7 +379,9 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
         motivo = "tecla desconhecida \"" + a[0] + "\"";
         return Resultado::Falhou;
       }
-      QWidget* alvo = a.size() > 1 ? Controle(a[1]) : QApplication::focusWidget();
+      // Keys a person presses while a pop-up menu is open go to that menu.
+      QWidget* alvo = a.size() > 1 ? Controle(a[1]) : QApplication::activePopupWidget();
+      if (alvo == nullptr && a.size() == 1) alvo = QApplication::focusWidget();
       if (alvo == nullptr && a.size() == 1) alvo = QApplication::activeModalWidget();
       if (alvo == nullptr && a.size() == 1) alvo = QApplication::activeWindow();
       if (alvo == nullptr) {
@@ -392,7 +412,7 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
         motivo = "botão, aba ou entrada de menu \"" + a[0] + "\" não encontrado ou desabilitado";
         return Resultado::Aguarda;
       }
-      Posta(botao, [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); });
+      Posta(botao, [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, PontoDoClique(w)); });
       return Resultado::Feito;
     }
     case Comando::Escolhe: {

@@ -74,6 +74,22 @@ TEST_F(DialogosEventosTest, CancellationMemoIsCleanedAndAShortReasonKeepsTheDial
   EXPECT_FALSE(Existe(950));
 }
 
+TEST_F(DialogosEventosTest, CancellationCanBeLeftWithItsCancelButtonAfterTypingAReason) {
+  Nota(950);
+  Lista({950});
+  TfCancelamento dialogo(*dm_, *emissao_, {0});
+  dialogo.show();
+  auto* cancelar = dialogo.findChild<QPushButton*>("btnCancelar");
+  ASSERT_NE(cancelar, nullptr);
+  EXPECT_EQ(cancelar->text(), "&Cancelar");
+  dialogo.mmoMotivo()->setPlainText("NOTA DIGITADA EM DUPLICIDADE");
+  cancelar->click();
+  EXPECT_FALSE(dialogo.isVisible());
+  EXPECT_EQ(dialogo.result(), QDialog::Rejected);
+  EXPECT_TRUE(Existe(950));
+  EXPECT_EQ(Alertas(), "");
+}
+
 TEST_F(DialogosEventosTest, MailboxCommandConfirmsAndClosesTheDialogByItself) {
   Nota(950);
   Lista({950});

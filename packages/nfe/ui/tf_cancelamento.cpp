@@ -37,7 +37,10 @@ TfCancelamento::TfCancelamento(TdmNfe& dm, EmissaoNfe& emissao, std::vector<size
   mmoMotivo_->setObjectName("mmoMotivo");
   rotulo->setBuddy(mmoMotivo_);
   layout->addWidget(mmoMotivo_);
-  btnOK_ = AdicionaBotoesConfirmacao(this, layout, false).btnOK;
+  // A clerk who opened the cancellation by mistake backs out without it.
+  const BotoesConfirmacao botoes = AdicionaBotoesConfirmacao(this, layout);
+  btnOK_ = botoes.btnOK;
+  connect(botoes.btnCancelar, &QPushButton::clicked, this, [this] { reject(); });
   tmrFecharForm_ = new QTimer(this);
   tmrFecharForm_->setObjectName("tmrFecharForm");
   tmrFecharForm_->setInterval(10);

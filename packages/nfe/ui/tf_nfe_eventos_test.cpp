@@ -208,9 +208,11 @@ TEST_F(EventosPelaJanelaTest, ACancellationIsSaidWithItsProtocolOrWhyNotAndNothi
     } else {
       NaJanela<TfCancelamento>([&] { form_->findChild<QPushButton*>("btnCancelarNfe")->click(); },
                                [](TfCancelamento& d) {
+                                 // Confirm, and Cancel to back out.
                                  const auto botoes = d.findChildren<QPushButton*>();
-                                 ASSERT_EQ(botoes.size(), 1);
+                                 ASSERT_EQ(botoes.size(), 2);
                                  EXPECT_EQ(botoes[0]->text(), "&Confirmar");
+                                 EXPECT_EQ(botoes[1]->text(), "&Cancelar");
                                  d.mmoMotivo()->setPlainText(kMotivo);
                                  d.btnOK()->click();
                                });

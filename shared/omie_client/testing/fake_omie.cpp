@@ -143,7 +143,15 @@ platform::testing::ScriptedReply FakeOmie::Responder(const platform::testing::Re
                                             ? "registros_por_pagina"
                                             : "nRegPorPagina",
                                  50);
-  if (auto it = faltas.find(op); it != faltas.end()) return Falha(it->second);
+  {
+    std::lock_guard lock(mutex_);
+    if (auto contada = faltasContadas.find(op); contada != faltasContadas.end() && contada->second > 0) {
+      --contada->second;
+      const auto texto = faltas.find(op);
+      return Falha(texto != faltas.end() ? texto->second : "Recusa simulada em " + op);
+    }
+  }
+  if (auto it = faltas.find(op); it != faltas.end() && faltasContadas.count(op) == 0) return Falha(it->second);
   if (falhas.count({op, pagina})) return Falha("Falha simulada em " + op + " página " + std::to_string(pagina));
   if (auto it = respostas.find(op); it != respostas.end()) {
     std::lock_guard lock(mutex_);

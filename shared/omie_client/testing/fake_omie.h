@@ -126,6 +126,9 @@ class FakeOmie {
   // taken, or the fixed reply given) but answered by closing the connection:
   // the answer is lost.
   std::map<std::string, int> respostasPerdidas;
+  // Operation -> how many of its next requests are refused with a fault of
+  // the text in `faltas`, or a generic one (a peer that refuses, then takes).
+  std::map<std::string, int> faltasContadas;
 
   // The current account's entries. Without a fixed reply, IncluirLancCC takes
   // an entry (refusing an integration code it already holds with a fault, as

@@ -67,7 +67,10 @@ constexpr const char* kContaVendas =
     " INNER JOIN PEDIDO_FAT ON (PEFI_PDFT_ID = PDFT_ID AND PEFI_PDFT_EMPR_ID = PDFT_EMPR_ID)"
     " INNER JOIN NOTAS_FISCAIS ON (NTFI_PEDIDO = PDFT_ID AND NTFI_PEDIDO_EMPRESA = PDFT_EMPR_ID)"
     " WHERE PEFI_STATUS_ID = 0 AND PDFT_STATUS_ID IN (3,4) AND NTFI_OMIE_CUPOM_ID IS NULL"
-    " AND NTFI_SITUACAO_NFE IN (3,4) AND COALESCE(NTFI_ORIGEM_NOTA, 0) = 0";
+    " AND NTFI_SITUACAO_NFE IN (3,4) AND COALESCE(NTFI_ORIGEM_NOTA, 0) = 0"
+    // Only the sales stage goes out as a coupon: a sale cancelled before it
+    // was reported (its stage-4 row) has nothing to send and is not waiting.
+    " AND PEFI_ETAPA_VAREJON = 3";
 
 constexpr const char* kJuncoesCancelados =
     " FROM PEDIDO_FAT_INTEGRACAO"

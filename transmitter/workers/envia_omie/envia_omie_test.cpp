@@ -1859,10 +1859,11 @@ TEST_F(DepositoCaixaOmieTest, AnEarlierVersionsRecordOfDepositedTillsIsSetAsideA
 
 TEST_F(EnviaOmieTest, PendingWorkIsCountedIntoTheDaysCounters) {
   auto worker = NovoWorker();
-  // The count has no stage condition: the cancelled order 4, never reported,
-  // is counted beside the pending sale.
-  EXPECT_EQ(worker->ContarCupons(), 2);
-  EXPECT_EQ(Contador(*worker, platform::kNfceOmieAguardando), 2);
+  // Only the pending sale waits: the cancelled order 4, never reported, has
+  // no coupon to send (its queue row is of the cancellation stage) and would
+  // hold the counter above zero for good.
+  EXPECT_EQ(worker->ContarCupons(), 1);
+  EXPECT_EQ(Contador(*worker, platform::kNfceOmieAguardando), 1);
   EXPECT_EQ(worker->ContarCuponsCancelados(), 0);
 }
 
