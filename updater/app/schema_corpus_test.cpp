@@ -333,6 +333,46 @@ TEST_F(SchemaCorpusNewTableRows, ANewTableWhoseRowsCannotBeReadEndsTheRunNamedAn
   EXPECT_NE(ErrorLine().find("EXTERNA"), std::string::npos) << Log();
 }
 
+// A run killed (SIGKILL) while the engine committed the CREATE TABLE of its new
+// table ITENS: the database it left, kept as that kill made it
+// (updater/testing/fixtures/criacao_de_tabela_interrompida.gdb.gz; the update
+// database below is the one that run had), holds the pages the killed commit
+// gave the table while the table and the count of table ids went back, and
+// ITENS still owed. Made again over those pages, the table had no format: the
+// next run and every run after ended "#ERRO:" at it. The next run frees the id
+// first, creates the table, brings its rows, and the run after changes nothing.
+using SchemaCorpusInterruptedRun = SchemaCorpus;
+TEST_F(SchemaCorpusInterruptedRun, ARunKilledInTheCommitOfANewTableIsFinishedByTheNextRun) {
+  SchemaCase c;
+  c.dialect = 1;
+  c.master =
+      "CREATE TABLE CLIENTES (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40));\n"
+      "CREATE TABLE ITENS (ID INTEGER NOT NULL PRIMARY KEY, DESCR VARCHAR(30));\n"
+      "INSERT INTO ITENS VALUES (1, 'um');\n"
+      "INSERT INTO ITENS VALUES (2, 'dois');\n";
+  Install(c);
+  const fs::path fixture =
+      fs::path(platform::testing::SourceDir()) / "updater" / "testing" / "fixtures" / "criacao_de_tabela_interrompida.gdb.gz";
+  const std::string unpack = "gzip -dc '" + fixture.string() + "' > '" + local_.string() + "'";
+  ASSERT_EQ(std::system(unpack.c_str()), 0) << fixture;
+  const std::string clientesBefore = Rows(local_, "CLIENTES");
+
+  ASSERT_EQ(RunProgram(), 0) << Log();
+  ExpectSuccess();
+  EXPECT_NE(Log().find("Identificador de tabela 130 liberado"), std::string::npos) << Log();
+  EXPECT_EQ(Structure(local_), Structure(master_));
+  EXPECT_EQ(Rows(local_, "ITENS"), Rows(master_, "ITENS")) << Log();
+  EXPECT_EQ(Rows(local_, "CLIENTES"), clientesBefore);
+  const auto owed = updater::testing::RunIsql(local_, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME "
+                                                      "IN ('DBUPGRADER_PENDENTES', 'DBUPGRADER_ID_ORFAO');\n");
+  EXPECT_NE(owed.output.find(" 0"), std::string::npos) << owed.output;
+
+  ASSERT_EQ(RunProgram(), 0) << Log();
+  ExpectSuccess();
+  EXPECT_EQ(StructureStatements(), "") << "the run after still changed the structure";
+  EXPECT_EQ(Log().find("Identificador de tabela"), std::string::npos) << Log();
+}
+
 // Views and tables in the shops' dialect 1: what a view names is there before
 // it, what stands on a table made again comes back, descriptions and
 // accented text come over whole.

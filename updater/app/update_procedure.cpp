@@ -13,6 +13,7 @@
 #include "platform/core/unreadable_file.h"
 #include "platform/core/utf8_case.h"
 #include "updater/app/identity_continuation.h"
+#include "updater/app/ids_de_tabela_orfaos.h"
 #include "updater/app/kept_objects.h"
 #include "updater/app/script_outcome.h"
 #include "updater/app/run_files.h"
@@ -397,6 +398,24 @@ bool UpdateProcedure::RecordOwedTables(const std::vector<std::string>& newTables
   }
   pendentesAntigos_.reset();
   return true;
+}
+
+void UpdateProcedure::FreeOrphanTableIds() {
+  platform::db::Connection local;
+  std::string error;
+  try {
+    if (OpenDbx(false, local, error)) {
+      for (int64_t id : LiberarIdsDeTabelaOrfaos(local))
+        Log("Identificador de tabela " + std::to_string(id) +
+            " liberado: uma atualização interrompida ao criar uma tabela o deixou sem tabela.");
+      return;
+    }
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  // Not fatal: the tables then made with such an id fail at their rows,
+  // naming them, and the backup is the way back.
+  Log("Não foi possível verificar os identificadores de tabela deixados por uma atualização interrompida: " + error);
 }
 
 void UpdateProcedure::ChooseServerRoad() {
@@ -932,6 +951,7 @@ bool UpdateProcedure::Run() {
         st->Skip = st->Operation != odbCreate && !ContainsIgnoreCase(generators, st->ObjName);
     }
 
+    FreeOrphanTableIds();
     // Recorded before the structure commit creates the tables: whatever stops
     // this run from here on leaves their rows owed to the next one.
     if (!RecordOwedTables(newTables)) throw StepFailed{};

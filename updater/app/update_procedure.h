@@ -125,6 +125,9 @@ class UpdateProcedure {
   // Records the new tables in the local database before the structure
   // script creates them; false, with the error set, when that fails.
   bool RecordOwedTables(const std::vector<std::string>& newTables);
+  // Frees the table ids an earlier run killed in a CREATE TABLE's commit
+  // left to the next tables created (ids_de_tabela_orfaos.h).
+  void FreeOrphanTableIds();
   bool CheckConfiguredNames(const std::vector<TSystemTable>& tables);
   void SyncConfiguredTable(const TSystemTable& table);
   enum class NewTableRows { kCopied, kNotCompared, kFailed };
