@@ -1,8 +1,10 @@
 #include "updater/app/update_procedure.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "platform/core/ascii_text.h"
 #include "platform/core/date_time.h"
@@ -398,6 +400,36 @@ bool UpdateProcedure::RecordOwedTables(const std::vector<std::string>& newTables
   }
   pendentesAntigos_.reset();
   return true;
+}
+
+void UpdateProcedure::WaitForEarlierRun() {
+  marca_.reset();
+  platform::db::Connection local;
+  std::string error;
+  try {
+    if (!OpenDbx(false, local, error)) return;  // the backup says why the database does not open
+    marca_.emplace(std::move(local), DescricaoDestaExecucao());
+    bool avisado = false;
+    while (const std::optional<std::string> anterior = marca_->AnteriorEmAndamento()) {
+      if (!avisado) {
+        Log("Outra atualização deste banco de dados está em andamento (" + *anterior +
+                "); esta começa quando ela terminar...",
+            true);
+        avisado = true;
+      }
+      if (hooks_.wait) {
+        hooks_.wait(1000);
+      } else {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+      }
+    }
+    if (avisado) Log("A outra atualização terminou.", true);
+  } catch (const std::exception& e) {
+    // Not fatal: a user who may not read the monitoring tables runs as
+    // before this check, and the steps after say what else failed.
+    Log("Não foi possível verificar se outra atualização deste banco de dados está em andamento: " +
+        std::string(e.what()));
+  }
 }
 
 void UpdateProcedure::FreeOrphanTableIds() {
@@ -875,6 +907,7 @@ bool UpdateProcedure::Run() {
     Log("[****Inicio da atualização:" + LogTimeNow() + "****]");
     if (!erro_.empty()) throw StepFailed{};  // no log, no run
     if (!CheckBeforeTheBackup(tables)) throw StepFailed{};
+    WaitForEarlierRun();
     Log("Fazendo cópia de segurança antes da atualização do banco de dados...", true);
     std::string backupError;
     platform::db::ConnectionParams verify;
@@ -982,6 +1015,8 @@ bool UpdateProcedure::Run() {
 
     CopyGenerators(generators);
     if (erro_.empty()) CheckUpdatedStructure();
+    // The database is done with: a run waiting for this one may begin.
+    marca_.reset();
     if (erro_.empty()) {
       Log("Banco de dados sincronizado com sucesso!", true);
       if (hooks_.wait) hooks_.wait(1000);
@@ -1044,6 +1079,7 @@ void UpdateProcedure::Finish() {
   try {
     DDBMaster.SetConnected(false);
     DDBLocal.SetConnected(false);
+    marca_.reset();
   } catch (...) {
   }
   if (!masterCopy_.empty()) {
