@@ -1,11 +1,11 @@
 #include "updater/app/atualizacao_em_andamento.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <utility>
 
 #include "platform/core/ascii_text.h"
+#include "platform/core/file_owner.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -41,9 +41,7 @@ std::optional<std::string> MarcaDeAtualizacao::AnteriorEmAndamento() {
 }
 
 std::string DescricaoDestaExecucao() {
-  std::string usuario = std::to_string(::geteuid());
-  if (const passwd* conta = ::getpwuid(::geteuid()); conta != nullptr && conta->pw_name != nullptr)
-    usuario = conta->pw_name;
+  const std::string usuario = platform::NomeDoUsuarioDoSistema(::geteuid());
   char maquina[256] = {};
   if (::gethostname(maquina, sizeof maquina - 1) != 0) maquina[0] = '\0';
   return "usuário " + usuario + " em " + maquina + ", processo " + std::to_string(::getpid());
