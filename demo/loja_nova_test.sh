@@ -104,6 +104,13 @@ contas=$(sql "$banco" "SELECT TRIM(PLCT_CODIGO) FROM PLANO_CONTAS WHERE PLCT_EMP
 [ "$(sql "$banco" "SELECT COUNT(*) FROM MENU")" -gt 20 ] || falha "menu dos pacotes ausente"
 [ "$(sql "$banco" "SELECT COUNT(*) FROM GENERICA WHERE GENE_EMPR_ID = 0 AND GENE_TGEN_ID = 6")" -gt 0 ] ||
   falha "linhas de referência ausentes"
+# The installation's access row of the dashboard and the maker's server, as
+# its readers select it, both sections there and nothing set: the settings
+# editor's saves rewrite this row and cannot create it.
+acesso=$(sql "$banco" "SELECT CAST(GEBL_BLOB1 AS VARCHAR(5000)) FROM GENERICA_BLOB WHERE GEBL_GENE_TGEN_ID = 40
+                       AND GEBL_GENE_EMPR_ID = 0 AND GEBL_GENE_ID = 1" | tr -d '\r' | sed '/^$/d' | paste -sd'|')
+[ "$acesso" = "[SERVER-RESTCONFIG]|TOKEN=|SERVER=|TIMEOUT=0|[SERVER-RESTCONFIG-VAREJON]|TOKEN=|SERVER=|TIMEOUT=0" ] ||
+  falha "acesso da instalação (GENERICA_BLOB tipo 40): \"$acesso\""
 # The accounts' script adds only what is missing: run again, it changes nothing.
 isql-fb -q -user SYSDBA -i "$fonte/db/contas_caixa.sql" "$banco" >/dev/null 2>&1 || falha "contas_caixa.sql de novo falhou"
 [ "$(sql "$banco" "SELECT COUNT(*) FROM PLANO_CONTAS")" = 6 ] || falha "contas_caixa.sql de novo duplicou contas"

@@ -30,7 +30,8 @@
 #             for this database too (server road only).
 #
 # The database holds db/schema.sql and db/reference_data.sql, company 1 with
-# its settings rows, the menu of the packages and the user groups a shop
+# its settings rows, the installation's (empty) access row of the dashboard and
+# the maker's server, the menu of the packages and the user groups a shop
 # starts with (the demo's first day has them), the administrator (login
 # ADMIN, password varejon), and the cash ledgers' accounts of
 # db/contas_caixa.sql (cost centre 0 and the till's accounts, for every
@@ -270,6 +271,16 @@ VALUES (1, CAST(x'$razao_hex' AS VARCHAR(60) CHARACTER SET NONE), CAST(x'$razao_
   '$cnpj', '$uf', CURRENT_TIMESTAMP, 1);
 INSERT INTO CONF_SISTEMA (CSIS_ID, CSIS_EMPR_ID, CSIS_FLG_INTEGRACAO) VALUES (1, 0, 0);
 INSERT INTO CONF_SISTEMA (CSIS_ID, CSIS_EMPR_ID, CSIS_FLG_INTEGRACAO) VALUES (1, 1, 0);
+/* The installation's access to the dashboard and the maker's server (type 40),
+   nothing set yet: the settings editor only rewrites this row, never creates
+   it, so without it neither service could ever be set up for this shop. */
+INSERT INTO GENERICA_BLOB (GEBL_ID, GEBL_GENE_EMPR_ID, GEBL_GENE_TGEN_ID, GEBL_GENE_ID, GEBL_BLOB1, GEBL_USER_ID,
+  GEBL_DTA_CADASTRO)
+VALUES (0, 0, 40, 1, '[SERVER-RESTCONFIG]' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'TOKEN=' || ASCII_CHAR(13) || ASCII_CHAR(10)
+  || 'SERVER=' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'TIMEOUT=0' || ASCII_CHAR(13) || ASCII_CHAR(10) || ASCII_CHAR(13)
+  || ASCII_CHAR(10) || '[SERVER-RESTCONFIG-VAREJON]' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'TOKEN=' || ASCII_CHAR(13)
+  || ASCII_CHAR(10) || 'SERVER=' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'TIMEOUT=0' || ASCII_CHAR(13) || ASCII_CHAR(10)
+  || ASCII_CHAR(13) || ASCII_CHAR(10), 0, CURRENT_TIMESTAMP);
 SQL
 entradas=$(grep -c "^INSERT INTO MENU " "$trabalho/menu.sql")
 # The administrator (USER_SENHA: the host's stored form of VAREJON), with

@@ -13,14 +13,22 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include <sys/wait.h>
 
+#include <thread>
+
 #include "platform/core/win1252.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "platform/testing/firebird_server.h"
 #include "platform/testing/temp_dir.h"
+#include "updater/app/atualizacao_em_andamento.h"
 #include "updater/testing/isql_runner.h"
 #include "updater/testing/update_log.h"
 #include "platform/testing/source_tree.h"
@@ -339,6 +347,115 @@ TEST_F(SchemaCorpusNewTableRows, ANewTableWhoseRowsCannotBeReadEndsTheRunNamedAn
   EXPECT_NE(owed.output.find("EXTERNA"), std::string::npos) << owed.output;
   EXPECT_EQ(RunProgram(), 1) << Log();
   EXPECT_NE(ErrorLine().find("EXTERNA"), std::string::npos) << Log();
+}
+
+// A run killed (SIGKILL) while the engine committed the CREATE TABLE of its new
+// table ITENS: the database it left, kept as that kill made it
+// (updater/testing/fixtures/criacao_de_tabela_interrompida.gdb.gz; the update
+// database below is the one that run had), holds the pages the killed commit
+// gave the table while the table and the count of table ids went back, and
+// ITENS still owed. Made again over those pages, the table had no format: the
+// next run and every run after ended "#ERRO:" at it. The next run frees the id
+// first, creates the table, brings its rows, and the run after changes nothing.
+using SchemaCorpusInterruptedRun = SchemaCorpus;
+TEST_F(SchemaCorpusInterruptedRun, ARunKilledInTheCommitOfANewTableIsFinishedByTheNextRun) {
+  SchemaCase c;
+  c.dialect = 1;
+  c.master =
+      "CREATE TABLE CLIENTES (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40));\n"
+      "CREATE TABLE ITENS (ID INTEGER NOT NULL PRIMARY KEY, DESCR VARCHAR(30));\n"
+      "INSERT INTO ITENS VALUES (1, 'um');\n"
+      "INSERT INTO ITENS VALUES (2, 'dois');\n";
+  Install(c);
+  const fs::path fixture =
+      fs::path(platform::testing::SourceDir()) / "updater" / "testing" / "fixtures" / "criacao_de_tabela_interrompida.gdb.gz";
+  const std::string unpack = "gzip -dc '" + fixture.string() + "' > '" + local_.string() + "'";
+  ASSERT_EQ(std::system(unpack.c_str()), 0) << fixture;
+  const std::string clientesBefore = Rows(local_, "CLIENTES");
+
+  ASSERT_EQ(RunProgram(), 0) << Log();
+  ExpectSuccess();
+  EXPECT_NE(Log().find("Identificador de tabela 130 liberado"), std::string::npos) << Log();
+  EXPECT_EQ(Structure(local_), Structure(master_));
+  EXPECT_EQ(Rows(local_, "ITENS"), Rows(master_, "ITENS")) << Log();
+  EXPECT_EQ(Rows(local_, "CLIENTES"), clientesBefore);
+  const auto owed = updater::testing::RunIsql(local_, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME "
+                                                      "IN ('DBUPGRADER_PENDENTES', 'DBUPGRADER_ID_ORFAO');\n");
+  EXPECT_NE(owed.output.find(" 0"), std::string::npos) << owed.output;
+
+  ASSERT_EQ(RunProgram(), 0) << Log();
+  ExpectSuccess();
+  EXPECT_EQ(StructureStatements(), "") << "the run after still changed the structure";
+  EXPECT_EQ(Log().find("Identificador de tabela"), std::string::npos) << Log();
+}
+
+// Two users start the update of one server database at once. The run that
+// comes second (here after a run of the test's own, which holds its mark)
+// says who runs the other and waits: no backup and no change meanwhile. Once
+// the other has ended it goes on and brings the update over. Before, both
+// compared and wrote at once: one of them ended "#ERRO:" at the other's
+// statements, telling its user to send the log to support.
+using SchemaCorpusTwoRuns = SchemaCorpus;
+TEST_F(SchemaCorpusTwoRuns, AnUpdateStartedWhileAnotherRunsWaitsForItAndThenGoesOn) {
+  platform::testing::FirebirdServer servidor(dir_ / "servidor");
+  platform::db::ConnectionParams sysdba;
+  sysdba.database = servidor.DatabaseAddress("loja.fdb");
+  sysdba.password = servidor.SysdbaPassword();
+  sysdba.dialect = 3;
+  {
+    platform::db::Connection c = platform::db::Connection::Create(sysdba, {.forcedWrites = false});
+    platform::db::Transaction t(c);
+    t.ExecuteImmediate("CREATE TABLE CLIENTES (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40))");
+    t.Commit();
+  }
+  SchemaCase c;
+  c.master =
+      "CREATE TABLE CLIENTES (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40));\n"
+      "CREATE TABLE ITENS (ID INTEGER NOT NULL PRIMARY KEY, DESCR VARCHAR(30));\n"
+      "INSERT INTO ITENS VALUES (1, 'um');\n";
+  Install(c);
+  std::ofstream(bin_ / "varejon.ini") << "[DBConfig]\r\nDataBase=" << sysdba.database
+                                      << "\r\nUser_Name=SYSDBA\r\nPassword=" << servidor.SysdbaPassword()
+                                      << "\r\nPastaBackupServidor=" << servidor.BackupFolder().string()
+                                      << "\r\nAtualizar=1\r\n";
+  const auto itens = [&] {
+    platform::db::Connection conexao = platform::db::Connection::Open(sysdba);
+    platform::db::Transaction t(conexao);
+    platform::db::Statement s(t, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ITENS'");
+    s.Execute();
+    return s.Fetch() ? s.GetInt64(0).value_or(-1) : -1;
+  };
+
+  // The other run's attachment, marked as a run marks its own.
+  std::optional<platform::db::Connection> outra = platform::db::Connection::Open(sysdba);
+  {
+    platform::db::Transaction t(*outra);
+    platform::db::Statement marca(t, "SELECT RDB$SET_CONTEXT('USER_SESSION', '" + std::string(kMarcaDeAtualizacao) +
+                                         "', 'usuário maria em caixa2, processo 4242') FROM RDB$DATABASE");
+    marca.Execute();
+    ASSERT_TRUE(marca.Fetch());
+    t.Commit();
+  }
+  int saida = -1;
+  std::thread programa([&] { saida = RunProgram(); });
+  bool esperou = false;
+  // Bounded only by the program's own time-out: it ends by itself.
+  for (int i = 0; i < 6000 && !esperou; ++i) {
+    esperou = Log().find("Outra atualização deste banco de dados está em andamento (usuário maria em caixa2, "
+                         "processo 4242)") != std::string::npos;
+    if (!esperou && Log().find("[****Fim da atualização:") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (esperou) {
+    EXPECT_TRUE(fs::is_empty(servidor.BackupFolder())) << "no backup while the other runs";
+    EXPECT_EQ(itens(), 0) << "nothing written while the other runs";
+  }
+  outra.reset();  // the other run ends
+  programa.join();
+  EXPECT_TRUE(esperou) << Log();
+  EXPECT_EQ(saida, 0) << Log();
+  ExpectSuccess();
+  EXPECT_EQ(itens(), 1) << Log();
 }
 
 // Views and tables in the shops' dialect 1: what a view names is there before

@@ -1,8 +1,10 @@
 #include "updater/app/update_procedure.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "platform/core/ascii_text.h"
 #include "platform/core/date_time.h"
@@ -13,6 +15,7 @@
 #include "platform/core/unreadable_file.h"
 #include "platform/core/utf8_case.h"
 #include "updater/app/identity_continuation.h"
+#include "updater/app/ids_de_tabela_orfaos.h"
 #include "updater/app/kept_objects.h"
 #include "updater/app/script_outcome.h"
 #include "updater/app/run_files.h"
@@ -397,6 +400,54 @@ bool UpdateProcedure::RecordOwedTables(const std::vector<std::string>& newTables
   }
   pendentesAntigos_.reset();
   return true;
+}
+
+void UpdateProcedure::WaitForEarlierRun() {
+  marca_.reset();
+  platform::db::Connection local;
+  std::string error;
+  try {
+    if (!OpenDbx(false, local, error)) return;  // the backup says why the database does not open
+    marca_.emplace(std::move(local), DescricaoDestaExecucao());
+    bool avisado = false;
+    while (const std::optional<std::string> anterior = marca_->AnteriorEmAndamento()) {
+      if (!avisado) {
+        Log("Outra atualização deste banco de dados está em andamento (" + *anterior +
+                "); esta começa quando ela terminar...",
+            true);
+        avisado = true;
+      }
+      if (hooks_.wait) {
+        hooks_.wait(1000);
+      } else {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+      }
+    }
+    if (avisado) Log("A outra atualização terminou.", true);
+  } catch (const std::exception& e) {
+    // Not fatal: a user who may not read the monitoring tables runs as
+    // before this check, and the steps after say what else failed.
+    Log("Não foi possível verificar se outra atualização deste banco de dados está em andamento: " +
+        std::string(e.what()));
+  }
+}
+
+void UpdateProcedure::FreeOrphanTableIds() {
+  platform::db::Connection local;
+  std::string error;
+  try {
+    if (OpenDbx(false, local, error)) {
+      for (int64_t id : LiberarIdsDeTabelaOrfaos(local))
+        Log("Identificador de tabela " + std::to_string(id) +
+            " liberado: uma atualização interrompida ao criar uma tabela o deixou sem tabela.");
+      return;
+    }
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  // Not fatal: the tables then made with such an id fail at their rows,
+  // naming them, and the backup is the way back.
+  Log("Não foi possível verificar os identificadores de tabela deixados por uma atualização interrompida: " + error);
 }
 
 void UpdateProcedure::ChooseServerRoad() {
@@ -873,6 +924,7 @@ bool UpdateProcedure::Run() {
     Log("[****Inicio da atualização:" + LogTimeNow() + "****]");
     if (!erro_.empty()) throw StepFailed{};  // no log, no run
     if (!CheckBeforeTheBackup(tables)) throw StepFailed{};
+    WaitForEarlierRun();
     Log("Fazendo cópia de segurança antes da atualização do banco de dados...", true);
     std::string backupError;
     platform::db::ConnectionParams verify;
@@ -953,6 +1005,7 @@ bool UpdateProcedure::Run() {
         st->Skip = st->Operation != odbCreate && !ContainsIgnoreCase(generators, st->ObjName);
     }
 
+    FreeOrphanTableIds();
     // Recorded before the structure commit creates the tables: whatever stops
     // this run from here on leaves their rows owed to the next one.
     if (!RecordOwedTables(newTables)) throw StepFailed{};
@@ -992,6 +1045,8 @@ bool UpdateProcedure::Run() {
     CopyGenerators(generators);
     if (!erro_.empty()) SayWhatTheStructureLeft();
     if (erro_.empty()) CheckUpdatedStructure();
+    // The database is done with: a run waiting for this one may begin.
+    marca_.reset();
     if (erro_.empty()) {
       Log("Banco de dados sincronizado com sucesso!", true);
       if (hooks_.wait) hooks_.wait(1000);
@@ -1054,6 +1109,7 @@ void UpdateProcedure::Finish() {
   try {
     DDBMaster.SetConnected(false);
     DDBLocal.SetConnected(false);
+    marca_.reset();
   } catch (...) {
   }
   if (!masterCopy_.empty()) {

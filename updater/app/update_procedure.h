@@ -21,6 +21,7 @@
 #include "platform/core/ini_file.h"
 #include "updater/app/kept_objects.h"
 #include "updater/app/pendentes_arquivo_antigo.h"
+#include "updater/app/atualizacao_em_andamento.h"
 #include "updater/app/tabelas_pendentes.h"
 #include "updater/app/upgrader_settings.h"
 #include "updater/comparer/connection_ibx.h"
@@ -130,6 +131,12 @@ class UpdateProcedure {
   // Records the new tables in the local database before the structure
   // script creates them; false, with the error set, when that fails.
   bool RecordOwedTables(const std::vector<std::string>& newTables);
+  // Frees the table ids an earlier run killed in a CREATE TABLE's commit
+  // left to the next tables created (ids_de_tabela_orfaos.h).
+  void FreeOrphanTableIds();
+  // Marks this run on the local database and waits while a run that started
+  // before it updates that database (atualizacao_em_andamento.h).
+  void WaitForEarlierRun();
   bool CheckConfiguredNames(const std::vector<TSystemTable>& tables);
   void SyncConfiguredTable(const TSystemTable& table);
   enum class NewTableRows { kCopied, kNotCompared, kFailed };
@@ -187,6 +194,8 @@ class UpdateProcedure {
   platform::IniFile varejonIni_;
   platform::IniFile upgraderIni_;
   std::string erro_;
+  // This run's mark on the local database, held until the run ends.
+  std::optional<MarcaDeAtualizacao> marca_;
   // The compare error of a new table whose rows stay owed; it fails the run
   // once the other new tables had their rows.
   std::string erroNaoComparada_;
