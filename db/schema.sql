@@ -2305,4 +2305,20 @@ CREATE TABLE SAIBWEB_ACEITO (
   CONSTRAINT PK_SAIBWEB_ACEITO PRIMARY KEY (SWAC_PDFT_ID, SWAC_PDFT_EMPR_ID)
 );
 
+/* ---- The NFC-e queue's rules ------------------------------------------- */
+/* One row: the text of the rules that decide which rejections take an NFC-e
+   out of the queue, as an error or as sent (sections RETIRAR_FILA_ERRO and
+   RETIRAR_FILA_SUCESSO, key=fragment lines). Kept here so that every uplinker
+   that holds the queue, whatever OS user runs it, treats a rejection the
+   same. No row until the rules are first saved, or imported from the
+   uplinker.ini of the first holder that has one. */
+CREATE TABLE UPLINKER_REGRAS_FILA (
+  UPRF_ID                         SMALLINT NOT NULL,
+  UPRF_TEXTO                      BLOB SUB_TYPE 1,
+  UPRF_ORIGEM                     VARCHAR(255),
+  UPRF_ALTERADO                   DATE,
+  CONSTRAINT PK_UPLINKER_REGRAS_FILA PRIMARY KEY (UPRF_ID),
+  CONSTRAINT CK_UPLINKER_REGRAS_FILA_UNICA CHECK (UPRF_ID = 1)
+);
+
 COMMIT;

@@ -17,7 +17,7 @@ FabricasWorkers FabricasDoModulo(TDmZozerirorad& dm) {
     worker->SetPastaExecucao(inicio.pastaExecucao);
     worker->SetArquivoLog(inicio.arquivoLog);
     worker->SetArquivoContadores(inicio.arquivoContadores);
-    // The file the rule editor writes.
+    // The run-time ini whose rules seed the database while it has none.
     worker->SetArquivoRegrasFila(dm.CaminhoRegrasFila());
     return worker;
   };

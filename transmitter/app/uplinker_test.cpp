@@ -64,6 +64,7 @@
 #include "transmitter/ui/fprincipal.h"
 #include "transmitter/workers/nfce/autorizacao_guardada.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
+#include "transmitter/workers/regras_fila_banco.h"
 #include "platform/testing/source_tree.h"
 
 namespace transmitter {
@@ -241,6 +242,13 @@ class UplinkerTest : public ::testing::Test {
       inicio = fim + 2;
     }
     return linhas;
+  }
+
+  // A statement on the suite's database, committed.
+  static void Executar(std::string_view sql) {
+    platform::db::Transaction t(*aberta_);
+    t.Execute(sql);
+    t.Commit();
   }
 
   static dbt::TestDatabase* demo_;
@@ -589,15 +597,27 @@ TEST_F(UplinkerPastaExecucaoTest, APlantedFifoOrLinkStopsOnlyItsWorkAndTheBanner
   EXPECT_EQ(platform::ReadWholeFile(pasta_ / "privado.txt"), "de quem roda\n");
 }
 
-// A start choice, the Omie interval or the queue rules that cannot be written
-// (something else stands under the file's name): never shown as stored; the
-// user is told what was not kept and why, and the rules typed stay in the editor.
+// A start choice, the Omie interval (something else stands under the file's
+// name) or the queue rules (the database refuses them) that cannot be
+// written: never shown as stored; the user is told what was not kept and
+// why, and the rules typed stay in the editor.
 // The program remembers what it refused for its whole run: this suite keeps
 // such plantings apart from the other runs of the windows.
 TEST_F(UplinkerPastaExecucaoTest, AChoiceIntervalOrRuleThatCannotBeWrittenIsSaidAndNeverShownAsStored) {
   std::filesystem::create_directories(pasta_ / "servicos_zozerirorad.ini");
   std::filesystem::create_directories(pasta_ / "status_zozerirorad.txt");
+  // The rules live in the database: what stands in the run-time folder no
+  // longer matters to them, a database that refuses them does.
   std::filesystem::create_directories(pasta_ / "uplinker.ini");
+  Executar("CREATE EXCEPTION E_REGRAS_RECUSADAS 'regras recusadas pelo banco'");
+  Executar("CREATE TRIGGER T_RECUSA_REGRAS FOR UPLINKER_REGRAS_FILA BEFORE INSERT OR UPDATE AS BEGIN "
+           "EXCEPTION E_REGRAS_RECUSADAS; END");
+  struct SemRecusa {
+    ~SemRecusa() {
+      Executar("DROP TRIGGER T_RECUSA_REGRAS");
+      Executar("DROP EXCEPTION E_REGRAS_RECUSADAS");
+    }
+  } semRecusaAoSair;
   bool nfceLigado = true, configAberta = false, editorAberto = false;
   QString memo;
   std::vector<platform::AlertaPedido> antesDoFechar;
@@ -630,17 +650,17 @@ TEST_F(UplinkerPastaExecucaoTest, AChoiceIntervalOrRuleThatCannotBeWrittenIsSaid
   EXPECT_EQ(memo.toStdString(), "[RETIRAR_FILA_ERRO]\nERRO1=Rejeição 999");
   const struct {
     const char* inicio;
-    std::filesystem::path arquivo;
+    std::string porque;
   } esperados[] = {
-      {"A escolha de início automático não foi guardada.\r\r", pasta_ / "servicos_zozerirorad.ini"},
-      {"O intervalo do sincronismo Omie não foi guardado.\r\r", pasta_ / "status_zozerirorad.txt"},
-      {"As regras de remoção da fila não foram gravadas.\r\r", pasta_ / "uplinker.ini"},
+      {"A escolha de início automático não foi guardada.\r\r", (pasta_ / "servicos_zozerirorad.ini").string()},
+      {"O intervalo do sincronismo Omie não foi guardado.\r\r", (pasta_ / "status_zozerirorad.txt").string()},
+      {"As regras de remoção da fila não foram gravadas.\r\r", "regras recusadas pelo banco"},
   };
   ASSERT_EQ(antesDoFechar.size(), std::size(esperados));
   for (size_t i = 0; i < std::size(esperados); ++i) {
     SCOPED_TRACE(esperados[i].inicio);
     EXPECT_EQ(antesDoFechar[i].mensagem.rfind(esperados[i].inicio, 0), 0u) << antesDoFechar[i].mensagem;
-    EXPECT_NE(antesDoFechar[i].mensagem.find(esperados[i].arquivo.string()), std::string::npos);
+    EXPECT_NE(antesDoFechar[i].mensagem.find(esperados[i].porque), std::string::npos) << antesDoFechar[i].mensagem;
     EXPECT_EQ(antesDoFechar[i].tipo, platform::kAlertaErro);
   }
   // Only the close question came after them; the shell log holds all four failures.
@@ -1417,23 +1437,28 @@ TEST_F(UplinkerTest, LogViewerShowsAndClearsTheChosenLogIncludingThroughTheOmieS
 }
 
 TEST_F(UplinkerTest, QueueRuleEditorShowsAndOverwritesTheRuleFile) {
+  // With no rules in the database yet, the window shows the run-time ini's,
+  // the ones the next holder of the queue would store there.
+  Executar("DELETE FROM UPLINKER_REGRAS_FILA");
   const std::filesystem::path regras = pasta_ / "uplinker.ini";
   platform::WriteTextFile(regras, "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 999\r\n");
   QString carregado;
-  std::string salvo, fragmento;
+  std::optional<std::string> salvo, aberturaSemGravar;
+  std::string fragmento;
   bool fechou = false;
   Rodar({}, [&](TFPrincipal& janela) {
     janela.ExecutarMenu("lblRemocaoFila");
     QWidget* editor = janela.FormFilho();
     if (editor == nullptr) return janela.close(), void();
+    aberturaSemGravar = LerRegrasFilaDoBanco(*aberta_);
     auto* memo = editor->findChild<QPlainTextEdit*>("memRemocaoFila");
     carregado = memo->toPlainText();
     memo->setPlainText("[RETIRAR_FILA_SUCESSO]\nSUCESSO1=Duplicidade de NF-e");
     editor->findChild<QPushButton*>("Button5")->click();
     fechou = EsperarAte([&] { return janela.FormFilho() == nullptr; });
-    salvo = platform::ReadTextFile(regras).value_or("");
-    fragmento = platform::IniFile::Load(regras).ReadString("RETIRAR_FILA_SUCESSO", "SUCESSO1");
-    // Saved empty, the file stays, with no rule left.
+    salvo = LerRegrasFilaDoBanco(*aberta_);
+    fragmento = platform::IniFile::FromText(salvo.value_or("")).ReadString("RETIRAR_FILA_SUCESSO", "SUCESSO1");
+    // Saved empty, the database keeps no rule, over what the file says.
     janela.ExecutarMenu("lblRemocaoFila");
     if (QWidget* outro = janela.FormFilho()) {
       outro->findChild<QPlainTextEdit*>("memRemocaoFila")->clear();
@@ -1443,10 +1468,14 @@ TEST_F(UplinkerTest, QueueRuleEditorShowsAndOverwritesTheRuleFile) {
     janela.close();
   });
   EXPECT_TRUE(carregado.contains("ERRO1=Rejeicao 999"));
+  EXPECT_EQ(aberturaSemGravar, std::nullopt);
   EXPECT_TRUE(fechou);
-  EXPECT_EQ(salvo, "[RETIRAR_FILA_SUCESSO]\r\nSUCESSO1=Duplicidade de NF-e\r\n");
+  EXPECT_EQ(salvo, std::optional<std::string>("[RETIRAR_FILA_SUCESSO]\r\nSUCESSO1=Duplicidade de NF-e\r\n"));
   EXPECT_EQ(fragmento, "Duplicidade de NF-e");
-  EXPECT_EQ(platform::ReadTextFile(regras), std::optional<std::string>(""));
+  EXPECT_EQ(LerRegrasFilaDoBanco(*aberta_), std::optional<std::string>(""));
+  // The user's own file is left as it was.
+  EXPECT_EQ(platform::ReadTextFile(regras), std::optional<std::string>("[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 999\r\n"));
+  Executar("DELETE FROM UPLINKER_REGRAS_FILA");
 }
 
 TEST_F(UplinkerTest, EscClosesTheEmbeddedWindowFirstAndTheProgramSecond) {

@@ -261,7 +261,12 @@ std::string TDmZozerirorad::LerFimArquivoTexto(const std::filesystem::path& arqu
   return platform::DecodeLocalText(bytes);
 }
 
-void TDmZozerirorad::GravarRegrasFila(std::string_view texto) { platform::WriteTextFile(CaminhoRegrasFila(), texto); }
+std::string TDmZozerirorad::LerRegrasFila() { return RegrasFilaParaEditar(dbVarejon_, CaminhoRegrasFila()); }
+
+void TDmZozerirorad::GravarRegrasFila(std::string_view texto) {
+  // Named for whoever reads the row: the editor of this run-time folder.
+  GravarRegrasFilaNoBanco(dbVarejon_, texto, "editor: " + CaminhoRegrasFila().string());
+}
 
 void TDmZozerirorad::ApagarArquivo(const std::filesystem::path& arquivo) {
   (void)platform::RemoverArquivoSemLinks(arquivo);

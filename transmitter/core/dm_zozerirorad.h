@@ -20,6 +20,7 @@
 #include "platform/core/date_time.h"
 #include "platform/core/dialogs.h"
 #include "transmitter/workers/regras_fila.h"
+#include "transmitter/workers/regras_fila_banco.h"
 #include "platform/core/log_writer.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_failure.h"
@@ -183,8 +184,12 @@ class TDmZozerirorad {
   // file's size. Empty, with `tamanho` 0, when it does not exist or cannot be
   // read.
   static std::string LerFimArquivoTexto(const std::filesystem::path& arquivo, uintmax_t limite, uintmax_t& tamanho);
-  // Creates or overwrites the queue-rule ini with `texto` as it stands.
-  // Throws FileError.
+  // The NFC-e queue rules every holder of the queue applies: the database's,
+  // or while it holds none the run-time ini's, which the next holder stores
+  // there. Writes nothing. Throws DbError.
+  std::string LerRegrasFila();
+  // Stores `texto` as it stands as the queue rules of every holder, in the
+  // database (the run-time ini is left as it is). Throws DbError.
   void GravarRegrasFila(std::string_view texto);
   // Deletes a file; no effect when missing.
   static void ApagarArquivo(const std::filesystem::path& arquivo);

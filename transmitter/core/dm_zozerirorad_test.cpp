@@ -11,6 +11,7 @@
 #include "platform/db/transaction.h"
 #include "shared/dashboard/acesso_dashboard.h"
 #include "transmitter/core/linha_saibweb.h"
+#include "transmitter/workers/regras_fila_banco.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/testing/other_user.h"
 #include "platform/testing/temp_dir.h"
@@ -179,10 +180,33 @@ TEST_F(TDmZozeriroradTest, SavedServiceChoicesCountersAndPaths) {
   EXPECT_EQ(dm->CaminhoServicos(), pasta_ / "servicos_zozerirorad.ini");
   EXPECT_EQ(dm->CaminhoRegrasFila(), pasta_ / "uplinker.ini");
   EXPECT_EQ(dm->CaminhoLogSincronismoOmie(), pasta_ / "log_sincronismo_omie_zozerirorad.txt");
-  dm->GravarRegrasFila("[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 539\r\n");
-  EXPECT_EQ(TDmZozerirorad::LerArquivoTexto(dm->CaminhoRegrasFila()), "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 539\r\n");
+  // The queue rules live in the database only: without it the save fails,
+  // and the run-time ini is not written in its place.
+  EXPECT_ANY_THROW(dm->GravarRegrasFila("[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 539\r\n"));
+  EXPECT_FALSE(std::filesystem::exists(dm->CaminhoRegrasFila()));
   dm->GravarLog("#dbok#");
   EXPECT_NE(TDmZozerirorad::LerArquivoTexto(dm->CaminhoLogZozerirorad()).find("]-#dbok#\r\n"), std::string::npos);
+}
+
+// The queue rules every OS user's uplinker applies are the database's: the
+// run-time ini's are shown only while the database holds none, and a save
+// goes to the database and leaves the ini as it was.
+TEST_F(TDmZozeriroradTest, QueueRulesAreReadAndSavedInTheDatabase) {
+  EscreverIni(banco_->File().string());
+  auto dm = Criar();
+  ASSERT_TRUE(dm->Conectado()) << dm->ErroConexao();
+  const std::string doArquivo = "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeição 999\r\n";
+  platform::WriteTextFile(dm->CaminhoRegrasFila(), doArquivo);
+  EXPECT_EQ(dm->LerRegrasFila(), doArquivo);
+  EXPECT_EQ(LerRegrasFilaDoBanco(dm->dbVarejon()), std::nullopt);  // showing them stored nothing
+  dm->GravarRegrasFila("[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 539\r\n");
+  EXPECT_EQ(LerRegrasFilaDoBanco(dm->dbVarejon()),
+            std::optional<std::string>("[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 539\r\n"));
+  EXPECT_EQ(dm->LerRegrasFila(), "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 539\r\n");
+  EXPECT_EQ(platform::ReadTextFile(dm->CaminhoRegrasFila()), std::optional<std::string>(doArquivo));
+  platform::db::Transaction t(dm->dbVarejon());
+  t.Execute("DELETE FROM UPLINKER_REGRAS_FILA");
+  t.Commit();
 }
 
 TEST_F(TDmZozeriroradTest, StartWithTheSessionRunsTheProgramMinimized) {

@@ -20,14 +20,13 @@ TFRemocaoFila::TFRemocaoFila(TDmZozerirorad& dm, QWidget* parent)
 
 void TFRemocaoFila::FormShow() {
   Protegido(dm_, [this] {
-    if (std::filesystem::exists(dm_.CaminhoRegrasFila())) {
-      memRemocaoFila->setPlainText(QString::fromStdString(TDmZozerirorad::LerArquivoTexto(dm_.CaminhoRegrasFila())));
-    }
+    // The rules every holder applies; the window writes nothing until "Salvar".
+    memRemocaoFila->setPlainText(QString::fromStdString(dm_.LerRegrasFila()));
   });
 }
 
 void TFRemocaoFila::Button5Click() {
-  // The rule file's lines end in CR LF like the programs' other ini files.
+  // The rules' lines end in CR LF like the programs' ini files they came from.
   QString texto = memRemocaoFila->toPlainText();
   if (!texto.isEmpty() && !texto.endsWith('\n')) texto += '\n';
   texto.replace("\n", "\r\n");

@@ -1,6 +1,8 @@
-// TFRemocaoFila: the queue-rule editor the main window embeds: the rule ini
-// (named after the executable) edited as plain text; "Salvar" overwrites the
-// file with the memo and closes the window. User-interface thread.
+// TFRemocaoFila: the queue-rule editor the main window embeds: the NFC-e
+// queue rules every holder of the queue applies, kept in the database,
+// edited as plain ini text (shown from the run-time ini while the database
+// has none yet); "Salvar" stores the memo in the database and closes the
+// window. User-interface thread.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -11,10 +13,11 @@
 
 namespace transmitter {
 
-// What "Salvar" says when the rule file could not be written, before the reason.
+// What "Salvar" says when the rules could not be stored, before the reason.
 inline constexpr char kRegrasNaoGravadas[] = "As regras de remoção da fila não foram gravadas.";
 inline constexpr char kOndeCorrigirRegras[] =
-    "Dê ao usuário leitura e gravação nesse arquivo e na sua pasta (a pasta de execução do uplinker) e salve de novo.";
+    "Elas ficam no banco de dados, valendo para todos os usuários: confira a conexão com o banco (e se o "
+    "dbupgrader já foi executado nesta versão) e salve de novo.";
 
 class TFRemocaoFila : public JanelaEmbutida {
  public:

@@ -1,7 +1,8 @@
-// Where the NFC-e queue rules live: the program's path with ".ini" (uplinker
-// beside uplinker.ini). The rule editor writes the file and the NFC-e worker
-// reads it through this one function, so a renamed program still finds the
-// rules its editor saved. Pure function; any thread.
+// The run-time ini that held the NFC-e queue rules before the database kept
+// them: the program's path with ".ini" (uplinker beside uplinker.ini). The
+// NFC-e worker imports its rules from there while the database has none,
+// and the rule editor shows them meanwhile, both through this one function,
+// so a renamed program still finds them. Pure function; any thread.
 #pragma once
 
 #include <filesystem>

@@ -16,6 +16,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "transmitter/workers/nfce/filas_nfce.h"
+#include "transmitter/workers/regras_fila_banco.h"
 
 namespace transmitter {
 
@@ -370,16 +371,21 @@ void TEnviaNFCE::AdicionaLog(int32_t id, int32_t empresa, std::string_view mensa
 }
 
 int TEnviaNFCE::VerificaRegraFila(std::string_view mensagem) const {
-  const std::filesystem::path& arquivo = regrasFila_;
-  if (arquivo.empty()) return 0;
-  if (!shared::TFuncoes::AguardaArquivoDisponivel(arquivo.string(), 100)) return 0;
-  platform::IniFile ini;
+  // The rules are the database's, so that the uplinker of whichever OS user
+  // holds the queue treats a rejection the same; the run-time ini only seeds
+  // them while the database has none.
+  std::string texto;
   try {
-    // Written by the rule editor or by hand: UTF-8 or WIN1252.
-    ini = platform::IniFile::Load(arquivo, platform::IniEncoding::kWin1252);
-  } catch (const std::exception&) {
+    RegrasFilaEmVigor regras = LerRegrasFilaEmVigor(conexao_, regrasFila_);
+    if (regras.importadas) GravarLog(std::string(kRegrasFilaImportadas) + regrasFila_.string());
+    texto = std::move(regras.texto);
+  } catch (const std::exception& e) {
+    // Without the shared rules no rejection takes a note out: it stays
+    // queued and is tried again.
+    GravarLog(std::string(kRegrasFilaNaoLidas) + e.what());
     return 0;
   }
+  const platform::IniFile ini = platform::IniFile::FromText(texto);
   const auto casa = [&](std::string_view secao) {
     for (const std::string& linha : ini.ReadSectionValues(secao)) {
       const auto igual = linha.find('=');

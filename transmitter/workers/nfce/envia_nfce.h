@@ -91,7 +91,9 @@ class TEnviaNFCE : public ServiceWorker {
   // ---- Settings handed over before Start --------------------------------------
   // How often the wait asks the database for pending work (5 s).
   void SetIntervaloChecagem(std::chrono::milliseconds valor) { checagem_ = valor; }
-  // The queue-rule ini (ArquivoRegrasFila of the program); none set: no rule.
+  // The run-time queue-rule ini (ArquivoRegrasFila of the program): its rules
+  // are stored in the database when it holds none yet; the database's are
+  // the ones applied.
   void SetArquivoRegrasFila(std::filesystem::path arquivo) { regrasFila_ = std::move(arquivo); }
   const std::filesystem::path& RegrasFila() const { return regrasFila_; }
   // A CA file trusted besides the system's roots (tests: the fake authority's CA).

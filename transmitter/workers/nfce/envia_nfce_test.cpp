@@ -30,6 +30,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/link_free_open.h"
 #include "platform/core/paths.h"
+#include "platform/core/text_file.h"
 #include "platform/core/win1252.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
@@ -42,6 +43,7 @@
 #include "shared/funcoes/identidade_banco.h"
 #include "transmitter/workers/arquivo_execucao.h"
 #include "transmitter/workers/nfce/evento_guardado.h"
+#include "transmitter/workers/regras_fila_banco.h"
 
 namespace transmitter {
 namespace {
@@ -246,7 +248,12 @@ class NfceTest : public ::testing::Test {
     return platform::Win1252ToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
   }
 
-  void Regras(const std::string& texto) { std::ofstream(fs::path(pasta_) / "uplinker.ini") << texto; }
+  // The rules as a shop wrote them in the run-time ini before the database
+  // kept them: the database holds none yet, and the holder's file seeds it.
+  void Regras(const std::string& texto) {
+    std::ofstream(fs::path(pasta_) / "uplinker.ini") << texto;
+    Executar("DELETE FROM UPLINKER_REGRAS_FILA");
+  }
 
   // A counter of today's section read by Python's configparser, as another
   // program would read the file.
@@ -529,6 +536,96 @@ TEST_F(EnvioNfceTest, QueueRulesDecideWhatARejectionDoes) {
   }
   EXPECT_NE(LerLog().find("#err_envio:11#"), std::string::npos);
   EXPECT_NE(LerLog().find("11/1- #err_ini#"), std::string::npos);
+}
+
+// The queue passes between the uplinkers of several OS users, each with its
+// own run-time folder and uplinker.ini. The first holder's rules go to the
+// database and every holder applies those: the same rejection takes the note
+// out under each, whatever the other user's file says; rules saved in the
+// database later count for every holder, over the files.
+class RegrasFilaNfceTest : public NfceTest {
+ protected:
+  std::unique_ptr<TEnviaNFCE> Detentor(const std::string& usuario, const std::string& regras) {
+    const fs::path execucao = fs::path(pasta_) / usuario;
+    fs::create_directories(execucao);
+    std::ofstream(execucao / "uplinker.ini") << regras;
+    auto worker = std::make_unique<TEnviaNFCE>(db_.Params(), platform::UiPoster{}, &dialogs_);
+    worker->SetPastaPrograma(pasta_);
+    worker->SetPastaExecucao(execucao);
+    worker->SetArquivoLog(execucao / "log_nfce_zozerirorad.txt");
+    worker->SetArquivoContadores(execucao / "status_zozerirorad.txt");
+    worker->SetArquivoCA(TestPki().caCert);
+    worker->SetArquivoRegrasFila(execucao / "uplinker.ini");
+    return worker;
+  }
+
+  // One note rejected as the authority rejects it under `worker`; its situation after the pass.
+  int Recusar(TEnviaNFCE& worker, int32_t id) {
+    InserirNota({.id = id, .numero = id});
+    Roteiro r;
+    r.cStat = 203;
+    r.xMotivo = "Rejeição: Emissor não habilitado";
+    fake_.ProximaResposta("NFeAutorizacao4", r);
+    worker.EnviarNotas();
+    const int situacao = Ler(id).situacao;
+    // Out of the later passes' way, whatever became of it.
+    Executar("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 9 WHERE NTFI_ID = :ID", {{"ID", id}});
+    return situacao;
+  }
+
+  // The log is written in WIN1252, the rule files as the test wrote them (UTF-8).
+  static std::string LerArquivo(const fs::path& arquivo) { return platform::ReadTextFile(arquivo).value_or(""); }
+};
+
+TEST_F(RegrasFilaNfceTest, TwoHoldersWithDifferentIniRulesTreatTheSameRejectionAlike) {
+  const std::string regrasA = "[RETIRAR_FILA_ERRO]\nERRO1=Emissor não habilitado\n";
+  const struct {
+    const char* nome;
+    std::string regrasB;
+  } casos[] = {
+      {"the other user's file has no rules", ""},
+      {"the other user's file has other rules", "[RETIRAR_FILA_ERRO]\nERRO1=Rejeição 999\n"},
+      {"the other user's file makes it a success", "[RETIRAR_FILA_SUCESSO]\nSUCESSO1=Emissor não habilitado\n"},
+  };
+  int32_t id = 60;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    Executar("DELETE FROM UPLINKER_REGRAS_FILA");
+    std::unique_ptr<TEnviaNFCE> a = Detentor("usuario_a", regrasA);
+    EXPECT_EQ(Recusar(*a, id++), kSituacaoCancelada);
+    a.reset();
+    // The queue passes to the other user's uplinker.
+    std::unique_ptr<TEnviaNFCE> b = Detentor("usuario_b", caso.regrasB);
+    EXPECT_EQ(Recusar(*b, id++), kSituacaoCancelada);
+    b.reset();
+    // And back: still the same rules.
+    a = Detentor("usuario_a", regrasA);
+    EXPECT_EQ(Recusar(*a, id++), kSituacaoCancelada);
+
+    std::optional<std::string> noBanco = LerRegrasFilaDoBanco(conexao_);
+    ASSERT_TRUE(noBanco.has_value());
+    EXPECT_EQ(*noBanco, regrasA);
+    EXPECT_NE(LerArquivo(fs::path(pasta_) / "usuario_a" / "log_nfce_zozerirorad.txt").find(kRegrasFilaImportadas),
+              std::string::npos);
+    // Nobody's file was rewritten.
+    EXPECT_EQ(LerArquivo(fs::path(pasta_) / "usuario_b" / "uplinker.ini"), caso.regrasB);
+  }
+
+  // Rules saved in the database (the editor) count for every holder, over
+  // what a holder's file still says.
+  GravarRegrasFilaNoBanco(conexao_, "", "editor");
+  for (const char* usuario : {"usuario_a", "usuario_b"}) {
+    SCOPED_TRACE(usuario);
+    std::unique_ptr<TEnviaNFCE> w = Detentor(usuario, regrasA);
+    EXPECT_EQ(Recusar(*w, id++), kSituacaoAssinada);
+  }
+  // A database whose rules cannot be read takes no note out, whatever the
+  // file says, and the holder's log says why.
+  Executar("DROP TABLE UPLINKER_REGRAS_FILA");
+  std::unique_ptr<TEnviaNFCE> c = Detentor("usuario_c", regrasA);
+  EXPECT_EQ(Recusar(*c, id++), kSituacaoAssinada);
+  EXPECT_NE(LerArquivo(fs::path(pasta_) / "usuario_c" / "log_nfce_zozerirorad.txt").find(kRegrasFilaNaoLidas),
+            std::string::npos);
 }
 
 TEST_F(EnvioNfceTest, DuplicateWithSuccessRuleIsSettledByTheKeyQuery) {
@@ -1331,6 +1428,7 @@ TEST_F(DuplicidadeSemRegrasNfceTest, ANoteAuthorisedButNotStoredIsSettledOnTheNe
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     fs::remove(fs::path(pasta_) / "uplinker.ini");
+    Executar("DELETE FROM UPLINKER_REGRAS_FILA");
     if (c.regras != nullptr) Regras(c.regras);
     InserirNota({.id = id, .numero = id});
     Executar("INSERT INTO RECUSAR (ID) VALUES (:ID)", {{"ID", id}});
