@@ -83,7 +83,10 @@ void TDFeSSLCryptClass::CarregarCertificadoDaURL() {
   } catch (...) {
     // Reading the cache and the download went through DadosPFX, which empties
     // the URL and the cache path: put them back and hold nothing, so that the
-    // next use downloads again instead of taking what was just refused.
+    // next use downloads again instead of taking what was just refused. The
+    // setters stay as they are: a caller that sets one source means the
+    // others to go (the component's settings rely on it), and a download is
+    // the one reader that sets DadosPFX without choosing a source.
     ssl_.SetURLPFX(url);
     ssl_.SetArquivoPFX(cache);
     DescarregarCertificado();
