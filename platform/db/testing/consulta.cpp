@@ -25,6 +25,16 @@ int64_t Conta(Connection& conexao, const std::string& sql) {
   return n;
 }
 
+std::string PrimeiroTexto(Connection& conexao, const std::string& sql, const TextoAusente& ausente) {
+  Transaction t(conexao);
+  Statement s(t, sql);
+  s.Execute();
+  std::string texto(ausente.semLinha);
+  if (s.Fetch()) texto = s.Get(0).IsNull() ? std::string(ausente.nulo) : FormatValue(s.Get(0));
+  t.Commit();
+  return texto;
+}
+
 std::string Linhas(Connection& conexao, const std::string& sql) {
   Transaction t(conexao);
   Statement s(t, sql);
