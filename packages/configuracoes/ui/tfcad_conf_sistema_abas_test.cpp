@@ -31,6 +31,7 @@
 #include "packages/configuracoes/ui/tfconfiguracoes.h"
 #include "packages/configuracoes/pix_configuracao.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 
 namespace packages::configuracoes::ui {
@@ -43,12 +44,7 @@ class AbasTest : public ::testing::Test {
   void SetUp() override {
     db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 1)");
   }
-  std::string Valor(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement st(t, sql);
-    st.Execute();
-    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_.Conexao(), sql); }
   std::unique_ptr<TFConfiguracoes> Abre(std::vector<std::string> impressoras, std::filesystem::path pasta = {}) {
     impressoras_ = std::make_unique<platform::ImpressorasFixas>(std::move(impressoras));
     auto form = std::make_unique<TFConfiguracoes>(host_.MainForm(), pasta.empty() ? host_.Banco().Folder() : pasta,
