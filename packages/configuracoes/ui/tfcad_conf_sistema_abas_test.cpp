@@ -33,6 +33,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/digita.h"
 
 namespace packages::configuracoes::ui {
 namespace {
@@ -1004,9 +1005,7 @@ TEST_F(AbasTest, WhatOkWritesOutsideItsRowsWaitsForItsChecksAndCancelLeavesTheDa
     db::ExecuteAutoCommit(host_.Conexao(), sql);
   }
   const auto edita = [](QLineEdit* edit, const std::string& texto) {
-    edit->setText(QString::fromStdString(texto));
-    edit->setModified(true);
-    emit edit->editingFinished();
+    platform::testing::Preenche(edit, QString::fromStdString(texto));
   };
   const auto subAbaNfe = [](TfCad_Conf_Sistema* editor) {
     editor->pageCadastro()->setCurrentWidget(editor->Aba("&8.NF-e"));
