@@ -375,12 +375,15 @@ TEST_P(HttpTest, HeaderValuesAreTrimmedAndALineBreakInsideIsRefused) {
               std::string("O valor do cabeçalho HTTP \"") + caso.cabecalho +
                   "\" tem uma quebra de linha no meio; corrija-o na configuração de onde ele vem");
   }
+  // A header the caller adds by hand: the OpenSSL engine refuses it in its
+  // own words; under every engine the transfer beneath sends nothing.
+  TDFeSSLHttpClass& http = ssl.SSLHttpClass();
+  http.Limpar();
+  http.HeaderReq().push_back({"Authorization", "Bearer abc\r\nX-Injetado: 1"});
+  const std::string recusa = Mensagem([&] { http.ExecutarMetodo("GET", server.BaseUrl() + "/ws"); });
+  EXPECT_NE(recusa, "(nenhuma exceção)");
   if (GetParam() == TSSLHttpLib::httpOpenSSL) {
-    TDFeSSLHttpClass& http = ssl.SSLHttpClass();
-    http.Limpar();
-    http.HeaderReq().push_back({"Authorization", "Bearer abc\r\nX-Injetado: 1"});
-    EXPECT_NE(Mensagem([&] { http.ExecutarMetodo("GET", server.BaseUrl() + "/ws"); }).find("Authorization"),
-              std::string::npos);
+    EXPECT_NE(recusa.find("Authorization"), std::string::npos);
     EXPECT_NE(http.DescricaoUltimoErro().find("quebra de linha"), std::string::npos);
   }
   EXPECT_EQ(server.Requests().size(), 1u);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "nfe_component/security/dfe_exceptions.h"
+#include "platform/net/http_transfer.h"
 
 namespace nfe {
 
@@ -33,7 +34,9 @@ std::string ValorDeCabecalho(const std::string& nome, const std::string& valor) 
   const size_t inicio = valor.find_first_not_of(kPontas);
   if (inicio == std::string::npos) return {};
   const std::string limpo = valor.substr(inicio, valor.find_last_not_of(kPontas) - inicio + 1);
-  if (limpo.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
+  // The transfer would refuse it as well; refused here it names the header
+  // and where to mend it before anything is attempted.
+  if (!platform::net::HeaderTextIsSafe(limpo)) {
     throw EFiscalDFeException("O valor do cabeçalho HTTP \"" + nome +
                               "\" tem uma quebra de linha no meio; corrija-o na configuração de onde ele vem");
   }

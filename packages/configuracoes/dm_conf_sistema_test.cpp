@@ -10,6 +10,7 @@
 #include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
 #include "platform/db/testing/consulta.h"
+#include "platform/db/testing/espera_trava.h"
 
 namespace packages::configuracoes {
 namespace {
@@ -103,15 +104,7 @@ TEST_F(BootstrapTest, AWorkstationBootstrappingMeanwhileLeavesOneSettingsRow) {
   std::thread estacao([this] { dm_->CriarConfSistema("3"); });
   // Go on once the bootstrap waits on the lock (the engine shows its statement
   // running); a minute at most, which a loaded machine needs.
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < limite) {
-    db::Transaction olha(outra);
-    db::Statement st(olha, "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
-                           "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'WITH LOCK'");
-    st.Execute();
-    if (st.Fetch() && st.Get(0).AsInteger() > 0) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  (void)db::testing::EsperaOutraConexaoNaTrava(outra);
   db::Statement(t, "INSERT INTO CONF_SISTEMA (CSIS_ID, CSIS_EMPR_ID) VALUES (77, 3)").Execute();
   t.Commit();
   estacao.join();

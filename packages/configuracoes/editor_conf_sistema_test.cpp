@@ -9,6 +9,7 @@
 #include "packages/common/testing/test_host.h"
 #include "packages/configuracoes/relacao_dados.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/other_user.h"
 #include "platform/testing/temp_dir.h"
@@ -34,12 +35,7 @@ class EditorTest : public ::testing::Test {
     editor_ = std::make_unique<EditorConfSistema>(*dm_, *ff_, host_->Banco().Folder());
   }
   void Executa(const std::string& sql, const db::Params& p = {}) { db::ExecuteAutoCommit(host_->Conexao(), sql, p); }
-  std::string Valor(const std::string& sql) {
-    db::Transaction t(host_->Conexao());
-    db::Statement st(t, sql);
-    st.Execute();
-    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_->Conexao(), sql); }
   std::vector<std::string> Mensagens() {
     std::vector<std::string> m;
     for (const auto& a : host_->Dialogs().Alertas()) m.push_back(a.mensagem);

@@ -6,6 +6,7 @@
 #include "packages/configuracoes/omie_configuracao_cliente.h"
 #include "platform/core/dialogs.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 #include "shared/omie_client/testing/fake_omie.h"
 
@@ -19,10 +20,9 @@ class OmieIntegracaoTest : public ::testing::Test {
     omie_.Inicializar(host_.Funcoes(), false, "");
   }
   std::string OmieIdDoCliente1() {
-    platform::db::Transaction t(host_.Conexao());
-    platform::db::Statement s(t, "SELECT CLIE_OMIE_ID FROM CLIENTES WHERE CLIE_EMPR_ID = 1 AND CLIE_ID = 1");
-    s.Execute();
-    return s.Fetch() && !s.Get(0).IsNull() ? platform::db::FormatValue(s.Get(0)) : "<null>";
+    return platform::db::testing::PrimeiroTexto(
+        host_.Conexao(), "SELECT CLIE_OMIE_ID FROM CLIENTES WHERE CLIE_EMPR_ID = 1 AND CLIE_ID = 1",
+        {.semLinha = "<null>", .nulo = "<null>"});
   }
   std::string UltimaMensagem() { return host_.Dialogs().Alertas().back().mensagem; }
 

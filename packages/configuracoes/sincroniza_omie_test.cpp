@@ -12,6 +12,7 @@
 #include "platform/core/dialogs.h"
 #include "platform/core/whole_file.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 #include "shared/omie_client/testing/fake_omie.h"
 
@@ -51,12 +52,7 @@ class SincronizaOmieTest : public ::testing::Test {
     omie_.Inicializar(host_.Funcoes(), false, "");
   }
   void Executa(const std::string& sql) { platform::db::ExecuteAutoCommit(host_.Conexao(), sql); }
-  std::string Valor(const std::string& sql) {
-    platform::db::Transaction t(host_.Conexao());
-    platform::db::Statement s(t, sql);
-    s.Execute();
-    return s.Fetch() ? platform::db::FormatValue(s.Get(0)) : "<nenhum>";
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_.Conexao(), sql); }
   std::string Contagens() {
     return Valor("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_EMPR_ID = 0") + "/" +
            Valor("SELECT COUNT(*) FROM VENDEDOR WHERE VEND_EMPR_ID = 0");

@@ -15,6 +15,7 @@
 #include "packages/customerslips/testing/fake_boletos.h"
 #include "platform/core/ini_file.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/temp_dir.h"
@@ -46,11 +47,7 @@ class CustomerslipsTest : public ::testing::Test {
 
   void Executa(const std::string& sql) { db::ExecuteAutoCommit(host_->Conexao(), sql); }
   std::string Valor(const std::string& sql) {
-    db::Transaction t(host_->Conexao());
-    db::Statement s(t, sql);
-    s.Execute();
-    if (!s.Fetch()) return "<nenhuma linha>";
-    return db::FormatValue(s.Get(0));
+    return platform::db::testing::PrimeiroTexto(host_->Conexao(), sql, {.semLinha = "<nenhuma linha>"});
   }
   void Cliente(int id, const std::string& nome, const std::string& email, double desconto) {
     Executa("INSERT INTO CLIENTES (CLIE_ID, CLIE_EMPR_ID, CLIE_RAZAO_SOCIAL, CLIE_EMAIL, CLIE_CNPJ) VALUES (" +

@@ -14,6 +14,7 @@
 #include "packages/dailycashrun/cenario_teste.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/consulta.h"
+#include "platform/db/testing/espera_trava.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/test_application.h"
 
@@ -36,11 +37,8 @@ class MovimentoDiarioTest : public ::testing::Test {
   testing::Cenario& c() { return *c_; }
   void x(const std::string& sql) { c_->x(sql); }
   std::string Valor(const std::string& sql) {
-    db::Transaction t(host_->Conexao());
-    db::Statement s(t, sql);
-    s.Execute();
-    if (!s.Fetch()) return "<nenhuma linha>";
-    return s.GetText(0).value_or("<null>");
+    return platform::db::testing::PrimeiroTexto(host_->Conexao(), sql,
+                                                {.semLinha = "<nenhuma linha>", .nulo = "<null>"});
   }
   // Every row of `sql`, columns as display text joined by "|", one row a line.
   std::string Linhas(const std::string& sql) { return db::testing::Linhas(host_->Conexao(), sql); }
@@ -299,15 +297,7 @@ TEST_F(MovimentoDiarioTest, ADepositWaitsForAClosingWritingTheSameCashBook) {
   std::thread movimento([&] { r = Roda(); });
   // Go on once the run waits on the cost centre (the engine shows its
   // statement running); a minute at most, which a loaded machine needs.
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < limite) {
-    db::Transaction olha(outra);
-    db::Statement st(olha, "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
-                           "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'WITH LOCK'");
-    st.Execute();
-    if (st.Fetch() && st.Get(0).AsInteger() > 0) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  (void)db::testing::EsperaOutraConexaoNaTrava(outra);
   fechamento.Commit();
   movimento.join();
   ASSERT_TRUE(r.completo) << r.erro;

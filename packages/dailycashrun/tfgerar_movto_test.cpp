@@ -13,6 +13,7 @@
 #include "packages/common/testing/test_host.h"
 #include "packages/dailycashrun/cenario_teste.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/test_application.h"
 
@@ -36,13 +37,7 @@ class TfGerarMovtoTest : public ::testing::Test {
     host_->Funcoes().SetGenerator("GEN_CAIXA_MOV_1", 1000);
   }
   ~TfGerarMovtoTest() override { unsetenv("VAREJON_MAC_ADDRESS"); }
-  std::string Valor(const std::string& sql) {
-    db::Transaction t(host_->Conexao());
-    db::Statement s(t, sql);
-    s.Execute();
-    s.Fetch();
-    return s.GetText(0).value_or("");
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_->Conexao(), sql); }
   std::vector<std::string> Textos() {
     std::vector<std::string> v;
     for (const auto& a : host_->Dialogs().Alertas()) v.push_back(a.mensagem);

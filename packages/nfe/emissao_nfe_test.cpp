@@ -14,6 +14,7 @@
 #include "nfe_component/testing/conferencia_xml.h"
 #include "nfe_component/webservices/conferencia_digest.h"
 #include "packages/common/testing/test_host.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/testing/python_peer.h"
 #include "platform/testing/test_certificates.h"
 #include "packages/nfe/testing/notas_exemplo.h"
@@ -217,13 +218,7 @@ TEST_F(NumeroInutilizadoTest, TheSendPassNeverNumbersANoteWithAVoidedNumber) {
 class EnvioConcorrenteTest : public EmissaoNfeTest {
  protected:
   int64_t Gerador(const std::string& nome) {
-    db::Transaction t(host_.Conexao());
-    db::Statement s(t, "SELECT GEN_ID(" + nome + ", 0) FROM RDB$DATABASE");
-    s.Execute();
-    int64_t valor = -1;
-    if (s.Fetch()) valor = s.GetInt(0).value_or(-1);
-    t.Commit();
-    return valor;
+    return platform::db::testing::Conta(host_.Conexao(), "SELECT GEN_ID(" + nome + ", 0) FROM RDB$DATABASE");
   }
 };
 

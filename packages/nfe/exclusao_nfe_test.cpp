@@ -46,13 +46,9 @@ class ExclusaoNfeTest : public ::testing::Test {
   }
   int64_t Conta(const std::string& sql) { return platform::db::testing::Conta(host_.Conexao(), sql); }
   std::string Log(int id) {
-    db::Transaction t(host_.Conexao());
-    db::Statement s(t, "SELECT NTFI_VALIDACAO FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID");
-    s.Set("ID", id);
-    s.Execute();
-    std::string log = s.Fetch() ? s.GetText(0).value_or("") : "";
-    t.Commit();
-    return log;
+    return platform::db::testing::PrimeiroTexto(host_.Conexao(),
+                                                "SELECT NTFI_VALIDACAO FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID",
+                                                {.semLinha = ""}, {{"ID", id}});
   }
 
   testing::TestHost host_;

@@ -6,6 +6,7 @@
 #include "packages/common/testing/test_host.h"
 #include "packages/nfe/dm_nfe.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 
 namespace packages::nfe {
@@ -21,12 +22,8 @@ class LogSobDemandaTest : public ::testing::Test {
     t.Commit();
   }
   std::string Texto(const std::string& coluna) {
-    db::Transaction t(host_.Conexao());
-    db::Statement s(t, "SELECT " + coluna + " FROM NOTAS_FISCAIS WHERE NTFI_ID = 900");
-    s.Execute();
-    std::string texto = s.Fetch() ? s.GetText(0).value_or("") : "";
-    t.Commit();
-    return texto;
+    return platform::db::testing::PrimeiroTexto(
+        host_.Conexao(), "SELECT " + coluna + " FROM NOTAS_FISCAIS WHERE NTFI_ID = 900", {.semLinha = ""});
   }
 
   testing::TestHost host_;

@@ -17,6 +17,7 @@
 #include "packages/common/ui/host_objects.h"
 #include "packages/nfe/testing/notas_exemplo.h"
 #include "packages/nfe/ui/tf_nfe.h"
+#include "platform/db/testing/consulta.h"
 #include "shared/xmlzip/xml_zip.h"
 
 namespace packages::nfe {
@@ -56,14 +57,8 @@ class ComandosNfeMailboxTest : public ::testing::Test {
     return v.IsNull() ? std::string() : v.AsText();
   }
   platform::db::Value Campo(int id, const std::string& coluna) {
-    platform::db::Transaction t(host_.Conexao());
-    platform::db::Statement s(t, "SELECT " + coluna + " FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID");
-    s.Set("ID", id);
-    s.Execute();
-    platform::db::Value v;
-    if (s.Fetch()) v = s.Get(0);
-    t.Commit();
-    return v;
+    return platform::db::testing::PrimeiroValor(
+        host_.Conexao(), "SELECT " + coluna + " FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID", {{"ID", id}});
   }
   size_t Pedidos(const std::string& servico) {
     size_t n = 0;

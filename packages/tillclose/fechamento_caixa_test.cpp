@@ -20,6 +20,7 @@
 #include "packages/tillclose/sessao_exemplo.h"
 #include "platform/core/date_time.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/test_application.h"
@@ -50,11 +51,8 @@ class TillCloseBase : public ::testing::Test {
     return out;
   }
   std::string Valor(const std::string& sql) {
-    db::Transaction t(host_->Conexao());
-    db::Statement s(t, sql);
-    s.Execute();
-    if (!s.Fetch()) return "<nenhuma linha>";
-    return s.GetText(0).value_or("<null>");
+    return platform::db::testing::PrimeiroTexto(host_->Conexao(), sql,
+                                                {.semLinha = "<nenhuma linha>", .nulo = "<null>"});
   }
   TFuncoes& f() { return host_->Funcoes(); }
   std::unique_ptr<TestHost> host_;

@@ -15,6 +15,7 @@
 #include "packages/common/ui/host_objects.h"
 #include "packages/tillclose/sessao_exemplo.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/fake_server.h"
 #include "platform/ui/test_application.h"
@@ -36,13 +37,7 @@ class TftillcloseTest : public ::testing::Test {
     testing::CriaSessaoExemplo(host_->Conexao());
   }
   ~TftillcloseTest() override { unsetenv("VAREJON_MAC_ADDRESS"); }
-  std::string Valor(const std::string& sql) {
-    db::Transaction t(host_->Conexao());
-    db::Statement s(t, sql);
-    s.Execute();
-    s.Fetch();
-    return s.GetText(0).value_or("");
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_->Conexao(), sql); }
   std::unique_ptr<TestHost> host_;
 };
 

@@ -27,13 +27,7 @@ class UsuarioTest : public ::testing::Test {
   }
   void Executa(const std::string& sql) { db::ExecuteAutoCommit(host_->Conexao(), sql); }
   int64_t Conta(const std::string& sql) { return platform::db::testing::Conta(host_->Conexao(), sql); }
-  std::string Texto(const std::string& sql) {
-    db::Transaction t(host_->Conexao());
-    db::Statement st(t, sql);
-    st.Execute();
-    st.Fetch();
-    return db::FormatValue(st.Get(0));
-  }
+  std::string Texto(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_->Conexao(), sql); }
   void Usuario(int id, const std::string& login, int grupo, std::initializer_list<int> empresas) {
     Executa("INSERT INTO USUARIO (USER_ID, USER_NOME_COMPLETO, USER_LOGIN, USER_SENHA, USER_GENE_EMPR_ID_GRUPO, "
             "USER_GENE_TGEN_ID_GRUPO, USER_GENE_ID_GRUPO) VALUES (" +

@@ -11,6 +11,7 @@
 #include "platform/db/data_set.h"
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/test_database.h"
 
 namespace platform::db {
@@ -60,13 +61,8 @@ class DataSetGradualTest : public ::testing::Test {
 
   // Transactions open on the attachment, the one counting included.
   int64_t Transacoes() {
-    Transaction t(conn_);
-    Statement s(t, "SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
-    s.Execute();
-    s.Fetch();
-    const int64_t n = s.Get(0).AsInteger();
-    t.Commit();
-    return n;
+    return platform::db::testing::Conta(
+        conn_, "SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
   }
 
   static inline std::unique_ptr<TestDatabase> db_;

@@ -9,6 +9,7 @@
 #include "platform/db/data_set.h"
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/test_database.h"
 
 namespace platform::db {
@@ -47,12 +48,8 @@ class DataSetOnDemandTest : public ::testing::Test {
   }
 
   std::string Stored(int id, const char* field) {
-    Transaction t(conn_);
-    Statement s(t, std::string("SELECT ") + field + " FROM DOCUMENTOS WHERE DOC_ID = :ID");
-    s.Set("ID", id);
-    s.Execute();
-    if (!s.Fetch()) return "<sem linha>";
-    return s.GetText(0).value_or("<null>");
+    return testing::PrimeiroTexto(conn_, std::string("SELECT ") + field + " FROM DOCUMENTOS WHERE DOC_ID = :ID",
+                                  {.semLinha = "<sem linha>", .nulo = "<null>"}, {{"ID", id}});
   }
 
   void Store(DataSet& ds) {

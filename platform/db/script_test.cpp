@@ -27,19 +27,12 @@ TEST(ScriptTest, SplitsOnSemicolonsOutsideTextAndComments) {
 
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 
 namespace platform::db {
 namespace {
-
-int64_t CountOf(const Connection& c, const std::string& sql) {
-  Transaction t(c);
-  Statement s(t, sql);
-  s.Execute();
-  EXPECT_TRUE(s.Fetch());
-  return s.GetInt64(0).value_or(-1);
-}
 
 TEST(ScriptRunTest, DefinitionsCommitOnTheirOwnAndDataAtCommit) {
   testing::TestDatabase db(testing::TestDatabase::Content::kEmpty);
@@ -50,7 +43,7 @@ TEST(ScriptRunTest, DefinitionsCommitOnTheirOwnAndDataAtCommit) {
             "INSERT INTO A VALUES (1, 'um');\n"
             "COMMIT;\n"
             "INSERT INTO A VALUES (2, 'dois; tres');\n");
-  EXPECT_EQ(CountOf(c, "SELECT COUNT(*) FROM A"), 2);
+  EXPECT_EQ(testing::Conta(c, "SELECT COUNT(*) FROM A"), 2);
 
   // A failing statement stops the run; data since the last COMMIT is undone.
   try {
@@ -60,7 +53,7 @@ TEST(ScriptRunTest, DefinitionsCommitOnTheirOwnAndDataAtCommit) {
     EXPECT_EQ(e.Kind(), ErrorKind::kConstraintViolation);
     EXPECT_EQ(e.Sql(), "INSERT INTO A VALUES (1, 'z')");
   }
-  EXPECT_EQ(CountOf(c, "SELECT COUNT(*) FROM A"), 3);
+  EXPECT_EQ(testing::Conta(c, "SELECT COUNT(*) FROM A"), 3);
 }
 
 TEST(ScriptRunTest, FailedCreationLeavesNoFileBehind) {
@@ -81,26 +74,30 @@ TEST(ScriptRunTest, SharedSchemaAndDemoDataBuildWithQueueIndexesAndKeys) {
   for (const char* table : {"NOTAS_FISCAIS", "NOTAS_FISCAIS_ITENS", "INUTILIZACAO_NFE", "CONF_NFE", "GENERICA",
                             "PEDIDO_FAT", "TAB_PRECO_CABECALHO", "KARDEX", "PRODUTO_CARAC", "CONF_SAIBWEB"}) {
     SCOPED_TRACE(table);
-    EXPECT_EQ(CountOf(c, std::string("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = "
-                                     "'PRIMARY KEY' AND RDB$RELATION_NAME = '") +
-                             table + "'"),
+    EXPECT_EQ(testing::Conta(c, std::string("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = "
+                                            "'PRIMARY KEY' AND RDB$RELATION_NAME = '") +
+                                    table + "'"),
               1);
   }
   // Only the references to registered printers carry foreign keys (the
   // printers register refuses to delete a printer that is referred to).
-  EXPECT_EQ(CountOf(c, "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS R JOIN RDB$REF_CONSTRAINTS F ON "
-                       "F.RDB$CONSTRAINT_NAME = R.RDB$CONSTRAINT_NAME JOIN RDB$RELATION_CONSTRAINTS P ON "
-                       "P.RDB$CONSTRAINT_NAME = F.RDB$CONST_NAME_UQ WHERE R.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' AND "
-                       "P.RDB$RELATION_NAME <> 'CONF_IMPRESSORAS'"),
-            0);
-  EXPECT_EQ(CountOf(c, "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"), 5);
-  EXPECT_EQ(CountOf(c, "SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS S JOIN RDB$INDICES I ON I.RDB$INDEX_NAME = "
-                       "S.RDB$INDEX_NAME WHERE I.RDB$INDEX_NAME = 'IX_NOTAS_FISCAIS_FILA'"),
+  EXPECT_EQ(
+      testing::Conta(c,
+                     "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS R JOIN RDB$REF_CONSTRAINTS F ON "
+                     "F.RDB$CONSTRAINT_NAME = R.RDB$CONSTRAINT_NAME JOIN RDB$RELATION_CONSTRAINTS P ON "
+                     "P.RDB$CONSTRAINT_NAME = F.RDB$CONST_NAME_UQ WHERE R.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' AND "
+                     "P.RDB$RELATION_NAME <> 'CONF_IMPRESSORAS'"),
+      0);
+  EXPECT_EQ(
+      testing::Conta(c, "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"), 5);
+  EXPECT_EQ(testing::Conta(c,
+                           "SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS S JOIN RDB$INDICES I ON I.RDB$INDEX_NAME = "
+                           "S.RDB$INDEX_NAME WHERE I.RDB$INDEX_NAME = 'IX_NOTAS_FISCAIS_FILA'"),
             3);
   // Notes in several situations, for both companies.
-  EXPECT_EQ(CountOf(c, "SELECT COUNT(DISTINCT NTFI_SITUACAO_NFE) FROM NOTAS_FISCAIS"), 4);
-  EXPECT_EQ(CountOf(c, "SELECT COUNT(DISTINCT NTFI_EMPR_ID) FROM NOTAS_FISCAIS"), 2);
-  EXPECT_EQ(CountOf(c, "SELECT COUNT(*) FROM EMPRESA"), 2);
+  EXPECT_EQ(testing::Conta(c, "SELECT COUNT(DISTINCT NTFI_SITUACAO_NFE) FROM NOTAS_FISCAIS"), 4);
+  EXPECT_EQ(testing::Conta(c, "SELECT COUNT(DISTINCT NTFI_EMPR_ID) FROM NOTAS_FISCAIS"), 2);
+  EXPECT_EQ(testing::Conta(c, "SELECT COUNT(*) FROM EMPRESA"), 2);
 }
 
 TEST(ErrorKindTest, EngineCodesFallIntoTheKindsCallersActOn) {

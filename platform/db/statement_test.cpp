@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/db/error.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 
@@ -32,13 +33,7 @@ class StatementTest : public ::testing::Test {
     ExecuteAutoCommit(conn_, "DELETE FROM TIPOS");
   }
 
-  int64_t CountRows() {
-    Transaction t(conn_);
-    Statement s(t, "SELECT COUNT(*) FROM TIPOS");
-    s.Execute();
-    EXPECT_TRUE(s.Fetch());
-    return *s.GetInt64(0);
-  }
+  int64_t CountRows() { return platform::db::testing::Conta(conn_, "SELECT COUNT(*) FROM TIPOS"); }
 
   static std::unique_ptr<TestDatabase> db_;
   Connection conn_;

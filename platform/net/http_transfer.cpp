@@ -237,12 +237,25 @@ void HttpTransfer::Abort() {
   if (multi_ != nullptr) curl_multi_wakeup(multi_);
 }
 
+bool HeaderTextIsSafe(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
 void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
   EnsureCurlInitialised();
   response = HttpResponse();
   if (std::optional<std::string> recusa = PlainTextRefusal(request.url)) {
     response.failure = HttpFailure::kAddressRefused;
     response.error = std::move(*recusa);
+    return;
+  }
+  for (const std::string& line : request.headers) {
+    if (HeaderTextIsSafe(line)) continue;
+    // Only the name: the value may be a token, and error texts reach logs.
+    std::string_view name = std::string_view(line).substr(0, line.find(':'));
+    name = name.substr(0, name.find_first_of(std::string_view("\r\n\0", 3)));
+    response.failure = HttpFailure::kHeaderRefused;
+    response.error = "O cabeçalho HTTP \"" + std::string(name) + "\" tem uma quebra de linha: nada foi enviado";
     return;
   }
   // Declared before the easy handle, so the share outlives the handle's clean-up.

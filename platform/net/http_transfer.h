@@ -1,7 +1,8 @@
 // HttpTransfer: one HTTP or HTTPS exchange over libcurl, for every client of an
 // outside service. An address the outside-address rule refuses (plain http://
 // to anything but this machine, see outside_address.h) fails before any byte
-// is sent; names of this machine never go through a proxy. A reply body
+// is sent, and so does a header line holding a line break (CR, LF) or a NUL,
+// whatever client built it (see HeaderTextIsSafe); names of this machine never go through a proxy. A reply body
 // larger than the request's limit ends the exchange.
 // TLS has 1.2 as its floor; the server is verified against the
 // system store plus an optional CA file unless the caller turns verification
@@ -17,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/net/http_connection_cache.h"
@@ -80,6 +82,7 @@ enum class HttpFailure {
   kAddressRefused,    // the outside-address rule refused the URL: nothing was sent
   kResponseTooLarge,  // the reply body passed the request's limit
   kNotSent,           // the check before sending said no (see DefinirConfirmacaoAntesDoEnvio)
+  kHeaderRefused,     // a header name or value held CR, LF or NUL: nothing was sent
   kOther,
 };
 
@@ -129,6 +132,13 @@ class HttpTransfer {
 // confirm it still holds that queue; empty (the default) lets every request
 // go. Any thread; the check runs on the exchanging thread.
 void DefinirConfirmacaoAntesDoEnvio(std::function<bool()> confirma);
+
+// True when `text` (a header line, name or value) holds no CR, LF or NUL: a
+// line break would end the header and let the rest write request lines of
+// its own, and a NUL would cut it short unseen. Every exchange checks its
+// header lines with this; clients that must refuse a setting in their own
+// words before building a request ask the same question.
+bool HeaderTextIsSafe(std::string_view text);
 
 // The URL's host name (no port), or empty when the URL cannot be parsed.
 std::string HostOfUrl(const std::string& url);

@@ -95,6 +95,16 @@ TEST(HttpTransferTest, FailuresAreClassified) {
          r.configureTls = [](void*) { return false; };
        },
        true, HttpFailure::kTls, false},
+      // A line break would end the header and write request lines of its
+      // own; a NUL would cut it short unseen. Whatever client built the line.
+      {"line break in a header value",
+       [](FakeServer&, HttpRequest& r) { r.headers = {"Authorization: abc\r\nX-Injetado: 1"}; }, false,
+       HttpFailure::kHeaderRefused, false},
+      {"line feed in a header name", [](FakeServer&, HttpRequest& r) { r.headers = {"X-Injetado\nAccept: x/y"}; },
+       false, HttpFailure::kHeaderRefused, false},
+      {"NUL in a header value",
+       [](FakeServer&, HttpRequest& r) { r.headers = {std::string("Authorization: abc\0def", 22)}; }, false,
+       HttpFailure::kHeaderRefused, false},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -114,6 +124,10 @@ TEST(HttpTransferTest, FailuresAreClassified) {
     EXPECT_FALSE(std::regex_search(response.error, std::regex("[0-9]+ (ms|milliseconds)"))) << response.error;
     if (caso.enviado) {
       EXPECT_EQ(response.requestSent, *caso.enviado);
+    }
+    if (caso.falha == HttpFailure::kHeaderRefused) {
+      EXPECT_TRUE(server.Requests().empty());
+      EXPECT_EQ(response.error.find("abc"), std::string::npos) << "a header's value never reaches the error text";
     }
     server.Stop();
   }

@@ -7,6 +7,7 @@
 #include "platform/db/data_set.h"
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/isql.h"
 #include "platform/db/testing/test_database.h"
 
@@ -31,11 +32,7 @@ class OperationScopeTest : public ::testing::Test {
   // What another program sees.
   int64_t Terminais(const std::string& where) {
     db::Connection other = db_->Connect();
-    db::Transaction t(other);
-    db::Statement s(t, "SELECT COUNT(*) FROM TERMINAL WHERE " + where);
-    s.Execute();
-    EXPECT_TRUE(s.Fetch());
-    return s.GetInt64(0).value_or(-1);
+    return platform::db::testing::Conta(other, "SELECT COUNT(*) FROM TERMINAL WHERE " + where);
   }
 
   // A helper member and a data-set store, as one payment operation does.

@@ -15,6 +15,7 @@
 
 #include "platform/core/file_gate.h"
 #include "platform/core/ini_file.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -122,10 +123,7 @@ class OmieInterfaceTest : public ::testing::Test {
 
   // The first column of the first row, "" when there is none or it is null.
   std::string Valor(const std::string& sql) {
-    platform::db::Transaction t(conexao_);
-    platform::db::Statement s(t, sql);
-    s.Execute();
-    return s.Fetch() ? s.GetText(0).value_or("") : std::string();
+    return platform::db::testing::PrimeiroTexto(conexao_, sql, {.semLinha = ""});
   }
   void Executar(const ListaSql& lista) {
     for (const std::string& sql : lista) Executar(sql);

@@ -47,12 +47,9 @@ std::string RestClient::Send(const std::string& method, const std::string& url, 
   request.url = url;
   if (method != "GET") request.body = body;
   // The token is one header value: blanks and line breaks around it are
-  // leftovers of typing or pasting; one inside would end the header and let
-  // the rest of the token write headers of its own.
+  // leftovers of typing or pasting. One inside is refused by the transfer,
+  // before anything is sent.
   const std::string_view autorizacao = platform::TrimSpace(token);
-  if (autorizacao.find_first_of("\r\n") != std::string_view::npos) {
-    throw RestError("O token de acesso contém uma quebra de linha: corrija-o nas configurações da integração.");
-  }
   request.headers = {"Accept: application/json", "Content-Type: application/json",
                      "Authorization: " + std::string(autorizacao)};
   request.connectTimeoutMs = timeouts_.connectMs;
@@ -66,6 +63,11 @@ std::string RestClient::Send(const std::string& method, const std::string& url, 
   for (;;) {
     platform::net::HttpResponse response;
     transfer.Execute(request, response);
+    if (response.failure == HttpFailure::kHeaderRefused) {
+      // The other headers are fixed text: the token is the one that can hold a line break.
+      throw RestTokenRefused(
+          "O token de acesso contém uma quebra de linha: corrija-o nas configurações da integração.");
+    }
     if (response.failure != HttpFailure::kNone) {
       if (!IsConnectionFailure(response.failure)) throw RestError(response.error);
       const RetryDecision decision = hooks_.onConnectionError ? hooks_.onConnectionError() : RetryDecision::kFail;

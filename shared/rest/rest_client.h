@@ -45,6 +45,13 @@ class RestError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The token cannot be sent as a header value (a line break inside it):
+// nothing was sent, and sending again cannot help. A setting to mend.
+class RestTokenRefused : public RestError {
+ public:
+  using RestError::RestError;
+};
+
 class RestClient {
  public:
   RestClient(RestTlsSettings tls, RestTimeouts timeouts, RetryHooks hooks);
@@ -53,9 +60,9 @@ class RestClient {
   // "application/json" and Authorization `token`, consulting the hooks as
   // replies and failures come. Returns the reply's body for a status below 400
   // or an accepted error status. Throws RestError when a hook fails the request
-  // or the failure is not one the hooks are asked about (TLS, certificate),
-  // and, before anything is sent, when `token` holds a line break inside (white
-  // space around it is dropped).
+  // or the failure is not one the hooks are asked about (TLS, certificate);
+  // throws RestTokenRefused, nothing sent, when `token` holds a line break
+  // inside (white space around it is dropped).
   std::string Send(const std::string& method, const std::string& url, const std::string& body,
                    const std::string& token);
 

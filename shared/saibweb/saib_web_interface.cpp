@@ -12,8 +12,11 @@ namespace {
 constexpr int32_t kIdNaoConfigurado = -999;
 constexpr int32_t kLimiteTentativas = 3;
 
-// A line break or another control character in the token would end its
-// header line and start lines of its own in the request.
+constexpr const char* kConfigureAIntegracao = "Configure a integração com Saibweb em Adm. Sistema -> Configurações";
+
+// A line break or another control character in the address would end the
+// request line and start lines of its own. The token is a header value: the
+// transfer beneath refuses one with a line break (see Executar).
 bool TemControle(std::string_view texto) {
   return std::any_of(texto.begin(), texto.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
@@ -53,9 +56,7 @@ void TSaibWebInterface::ChecarConfiguracao() const {
   if (config_.id == kIdNaoConfigurado) {
     throw ESaibWebConfiguracao("Você não inicializou o componente com a configuração");
   }
-  if (token_.empty() || baseUrl_.empty() || TemControle(token_) || TemControle(baseUrl_)) {
-    throw ESaibWebConfiguracao("Configure a integração com Saibweb em Adm. Sistema -> Configurações");
-  }
+  if (token_.empty() || baseUrl_.empty() || TemControle(baseUrl_)) throw ESaibWebConfiguracao(kConfigureAIntegracao);
 }
 
 TSaibWebInterface::Resultado TSaibWebInterface::Executar(const std::string& metodo, const std::string& caminho,
@@ -85,6 +86,9 @@ TSaibWebInterface::Resultado TSaibWebInterface::Executar(const std::string& meto
     try {
       resultado.texto = http.Send(metodo, baseUrl_ + caminho, corpo, token_);
       resultado.lido = ler(resultado.texto);
+    } catch (const rest::RestTokenRefused&) {
+      // Nothing was sent: a token no request can carry is a setting to mend.
+      throw ESaibWebConfiguracao(kConfigureAIntegracao);
     } catch (const std::exception& e) {
       resultado.lido = false;
       resultado.falhou = true;

@@ -27,6 +27,7 @@
 #include "platform/db/backup_mode.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
 #include "platform/core/run_program.h"
@@ -203,11 +204,7 @@ class UpdateRun : public ::testing::Test {
     params.dialect = 3;  // GEN_ID beyond 32 bits
     params.noDbTriggers = true;  // reading must not run a connect trigger
     auto connection = platform::db::Connection::Open(params);
-    platform::db::Transaction transaction(connection);
-    platform::db::Statement statement(transaction, "SELECT GEN_ID(" + name + ", 0) FROM RDB$DATABASE");
-    statement.Execute();
-    statement.Fetch();
-    return statement.GetInt64(0).value_or(-1);
+    return platform::db::testing::Conta(connection, "SELECT GEN_ID(" + name + ", 0) FROM RDB$DATABASE");
   }
   std::string Rows(const fs::path& database, const std::string& table) {
     auto result = updater::testing::RunIsql(database, "SET LIST ON;\nSELECT * FROM " + table + " ORDER BY ID;\n");

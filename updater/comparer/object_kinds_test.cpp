@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 #include "updater/comparer/column_alteration.h"
@@ -1564,11 +1565,7 @@ class CompareOnDatabases : public Compare {
     platform::db::ConnectionParams params;
     params.database = targetFile_.string();
     auto connection = platform::db::Connection::Open(params);
-    platform::db::Transaction transaction(connection);
-    platform::db::Statement statement(transaction, sql);
-    statement.Execute();
-    if (!statement.Fetch()) return "<none>";
-    return statement.GetText(0).value_or("<null>");
+    return platform::db::testing::PrimeiroTexto(connection, sql, {.semLinha = "<none>", .nulo = "<null>"});
   }
 
   fs::path folder_;

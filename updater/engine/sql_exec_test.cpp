@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 #include "updater/comparer/connection_ibx.h"
@@ -74,11 +75,7 @@ class ScriptExecutor : public ::testing::Test {
     params.database = file_.string();
     params.dialect = 1;
     auto connection = platform::db::Connection::Open(params);
-    platform::db::Transaction transaction(connection);
-    platform::db::Statement statement(transaction, sql);
-    statement.Execute();
-    EXPECT_TRUE(statement.Fetch());
-    return statement.GetInt64(0).value_or(-1);
+    return platform::db::testing::Conta(connection, sql);
   }
 
   bool Logged(const std::string& text) const { return std::find(log_.begin(), log_.end(), text) != log_.end(); }

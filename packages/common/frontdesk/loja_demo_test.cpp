@@ -44,6 +44,7 @@
 #include "platform/db/testing/consulta.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/digita.h"
 #include "platform/testing/source_tree.h"
 #include "platform/ui/test_application.h"
 
@@ -53,22 +54,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace db = platform::db;
 
-void Tecla(QWidget* w, int key, const QString& texto = {}) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, texto);
-  QApplication::sendEvent(w, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, texto);
-  QApplication::sendEvent(w, &release);
-}
-
-// Types `texto` into an edit as the user would and leaves it with Enter.
-void Digita(QLineEdit* edit, const QString& texto) {
-  ASSERT_NE(edit, nullptr);
-  edit->setFocus();
-  edit->selectAll();
-  Tecla(edit, Qt::Key_Backspace);
-  for (QChar c : texto) Tecla(edit, c.unicode(), QString(c));
-  Tecla(edit, Qt::Key_Return);
-}
+using platform::testing::Digita;
+using platform::testing::Tecla;
 
 template <typename T>
 T* Filho(QWidget* pai, const char* nome) {

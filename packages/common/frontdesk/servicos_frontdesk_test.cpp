@@ -13,6 +13,7 @@
 #include "platform/core/date_time.h"
 #include "platform/core/ini_file.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/fake_server.h"
 #include "platform/ui/test_application.h"
@@ -170,10 +171,7 @@ class DepositoCaixaFrontdeskTest : public ServicosFrontdeskTest {
     return host.Dialogs().Alertas().empty() ? std::string() : host.Dialogs().Alertas().back().mensagem;
   }
   static std::string Valor(TestHost& host, const std::string& sql) {
-    platform::db::Transaction t(host.Conexao(), {.readOnly = true});
-    platform::db::Statement s(t, sql);
-    s.Execute();
-    return s.Fetch() ? s.GetText(0).value_or("<null>") : std::string("<nenhuma>");
+    return platform::db::testing::PrimeiroTexto(host.Conexao(), sql, {.semLinha = "<nenhuma>", .nulo = "<null>"});
   }
   static void Executar(TestHost& host, const std::string& sql) { platform::db::ExecuteAutoCommit(host.Conexao(), sql); }
   static void Sessao(TestHost& host, const std::string& codigo) {

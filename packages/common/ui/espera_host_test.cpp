@@ -13,6 +13,7 @@
 #include "packages/common/funcoes.h"
 #include "packages/common/testing/test_host.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/qt_dialogs.h"
 #include "shared/funcoes/aguarde.h"
@@ -49,11 +50,8 @@ void CliqueDoUsuario(QWidget* botao) {
 class EsperaDoHostTest : public ::testing::Test {
  protected:
   bool Existe(int id) {
-    platform::db::Transaction t(host_.Conexao());
-    platform::db::Statement s(t, "SELECT COUNT(*) FROM TERMINAL WHERE TERM_ID = :ID");
-    s.Set("ID", id);
-    s.Execute();
-    return s.Fetch() && s.GetInt64(0).value_or(0) == 1;
+    return platform::db::testing::Conta(host_.Conexao(), "SELECT COUNT(*) FROM TERMINAL WHERE TERM_ID = :ID",
+                                        {{"ID", id}}) == 1;
   }
 
   testing::TestHost host_{testing::TestHost::Content::kSchema};

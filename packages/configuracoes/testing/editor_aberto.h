@@ -13,6 +13,7 @@
 #include "packages/common/testing/test_host.h"
 #include "packages/configuracoes/editor_conf_sistema.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 
 namespace packages::configuracoes {
@@ -36,12 +37,7 @@ class EditorAberto : public ::testing::Test {
   }
   void Executa(const std::string& sql) { platform::db::ExecuteAutoCommit(host_.Conexao(), sql); }
   // First column of the first row as display text; "<nenhum>" without a row.
-  std::string Valor(const std::string& sql) {
-    platform::db::Transaction t(host_.Conexao());
-    platform::db::Statement s(t, sql);
-    s.Execute();
-    return s.Fetch() ? platform::db::FormatValue(s.Get(0)) : "<nenhum>";
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_.Conexao(), sql); }
   // A column of the editor's NF-e row; "<null>" for null.
   std::string Nfe(const char* coluna) const {
     const platform::db::Value& v = dm_->cdsConfNfe.Get(0, coluna);

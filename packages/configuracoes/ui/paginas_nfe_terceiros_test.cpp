@@ -14,7 +14,9 @@
 #include "packages/configuracoes/ui/tfcad_conf_sistema.h"
 #include "packages/configuracoes/ui/tfconfiguracoes.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/digita.h"
 
 namespace packages::configuracoes::ui {
 namespace {
@@ -38,12 +40,7 @@ class NfeTerceirosTest : public ::testing::Test {
     QApplication::processEvents();
     editor_->pageCadastro()->setCurrentWidget(editor_->Aba("&8.NF-e"));
   }
-  std::string Valor(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement st(t, sql);
-    st.Execute();
-    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_.Conexao(), sql); }
   std::string Nfe(const char* coluna) { return Valor(std::string("SELECT ") + coluna + " FROM CONF_NFE"); }
   template <typename T>
   T* C(const char* nome) {
@@ -54,10 +51,7 @@ class NfeTerceirosTest : public ::testing::Test {
   QLineEdit* Edit(const char* nome) { return C<QLineEdit>(nome); }
   // Types into an edit and leaves it, as a person would.
   void Digita(const char* nome, const char* texto) {
-    QLineEdit* e = Edit(nome);
-    e->setText(QString::fromUtf8(texto));
-    e->setModified(true);
-    emit e->editingFinished();
+    platform::testing::Preenche(Edit(nome), QString::fromUtf8(texto));
   }
   void Escolhe(const char* grupo, const char* item) {
     for (QRadioButton* b : C<QWidget>(grupo)->findChildren<QRadioButton*>()) {

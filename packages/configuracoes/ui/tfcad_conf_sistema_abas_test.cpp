@@ -31,7 +31,9 @@
 #include "packages/configuracoes/ui/tfconfiguracoes.h"
 #include "packages/configuracoes/pix_configuracao.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/digita.h"
 
 namespace packages::configuracoes::ui {
 namespace {
@@ -43,12 +45,7 @@ class AbasTest : public ::testing::Test {
   void SetUp() override {
     db::ExecuteAutoCommit(host_.Conexao(), "INSERT INTO USUARIO_EMPR (USEP_ID, USEP_USER_ID, USEP_EMPR_ID) VALUES (900, 1, 1)");
   }
-  std::string Valor(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement st(t, sql);
-    st.Execute();
-    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_.Conexao(), sql); }
   std::unique_ptr<TFConfiguracoes> Abre(std::vector<std::string> impressoras, std::filesystem::path pasta = {}) {
     impressoras_ = std::make_unique<platform::ImpressorasFixas>(std::move(impressoras));
     auto form = std::make_unique<TFConfiguracoes>(host_.MainForm(), pasta.empty() ? host_.Banco().Folder() : pasta,
@@ -1008,9 +1005,7 @@ TEST_F(AbasTest, WhatOkWritesOutsideItsRowsWaitsForItsChecksAndCancelLeavesTheDa
     db::ExecuteAutoCommit(host_.Conexao(), sql);
   }
   const auto edita = [](QLineEdit* edit, const std::string& texto) {
-    edit->setText(QString::fromStdString(texto));
-    edit->setModified(true);
-    emit edit->editingFinished();
+    platform::testing::Preenche(edit, QString::fromStdString(texto));
   };
   const auto subAbaNfe = [](TfCad_Conf_Sistema* editor) {
     editor->pageCadastro()->setCurrentWidget(editor->Aba("&8.NF-e"));

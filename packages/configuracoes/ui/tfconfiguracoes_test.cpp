@@ -34,6 +34,7 @@
 #include "platform/core/file_gate.h"
 #include "platform/core/whole_file.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 
 namespace packages::configuracoes::ui {
@@ -53,12 +54,7 @@ class TFConfiguracoesTest : public ::testing::Test {
     pasta_ = host_->Banco().Folder() / "programa";
     fs::create_directories(pasta_ / "destino");
   }
-  std::string Valor(const std::string& sql) {
-    db::Transaction t(host_->Conexao());
-    db::Statement st(t, sql);
-    st.Execute();
-    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_->Conexao(), sql); }
 
   std::unique_ptr<testing::TestHost> host_;
   fs::path pasta_;

@@ -23,6 +23,7 @@
 #include "platform/core/impressoras_estacao.h"
 #include "platform/core/dialogs.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 #include "shared/omie_client/testing/fake_omie.h"
 
@@ -64,12 +65,7 @@ class TFOmieTest : public ::testing::Test {
     omie_.SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
     omie_.Inicializar(host_.Funcoes(), false, "");
   }
-  std::string Valor(const std::string& sql) {
-    platform::db::Transaction t(host_.Conexao());
-    platform::db::Statement s(t, sql);
-    s.Execute();
-    return s.Fetch() ? platform::db::FormatValue(s.Get(0)) : "<nenhum>";
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_.Conexao(), sql); }
   std::string UltimaMensagem() {
     const auto alertas = host_.Dialogs().Alertas();
     return alertas.empty() ? std::string() : alertas.back().mensagem;

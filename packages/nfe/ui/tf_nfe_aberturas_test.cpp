@@ -30,6 +30,7 @@
 #include "packages/nfe/ui/tf_nfe.h"
 #include "platform/core/date_time.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 
 namespace packages::nfe::ui {
@@ -59,13 +60,9 @@ class AberturaNfeTest : public ::testing::Test {
                      {{"ID", id}, {"NUM", numero}});
   }
   std::string Campo(int id, const std::string& coluna) {
-    platform::db::Transaction t(host_.Conexao());
-    platform::db::Statement s(t, "SELECT " + coluna + " FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID");
-    s.Set("ID", id);
-    s.Execute();
-    std::string valor = s.Fetch() ? platform::db::FormatValue(s.Get(0)) : "<nenhuma>";
-    t.Commit();
-    return valor;
+    return platform::db::testing::PrimeiroTexto(host_.Conexao(),
+                                                "SELECT " + coluna + " FROM NOTAS_FISCAIS WHERE NTFI_ID = :ID",
+                                                {.semLinha = "<nenhuma>"}, {{"ID", id}});
   }
   // Waiting to be sent and registered today, so the first filter of an
   // opening lists and marks it.

@@ -17,6 +17,7 @@
 #include "packages/nfe/testing/notas_exemplo.h"
 #include "packages/nfe/ui/tf_nfe.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 
 namespace packages::nfe::ui {
@@ -46,15 +47,7 @@ class TfNfeListaLongaTest : public ::testing::Test {
     for (QDateEdit* data : form_->findChildren<QDateEdit*>()) data->setDate(data->minimumDate());
   }
 
-  int64_t Valor(const std::string& sql) {
-    platform::db::Transaction t(host_.Conexao());
-    platform::db::Statement s(t, sql);
-    s.Execute();
-    EXPECT_TRUE(s.Fetch());
-    const int64_t v = s.Get(0).AsInteger();
-    t.Commit();
-    return v;
-  }
+  int64_t Valor(const std::string& sql) { return platform::db::testing::Conta(host_.Conexao(), sql); }
   int64_t Aguardando() {
     return Valor("SELECT COUNT(*) FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_SITUACAO_NFE = 0");
   }

@@ -4,6 +4,7 @@
 
 #include "packages/common/testing/test_host.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 
 namespace packages::paymentterms {
@@ -14,12 +15,7 @@ namespace db = platform::db;
 class DmPaymenttermsTest : public ::testing::Test {
  protected:
   void SetUp() override { dm_.Abre(); }
-  std::string Valor(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement st(t, sql);
-    st.Execute();
-    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_.Conexao(), sql); }
   size_t Novo(const char* descricao, const char* forma) {
     const size_t linha = dm_.cdsPaymentterms.Append();
     dm_.cdsPaymentterms.Set(linha, "COPA_DESCRICAO", std::string(descricao));

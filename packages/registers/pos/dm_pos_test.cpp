@@ -4,6 +4,7 @@
 
 #include "packages/common/testing/test_host.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 
 namespace packages::pos {
@@ -17,12 +18,7 @@ class DmPosTest : public ::testing::Test {
     dm_.AbrePos();
     dm_.AbreAdquirentes();
   }
-  std::string Valor(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement st(t, sql);
-    st.Execute();
-    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_.Conexao(), sql); }
 
   testing::TestHost host_;
   TDmPos dm_{host_.Funcoes()};

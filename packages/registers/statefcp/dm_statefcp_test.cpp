@@ -4,6 +4,7 @@
 
 #include "packages/common/testing/test_host.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
 
@@ -24,12 +25,7 @@ class DmStatefcpTest : public ::testing::Test {
                           "VALUES (0, 534, 11, 'OUTRO', '101')");
     dm_.AbreFCP();
   }
-  std::string Valor(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement st(t, sql);
-    st.Execute();
-    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_.Conexao(), sql); }
   // A new row for state `uf` and NCM `ncm` at `aliquota`, checked; the
   // refusal's message, or "" when it was stored.
   std::string Lanca(const std::string& uf, const std::string& ncm, double aliquota) {

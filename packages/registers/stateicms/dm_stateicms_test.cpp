@@ -4,6 +4,7 @@
 
 #include "packages/common/testing/test_host.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
 
 namespace packages::stateicms {
@@ -14,12 +15,7 @@ namespace db = platform::db;
 class DmStateicmsTest : public ::testing::Test {
  protected:
   void SetUp() override { dm_.AbreIcms(); }
-  std::string Valor(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement st(t, sql);
-    st.Execute();
-    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_.Conexao(), sql); }
   void Lanca(int64_t id, const char* origem, const char* destino, double aliquota) {
     const size_t linha = dm_.cdsIcms.Append();
     dm_.cdsIcms.Set(linha, "ICMS_ID", id);

@@ -25,7 +25,9 @@
 
 #include "packages/common/package_loader.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/digita.h"
 #include "platform/ui/qt_dialogs.h"
 #include "packages/common/ui/form_opener.h"
 #include "packages/common/ui/search_dialog.h"
@@ -74,12 +76,7 @@ class OsBalcaoTest : public testing::Balcao {
     return w;
   }
   QPushButton* Botao(const char* nome) { return Controle<QPushButton>(nome); }
-  void Digita(const char* nome, const QString& texto) {
-    QLineEdit* e = Controle(nome);
-    e->setText(texto);
-    e->setModified(true);
-    emit e->editingFinished();
-  }
+  void Digita(const char* nome, const QString& texto) { platform::testing::Preenche(Controle(nome), texto); }
   static void Clica(QLabel* legenda) {
     ASSERT_NE(legenda, nullptr);
     QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
@@ -107,10 +104,9 @@ class OsBalcaoTest : public testing::Balcao {
         << ::testing::PrintToString(Mensagens());
   }
   std::string Numero(int id) {
-    db::Transaction t(host_->Conexao());
-    db::Statement s(t, "SELECT OSSP_NUMERO FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + std::to_string(id));
-    s.Execute();
-    return s.Fetch() ? s.GetText(0).value_or("") : "";
+    return platform::db::testing::PrimeiroTexto(
+        host_->Conexao(), "SELECT OSSP_NUMERO FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + std::to_string(id),
+        {.semLinha = ""});
   }
   std::vector<RotinaPedido> Pacotes() {
     std::vector<RotinaPedido> pedidos;

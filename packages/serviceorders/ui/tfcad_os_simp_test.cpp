@@ -22,6 +22,7 @@
 #include "packages/serviceorders/testing_os.h"
 #include "packages/serviceorders/ui/serviceorders_package.h"
 #include "packages/serviceorders/ui/tfpermissao_os.h"
+#include "platform/testing/digita.h"
 
 namespace packages::serviceorders::ui {
 namespace {
@@ -58,12 +59,7 @@ class TfCadOsSimpTest : public testing::ServiceDesk {
   }
   QPushButton* Botao(const char* nome) { return Controle<QPushButton>(nome); }
   // Types into an edit and leaves it.
-  void Digita(const char* nome, const QString& texto) {
-    QLineEdit* e = Controle(nome);
-    e->setText(texto);
-    e->setModified(true);
-    emit e->editingFinished();
-  }
+  void Digita(const char* nome, const QString& texto) { platform::testing::Preenche(Controle(nome), texto); }
   void Servico(const char* codigo) {
     Digita("edtCod_Serv", codigo);
     Botao("btnIncluirService")->click();

@@ -5,9 +5,10 @@
 
 namespace platform::db::testing {
 
-Value PrimeiroValor(Connection& conexao, const std::string& sql) {
+Value PrimeiroValor(Connection& conexao, const std::string& sql, const Params& params) {
   Transaction t(conexao);
   Statement s(t, sql);
+  for (const auto& [nome, valor] : params) s.Set(nome, valor);
   s.Execute();
   Value v;
   if (s.Fetch()) v = s.Get(0);
@@ -15,14 +16,27 @@ Value PrimeiroValor(Connection& conexao, const std::string& sql) {
   return v;
 }
 
-int64_t Conta(Connection& conexao, const std::string& sql) {
+int64_t Conta(Connection& conexao, const std::string& sql, const Params& params) {
   Transaction t(conexao);
   Statement s(t, sql);
+  for (const auto& [nome, valor] : params) s.Set(nome, valor);
   s.Execute();
   int64_t n = -1;
   if (s.Fetch()) n = s.Get(0).IsNull() ? 0 : s.Get(0).AsInteger();
   t.Commit();
   return n;
+}
+
+std::string PrimeiroTexto(Connection& conexao, const std::string& sql, const TextoAusente& ausente,
+                          const Params& params) {
+  Transaction t(conexao);
+  Statement s(t, sql);
+  for (const auto& [nome, valor] : params) s.Set(nome, valor);
+  s.Execute();
+  std::string texto(ausente.semLinha);
+  if (s.Fetch()) texto = s.Get(0).IsNull() ? std::string(ausente.nulo) : FormatValue(s.Get(0));
+  t.Commit();
+  return texto;
 }
 
 std::string Linhas(Connection& conexao, const std::string& sql) {

@@ -13,7 +13,9 @@
 #include "platform/core/counters_file.h"
 #include "platform/core/text_file.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/testing/espera_ate.h"
 #include "platform/testing/fake_server.h"
 #include "platform/testing/temp_dir.h"
 
@@ -115,11 +117,7 @@ class EnviaAppTest : public ::testing::Test {
   }
   int64_t Contar(const std::string& sql) {
     db::Connection outra = db_->Connect();
-    db::Transaction t(outra);
-    db::Statement s(t, sql);
-    s.Execute();
-    EXPECT_TRUE(s.Fetch());
-    return s.GetInt64(0).value_or(-1);
+    return platform::db::testing::Conta(outra, sql);
   }
   std::unique_ptr<TEnviaAPP> Worker() {
     auto worker = std::make_unique<TEnviaAPP>(db_->Params(), cliente_, kEmpresa);
@@ -496,15 +494,8 @@ TEST_F(EnviaAppTest, ThreadRoundsWaitWakeForANewOrderAndEndAtTermination) {
   std::atomic<int> aparas{0};
   worker->SetIntervaloRecontagem(std::chrono::milliseconds(20));
   worker->SetAparaMemoria([&] { ++aparas; });
-  const auto ate = [](const std::function<bool()>& pronto) {
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!pronto() && std::chrono::steady_clock::now() < limite) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return pronto();
-  };
   worker->Start();
-  EXPECT_TRUE(ate([&] { return aparas.load() >= 2; }));
+  EXPECT_TRUE(platform::testing::EsperaAte([&] { return aparas.load() >= 2; }));
   std::string log = Log();
   size_t pos = 0;
   for (const char* linha :
@@ -519,7 +510,7 @@ TEST_F(EnviaAppTest, ThreadRoundsWaitWakeForANewOrderAndEndAtTermination) {
 
   Pedido(2, 3, 0, 3);
   EXPECT_TRUE(servidor_.WaitForRequests(2, std::chrono::seconds(30)));
-  EXPECT_TRUE(ate([&] {
+  EXPECT_TRUE(platform::testing::EsperaAte([&] {
     return Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 2 AND PDFT_DASH_STATUS_ID = 2") == 1 &&
            Log().find("#Esperar#", Log().find("DASHBOARD_SUCESSO:2#")) != std::string::npos;
   }));

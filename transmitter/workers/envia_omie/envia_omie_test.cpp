@@ -19,8 +19,10 @@
 #include "platform/core/text_file.h"
 #include "platform/core/win1252.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/espera_ate.h"
 #include "platform/testing/other_user.h"
 #include "platform/testing/test_locale.h"
 #include "shared/omie_client/testing/fake_omie.h"
@@ -144,10 +146,7 @@ class EnviaOmieTest : public ::testing::Test {
   }
 
   std::string Valor(const std::string& sql) {
-    platform::db::Transaction t(conexao_, {.readOnly = true});
-    platform::db::Statement s(t, sql);
-    s.Execute();
-    return s.Fetch() ? s.GetText(0).value_or("<null>") : "<nenhuma>";
+    return platform::db::testing::PrimeiroTexto(conexao_, sql, {.semLinha = "<nenhuma>", .nulo = "<null>"});
   }
 
   std::unique_ptr<TEnviaOMIE> NovoWorker(int timeoutMs = 30000) {
@@ -889,23 +888,18 @@ TEST_F(EnviaOmieTest, AfterTheDatabaseDropsItsConnectionsASaleGoesOutOnceAndIsRe
       "<cfIncluirNfceResponse><idCupom>9001</idCupom><idLote>77</idLote><cCodStatus>0</cCodStatus></cfIncluirNfceResponse>";
   auto worker = NovoWorker();
   worker->SetIntervaloChecagem(std::chrono::milliseconds(20));
-  const auto ate = [](const std::function<bool()>& condicao) {
-    // Generous for a loaded machine; each check normally takes milliseconds.
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!condicao() && std::chrono::steady_clock::now() < limite) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condicao();
-  };
   worker->Start();
-  ASSERT_TRUE(ate([&] { return Log().find("#ContarCupons#") != std::string::npos; }));
+  ASSERT_TRUE(platform::testing::EsperaAte([&] { return Log().find("#ContarCupons#") != std::string::npos; }));
   DerrubarConexoes();
   Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 0 WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1");
-  EXPECT_TRUE(ate([&] { return Valor("SELECT COALESCE(NTFI_OMIE_CUPOM_ID, 'nulo') FROM NOTAS_FISCAIS WHERE "
-                                     "NTFI_ID = 2") == "9001"; }));
+  EXPECT_TRUE(platform::testing::EsperaAte([&] {
+    return Valor(
+               "SELECT COALESCE(NTFI_OMIE_CUPOM_ID, 'nulo') FROM NOTAS_FISCAIS WHERE "
+               "NTFI_ID = 2") == "9001";
+  }));
   // A few more checks: nothing is sent again.
   const int checagens = Ocorrencias(Log(), "#ContarCupons#");
-  EXPECT_TRUE(ate([&] { return Ocorrencias(Log(), "#ContarCupons#") >= checagens + 3; }));
+  EXPECT_TRUE(platform::testing::EsperaAte([&] { return Ocorrencias(Log(), "#ContarCupons#") >= checagens + 3; }));
   worker->Terminate();
   worker->WaitFor();
   EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
@@ -1206,20 +1200,14 @@ TEST_F(CancelamentoOmieDitoTest, ACancellationThatLeftTheQueueByAnotherRoadLeave
   fake_.faltas["CancelarNFCE"] = "ERROR: cupom não encontrado";
   auto worker = NovoWorker();
   worker->SetIntervaloChecagem(std::chrono::milliseconds(20));
-  const auto ate = [](const std::function<bool()>& condicao) {
-    // Generous for a loaded machine; each check normally takes milliseconds.
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!condicao() && std::chrono::steady_clock::now() < limite) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condicao();
-  };
   const std::string dito = "O Omie ainda não recebeu o cancelamento da venda do pedido 4:";
   worker->Start();
-  EXPECT_TRUE(ate([&] { return worker->Aviso().find(dito) != std::string::npos; })) << worker->Aviso();
+  EXPECT_TRUE(platform::testing::EsperaAte([&] { return worker->Aviso().find(dito) != std::string::npos; }))
+      << worker->Aviso();
   // Nothing left for the sender: no sale, no cancellation.
   Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 1");
-  EXPECT_TRUE(ate([&] { return worker->Aviso().find(dito) == std::string::npos; })) << worker->Aviso();
+  EXPECT_TRUE(platform::testing::EsperaAte([&] { return worker->Aviso().find(dito) == std::string::npos; }))
+      << worker->Aviso();
   worker->Terminate();
   worker->WaitFor();
 }
@@ -1799,14 +1787,6 @@ TEST_F(EnviaOmieCaixaTest, APendingTillAloneDoesNotWakeTheSenderButAPendingSaleD
   Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 1");
   auto worker = NovoWorker();
   worker->SetIntervaloChecagem(std::chrono::milliseconds(20));
-  const auto ate = [](const std::function<bool()>& condicao) {
-    // Generous for a loaded machine; each check normally takes milliseconds.
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!condicao() && std::chrono::steady_clock::now() < limite) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condicao();
-  };
   const auto checagens = [&] {
     const std::string log = Log();
     size_t n = 0;
@@ -1814,10 +1794,10 @@ TEST_F(EnviaOmieCaixaTest, APendingTillAloneDoesNotWakeTheSenderButAPendingSaleD
     return n;
   };
   worker->Start();
-  ASSERT_TRUE(ate([&] { return checagens() >= 3; }));
+  ASSERT_TRUE(platform::testing::EsperaAte([&] { return checagens() >= 3; }));
   EXPECT_EQ(fake_.TotalChamadas(), 0u);
   Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 0 WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1");
-  EXPECT_TRUE(ate([&] { return Estado() == "2"; }));
+  EXPECT_TRUE(platform::testing::EsperaAte([&] { return Estado() == "2"; }));
   worker->Terminate();
   worker->WaitFor();
   EXPECT_EQ(fake_.Lancamentos().size(), 1u);

@@ -22,6 +22,7 @@
 #include "platform/core/text_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/testing/espera_ate.h"
 #include "platform/testing/fake_server.h"
 #include "platform/testing/temp_dir.h"
 #include "shared/xmlzip/xml_zip.h"
@@ -575,10 +576,7 @@ TEST_F(EnviaSaibTest, AfterAnUnhandledErrorTheWorkerWaitsAndThenSendsTheNextOrde
   worker.SetArquivoContadores(pasta_ / "status_zozerirorad.txt");
   worker.SetIntervaloRecontagem(milliseconds(400));
   worker.Start();
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (Status(70) != 2 && std::chrono::steady_clock::now() < limite) {
-    std::this_thread::sleep_for(milliseconds(10));
-  }
+  (void)platform::testing::EsperaAte([&] { return Status(70) == 2; }, std::chrono::seconds(20));
   worker.Terminate();
   worker.WaitFor();
   EXPECT_EQ(Status(70), 2);
@@ -599,19 +597,12 @@ TEST_F(EnviaSaibTest, IdleWaitRecountsTrimsMemoryWakesForANewSaleAndEndsAtTermin
   worker->SetIntervaloRecontagem(std::chrono::milliseconds(20));
   worker->SetAparaMemoria([&] { ++aparas; });
   worker->Start();
-  const auto ate = [](const std::function<bool()>& pronto) {
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!pronto() && std::chrono::steady_clock::now() < limite) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return pronto();
-  };
-  EXPECT_TRUE(ate([&] { return aparas.load() >= 2; }));
+  EXPECT_TRUE(platform::testing::EsperaAte([&] { return aparas.load() >= 2; }));
   Pedido(50, 1, 3, 0, 3, Chave(50), Chave(50) + "-nfe.xml", NotaXml(Chave(50)));
   EXPECT_TRUE(servidor_.WaitForRequests(1, std::chrono::seconds(20)));
-  EXPECT_TRUE(ate([&] { return Status(50) == 2; }));
+  EXPECT_TRUE(platform::testing::EsperaAte([&] { return Status(50) == 2; }));
   // Switched off while it waits, the sender ends without another pass.
-  EXPECT_TRUE(ate([&] {
+  EXPECT_TRUE(platform::testing::EsperaAte([&] {
     const std::string log = Log();
     const size_t enviado = log.find("#sucesso_envio pedido número:50#");
     return enviado != std::string::npos && log.find("#Esperar#", enviado) != std::string::npos;

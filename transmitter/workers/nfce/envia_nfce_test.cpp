@@ -35,6 +35,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/espera_ate.h"
 #include "platform/testing/other_user.h"
 #include "platform/testing/refused_address.h"
 #include "platform/testing/run_tool.h"
@@ -2347,11 +2348,8 @@ TEST_F(ConfiguracaoNfceTest, SerialAndSchemaFolderWithBlanksOrASlashAtTheirEndsS
 // company it configured in the cycle before: no restart.
 TEST_F(ConfiguracaoNfceTest, ARowChangedWhileTheWorkerRunsTakesEffectAtTheNextCycle) {
   const auto autorizada = [this](int id) {
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Ler(id).situacao != kSituacaoAutorizada && std::chrono::steady_clock::now() < limite) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return Ler(id).situacao == kSituacaoAutorizada;
+    return platform::testing::EsperaAte([&] { return Ler(id).situacao == kSituacaoAutorizada; },
+                                        std::chrono::seconds(60), std::chrono::milliseconds(50));
   };
   worker_->SetIntervaloChecagem(std::chrono::milliseconds(100));
   worker_->Start();
@@ -3588,10 +3586,8 @@ TEST_F(EsperaNfceTest, IdleWorkerPicksUpANewNoteWithinOneCheckAndEndsOnTerminati
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   EXPECT_TRUE(fake_.Pedidos().empty());
   InserirNota({.id = 90, .numero = 90});
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (Ler(90).situacao != kSituacaoAutorizada && std::chrono::steady_clock::now() < limite) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  (void)platform::testing::EsperaAte([&] { return Ler(90).situacao == kSituacaoAutorizada; }, std::chrono::seconds(30),
+                                     std::chrono::milliseconds(50));
   EXPECT_EQ(Ler(90).situacao, kSituacaoAutorizada);
   worker_->Terminate();
   worker_->WaitFor();
@@ -3609,10 +3605,8 @@ TEST_F(EsperaNfceTest, UnhandledErrorIsLoggedAndShownThenTheLoopGoesOn) {
   Executar("ALTER TABLE PEDIDO_FAT DROP PDFT_STATUS_ID");
   worker_->SetIntervaloChecagem(std::chrono::milliseconds(50));
   worker_->Start();
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (dialogs_.Alertas().empty() && std::chrono::steady_clock::now() < limite) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  (void)platform::testing::EsperaAte([&] { return !dialogs_.Alertas().empty(); }, std::chrono::seconds(30),
+                                     std::chrono::milliseconds(50));
   worker_->Terminate();
   worker_->WaitFor();
   ASSERT_FALSE(dialogs_.Alertas().empty());

@@ -18,6 +18,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/espera_ate.h"
 #include "platform/testing/test_locale.h"
 #include "shared/omie_client/sincronismo_completo.h"
 #include "shared/omie_client/testing/fake_omie.h"
@@ -786,13 +787,13 @@ TEST_F(SyncOmieTest, ThreadRunsACycleAndStopsWhenTerminated) {
   worker->SetIntervalo(60);
   worker->Start();
   // The first cycle ends in the wait; the log tells (it is created by the first line).
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (platform::ReadWholeFileIfExists(pasta_ / "log_sincronismo_omie_zozerirorad.txt")
-                 .value_or("")
-                 .find("#Esperar#") == std::string::npos &&
-         std::chrono::steady_clock::now() < limite) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  (void)platform::testing::EsperaAte(
+      [&] {
+        return platform::ReadWholeFileIfExists(pasta_ / "log_sincronismo_omie_zozerirorad.txt")
+                   .value_or("")
+                   .find("#Esperar#") != std::string::npos;
+      },
+      std::chrono::seconds(120), std::chrono::milliseconds(50));
   worker->Terminate();
   worker->WaitFor();
   EXPECT_TRUE(worker->Finished());
@@ -973,19 +974,13 @@ TEST_F(SyncOmieTest, ACycleTheDatabaseCannotServeIsLoggedAndTriedAgainAfterAPaus
     for (size_t p = texto.find(trecho); p != std::string::npos; p = texto.find(trecho, p + 1)) ++n;
     return n;
   };
-  const auto ate = [](const std::function<bool()>& condicao) {
-    // Generous for a loaded machine.
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!condicao() && std::chrono::steady_clock::now() < limite) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return condicao();
-  };
   const std::string erro = "]-Erro não tratado!!!!\r";
   worker->Start();
-  ASSERT_TRUE(ate([&] { return ocorrencias(log(), erro) >= 2; })) << log();
+  ASSERT_TRUE(platform::testing::EsperaAte([&] { return ocorrencias(log(), erro) >= 2; })) << log();
   std::filesystem::rename(fora, db_->File());
-  EXPECT_TRUE(ate([&] { return log().find(shared::omie::kSincronismoSucesso) != std::string::npos; })) << log();
+  EXPECT_TRUE(platform::testing::EsperaAte([&] {
+    return log().find(shared::omie::kSincronismoSucesso) != std::string::npos;
+  })) << log();
   worker->Terminate();
   worker->WaitFor();
 

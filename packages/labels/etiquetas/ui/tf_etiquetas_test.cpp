@@ -13,26 +13,14 @@
 #include "packages/labels/etiquetas/ui/etiquetas_package.h"
 #include "packages/labels/testing/label_fixture.h"
 #include "platform/db/testing/isql.h"
+#include "platform/testing/digita.h"
 #include "platform/ui/test_application.h"
 
 namespace packages::labels::ui {
 namespace {
 
-void Tecla(QWidget* w, int key, const QString& texto = {}) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, texto);
-  QApplication::sendEvent(w, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, texto);
-  QApplication::sendEvent(w, &release);
-}
-
-// Replaces the edit's text as the user would, and leaves it with Enter.
-void Digita(QLineEdit* edit, const QString& texto) {
-  edit->setFocus();
-  edit->selectAll();
-  Tecla(edit, Qt::Key_Backspace);
-  for (QChar c : texto) Tecla(edit, c.unicode(), QString(c));
-  Tecla(edit, Qt::Key_Return);
-}
+using platform::testing::Digita;
+using platform::testing::Tecla;
 
 TEST(TFEtiquetasTest, NewLayoutThroughTheFormsIsStoredWithItsTemplate) {
   platform::ui::TestApplication();

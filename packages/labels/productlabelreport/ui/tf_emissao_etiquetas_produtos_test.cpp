@@ -23,6 +23,7 @@
 #include "packages/labels/testing/modelos_fr3.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/digita.h"
 #include "platform/testing/run_tool.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/ui/test_application.h"
@@ -30,21 +31,8 @@
 namespace packages::labels::ui {
 namespace {
 
-void Tecla(QWidget* w, int key, const QString& texto = {}) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, texto);
-  QApplication::sendEvent(w, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, texto);
-  QApplication::sendEvent(w, &release);
-}
-
-// Types `texto` into an edit as the user would and leaves it with Enter.
-void Digita(QLineEdit* edit, const QString& texto) {
-  edit->setFocus();
-  edit->selectAll();
-  Tecla(edit, Qt::Key_Backspace);
-  for (QChar c : texto) Tecla(edit, c.unicode(), QString(c));
-  Tecla(edit, Qt::Key_Return);
-}
+using platform::testing::Digita;
+using platform::testing::Tecla;
 
 class TFEmissaoTest : public ::testing::Test {
  protected:

@@ -13,27 +13,20 @@
 #include "packages/common/testing/test_host.h"
 #include "packages/registers/paymentterms/paymentterms_package.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/digita.h"
 
 namespace packages::paymentterms::ui {
 namespace {
 
 namespace db = platform::db;
 
-void Digita(QLineEdit* edit, const char* texto) {
-  edit->setText(texto);
-  edit->setModified(true);
-  emit edit->editingFinished();
-}
+using platform::testing::Preenche;
 
 class TFPaymenttermsTest : public ::testing::Test {
  protected:
-  std::string Valor(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement st(t, sql);
-    st.Execute();
-    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_.Conexao(), sql); }
   testing::TestHost host_;
 };
 
@@ -69,7 +62,7 @@ TEST_F(TFPaymenttermsTest, TheEditFormOpenedAloneAddsATermAndChangesNoStoredOne)
     EXPECT_EQ(cad->edtCodigo()->text().toStdString(), "");
     EXPECT_EQ(cad->edtDescricao()->text().toStdString(), "");
     cad->edtDescricao()->setText("30 DIAS");
-    Digita(cad->FormaPagamento().Codigo(), "3");
+    Preenche(cad->FormaPagamento().Codigo(), "3");
     cad->btnOK()->click();
   });
   EXPECT_TRUE(viu);
@@ -106,7 +99,7 @@ TEST_F(TFPaymenttermsTest, NewTermTypedInTheEditFormIsStoredAndListed) {
     cad->edtDescricao()->setText("30/60");
     cad->edtQtdeParcelas()->setText("2");
     cad->edtJuros()->setText("1,5");
-    Digita(cad->FormaPagamento().Codigo(), "2");  // not enabled
+    Preenche(cad->FormaPagamento().Codigo(), "2");  // not enabled
     EXPECT_EQ(cad->FormaPagamento().Descricao()->text().toStdString(), "");
     EXPECT_EQ(cad->FormaPagamento().Codigo()->text().toStdString(), "");
     host_.Funcoes().FilaEscolhaRegistro(1);  // CARTAO DE DEBITO
@@ -136,7 +129,7 @@ TEST_F(CondicoesNaTelaTest, ACodeOfAFormNotEnabledIsClearedSayingWhyAndWhere) {
     for (const char* codigo : {"2", "99", "x"}) {
       SCOPED_TRACE(codigo);
       const size_t antes = host_.Dialogs().Alertas().size();
-      Digita(cad->FormaPagamento().Codigo(), codigo);
+      Preenche(cad->FormaPagamento().Codigo(), codigo);
       EXPECT_EQ(cad->FormaPagamento().Codigo()->text().toStdString(), "");
       EXPECT_EQ(cad->FormaPagamento().Descricao()->text().toStdString(), "");
       const auto alertas = host_.Dialogs().Alertas();
@@ -149,7 +142,7 @@ TEST_F(CondicoesNaTelaTest, ACodeOfAFormNotEnabledIsClearedSayingWhyAndWhere) {
     }
     // An enabled one is taken without a word.
     const size_t antes = host_.Dialogs().Alertas().size();
-    Digita(cad->FormaPagamento().Codigo(), "3");
+    Preenche(cad->FormaPagamento().Codigo(), "3");
     EXPECT_EQ(cad->FormaPagamento().Descricao()->text().toStdString(), "CARTAO DE DEBITO");
     EXPECT_EQ(host_.Dialogs().Alertas().size(), antes);
     cad->btnCancelar()->click();
@@ -224,7 +217,7 @@ TEST_F(TFPaymenttermsTest, AStoredTermChangedKeepsItsKeyCreatorAndDate) {
     EXPECT_EQ(cad->FormaPagamento().Descricao()->text().toStdString(), "DINHEIRO");
     cad->edtDescricao()->setText("A PRAZO 30/60/90");
     cad->edtQtdeParcelas()->setText("3");
-    Digita(cad->FormaPagamento().Codigo(), "4");
+    Preenche(cad->FormaPagamento().Codigo(), "4");
     cad->btnOK()->click();
   });
   form.btnAlterar()->click();
@@ -269,7 +262,7 @@ TEST_F(TFPaymenttermsTest, NumbersThatAreNoneAreRefusedNamingTheFieldAndTheDescr
     });
     cad->edtDescricao()->setText(acentos.repeated(5) + "X");
     EXPECT_EQ(cad->edtDescricao()->text(), acentos.repeated(5));
-    Digita(cad->FormaPagamento().Codigo(), "1");
+    Preenche(cad->FormaPagamento().Codigo(), "1");
     for (const Caso& c : casos) {
       SCOPED_TRACE(std::string(c.parcelas) + " / " + c.juros);
       cad->edtQtdeParcelas()->setText(c.parcelas);

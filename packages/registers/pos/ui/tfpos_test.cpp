@@ -14,27 +14,20 @@
 #include "packages/common/testing/test_host.h"
 #include "packages/registers/pos/pos_package.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/digita.h"
 
 namespace packages::pos::ui {
 namespace {
 
 namespace db = platform::db;
 
-void Digita(QLineEdit* edit, const char* texto) {
-  edit->setText(texto);
-  edit->setModified(true);
-  emit edit->editingFinished();
-}
+using platform::testing::Preenche;
 
 class TFPosTest : public ::testing::Test {
  protected:
-  std::string Valor(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement st(t, sql);
-    st.Execute();
-    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_.Conexao(), sql); }
   testing::TestHost host_;
 };
 
@@ -74,7 +67,7 @@ TEST_F(TFPosTest, NewTerminalWithAcquirerFromTheLinkedRoutineIsStoredAndListedWi
     QApplication::sendEvent(link, &clique);
     QEvent sai(QEvent::Leave);
     QApplication::sendEvent(link, &sai);
-    Digita(cad->Adquirente().Codigo(), "3");
+    Preenche(cad->Adquirente().Codigo(), "3");
     EXPECT_EQ(cad->Adquirente().Descricao()->text().toStdString(), "GETNET");
     cad->btnOK()->click();
   });
@@ -116,13 +109,13 @@ TEST_F(TFPosTest, AcquirerSearchFillsOrEmptiesItAndATerminalWithoutOneIsStillLis
     cad->Adquirente().Botao()->click();
     EXPECT_EQ(cad->Adquirente().Codigo()->text().toStdString(), "");
     EXPECT_EQ(cad->Adquirente().Descricao()->text().toStdString(), "");
-    Digita(cad->Adquirente().Codigo(), "4");
+    Preenche(cad->Adquirente().Codigo(), "4");
     EXPECT_EQ(cad->Adquirente().Descricao()->text().toStdString(), "STONE");
-    Digita(cad->Adquirente().Codigo(), "99");
+    Preenche(cad->Adquirente().Codigo(), "99");
     EXPECT_EQ(cad->Adquirente().Codigo()->text().toStdString(), "");
     EXPECT_EQ(cad->Adquirente().Descricao()->text().toStdString(), "");
-    Digita(cad->Adquirente().Codigo(), "4");
-    Digita(cad->Adquirente().Codigo(), "");
+    Preenche(cad->Adquirente().Codigo(), "4");
+    Preenche(cad->Adquirente().Codigo(), "");
     EXPECT_EQ(cad->Adquirente().Descricao()->text().toStdString(), "");
     cad->btnOK()->click();
   });
@@ -166,7 +159,7 @@ TEST_F(TFPosTest, AStoredTerminalChangedKeepsItsKeyAndCreatorAndTakesANewStamp) 
     EXPECT_EQ(cad->edtDescricao()->text().toStdString(), "BALCAO");
     EXPECT_EQ(cad->Adquirente().Descricao()->text().toStdString(), "CIELO");
     cad->edtSerial()->setText("S2");
-    Digita(cad->Adquirente().Codigo(), "2");
+    Preenche(cad->Adquirente().Codigo(), "2");
     cad->btnOK()->click();
   });
   form.btnAlterar()->click();

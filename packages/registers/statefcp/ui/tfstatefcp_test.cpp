@@ -14,19 +14,16 @@
 #include "packages/common/testing/test_host.h"
 #include "packages/registers/statefcp/statefcp_package.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/digita.h"
 
 namespace packages::statefcp::ui {
 namespace {
 
 namespace db = platform::db;
 
-// Types `texto` into a code edit and leaves it, as the user does.
-void Digita(QLineEdit* edit, const char* texto) {
-  edit->setText(texto);
-  edit->setModified(true);
-  emit edit->editingFinished();
-}
+using platform::testing::Preenche;
 
 class TfstatefcpTest : public ::testing::Test {
  protected:
@@ -35,12 +32,7 @@ class TfstatefcpTest : public ::testing::Test {
                           "INSERT INTO GENERICA (GENE_EMPR_ID, GENE_TGEN_ID, GENE_ID, GENE_DESCR, GENE_PAR1) "
                           "VALUES (0, 534, 10, 'CAVALOS', '0101')");
   }
-  std::string Valor(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement st(t, sql);
-    st.Execute();
-    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_.Conexao(), sql); }
   testing::TestHost host_;
 };
 
@@ -66,11 +58,11 @@ TEST_F(TfstatefcpTest, NewRateTypedInTheEditFormIsCheckedStoredAndListed) {
     // OK with nothing typed: the first check, focus on the state code.
     cad->btnOK()->click();
     EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem, "Selecione o Estado para continuar.");
-    Digita(cad->Estado().Codigo(), "35");
+    Preenche(cad->Estado().Codigo(), "35");
     EXPECT_EQ(cad->Estado().Descricao()->text().toStdString(), "SAO PAULO");
-    Digita(cad->Ncm().Codigo(), "0101' OR '1'='1");
+    Preenche(cad->Ncm().Codigo(), "0101' OR '1'='1");
     EXPECT_EQ(cad->Ncm().Descricao()->text().toStdString(), "");
-    Digita(cad->Ncm().Codigo(), "0101");
+    Preenche(cad->Ncm().Codigo(), "0101");
     EXPECT_EQ(cad->Ncm().Descricao()->text().toStdString(), "CAVALOS");
     cad->edtAliquota()->setText("0");
     cad->btnOK()->click();
@@ -91,8 +83,8 @@ TEST_F(TfstatefcpTest, NewRateTypedInTheEditFormIsCheckedStoredAndListed) {
 
   // The same pair again: the duplicate message and no row.
   QTimer::singleShot(0, [&] {
-    Digita(cad->Estado().Codigo(), "35");
-    Digita(cad->Ncm().Codigo(), "0101");
+    Preenche(cad->Estado().Codigo(), "35");
+    Preenche(cad->Ncm().Codigo(), "0101");
     cad->edtAliquota()->setText("3");
     cad->btnOK()->click();
     EXPECT_EQ(host_.Dialogs().Alertas().back().mensagem,
@@ -192,7 +184,7 @@ TEST_F(TfstatefcpTest, KeysThatMoveOnOrCancelInTheStateDescriptionKeepTheState) 
     });
     for (const Caso& c : casos) {
       SCOPED_TRACE(c.nome);
-      Digita(cad->Estado().Codigo(), "35");
+      Preenche(cad->Estado().Codigo(), "35");
       cad->Estado().Descricao()->setFocus();
       const int antes = buscas;
       QKeyEvent tecla(QEvent::KeyPress, c.tecla, c.modificadores, c.texto);
@@ -202,7 +194,7 @@ TEST_F(TfstatefcpTest, KeysThatMoveOnOrCancelInTheStateDescriptionKeepTheState) 
       EXPECT_EQ(cad->Estado().Descricao()->text().toStdString(), c.busca ? "" : "SAO PAULO");
     }
     // Enter from the state's code walks past its description to its button.
-    Digita(cad->Estado().Codigo(), "35");
+    Preenche(cad->Estado().Codigo(), "35");
     cad->Estado().Codigo()->setFocus();
     for (int i = 0; i < 2; ++i) {
       QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
@@ -239,8 +231,8 @@ TEST_F(TfstatefcpTest, ASaveRefusedOnceIsSaidOnceAndTheRetryStoresOneRow) {
     const auto fecha = qScopeGuard([&] {
       if (cad->isVisible()) cad->btnCancelar()->click();
     });
-    Digita(cad->Estado().Codigo(), "35");
-    Digita(cad->Ncm().Codigo(), "0101");
+    Preenche(cad->Estado().Codigo(), "35");
+    Preenche(cad->Ncm().Codigo(), "0101");
     cad->edtAliquota()->setText("60");
     const size_t antes = host_.Dialogs().Alertas().size();
     cad->btnOK()->click();
@@ -276,7 +268,7 @@ TEST_F(EstadoDigitadoFcpTest, AStateIsTypedByItsCodeAndAnythingElseEmptiesTheFie
     viu = true;
     for (const auto& c : casos) {
       SCOPED_TRACE(c.digitado);
-      Digita(cad->Estado().Codigo(), c.digitado);
+      Preenche(cad->Estado().Codigo(), c.digitado);
       EXPECT_EQ(cad->Estado().Descricao()->text().toStdString(), c.estado);
       if (*c.estado == '\0') {
         EXPECT_EQ(cad->Estado().Codigo()->text().toStdString(), "");

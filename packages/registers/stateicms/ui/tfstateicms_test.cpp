@@ -15,27 +15,20 @@
 #include "packages/registers/stateicms/stateicms_package.h"
 #include "platform/core/dialogs.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/transaction.h"
+#include "platform/testing/digita.h"
 
 namespace packages::stateicms::ui {
 namespace {
 
 namespace db = platform::db;
 
-void Digita(QLineEdit* edit, const char* texto) {
-  edit->setText(texto);
-  edit->setModified(true);
-  emit edit->editingFinished();
-}
+using platform::testing::Preenche;
 
 class TfstateicmsTest : public ::testing::Test {
  protected:
-  std::string Valor(const std::string& sql) {
-    db::Transaction t(host_.Conexao());
-    db::Statement st(t, sql);
-    st.Execute();
-    return st.Fetch() ? db::FormatValue(st.Get(0)) : "<nenhum>";
-  }
+  std::string Valor(const std::string& sql) { return platform::db::testing::PrimeiroTexto(host_.Conexao(), sql); }
   testing::TestHost host_;
 };
 
@@ -56,11 +49,11 @@ TEST_F(TfstateicmsTest, TypedKeyAndStatesAreStoredAndATakenKeyIsRefused) {
   for (int vez = 0; vez < 2; ++vez) {
     QTimer::singleShot(0, [&] {
       cad->edtCodigo()->setText("7");
-      Digita(cad->Origem().Codigo(), "35");
+      Preenche(cad->Origem().Codigo(), "35");
       EXPECT_EQ(cad->Origem().Descricao()->text().toStdString(), "SAO PAULO");
-      Digita(cad->Destino().Codigo(), "1) OR (1=1");
+      Preenche(cad->Destino().Codigo(), "1) OR (1=1");
       EXPECT_EQ(cad->Destino().Descricao()->text().toStdString(), "");
-      Digita(cad->Destino().Codigo(), "33");
+      Preenche(cad->Destino().Codigo(), "33");
       EXPECT_EQ(cad->Destino().Descricao()->text().toStdString(), "RIO DE JANEIRO");
       cad->edtAliquota()->setText("12");
       cad->btnOK()->click();
@@ -115,7 +108,7 @@ TEST_F(TfstateicmsTest, TypedKeyAndStatesAreStoredAndATakenKeyIsRefused) {
 
   // Giving up the destination's search empties it.
   QTimer::singleShot(0, [&] {
-    Digita(cad->Destino().Codigo(), "33");
+    Preenche(cad->Destino().Codigo(), "33");
     host_.Funcoes().FilaEscolhaRegistro(std::nullopt);
     cad->Destino().Botao()->click();
     EXPECT_EQ(cad->Destino().Codigo()->text().toStdString(), "");
@@ -189,8 +182,8 @@ TEST_F(TfstateicmsMascaraTest, ARowWithoutKeyIsAPostErrorAndTheListShowsThePerce
   bool viu = false;
   QTimer::singleShot(0, [&] {
     viu = true;
-    Digita(cad->Origem().Codigo(), "35");
-    Digita(cad->Destino().Codigo(), "33");
+    Preenche(cad->Origem().Codigo(), "35");
+    Preenche(cad->Destino().Codigo(), "33");
     cad->edtAliquota()->setText("12,5");
     cad->edtCodigo()->clear();  // the proposed code taken away
     cad->btnOK()->click();
@@ -232,9 +225,9 @@ TEST_F(EstadoDigitadoTest, AStateIsTypedByItsCodeAndAnythingElseEmptiesTheFields
     viu = true;
     for (const Caso& c : casos) {
       SCOPED_TRACE(c.digitado);
-      Digita(cad->Origem().Codigo(), "31");
+      Preenche(cad->Origem().Codigo(), "31");
       ASSERT_EQ(cad->Origem().Descricao()->text().toStdString(), "MINAS GERAIS");
-      Digita(cad->Origem().Codigo(), c.digitado);
+      Preenche(cad->Origem().Codigo(), c.digitado);
       EXPECT_EQ(cad->Origem().Descricao()->text().toStdString(), c.estado);
       if (*c.estado == '\0') {
         EXPECT_EQ(cad->Origem().Codigo()->text().toStdString(), "");
@@ -242,8 +235,8 @@ TEST_F(EstadoDigitadoTest, AStateIsTypedByItsCodeAndAnythingElseEmptiesTheFields
     }
     EXPECT_TRUE(host_.Dialogs().Alertas().empty()) << host_.Dialogs().Alertas().front().mensagem;
     cad->edtCodigo()->setText("9");
-    Digita(cad->Origem().Codigo(), "35");
-    Digita(cad->Destino().Codigo(), "31");
+    Preenche(cad->Origem().Codigo(), "35");
+    Preenche(cad->Destino().Codigo(), "31");
     cad->edtAliquota()->setText("12");
     cad->btnOK()->click();
     if (cad->isVisible()) cad->btnCancelar()->click();
@@ -269,8 +262,8 @@ TEST_F(EstadoDigitadoTest, ACodePastedWithBlanksAtItsEndsIsStoredAsTheNumber) {
         if (cad->isVisible()) cad->btnCancelar()->click();
       });
       cad->edtCodigo()->setText(codigo);
-      Digita(cad->Origem().Codigo(), "35");
-      Digita(cad->Destino().Codigo(), "33");
+      Preenche(cad->Origem().Codigo(), "35");
+      Preenche(cad->Destino().Codigo(), "33");
       cad->edtAliquota()->setText("12");
       cad->btnOK()->click();
       EXPECT_FALSE(cad->isVisible());
@@ -302,8 +295,8 @@ TEST_F(TfstateicmsCodigoTest, ANewRateStartsWithoutACodeAndIsStoredUnderTheOneTy
       if (cad->isVisible()) cad->btnCancelar()->click();
     });
     proposto = cad->edtCodigo()->text().toStdString();
-    Digita(cad->Origem().Codigo(), "35");
-    Digita(cad->Destino().Codigo(), "33");
+    Preenche(cad->Origem().Codigo(), "35");
+    Preenche(cad->Destino().Codigo(), "33");
     cad->edtAliquota()->setText("7");
     cad->btnOK()->click();
     ASSERT_EQ(host_.Dialogs().Alertas().size(), 1u);
@@ -345,8 +338,8 @@ TEST_F(TfstateicmsRecusaTest, OkWithoutTheStatesNamesTheFieldAndSavesNothing) {
     viu = true;
     for (const Caso& c : casos) {
       SCOPED_TRACE(std::string(c.origem) + "/" + c.destino + "/" + c.aliquota);
-      Digita(cad->Origem().Codigo(), c.origem);
-      Digita(cad->Destino().Codigo(), c.destino);
+      Preenche(cad->Origem().Codigo(), c.origem);
+      Preenche(cad->Destino().Codigo(), c.destino);
       cad->edtAliquota()->setText(c.aliquota);
       const size_t antes = host_.Dialogs().Alertas().size();
       cad->btnOK()->click();
@@ -383,8 +376,8 @@ TEST_F(TfstateicmsAliquotaTest, AnyRateIsStoredAndARateOfZeroCanBeEdited) {
         if (cad->isVisible()) cad->btnCancelar()->click();
       });
       cad->edtCodigo()->setText(c.codigo);
-      Digita(cad->Origem().Codigo(), "35");
-      Digita(cad->Destino().Codigo(), "33");
+      Preenche(cad->Origem().Codigo(), "35");
+      Preenche(cad->Destino().Codigo(), "33");
       cad->edtAliquota()->setText(c.aliquota);
       cad->btnOK()->click();
       EXPECT_FALSE(cad->isVisible());
@@ -410,7 +403,7 @@ TEST_F(TfstateicmsAliquotaTest, AnyRateIsStoredAndARateOfZeroCanBeEdited) {
       if (cad->isVisible()) cad->btnCancelar()->click();
     });
     EXPECT_EQ(cad->edtCodigo()->text().toStdString(), "1");
-    Digita(cad->Destino().Codigo(), "31");
+    Preenche(cad->Destino().Codigo(), "31");
     cad->btnOK()->click();
     EXPECT_FALSE(cad->isVisible());
   });
