@@ -151,13 +151,19 @@ class LojaDemo : public ::testing::Test {
     conexao_.Close();
   }
 
-  // Opens the menu entry with that caption and runs `trabalho` on its form
-  // once its own opening is over; closes it afterwards.
-  void NoFormulario(const std::string& legenda, const std::function<void(QWidget* form)>& trabalho) {
+  // The position of the menu entry with that caption; -1 when there is none.
+  int IndiceDoMenu(const std::string& legenda) const {
     int indice = -1;
     for (size_t i = 0; i < janela_->Menu().size(); ++i) {
       if (janela_->Menu()[i].descricao == legenda) indice = static_cast<int>(i);
     }
+    return indice;
+  }
+
+  // Opens the menu entry with that caption and runs `trabalho` on its form
+  // once its own opening is over; closes it afterwards.
+  void NoFormulario(const std::string& legenda, const std::function<void(QWidget* form)>& trabalho) {
+    const int indice = IndiceDoMenu(legenda);
     ASSERT_GE(indice, 0) << legenda;
     bool mostrado = false;
     // The form is ready once the wait box of its own opening is gone.
@@ -612,10 +618,7 @@ class EncerramentoComFormAberto : public LojaDemo {
   // Opens the menu entry, types `codigo` into the edit `nome` leaving the
   // focus there, and ends the program as its end of session does.
   void EncerraDigitando(const std::string& legenda, const char* nome, const QString& codigo) {
-    int indice = -1;
-    for (size_t i = 0; i < janela_->Menu().size(); ++i) {
-      if (janela_->Menu()[i].descricao == legenda) indice = static_cast<int>(i);
-    }
+    const int indice = IndiceDoMenu(legenda);
     ASSERT_GE(indice, 0) << legenda;
     bool digitado = false;
     std::function<void(QWidget*)> quandoPronto = [&](QWidget* form) {

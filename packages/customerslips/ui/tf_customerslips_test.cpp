@@ -47,13 +47,7 @@ class TfCustomerslipsTest : public ::testing::Test {
     // 801 paid at the service with 95, due long ago; 802 open, due far ahead, no slip.
     Conta(801, "2020-01-10");
     Conta(802, "2099-01-10");
-    TBoleto pago;
-    pago.CrecId = 801;
-    pago.EmprId = 1;
-    pago.ClieId = 101;
-    pago.Pago = "F";
-    pago.DataVencimento = "10/01/2020";
-    pago.ValorCobrado = 100;
+    TBoleto pago = Boleto(801, "F", "10/01/2020");
     pago.ValorPago = 95;
     fake_.Guarda(pago);
     platform::IniFile ini;
@@ -77,6 +71,17 @@ class TfCustomerslipsTest : public ::testing::Test {
             std::to_string(id) + ", 1, 101, 1, 'P', 'A', 100, '" + vencimento + "', 0, 6, 6, 1)");
     Executa("INSERT INTO BOLETO (BOLT_ID, BOLT_EMPR_ID, BOLT_CREC_ID, BOLT_CREC_EMPR_ID) VALUES (" +
             std::to_string(id) + ", 1, " + std::to_string(id) + ", 1)");
+  }
+  // The service's slip of receivable `id` (company 1, customer 101, 100 charged).
+  static TBoleto Boleto(int id, const char* pago, const char* vencimento) {
+    TBoleto boleto;
+    boleto.CrecId = id;
+    boleto.EmprId = 1;
+    boleto.ClieId = 101;
+    boleto.Pago = pago;
+    boleto.DataVencimento = vencimento;
+    boleto.ValorCobrado = 100;
+    return boleto;
   }
   std::string UltimoAlerta() {
     const auto alertas = host_->Dialogs().Alertas();
@@ -239,13 +244,7 @@ class BaixaSoDoPagoTest : public TfCustomerslipsTest {};
 
 TEST_F(BaixaSoDoPagoTest, ASlipStillOpenAtTheServiceIsLeftOutOfTheSettlement) {
   Conta(805, "2099-02-10");
-  TBoleto aberto;
-  aberto.CrecId = 805;
-  aberto.EmprId = 1;
-  aberto.ClieId = 101;
-  aberto.Pago = "A";
-  aberto.DataVencimento = "10/02/2099";
-  aberto.ValorCobrado = 100;
+  TBoleto aberto = Boleto(805, "A", "10/02/2099");
   aberto.Demostrativo1 = "P";
   fake_.Guarda(aberto);
   form_->btnFiltrar()->click();
@@ -874,14 +873,8 @@ TEST_F(BoletosNaTelaTest, SynchronisingOrSendingNeverAnswersWithAnEmptyBox) {
 
   // Every open slip already at the service as the list has it: Yes sends
   // nothing and says nothing more.
-  TBoleto igual;
-  igual.CrecId = 802;
-  igual.EmprId = 1;
-  igual.ClieId = 101;
-  igual.Pago = "A";
+  TBoleto igual = Boleto(802, "A", "10/01/2099");
   igual.Demostrativo1 = "P";
-  igual.DataVencimento = "10/01/2099";
-  igual.ValorCobrado = 100;
   fake_.Guarda(igual);
   form_->btnFiltrar()->click();
   host_->Dialogs().QueueAnswer(platform::kMrYes);
