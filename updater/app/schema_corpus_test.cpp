@@ -458,6 +458,62 @@ TEST_F(SchemaCorpusTwoRuns, AnUpdateStartedWhileAnotherRunsWaitsForItAndThenGoes
   EXPECT_EQ(itens(), 1) << Log();
 }
 
+// A shop on a server: every object and grant of its database was made by
+// SYSDBA (the new-shop script runs as SYSDBA), and dbupgrader connects as the
+// shop's own user holding RDB$ADMIN. A grant the update changes is revoked
+// naming SYSDBA as its grantor: the plain REVOKE was refused ("is not grantor")
+// after the statements before it were committed, and every later run stopped
+// at the same statement, so the shop's programs never started again.
+using SchemaCorpusServerGrants = SchemaCorpus;
+TEST_F(SchemaCorpusServerGrants, AGrantSysdbaMadeIsRevokedByTheShopsUserAndASecondRunChangesNothing) {
+  platform::testing::FirebirdServer servidor(dir_ / "servidor");
+  platform::db::ConnectionParams sysdba;
+  sysdba.database = servidor.DatabaseAddress("loja.fdb");
+  sysdba.password = servidor.SysdbaPassword();
+  sysdba.dialect = 3;
+  const std::string senhaDaLoja = "senha-da-loja-" + std::to_string(getpid());
+  {
+    platform::db::Connection c = platform::db::Connection::Create(sysdba, {.forcedWrites = false});
+    for (const std::string& sql : std::vector<std::string>{
+             "CREATE TABLE AUD_ITEM (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40))",
+          "GRANT SELECT, UPDATE ON AUD_ITEM TO PUBLIC", "GRANT SELECT ON AUD_ITEM TO CAIXA",
+          "CREATE OR ALTER USER VAREJON_LOJA PASSWORD '" + senhaDaLoja + "' USING PLUGIN Srp",
+          "GRANT RDB$ADMIN TO VAREJON_LOJA"}) {
+      platform::db::Transaction t(c);
+      t.ExecuteImmediate(sql);
+      t.Commit();
+    }
+  }
+  SchemaCase c;
+  c.master =
+      "CREATE TABLE AUD_ITEM (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40));\n"
+      "GRANT SELECT ON AUD_ITEM TO PUBLIC;\n";
+  Install(c);
+  std::ofstream(bin_ / "varejon.ini") << "[DBConfig]\r\nDataBase=" << sysdba.database
+                                      << "\r\nUser_Name=VAREJON_LOJA\r\nPassword=" << senhaDaLoja
+                                      << "\r\nRoleName=RDB$ADMIN\r\nPastaBackupServidor="
+                                      << servidor.BackupFolder().string() << "\r\nAtualizar=1\r\n";
+  const auto privilegios = [&] {
+    platform::db::Connection conexao = platform::db::Connection::Open(sysdba);
+    platform::db::Transaction t(conexao);
+    platform::db::Statement s(t, "SELECT TRIM(RDB$USER) || ':' || TRIM(RDB$PRIVILEGE) FROM RDB$USER_PRIVILEGES "
+                                 "WHERE RDB$RELATION_NAME = 'AUD_ITEM' AND RDB$USER <> 'SYSDBA' ORDER BY 1");
+    s.Execute();
+    std::string text;
+    while (s.Fetch()) text += s.GetText(0).value_or("?") + " ";
+    return text;
+  };
+
+  ASSERT_EQ(RunProgram(), 0) << Log();
+  ExpectSuccess();
+  EXPECT_EQ(privilegios(), "PUBLIC:S ") << Log();
+  EXPECT_NE(Log().find("GRANTED BY SYSDBA"), std::string::npos) << Log();
+
+  ASSERT_EQ(RunProgram(), 0) << "second run\n" << Log();
+  ExpectSuccess();
+  EXPECT_EQ(StructureStatements(), "") << "the second run still changed the structure";
+}
+
 // Views and tables in the shops' dialect 1: what a view names is there before
 // it, what stands on a table made again comes back, descriptions and
 // accented text come over whole.

@@ -112,7 +112,8 @@ std::string TGntData::GetCreateSQL() const {
 
 std::string TGntData::GetDropSQL() const {
   if (IsOtherServer(GetDatabaseType())) return ServerRevokeSQL();
-  if (ObjectKind == dboRole) return "REVOKE " + QuoteName(ObjectName) + " FROM " + QuoteName(Grantee);
+  const std::string grantedBy = RevokeGrantor.empty() ? "" : " GRANTED BY " + QuoteName(RevokeGrantor);
+  if (ObjectKind == dboRole) return "REVOKE " + QuoteName(ObjectName) + " FROM " + QuoteName(Grantee) + grantedBy;
   std::string text;
   if (ObjectKind != dboTable || Privileges != kTableSet ||
       GetDatabaseType() == dbSybaseASE) {
@@ -134,7 +135,7 @@ std::string TGntData::GetDropSQL() const {
   // A revoke takes the whole grant back, its grant option with it: the
   // master's grant, with or without the option, is granted afresh after.
   // "GRANT OPTION FOR" would leave the privilege itself in place.
-  return "REVOKE " + text + GranteeText();
+  return "REVOKE " + text + GranteeText() + grantedBy;
 }
 
 TGntData* AddGrant(TCustomObjs& objs, std::unique_ptr<TGntData> grant) {

@@ -67,6 +67,11 @@ class TGntData : public TDbObj {
   int GrantOption = 0;
   std::vector<std::string> GrantColumns;
   TCmpObjType GrantCategory = coGrant;
+  // Who granted it, when that is not the user the comparer connects as
+  // (Firebird 3): a user who did not grant it may take it back only by naming
+  // the grantor, even holding RDB$ADMIN. Empty when the connected user granted
+  // it. Never part of the key: who granted a privilege is no difference.
+  std::string RevokeGrantor;
 
   bool Has(TGrantPrivilege p) const { return (Privileges >> p) & 1U; }
   void Add(TGrantPrivilege p) { Privileges |= uint64_t{1} << p; }

@@ -97,6 +97,17 @@ void TIBDBExtract::ExtractGrants() {
   if (ibe) lines.push_back(ibeLine);
   lines.push_back(" ORDER BY  9, 1, 6, 4");
   TDBCQuery& q = *main_;
+  // A grant made by another user (the database's owner, SYSDBA, made every
+  // object and grant of a shop on a server) is revoked naming its grantor:
+  // Firebird 3 refuses the plain REVOKE to anyone else, RDB$ADMIN included.
+  std::string connectedUser;
+  if (caps_.HasPackages) {
+    q.SetSQL(Lines{"SELECT CURRENT_USER AS CONNECTED_USER FROM RDB$DATABASE"});
+    q.Open();
+    if (!q.Eof()) connectedUser = Str(q, "CONNECTED_USER");
+    q.Close();
+    q.ClearSQL();
+  }
   q.SetSQL(lines);
   q.Open();
   std::unique_ptr<TGntData> current;
@@ -135,6 +146,8 @@ void TIBDBExtract::ExtractGrants() {
       current->GrantOption = option;
       if (!field.empty()) current->GrantColumns.push_back(field);
       current->Privileges = bits;
+      const std::string grantor = Str(q, "RDB$GRANTOR");
+      if (caps_.HasPackages && !grantor.empty() && grantor != connectedUser) current->RevokeGrantor = grantor;
     }
   }
   finish();
