@@ -1,5 +1,6 @@
 #include "platform/core/paths.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,12 +75,53 @@ std::string CaminhoExecutavel() {
   return folder;
 }
 
+namespace {
+
+std::string TempBase() {
+  const char* base = std::getenv("TMPDIR");
+  std::string path = (base != nullptr && *base != '\0') ? base : "/tmp";
+  if (path.back() != '/') path.push_back('/');
+  return path;
+}
+
+// The pid in a name "varejon-<pid>-XXXXXX"; 0 when the name is not such.
+pid_t PidOfTempFolderName(const std::string& name) {
+  constexpr std::string_view kPrefix = "varejon-";
+  if (!name.starts_with(kPrefix)) return 0;
+  const size_t dash = name.find('-', kPrefix.size());
+  if (dash == std::string::npos || dash == kPrefix.size() || dash > kPrefix.size() + 9) return 0;
+  if (name.size() != dash + 7) return 0;
+  pid_t pid = 0;
+  for (size_t i = kPrefix.size(); i < dash; ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
+bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+void RemoveAbandonedTempFolders() {
+  std::error_code ec;
+  std::filesystem::directory_iterator entries(TempBase(), ec);
+  if (ec) return;
+  for (const auto& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    const pid_t pid = PidOfTempFolderName(name);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    struct stat info {};
+    if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    if (!ProcessIsGone(pid)) continue;
+    std::filesystem::remove_all(entry.path(), ec);
+  }
+}
+
 std::string GetTempDirectory() {
   TempFolder& folder = ProcessTemp();
   std::call_once(folder.once, [&folder] {
-    const char* base = std::getenv("TMPDIR");
-    std::string tmpl = (base != nullptr && *base != '\0') ? base : "/tmp";
-    if (tmpl.back() != '/') tmpl.push_back('/');
+    std::string tmpl = TempBase();
     tmpl += "varejon-" + std::to_string(::getpid()) + "-XXXXXX";
     // mkdtemp creates the folder with mode 0700.
     if (::mkdtemp(tmpl.data()) == nullptr) {

@@ -21,6 +21,13 @@ std::filesystem::path ExecutavelAtual();
 // replace the files in it. Throws FileError when it cannot be created.
 std::string GetTempDirectory();
 
+// Removes the temporary folders (as GetTempDirectory makes them, under the
+// same base) that earlier processes of this OS user left when they were
+// killed before they could remove them: only folders this user owns, whose
+// process is gone. A folder of a running process, of another user, or a
+// symlink is left alone. Best effort: what cannot be removed stays.
+void RemoveAbandonedTempFolders();
+
 // A path as the Windows programs write it, relative ("db\varejon.gdb") or
 // not, with its backslashes turned into "/".
 std::string CaminhoLocal(std::string_view caminhoWindows);

@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform::PrepararPastaDeSessao("dbupgrader");
+  // A run killed outright (SIGKILL, power cut) leaves its work folder with a
+  // whole copy of the update database; nothing else would ever remove it.
+  platform::RemoveAbandonedTempFolders();
   // With no screen at all the run goes on unattended, as on the offscreen platform.
   if (!platform::HaTela()) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

@@ -1439,6 +1439,45 @@ TEST_F(UpdateRun, TheProgramRunsOffscreenAndEndsByItself) {
   EXPECT_TRUE(Log().starts_with("[****Inicio da atualização:"));
   EXPECT_NE(Log().find("[****Fim da atualização:"), std::string::npos);
 }
+
+// A run killed outright (SIGKILL) leaves its work folder, with a whole copy of
+// the update database, in the temporary folder. The next run removes such
+// folders of this user whose process is gone, and leaves a running process's
+// folder and anything that is not such a folder alone. Before, they stayed
+// for ever, one copy of the update database per killed run.
+using AbandonedWorkFolders = UpdateRun;
+TEST_F(AbandonedWorkFolders, TheNextRunRemovesTheFoldersOfKilledRunsOnly) {
+  Install(kMasterDdl, kLocalDdl, kClientesIni);
+  fs::copy_file(DBUPGRADER_EXE, bin_ / "dbupgrader");
+  fs::permissions(bin_ / "dbupgrader", fs::perms::owner_all);
+  const fs::path temp = dir_ / "tmp";
+  fs::create_directories(temp);
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const fs::path killed = temp / ("varejon-" + std::to_string(gone) + "-Ab12Cd");
+  fs::create_directories(killed / "atualizador_Xy34Zw");
+  std::ofstream(killed / "atualizador_Xy34Zw" / "varejon.gdb") << "copy of the update database";
+  const fs::path running = temp / ("varejon-" + std::to_string(getpid()) + "-Ef56Gh");
+  const fs::path notOurs = temp / ("varejon-" + std::to_string(gone) + "-notes");
+  for (const fs::path& kept : {running, notOurs}) fs::create_directories(kept);
+  const fs::path file = temp / ("varejon-" + std::to_string(gone) + "-Ij78Kl");
+  std::ofstream(file) << "a file";
+
+  std::string command = "cd '" + bin_.string() + "' && TMPDIR='" + temp.string() +
+                        "' QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 timeout 300 ./dbupgrader >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << Log();
+  EXPECT_FALSE(fs::exists(killed)) << "the killed run's folder stays";
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_TRUE(fs::exists(notOurs));
+  EXPECT_TRUE(fs::exists(file));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(temp)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left.size(), 3u) << "the run's own folder is removed as it ends";
+}
 #endif
 
 // A `host` key in varejon.ini (which the shop's programs never read) beside a
