@@ -5,13 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <random>
+#include <regex>
 #include <stdexcept>
 #include <cstdint>
 #include <cstdio>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/core/link_free_open.h"
 
@@ -162,6 +167,38 @@ fs::path NameWithoutReplacing(const fs::path& from, const fs::path& to) {
     throw fs::filesystem_error("rename", from, name, std::error_code(error, std::generic_category()));
   }
   throw fs::filesystem_error("rename", from, to, std::make_error_code(std::errc::file_exists));
+}
+
+namespace {
+
+// The stamp and copy number of a backup's name "varejon_<stamp>[_<n>].gdb";
+// nullopt for any other name.
+std::optional<std::pair<std::string, int>> BackupNameOrder(const std::string& name) {
+  static const std::regex kName("^varejon_([0-9]{14})(?:_([0-9]{1,4}))?\\.gdb$");
+  std::smatch match;
+  if (!std::regex_match(name, match, kName)) return std::nullopt;
+  return std::make_pair(match[1].str(), match[2].matched ? std::stoi(match[2].str()) : 1);
+}
+
+}  // namespace
+
+int PruneOldBackups(const fs::path& folder, int keep, const fs::path& justMade) {
+  std::vector<std::pair<std::pair<std::string, int>, fs::path>> backups;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const auto order = BackupNameOrder(entry.path().filename().string());
+    if (!order) continue;
+    struct stat info {};
+    if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    backups.emplace_back(*order, entry.path());
+  }
+  std::sort(backups.begin(), backups.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  int removed = 0;
+  for (size_t i = static_cast<size_t>(std::max(keep, 1)); i < backups.size(); ++i) {
+    if (backups[i].second.filename() == justMade.filename()) continue;
+    if (fs::remove(backups[i].second, ec)) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace updater::app

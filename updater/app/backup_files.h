@@ -50,4 +50,15 @@ std::filesystem::path CopyIntoFolder(const BackupFolder& folder, const std::file
 // given. Throws filesystem_error.
 std::filesystem::path NameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// How many backups of a one-user database dbupgrader keeps, as the server's
+// pruning script keeps of each database by default.
+inline constexpr int kBackupsKept = 7;
+
+// Removes from `folder` the older backups "varejon_<14-digit stamp>.gdb" (or
+// with "_2", "_3" ... before ".gdb"), keeping the newest `keep` by the stamp
+// in the name (never by the file's time, which a copy changes) and always
+// `justMade`. Only regular files of this user with such a name are touched;
+// what cannot be removed stays. Returns how many were removed.
+int PruneOldBackups(const std::filesystem::path& folder, int keep, const std::filesystem::path& justMade);
+
 }  // namespace updater::app

@@ -9,10 +9,12 @@
 #include <optional>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include <fcntl.h>
@@ -1477,6 +1479,44 @@ TEST_F(AbandonedWorkFolders, TheNextRunRemovesTheFoldersOfKilledRunsOnly) {
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(temp)) left.push_back(entry.path().filename().string());
   EXPECT_EQ(left.size(), 3u) << "the run's own folder is removed as it ends";
+}
+
+// One user: every start of dbupgrader backs the whole database up beside it.
+// After a backup the run keeps the newest 7 of the folder, newest by the stamp
+// in the name (the file times say the opposite here), and touches no other
+// file. Before, nothing removed any and the disk filled up.
+using BackupsKept = UpdateRun;
+TEST_F(BackupsKept, ARunKeepsTheNewestSevenBackupsByTheirNames) {
+  Install(kMasterDdl, kLocalDdl, kClientesIni);
+  fs::copy_file(DBUPGRADER_EXE, bin_ / "dbupgrader");
+  fs::permissions(bin_ / "dbupgrader", fs::perms::owner_all);
+  const fs::path backups = local_.parent_path() / "backup";
+  fs::create_directories(backups);
+  fs::permissions(backups, fs::perms::owner_all, fs::perm_options::replace);
+  const std::vector<std::string> old = {"varejon_20250101080000.gdb",   "varejon_20250102080000.gdb",
+                                        "varejon_20250103080000.gdb",   "varejon_20250103080000_2.gdb",
+                                        "varejon_20250104080000.gdb",   "varejon_20250105080000.gdb",
+                                        "varejon_20250106080000.gdb",   "varejon_20250107080000.gdb"};
+  const auto now = fs::file_time_type::clock::now();
+  for (size_t i = 0; i < old.size(); ++i) {
+    std::ofstream(backups / old[i]) << "an old copy";
+    fs::last_write_time(backups / old[i], now - std::chrono::hours(static_cast<int>(i)));
+  }
+  const std::vector<std::string> others = {"notas.txt", "incompleta_varejon_20240101080000.gdb",
+                                           "varejon_2024.gdb"};
+  for (const auto& name : others) std::ofstream(backups / name) << "not a backup";
+
+  std::string command = "cd '" + bin_.string() +
+                        "' && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 timeout 300 ./dbupgrader >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << Log();
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(backups)) left.insert(entry.path().filename().string());
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(left.count(old[i]), 0u) << old[i];
+  for (size_t i = 2; i < old.size(); ++i) EXPECT_EQ(left.count(old[i]), 1u) << old[i];
+  for (const auto& name : others) EXPECT_EQ(left.count(name), 1u) << name;
+  EXPECT_EQ(left.size(), 6 + 1 + others.size()) << "six old copies, this run's and the other files";
 }
 #endif
 

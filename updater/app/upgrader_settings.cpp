@@ -385,7 +385,11 @@ std::string BackupDatabase(const platform::IniFile& varejonIni, const std::strin
   }
   // Named like a backup only now, and never over another run's copy.
   try {
-    return NameWithoutReplacing(copy, folder / ("varejon_" + stamp + ".gdb")).string();
+    const fs::path named = NameWithoutReplacing(copy, folder / ("varejon_" + stamp + ".gdb"));
+    // Every start makes a whole copy: without this the shop's disk fills up,
+    // and then no backup, so no update, is made any more.
+    PruneOldBackups(folder, kBackupsKept, named);
+    return named.string();
   } catch (const std::exception& e) {
     error = std::string("A cópia de segurança não pôde receber o seu nome: ") + e.what();
     fs::remove(copy, ec);
