@@ -152,10 +152,10 @@ TEST_F(CancelamentoOsTest, OrderInProgressGivesBackOnlyWhatItReserved) {
   }
 }
 
-// An order whose phase is stored without its company (an older program wrote
-// only the phase's id) is taken as not closed: its reserved part is given
-// back to the available stock, never written back on hand as company 0's
-// closed phase of the same number would have it.
+// An order in progress whose phase is stored without its company (an older
+// program wrote only the phase's id) is taken as not closed: its reserved
+// part is given back to the available stock, never written back on hand as
+// company 0's closed phase of the same number would have it.
 class FaseSemEmpresaTest : public CancelamentoOsTest {};
 
 TEST_F(FaseSemEmpresaTest, AnOrderWhosePhaseNamesNoCompanyGivesBackItsReservation) {
