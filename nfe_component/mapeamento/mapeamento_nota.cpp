@@ -11,6 +11,7 @@
 #include "platform/core/ascii_text.h"
 #include "nfe_component/codes/conversao_nfe.h"
 #include "nfe_component/mapeamento/rotinas_fiscais.h"
+#include "shared/funcoes/texto_documento.h"
 
 namespace nfe::mapeamento {
 
@@ -66,8 +67,9 @@ size_t AchaSemCaixa(const std::string& texto, const std::string& procurado, size
 }
 
 // Takes out the approximate-tax sentence this mapping wrote ("Valor aproximado
-// tributos R$... Fonte: IBPT" with the line break before it, in any case); a
-// text the user typed with other words stays.
+// tributos R$... Fonte: IBPT" with the line break before it, in any case; CR
+// as written here, CR LF as the complementary-information dialog stores it);
+// a text the user typed with other words stays.
 void RetiraFraseTributos(std::string& texto) {
   static const std::string kInicio = "Valor aproximado tributos R$";
   static const std::string kFim = "Fonte: IBPT";
@@ -75,7 +77,9 @@ void RetiraFraseTributos(std::string& texto) {
   if (inicio == std::string::npos) return;
   const size_t fim = AchaSemCaixa(texto, kFim, inicio);
   if (fim == std::string::npos) return;
-  const size_t de = inicio > 0 && texto[inicio - 1] == '\r' ? inicio - 1 : inicio;
+  size_t de = inicio;
+  if (de > 0 && texto[de - 1] == '\n') --de;
+  if (de > 0 && texto[de - 1] == '\r') --de;
   texto.erase(de, fim + kFim.size() - de);
 }
 
@@ -658,11 +662,17 @@ class Preenchimento {
     // The benefit descriptions join what the user typed instead of
     // replacing it, so an edited text survives a second preparation.
     if (v_.beneficios && !regimeSimples_) {
+      // The complementary-information dialog stores the text in capitals,
+      // without accents and quotes: a description it kept is found in that
+      // same form and not added again.
+      const std::string guardada = shared::InformacaoComplementarNormalizada(informacao);
       std::string falta;
       for (size_t inicio = 0; inicio < textoBeneficios_.size();) {
         const size_t fim = textoBeneficios_.find(',', inicio);
         const std::string descricao = textoBeneficios_.substr(inicio, fim - inicio);
-        if (AchaSemCaixa(informacao, descricao) == std::string::npos) falta += descricao + ",";
+        if (guardada.find(shared::InformacaoComplementarNormalizada(descricao)) == std::string::npos) {
+          falta += descricao + ",";
+        }
         inicio = fim == std::string::npos ? textoBeneficios_.size() : fim + 1;
       }
       if (!falta.empty()) informacao = informacao.empty() ? falta : informacao + "\r" + falta;

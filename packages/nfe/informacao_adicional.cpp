@@ -1,7 +1,7 @@
 #include "packages/nfe/informacao_adicional.h"
 
-#include "platform/core/ascii_text.h"
 #include "platform/core/dialogs.h"
+#include "shared/funcoes/texto_documento.h"
 
 namespace packages::nfe {
 
@@ -39,11 +39,9 @@ std::string InformacaoAdicional::Texto() const {
 }
 
 std::string InformacaoAdicional::Normaliza(std::string_view texto) {
-  // Line by line: the removal of refused characters would also take the
-  // line breaks the clerk types.
-  auto linhas = Linhas(texto);
-  for (auto& linha : linhas) linha = platform::ToUpper(TFuncoes::EliminaCaracteres(linha));
-  return Junta(linhas, "\n");
+  // The note's preparation looks for its own texts in what this stored
+  // through the same function.
+  return shared::InformacaoComplementarNormalizada(texto);
 }
 
 bool InformacaoAdicional::Confirmar(std::string_view texto) {

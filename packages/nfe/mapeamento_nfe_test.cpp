@@ -10,6 +10,7 @@
 #include "nfe_component/testing/conferencia_xml.h"
 #include "packages/common/testing/test_host.h"
 #include "packages/nfe/dm_nfe.h"
+#include "packages/nfe/informacao_adicional.h"
 #include "packages/nfe/testing/notas_exemplo.h"
 #include "platform/core/date_time.h"
 #include "platform/core/paths.h"
@@ -181,6 +182,34 @@ TEST_F(MapeamentoTest, RegimeNormalNoteBecomesASignedValidNfe) {
   const std::string editada = EmiteNFe(950);
   EXPECT_EQ(XPath(editada, "infNFe/infAdic/infCpl"),
             "ENTREGA NO BALCAO|BENEFICIO RJ,|Valor aproximado tributos R$27,00 (13,45%) Fonte: IBPT");
+
+  // The dialog also takes accents, "º" and quotes out of a benefit
+  // description it stores: the notes prepared after that edit still state
+  // each description once, however many times they are prepared.
+  dm_->StatusNota("Gravar");
+  const std::pair<const char*, const char*> descricoes[] = {
+      {"Benefício fiscal RJ", "BENEFICIO FISCAL RJ"},
+      {"Isenção do ICMS", "ISENCAO DO ICMS"},
+      {"Redução de BC - art. 1º", "REDUCAO DE BC - ART. 1O"},
+      {"Diferimento \"parcial\" d'água", "DIFERIMENTO PARCIAL DAGUA"},
+  };
+  InformacaoAdicional dialogo(*dm_);
+  for (const auto& [descricao, guardada] : descricoes) {
+    SCOPED_TRACE(descricao);
+    Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_BENEF_DESCRICAO_NFA = :DESCRICAO WHERE NTIT_NTFI_ID = 950",
+            {{"DESCRICAO", std::string(descricao)}});
+    Executa("UPDATE NOTAS_FISCAIS SET NTFI_INFORMACAO_COMPL = 'Entrega no balcão' WHERE NTFI_ID = 950");
+    (void)EmiteNFe(950);
+    dm_->StatusNota("Gravar");
+    ASSERT_TRUE(dialogo.Confirmar(dialogo.Texto())) << Alertas();
+    for (int vez = 1; vez <= 2; ++vez) {
+      SCOPED_TRACE(vez);
+      const std::string depois = EmiteNFe(950);
+      dm_->StatusNota("Gravar");
+      EXPECT_EQ(XPath(depois, "infNFe/infAdic/infCpl"), std::string("ENTREGA NO BALCAO|") + guardada +
+                                                            ",|Valor aproximado tributos R$27,00 (13,45%) Fonte: IBPT");
+    }
+  }
 }
 
 // The purpose, payments and transport of the other kinds of note, each a

@@ -1,6 +1,7 @@
 #include "packages/serviceorders/cancelamento_os.h"
 
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 
 #include "packages/serviceorders/texto_os.h"
@@ -79,18 +80,21 @@ bool CancelamentoOS::ProcessarCancelamento(int64_t osId) {
     f_.Alerta("A  O.S. já foi cancelada!", platform::kAlertaInformacao);
     return false;
   }
-  int64_t tipoFase = -1;
+  // Whether the parts were written off at a closing (they then come back on
+  // hand) or only reserved. A phase stored without its company (an older
+  // program wrote only its id) is the order's own company's, never company
+  // 0's of the same number; with no such phase the order's state, which holds
+  // the type of the phase it was put in, decides.
+  std::optional<int64_t> tipoFase;
   f_.EmTransacao([&](db::Transaction& t) {
     db::Statement s(t, "SELECT OSFS_GENE_ID_TP_FASE FROM OSS_FASE WHERE OSFS_ID = :ID AND OSFS_EMPR_ID = :EMPR");
-    // The phase's keys as the order stores them: a phase named without its
-    // company is no phase, never company 0's of the same number (whose type
-    // would decide how the parts go back to stock).
+    const Value& empresaFase = dm_.Os("OSSP_OSFS_EMPR_ID");
     s.Set("ID", dm_.Os("OSSP_OSFS_ID"));
-    s.Set("EMPR", dm_.Os("OSSP_OSFS_EMPR_ID"));
+    s.Set("EMPR", empresaFase.IsNull() ? dm_.Os("OSSP_EMPR_ID") : empresaFase);
     s.Execute();
-    if (s.Fetch()) tipoFase = s.GetInt64(0).value_or(-1);
+    if (s.Fetch()) tipoFase = s.GetInt64(0);
   });
-  const bool eraEncerrada = tipoFase == 2;
+  const bool eraEncerrada = tipoFase.value_or(estado) == 2;
   if (estado == 1) return VoltaParaAndamento(caixa);
 
   dm_.Reabre(dm_.cdsPesq_Encerr, {{"TP_FASE", 3}});

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "packages/serviceorders/encerramento_os.h"
 #include "packages/serviceorders/testing_desk.h"
 
 namespace packages::serviceorders {
@@ -151,10 +152,10 @@ TEST_F(CancelamentoOsTest, OrderInProgressGivesBackOnlyWhatItReserved) {
   }
 }
 
-// An order whose phase is stored without its company (an older program wrote
-// only the phase's id) is taken as not closed: its reserved part is given
-// back to the available stock, never written back on hand as company 0's
-// closed phase of the same number would have it.
+// An order in progress whose phase is stored without its company (an older
+// program wrote only the phase's id) is taken as not closed: its reserved
+// part is given back to the available stock, never written back on hand as
+// company 0's closed phase of the same number would have it.
 class FaseSemEmpresaTest : public CancelamentoOsTest {};
 
 TEST_F(FaseSemEmpresaTest, AnOrderWhosePhaseNamesNoCompanyGivesBackItsReservation) {
@@ -178,6 +179,71 @@ TEST_F(FaseSemEmpresaTest, AnOrderWhosePhaseNamesNoCompanyGivesBackItsReservatio
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KARDEX_MOV WHERE KDMV_GENE_ID_TIPO = 17 AND KDMV_TIPO_QTDE = 2 AND "
                   "KDMV_ORIGEM = '74'"),
             1);
+}
+
+// A closed order whose phase is stored without its company had its part
+// written off at the closing: cancelled, the part comes back on hand as well
+// as available. The phase is the order's company's; when that company has no
+// such phase, the order's own state (closed) decides.
+TEST_F(FaseSemEmpresaTest, AClosedOrderWhosePhaseNamesNoCompanyPutsItsPartBackOnHand) {
+  struct Caso {
+    int os;
+    int fase;  // the phase the order is left in, without its company
+  };
+  for (const Caso& caso : {Caso{75, 3}, Caso{76, 9}}) {
+    SCOPED_TRACE(caso.os);
+    const std::string os = std::to_string(caso.os);
+    OrdemEncerrada(caso.os);
+    Executa("UPDATE OS_SIMPLIFICADA SET OSSP_OSFS_ID = " + std::to_string(caso.fase) +
+            ", OSSP_OSFS_EMPR_ID = NULL WHERE OSSP_ID = " + os);
+    ASSERT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 2);
+    const double disponivel = Valor("SELECT KARD_ESTOQUE_DISP FROM KARDEX WHERE KARD_PROD_ID = 201");
+    const double atual = Valor("SELECT KARD_ESTOQUE_ATUAL FROM KARDEX WHERE KARD_PROD_ID = 201");
+    dm_->PreparaOS();
+    f().FilaEscolhaRegistro(0);
+    host_->Perguntas().QueueAnswer("cliente desistiu");
+    cancelamento_->ExecutaComando("SERVICEORDERS;" + os);
+    EXPECT_EQ(f().WindowsReturn(), "OK;") << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 3);
+    EXPECT_DOUBLE_EQ(Valor("SELECT KARD_ESTOQUE_DISP FROM KARDEX WHERE KARD_PROD_ID = 201"), disponivel + 1);
+    EXPECT_DOUBLE_EQ(Valor("SELECT KARD_ESTOQUE_ATUAL FROM KARDEX WHERE KARD_PROD_ID = 201"), atual + 1)
+        << "the part written off at the closing comes back on hand";
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KARDEX_MOV WHERE KDMV_GENE_ID_TIPO = 17 AND KDMV_TIPO_QTDE = 1 AND "
+                    "KDMV_ORIGEM = '" + os + "'"),
+              1);
+  }
+}
+
+// A closing taken back gives the order its phase as it was stored: a phase
+// of company 0 stays company 0's, a phase stored without its company stays
+// without one.
+TEST_F(FaseSemEmpresaTest, TakingAClosingBackKeepsThePhasesCompanyAsStored) {
+  Executa("INSERT INTO USUARIO_M (USRM_ID, USRM_USER_ID, USRM_EMPR_ID, USRM_MENU_ID) VALUES (2, 1, 1, 1525)");
+  f().PermissoesUsuario(-1);
+  Executa("INSERT INTO OSS_FASE (OSFS_ID, OSFS_EMPR_ID, OSFS_DESCRICAO, OSFS_ORDEM, OSFS_ATIVO,"
+          " OSFS_GENE_EMPR_ID_TP_FASE, OSFS_GENE_TGEN_ID_TP_FASE, OSFS_GENE_ID_TP_FASE) VALUES"
+          " (1, 0, 'ABERTA NA EMPRESA 0', 1, 1, 0, 520, 0)");
+  struct Caso {
+    int os;
+    const char* empresa;  // the phase's company as stored
+    int lida;             // read back, -1 for none
+  };
+  for (const Caso& caso : {Caso{77, "0", 0}, Caso{78, "NULL", -1}}) {
+    SCOPED_TRACE(caso.empresa);
+    const std::string os = std::to_string(caso.os);
+    Ordem(caso.os, 100);
+    Executa("UPDATE OS_SIMPLIFICADA SET OSSP_OSFS_EMPR_ID = " + std::string(caso.empresa) + " WHERE OSSP_ID = " + os);
+    EncerramentoOS encerramento(*dm_, *estoque_);
+    ASSERT_TRUE(dm_->AbreOS(caso.os));
+    dm_->SetOs("OSSP_VALOR_DESCONTO", 100.0);
+    dm_->SomaOS();
+    f().FilaEscolhaRegistro(0);
+    ASSERT_TRUE(encerramento.Encerrar()) << ::testing::PrintToString(Mensagens());
+    ASSERT_TRUE(encerramento.CancelaEncerramento()) << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 0);
+    EXPECT_EQ(Conta("SELECT OSSP_OSFS_ID FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 1);
+    EXPECT_EQ(Conta("SELECT COALESCE(OSSP_OSFS_EMPR_ID, -1) FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), caso.lida);
+  }
 }
 
 // A kit (a product without stock control) moves its components: a closed

@@ -12,7 +12,7 @@ EncerramentoOS::EncerramentoOS(TdmOs_Simplificada& dm, EstoqueOS& estoque)
 
 void EncerramentoOS::Restaura() {
   dm_.SetOs("OSSP_OSFS_ID", intOSSP_OSFS_ID == 0 ? Value() : Value(intOSSP_OSFS_ID));
-  dm_.SetOs("OSSP_OSFS_EMPR_ID", intOSSP_OSFS_EMPR_ID == 0 ? Value() : Value(intOSSP_OSFS_EMPR_ID));
+  dm_.SetOs("OSSP_OSFS_EMPR_ID", empresaFaseLida_);
   dm_.SetOs("OSSP_STATUS", intTipoFase);
   dm_.SetOs("FASE", strFASE);
 }
@@ -30,6 +30,7 @@ bool EncerramentoOS::Encerrar() {
   dm_.SomaOS();
   intOSSP_OSFS_ID = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_OSFS_ID"));
   intOSSP_OSFS_EMPR_ID = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_OSFS_EMPR_ID"));
+  empresaFaseLida_ = dm_.Os("OSSP_OSFS_EMPR_ID");
   strFASE = TdmOs_Simplificada::Texto(dm_.Os("FASE"));
   intTipoFase = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_STATUS"));
   const bool viaCaixa = dm_.Conf("CFOS_USAR_CENTRAL_IMPRESSA") == "1";

@@ -44,6 +44,10 @@ class EncerramentoOS {
   void Restaura();
   void EscolheFase();
 
+  // The phase's company as the order stored it: a company 0 goes back as 0,
+  // a phase stored without its company goes back without it.
+  platform::db::Value empresaFaseLida_;
+
   TdmOs_Simplificada& dm_;
   EstoqueOS& estoque_;
   TFuncoes& f_;

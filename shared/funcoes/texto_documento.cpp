@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/ascii_text.h"
 #include "platform/core/win1252.h"
 
 namespace shared {
@@ -77,6 +78,24 @@ std::string EliminaCaracteres(std::string_view texto) {
     }
   }
   return saida;
+}
+
+std::string InformacaoComplementarNormalizada(std::string_view texto) {
+  // Line by line: EliminaCaracteres would turn the line breaks the clerk
+  // typed into blanks.
+  std::string saida;
+  std::string linha;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    const char c = texto[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+      saida += platform::ToUpper(EliminaCaracteres(linha)) + "\n";
+      linha.clear();
+    } else {
+      linha.push_back(c);
+    }
+  }
+  return saida + platform::ToUpper(EliminaCaracteres(linha));
 }
 
 std::vector<std::string> split(std::string_view separador, std::string_view texto, int limite) {

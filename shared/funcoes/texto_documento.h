@@ -20,6 +20,12 @@ std::string QuebrasDeLinhaEmBranco(std::string_view texto);
 // ASCII stays except & < > " ' which go, as does every other character.
 std::string EliminaCaracteres(std::string_view texto);
 
+// `texto` as a note's complementary information is stored once edited: each
+// line (cut at CR LF, CR or LF) through EliminaCaracteres and in upper case,
+// the lines joined with "\n". Whoever looks for a text in what that edit
+// stored compares both through this.
+std::string InformacaoComplementarNormalizada(std::string_view texto);
+
 // `texto` cut at every `separador`: "a;;b" gives "a", "", "b"; "" gives one
 // empty part; an empty separator gives the whole text. `limite` > 0 caps the
 // number of parts, the last one keeping the rest.

@@ -612,34 +612,60 @@ TEST_F(TrocoDaOrdem, TheChangeLeavesTheTillAndAMoneyGivenBackIsNoTransferToTheCa
 
 // frontdesk ends (the session ends, SIGTERM) while a form is open with a code
 // typed in its edit and the focus still there: the form leaves with the
-// program, its edit's handlers never run on a form already half destroyed.
+// program, its edit's handlers (the form's own, a search field's, an event
+// filter acting on the focus leaving) never run on a form already half
+// destroyed.
 class EncerramentoComFormAberto : public LojaDemo {
  protected:
-  // Opens the menu entry, types `codigo` into the edit `nome` leaving the
-  // focus there, and ends the program as its end of session does.
-  void EncerraDigitando(const std::string& legenda, const char* nome, const QString& codigo) {
+  // Opens the menu entry (and, with `botao`, the window that button opens
+  // over it), types `codigo` into the edit `nome` leaving the focus there,
+  // and ends the program as its end of session does.
+  void EncerraDigitando(const std::string& legenda, const char* nome, const QString& codigo,
+                        const char* botao = nullptr) {
     const int indice = IndiceDoMenu(legenda);
     ASSERT_GE(indice, 0) << legenda;
     bool digitado = false;
-    std::function<void(QWidget*)> quandoPronto = [&](QWidget* form) {
-      if (AguardeNaTela()) {
-        QTimer::singleShot(20, form, [&, form] { quandoPronto(form); });
-        return;
-      }
-      auto* edit = Filho<QLineEdit>(form, nome);
+    size_t caixas = 0;
+    const auto digita = [&](QWidget* janela) {
+      auto* edit = Filho<QLineEdit>(janela, nome);
       if (edit == nullptr) return;
-      form->activateWindow();
+      janela->activateWindow();
       QApplication::processEvents();
       edit->setFocus(Qt::OtherFocusReason);
       QApplication::processEvents();
       for (QChar c : codigo) Tecla(edit, c.unicode(), QString(c));
       digitado = edit->isModified() && QApplication::focusWidget() == edit;
+      caixas = dialogs_.Alertas().size();
       ui::EncerraPrograma(0);
+    };
+    std::function<void(QWidget*)> quandoPronto = [&](QWidget* form) {
+      if (AguardeNaTela()) {
+        QTimer::singleShot(20, form, [&, form] { quandoPronto(form); });
+        return;
+      }
+      if (botao == nullptr) {
+        digita(form);
+        return;
+      }
+      auto* abre = Filho<QAbstractButton>(form, botao);
+      if (abre == nullptr) return;
+      // The window the button opens runs its own loop: typed in once it shows.
+      std::function<void(int)> espera = [&, form](int resta) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if ((modal == nullptr || modal == form || modal->findChild<QLineEdit*>(nome) == nullptr) && resta > 0) {
+          QTimer::singleShot(20, form, [&espera, resta] { espera(resta - 1); });
+          return;
+        }
+        digita(modal == form ? nullptr : modal);
+      };
+      QTimer::singleShot(0, form, [&espera] { espera(500); });
+      abre->click();
     };
     janela_->Opener().OnShown = quandoPronto;
     (void)janela_->AbreItem(indice);
     janela_->Opener().OnShown = nullptr;
     EXPECT_TRUE(digitado) << legenda;
+    EXPECT_EQ(Caixas(caixas), "") << "nothing is looked up or said while the program ends";
     // The program's end marks every later loop as ended too: the
     // application's own loop, run once, takes that mark back for the tests
     // that follow in this process.
@@ -654,6 +680,23 @@ TEST_F(EncerramentoComFormAberto, AServiceOrderWithACustomerTypedLeavesWithThePr
 
 TEST_F(EncerramentoComFormAberto, TheSlipsListWithACustomerTypedLeavesWithTheProgramQuietly) {
   EncerraDigitando("Boletos de Clientes", "edtCod_Clie", "2");
+}
+
+// The note number's edit looks the note up when the focus leaves it (an
+// event filter of a helper of the window's); the register's acquirer code is
+// a search field whose helper looks the code up when editing finishes.
+TEST_F(EncerramentoComFormAberto, WindowsWhoseHelpersLookACodeUpLeaveWithTheProgramQuietly) {
+  struct Caso {
+    const char* legenda;
+    const char* edit;
+    const char* codigo;
+    const char* botao;
+  };
+  for (const Caso& caso : {Caso{"Notas Fiscais Eletrônicas", "edtNotaFiscal", "121", nullptr},
+                           Caso{"Maquininhas POS", "edtCodigoAdquirente", "1", "btnNovo"}}) {
+    SCOPED_TRACE(caso.legenda);
+    EncerraDigitando(caso.legenda, caso.edit, caso.codigo, caso.botao);
+  }
 }
 
 }  // namespace
