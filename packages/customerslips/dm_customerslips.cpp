@@ -925,8 +925,29 @@ void TdmCustomerslips::GerarBoleto(int64_t crecId, std::string& erro) {
   TBoletosResp resposta;
   if (status == "A") {
     const std::vector<std::string> instrucoes = LinhasInstrucao(GetMsgMacroSub(i, Texto(i, "BOLT_MENSAGEM")));
-    (void)boletos_.ApagarBoletos(conta);  // a slip that is not there is no failure
+    // The service keeps one slip per receivable, so the changed one replaces
+    // it by removing and adding. The customer may already hold the slip
+    // being removed: when the removal is refused nothing is added, and when
+    // the new one is refused the one listed goes back as it was.
+    std::optional<TBoleto> anterior;
+    if (const BoletoListado* listado = BoletoDaConta(crecId)) anterior = listado->boleto;
+    const TBoletosResp apagado = boletos_.ApagarBoletos(conta);
+    if (!apagado.sucesso) {
+      erro = "Erro ao sincronizar boleto da conta: " + id + "(" + apagado.mensagem +
+             "); o boleto anterior continua no serviço de boletos." + kCR;
+      return;
+    }
     resposta = boletos_.AdicionarBoletos(PrepararBoleto(i, instrucoes));
+    if (!resposta.sucesso && anterior) {
+      const TBoletosResp devolvido = boletos_.AdicionarBoletos(*anterior);
+      erro = "Erro ao sincronizar boleto da conta: " + id + "(" + resposta.mensagem + "); " +
+             (devolvido.sucesso ? std::string("o boleto anterior foi registrado de novo como estava.")
+                                : "o boleto anterior foi apagado e não pôde ser registrado de novo (" +
+                                      devolvido.mensagem + "): sincronize a conta de novo quando o serviço "
+                                      "de boletos responder.") +
+             kCR;
+      return;
+    }
   } else if (status == "F") {
     resposta = boletos_.MarcarBoletoPago(conta, empresa);
   } else if (status == "C") {

@@ -344,6 +344,54 @@ TEST_F(BaixaSemPacoteTest, NoDiscountStaysWithoutASettlementThatRan) {
   }
 }
 
+// "Sincronizar" replaces a changed receivable's slip by removing it and
+// adding the new one. The slip removed may already be in the customer's
+// hands: when the service refuses the removal nothing is added, and when it
+// refuses the new slip the one it held goes back as it was. Either way the
+// clerk is told, and the service still holds a slip of the receivable.
+class SincronizarSemPerderTest : public TfCustomerslipsTest {};
+
+TEST_F(SincronizarSemPerderTest, ARefusedReplacementLeavesThePreviousSlipAtTheService) {
+  struct Caso {
+    const char* operacao;  // refused once by the service
+    const char* dito;      // a piece of the message
+    size_t adicionados;    // "adicionar" requests sent
+  };
+  const Caso casos[] = {
+      {"adicionar", "o boleto anterior foi registrado de novo como estava.", 2},
+      {"apagar", "o boleto anterior continua no serviço de boletos.", 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.operacao);
+    Executa("DELETE FROM BOLETO WHERE BOLT_CREC_ID = 807");
+    Executa("DELETE FROM CONTAS_RECEBER WHERE CREC_ID = 807");
+    Conta(807, "2099-03-10");
+    TBoleto enviado = Boleto(807, "A", "10/03/2099");
+    enviado.Demostrativo1 = "P";
+    enviado.NossoNumero = "";
+    fake_.Guarda(enviado);
+    // Changed after its slip went to the customer.
+    Executa("UPDATE CONTAS_RECEBER SET CREC_VALOR = 120 WHERE CREC_ID = 807");
+    const size_t adicionadosAntes = fake_.Corpos("adicionar").size();
+    std::atomic<int> vezes{0};
+    fake_.AoReceber([&](const std::string& operacao) {
+      if (operacao == c.operacao) fake_.Falha(c.operacao, ++vezes == 1 ? "servico indisponivel" : "");
+    });
+    form_->btnFiltrar()->click();
+    Clica(Celula(Linha(807), "SELECIONADA"));
+    form_->btnAlterar()->click();
+    fake_.AoReceber({});
+    fake_.Falha(c.operacao, "");
+    EXPECT_NE(UltimoAlerta().find("servico indisponivel"), std::string::npos) << UltimoAlerta();
+    EXPECT_NE(UltimoAlerta().find(c.dito), std::string::npos) << UltimoAlerta();
+    EXPECT_EQ(fake_.Corpos("adicionar").size() - adicionadosAntes, c.adicionados);
+    const std::optional<TBoleto> naService = fake_.Boleto(807);
+    ASSERT_TRUE(naService.has_value());
+    EXPECT_EQ(naService->ValorCobrado, 100);
+    EXPECT_EQ(naService->Demostrativo1, "P");
+  }
+}
+
 // The list read again by the base form's own filter keeps every slip's state
 // (a paid slip is never registered again as open), a double-click on a row
 // runs nothing, and the status column tells due yesterday from due today.
