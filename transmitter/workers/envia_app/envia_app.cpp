@@ -193,6 +193,7 @@ struct TEnviaAPP::Pedido {
 struct TEnviaAPP::Produto {
   int32_t codigo = 0;
   bool grade = false;
+  std::string descricaoLida;  // as stored when read
   nlohmann::ordered_json objeto;
 };
 
@@ -517,7 +518,8 @@ void TEnviaAPP::AtualizaProdutos() {
       p.grade = Inteiro(consulta, "GRADE") == 1;
       p.objeto["empresa"] = loja_;
       p.objeto["produto_codigo_integracao"] = std::to_string(p.codigo);
-      p.objeto["produto_descricao"] = Aparado(Texto(consulta, "PRODUTO_DESCRICAO"));
+      p.descricaoLida = Texto(consulta, "PRODUTO_DESCRICAO");
+      p.objeto["produto_descricao"] = Aparado(p.descricaoLida);
       p.objeto["produto_prc_custo"] = Numero(consulta, "PRODUTO_PRC_CUSTO");
       p.objeto["produto_prc_final"] = Numero(consulta, "PRODUTO_PRC_FINAL");
       p.objeto["produto_est_minimo"] = Numero(consulta, "PRODUTO_EST_MININO");
@@ -550,6 +552,9 @@ void TEnviaAPP::AtualizaProdutos() {
   while (!Terminated() && !produtos.empty()) {
     nlohmann::ordered_json lote = nlohmann::ordered_json::array();
     std::set<int32_t> loteProdutos, loteGrades;
+    // Listed because unknown (0): a product renamed while its batch went
+    // reads 0 again, so its description as sent tells the edit.
+    Lidos lidos;
     for (const Produto& p : produtos) {
       if (lote.size() >= kLoteProdutos) break;
       // A variant sold in this round is known already.
@@ -557,6 +562,7 @@ void TEnviaAPP::AtualizaProdutos() {
       if (!tentados.insert({p.grade, p.codigo}).second) continue;
       lote.push_back(p.objeto);
       (p.grade ? loteGrades : loteProdutos).insert(p.codigo);
+      if (!p.grade) lidos.descricoesProdutos[p.codigo] = p.descricaoLida;
     }
     if (lote.empty()) break;
     std::unique_ptr<shared::dashboard::TDashboardProdutosSyncResp> resposta;
@@ -572,7 +578,7 @@ void TEnviaAPP::AtualizaProdutos() {
         std::set<int32_t> gradesConhecidas = gradesEnviadas_;
         gradesConhecidas.insert(loteGrades.begin(), loteGrades.end());
         platform::db::Transaction transacao(Conexao());
-        MarcarProdutos(transacao, loteProdutos, loteGrades, gradesConhecidas, Lidos{});
+        MarcarProdutos(transacao, loteProdutos, loteGrades, gradesConhecidas, lidos);
         transacao.Commit();
         gradesEnviadas_ = std::move(gradesConhecidas);
       } catch (const std::exception& e) {
