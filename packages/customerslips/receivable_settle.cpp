@@ -42,7 +42,8 @@ BaixarContasReceberFn AbreRotina(const std::filesystem::path& pasta, platform::S
   auto rotina = reinterpret_cast<BaixarContasReceberFn>(biblioteca.Symbol(kRotinaBaixa));
   if (rotina == nullptr) {
     motivo = "O pacote de baixa de contas a receber (" + std::string(kPacoteBaixa) + ") instalado não tem a rotina " +
-             kRotinaBaixa + ": é de outra versão.\rPeça ao suporte que instale a versão certa na pasta bpl dos programas.";
+             kRotinaBaixa +
+             ": é de outra versão.\rPeça ao suporte que instale a versão certa na pasta bpl dos programas.";
   }
   return rotina;
 }

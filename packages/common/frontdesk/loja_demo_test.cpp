@@ -578,7 +578,8 @@ TEST_F(TrocoDaOrdem, TheChangeLeavesTheTillAndAMoneyGivenBackIsNoTransferToTheCa
             "10000|-7000|\n");
   // Back at work with its payment given back, the order no longer says it was paid.
   EXPECT_EQ(Linhas("SELECT OSSP_STATUS, CAST(OSSP_TOTAL_PAGO * 100 AS INTEGER) FROM OS_SIMPLIFICADA"
-                   " WHERE OSSP_EMPR_ID = 1 AND OSSP_ID = (SELECT MAX(OSSP_ID) FROM OS_SIMPLIFICADA WHERE OSSP_EMPR_ID = 1)"),
+                   " WHERE OSSP_EMPR_ID = 1 AND OSSP_ID ="
+                   " (SELECT MAX(OSSP_ID) FROM OS_SIMPLIFICADA WHERE OSSP_EMPR_ID = 1)"),
             "0|0|\n");
 
   // Closed in the counter's own way, the closing taken back with Cancelar

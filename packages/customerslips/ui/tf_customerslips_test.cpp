@@ -281,7 +281,8 @@ class BaixaSemPacoteTest : public TfCustomerslipsTest {
     mov.Execute();
     std::string historico;
     while (mov.Fetch()) historico += mov.Get(0).AsText();
-    db::Statement conta(t, "SELECT CREC_VALOR, CREC_STATUS FROM CONTAS_RECEBER WHERE CREC_ID = :ID AND CREC_EMPR_ID = 1");
+    db::Statement conta(t,
+                        "SELECT CREC_VALOR, CREC_STATUS FROM CONTAS_RECEBER WHERE CREC_ID = :ID AND CREC_EMPR_ID = 1");
     conta.Set("ID", id);
     conta.Execute();
     if (!conta.Fetch()) return historico + "<sem conta>";
