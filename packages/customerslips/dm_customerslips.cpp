@@ -925,8 +925,29 @@ void TdmCustomerslips::GerarBoleto(int64_t crecId, std::string& erro) {
   TBoletosResp resposta;
   if (status == "A") {
     const std::vector<std::string> instrucoes = LinhasInstrucao(GetMsgMacroSub(i, Texto(i, "BOLT_MENSAGEM")));
-    (void)boletos_.ApagarBoletos(conta);  // a slip that is not there is no failure
+    // The service keeps one slip per receivable, so the changed one replaces
+    // it by removing and adding. The customer may already hold the slip
+    // being removed: when the removal is refused nothing is added, and when
+    // the new one is refused the one listed goes back as it was.
+    std::optional<TBoleto> anterior;
+    if (const BoletoListado* listado = BoletoDaConta(crecId)) anterior = listado->boleto;
+    const TBoletosResp apagado = boletos_.ApagarBoletos(conta);
+    if (!apagado.sucesso) {
+      erro = "Erro ao sincronizar boleto da conta: " + id + "(" + apagado.mensagem +
+             "); o boleto anterior continua no serviço de boletos." + kCR;
+      return;
+    }
     resposta = boletos_.AdicionarBoletos(PrepararBoleto(i, instrucoes));
+    if (!resposta.sucesso && anterior) {
+      const TBoletosResp devolvido = boletos_.AdicionarBoletos(*anterior);
+      erro = "Erro ao sincronizar boleto da conta: " + id + "(" + resposta.mensagem + "); " +
+             (devolvido.sucesso ? std::string("o boleto anterior foi registrado de novo como estava.")
+                                : "o boleto anterior foi apagado e não pôde ser registrado de novo (" +
+                                      devolvido.mensagem + "): sincronize a conta de novo quando o serviço "
+                                      "de boletos responder.") +
+             kCR;
+      return;
+    }
   } else if (status == "F") {
     resposta = boletos_.MarcarBoletoPago(conta, empresa);
   } else if (status == "C") {
@@ -998,7 +1019,9 @@ std::string TdmCustomerslips::EnviarBoleto() {
 
 // ---- Settlement ------------------------------------------------------------------------
 
-bool TdmCustomerslips::CriarMovimentoDesconto(int64_t crecId, double antes, double depois, std::string& erro) {
+bool TdmCustomerslips::CriarMovimentoDesconto(int64_t crecId, double antes, double depois, std::string& erro,
+                                               std::optional<DescontoAplicado>& aplicado) {
+  aplicado.reset();
   try {
     const int64_t novoId = funcLocal_->ObterSequenciaId("CONTAS_RECEBER_MOV", std::to_string(Empresa()));
     const platform::TDateTime agora = shared::TFuncoes::DataServidor(Conexao(), true);
@@ -1033,8 +1056,11 @@ bool TdmCustomerslips::CriarMovimentoDesconto(int64_t crecId, double antes, doub
         return false;
       }
     }
+    // Paid in full: nothing changes, and a history row would tell a change
+    // that never happened (one more on every retry).
+    if (DuasCasas(antes) == DuasCasas(depois)) return true;
     std::string falha;
-    funcLocal_->ExecuteSQL(
+    const bool historico = funcLocal_->ExecuteSQL(
         "INSERT INTO CONTAS_RECEBER_MOV (CRMV_ID, CRMV_EMPR_ID, CRMV_CREC_ID, CRMV_CREC_EMPR_ID, CRMV_VALOR,"
         " CRMV_GENE_EMPR_ID_MOVF, CRMV_GENE_TGEN_ID_MOVF, CRMV_GENE_ID_MOVF, CRMV_ALT_CAMPO, CRMV_ALT_ANTES,"
         " CRMV_ALT_DEPOIS, CRMV_DTA_CADASTRO, CRMV_USER_ID) VALUES (:ID, :EMPR_ID, :CREC_ID, :CREC_EMPR_ID, :VALOR,"
@@ -1049,10 +1075,15 @@ bool TdmCustomerslips::CriarMovimentoDesconto(int64_t crecId, double antes, doub
          {"DATA", db::Timestamp{agora}},
          {"USER_ID", funcLocal_->Usr_ID()}},
         falha);
-    funcLocal_->ExecuteSQL(
-        "UPDATE CONTAS_RECEBER SET CREC_VALOR = :VALOR WHERE (CREC_ID = :CREC_ID) AND (CREC_EMPR_ID = :EMPR_ID)",
-        {{"VALOR", depois}, {"CREC_ID", crecId}, {"EMPR_ID", Empresa()}}, falha);
+    if (!historico ||
+        !funcLocal_->ExecuteSQL(
+            "UPDATE CONTAS_RECEBER SET CREC_VALOR = :VALOR WHERE (CREC_ID = :CREC_ID) AND (CREC_EMPR_ID = :EMPR_ID)",
+            {{"VALOR", depois}, {"CREC_ID", crecId}, {"EMPR_ID", Empresa()}}, falha)) {
+      erro = falha;
+      return false;  // the scope rolls back: neither the row nor the value
+    }
     escopo.Commit();
+    aplicado = DescontoAplicado{crecId, antes, depois, novoId};
     return true;
   } catch (const std::exception& e) {
     erro = e.what();
@@ -1060,7 +1091,42 @@ bool TdmCustomerslips::CriarMovimentoDesconto(int64_t crecId, double antes, doub
   }
 }
 
-std::string TdmCustomerslips::AplicarDescontoPorPontualidade(std::vector<int64_t>& falhas) {
+std::string TdmCustomerslips::DesfazerDescontos(const std::vector<DescontoAplicado>& descontos) {
+  std::string linhas;
+  for (const DescontoAplicado& d : descontos) {
+    try {
+      shared::OperationScope escopo(*funcLocal_);
+      // Only a receivable still as the discount left it and still open: one
+      // changed or received since belongs to whoever did that.
+      db::Statement volta(escopo.Transaction(),
+                          "UPDATE CONTAS_RECEBER SET CREC_VALOR = :ANTES WHERE CREC_ID = :CREC_ID AND"
+                          " CREC_EMPR_ID = :EMPR_ID AND CREC_VALOR = :DEPOIS AND COALESCE(CREC_STATUS, '') <> 'F'");
+      volta.Set("ANTES", d.antes);
+      volta.Set("CREC_ID", d.crecId);
+      volta.Set("EMPR_ID", Empresa());
+      volta.Set("DEPOIS", d.depois);
+      volta.Execute();
+      if (volta.RowsAffected() != 1) {
+        linhas += "O desconto por pontualidade da conta " + std::to_string(d.crecId) +
+                  " ficou gravado: a conta mudou depois do desconto; confira a conta." + kCR;
+        continue;
+      }
+      db::Statement historico(escopo.Transaction(),
+                              "DELETE FROM CONTAS_RECEBER_MOV WHERE CRMV_ID = :ID AND CRMV_EMPR_ID = :EMPR_ID");
+      historico.Set("ID", d.movimentoId);
+      historico.Set("EMPR_ID", Empresa());
+      historico.Execute();
+      escopo.Commit();
+    } catch (const std::exception& e) {
+      linhas += "O desconto por pontualidade da conta " + std::to_string(d.crecId) +
+                " ficou gravado e não pôde ser desfeito: " + e.what() + kCR;
+    }
+  }
+  return linhas;
+}
+
+std::string TdmCustomerslips::AplicarDescontoPorPontualidade(std::vector<int64_t>& falhas,
+                                                             std::vector<DescontoAplicado>& aplicados) {
   std::string linhas;
   if (!listaAberta_) return linhas;
   for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
@@ -1076,8 +1142,11 @@ std::string TdmCustomerslips::AplicarDescontoPorPontualidade(std::vector<int64_t
       continue;
     }
     std::string erro;
-    if (!CriarMovimentoDesconto(CrecId(i), Numero(cdsContasReceber_.Get(i, "CREC_VALOR")),
-                                listado->boleto.ValorPago, erro)) {
+    std::optional<DescontoAplicado> aplicado;
+    const bool gravado = CriarMovimentoDesconto(CrecId(i), Numero(cdsContasReceber_.Get(i, "CREC_VALOR")),
+                                                listado->boleto.ValorPago, erro, aplicado);
+    if (aplicado) aplicados.push_back(*aplicado);
+    if (!gravado) {
       falhas.push_back(CrecId(i));
       linhas += "Erro ao aplicar o desconto por pontualidade da conta " + std::to_string(CrecId(i)) + ": " + erro +
                 kCR;
@@ -1117,7 +1186,7 @@ PreparoBaixa TdmCustomerslips::PrepararBaixa() {
   std::vector<int64_t> falhas;
   // The discount re-reads, under lock, each receivable it changes; the
   // rest are re-read here, last before the text goes out.
-  preparo.avisos = AplicarDescontoPorPontualidade(falhas);
+  preparo.avisos = AplicarDescontoPorPontualidade(falhas, preparo.descontos);
   preparo.avisos += DeixaDeForaAsRecebidas(falhas);
   for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
     if (!Selecionada(i)) continue;

@@ -54,9 +54,20 @@ struct MensagensBoleto {
 // What settling the ticked rows needs after the punctuality discount: the
 // text for the settlement routine (empty: nothing to settle) and the lines
 // of the rows that were left out, with why.
+// A punctuality discount written before the settlement: the receivable,
+// its value before and after, and the history row that tells it.
+struct DescontoAplicado {
+  int64_t crecId = 0;
+  double antes = 0;
+  double depois = 0;
+  int64_t movimentoId = 0;
+};
+
 struct PreparoBaixa {
   std::string texto;
   std::string avisos;
+  // Undone (DesfazerDescontos) when the settlement does not run.
+  std::vector<DescontoAplicado> descontos;
 };
 
 // The macros an instruction line may hold: Macros[0] stands for the
@@ -214,12 +225,19 @@ class TdmCustomerslips {
   // transaction. Returns the lines of the rows that failed, and of those
   // whose paid slip came without its paid amount (left as they are); their
   // ids go into `falhas`.
-  std::string AplicarDescontoPorPontualidade(std::vector<int64_t>& falhas);
+  std::string AplicarDescontoPorPontualidade(std::vector<int64_t>& falhas, std::vector<DescontoAplicado>& aplicados);
   // Writes the value change of one receivable (history row and CREC_VALOR)
   // in one transaction. False with `erro` when it could not be stored, and
   // when the stored receivable is no longer as listed (`antes` its value):
   // gone, received meanwhile, or of another value.
-  bool CriarMovimentoDesconto(int64_t crecId, double antes, double depois, std::string& erro);
+  // A receivable paid in full (same value) is left as it is, with no row.
+  // `aplicado` tells what was written, for undoing it.
+  bool CriarMovimentoDesconto(int64_t crecId, double antes, double depois, std::string& erro,
+                              std::optional<DescontoAplicado>& aplicado);
+  // Puts back the value and removes the history row of each discount whose
+  // receivable is still as the discount left it; the lines of those that
+  // could not be undone.
+  std::string DesfazerDescontos(const std::vector<DescontoAplicado>& descontos);
   // The punctuality discount, then the settlement text of the ticked rows:
   // "id;paid;charged;differs" joined by "|". Rows already received, rows
   // without a slip, rows whose slip the service reports neither paid nor with

@@ -685,8 +685,9 @@ TEST_F(CustomerslipsBaixaTest, DiscountThenSettlementTextThroughTheLibraryBeside
                                "CRMV_ALT_DEPOIS                 95", "CREC_VALOR                      95"}) {
     EXPECT_NE(isql.find(esperado), std::string::npos) << esperado << "\n" << isql;
   }
-  // A slip paid with exactly its value still gets its history row.
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER_MOV WHERE CRMV_CREC_ID = 702"), "1");
+  // A slip paid with exactly its value changes nothing and gets no history
+  // row (one would be added again on every retry).
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER_MOV WHERE CRMV_CREC_ID = 702"), "0");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER_MOV WHERE CRMV_CREC_ID = 703"), "0");
 }
 

@@ -19,27 +19,54 @@ std::filesystem::path PastaDoModulo() {
   return arquivo.parent_path();
 }
 
+namespace {
+
+// Opens the settlement library of `pasta` and finds its routine; on failure
+// `motivo` says, in the clerk's words, what is missing and who installs it.
+BaixarContasReceberFn AbreRotina(const std::filesystem::path& pasta, platform::SharedLibrary& biblioteca,
+                                 std::string& motivo) {
+  const std::filesystem::path onde = pasta.empty() ? PastaDoModulo() : pasta;
+  // The menus' package name maps to its shared object as every package
+  // does; the folder is this module's own, so the mapping's "bpl" folder
+  // is the one we live in.
+  const std::optional<std::filesystem::path> caminho =
+      CaminhoPacote(std::string("bpl\\") + kPacoteBaixa, onde.parent_path());
+  std::string erro;
+  biblioteca = caminho ? platform::SharedLibrary::Open(onde / caminho->filename(), erro) : platform::SharedLibrary();
+  if (!biblioteca.IsOpen()) {
+    motivo = "O pacote de baixa de contas a receber (" + std::string(kPacoteBaixa) +
+             ") não está instalado neste computador ou não pode ser carregado.\r"
+             "Peça ao suporte que o instale na pasta bpl dos programas.\r(" + erro + ")";
+    return nullptr;
+  }
+  auto rotina = reinterpret_cast<BaixarContasReceberFn>(biblioteca.Symbol(kRotinaBaixa));
+  if (rotina == nullptr) {
+    motivo = "O pacote de baixa de contas a receber (" + std::string(kPacoteBaixa) + ") instalado não tem a rotina " +
+             kRotinaBaixa +
+             ": é de outra versão.\rPeça ao suporte que instale a versão certa na pasta bpl dos programas.";
+  }
+  return rotina;
+}
+
+}  // namespace
+
+std::string ReceivablesettleIndisponivel(const std::filesystem::path& pasta) {
+  try {
+    platform::SharedLibrary biblioteca;
+    std::string motivo;
+    (void)AbreRotina(pasta, biblioteca, motivo);
+    return motivo;
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
 ResultadoBaixa CarregarReceivablesettle(const std::string& texto, const std::filesystem::path& pasta) {
   ResultadoBaixa resultado;
   try {
-    const std::filesystem::path onde = pasta.empty() ? PastaDoModulo() : pasta;
-    // The menus' package name maps to its shared object as every package
-    // does; the folder is this module's own, so the mapping's "bpl" folder
-    // is the one we live in.
-    const std::optional<std::filesystem::path> caminho =
-        CaminhoPacote(std::string("bpl\\") + kPacoteBaixa, onde.parent_path());
-    std::string erro;
-    platform::SharedLibrary biblioteca =
-        caminho ? platform::SharedLibrary::Open(onde / caminho->filename(), erro) : platform::SharedLibrary();
-    if (!biblioteca.IsOpen()) {
-      resultado.mensagem = "Não foi possível carregar o pacote de baixa " + std::string(kPacoteBaixa) + ": " + erro;
-      return resultado;
-    }
-    auto rotina = reinterpret_cast<BaixarContasReceberFn>(biblioteca.Symbol(kRotinaBaixa));
-    if (rotina == nullptr) {
-      resultado.mensagem = "O pacote " + std::string(kPacoteBaixa) + " não tem a rotina " + kRotinaBaixa + ".";
-      return resultado;
-    }
+    platform::SharedLibrary biblioteca;
+    const BaixarContasReceberFn rotina = AbreRotina(pasta, biblioteca, resultado.mensagem);
+    if (rotina == nullptr) return resultado;
     std::vector<char> buffer(4096, '\0');
     const bool ok = rotina(texto.c_str(), buffer.data(), buffer.size());
     buffer.back() = '\0';

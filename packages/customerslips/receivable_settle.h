@@ -31,6 +31,11 @@ struct ResultadoBaixa {
 // The folder of the shared object (or program) this code was linked into.
 std::filesystem::path PastaDoModulo();
 
+// Empty when the settlement library of `pasta` (default: PastaDoModulo())
+// loads and has its routine; otherwise what is missing and who installs it.
+// Asked before anything of a settlement is written. Never throws.
+std::string ReceivablesettleIndisponivel(const std::filesystem::path& pasta = {});
+
 // Loads the settlement library from `pasta` (default: PastaDoModulo()),
 // calls its routine with `texto` and unloads it. A library that cannot be
 // loaded, or lacks the routine, is reported, as is the routine's refusal

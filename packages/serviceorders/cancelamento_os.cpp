@@ -178,6 +178,22 @@ bool CancelamentoOS::GravaEmUmaTransacao(const std::function<void()>& passos) {
   return true;
 }
 
+double CancelamentoOS::PagoQueFica(int64_t osId) {
+  double pago = 0;
+  f_.EmTransacao([&](db::Transaction& t) {
+    // Reversed payments (given back, or marked reversed in a closed session)
+    // hold nothing for the order any more.
+    db::Statement s(t,
+                    "SELECT COALESCE(SUM(ACER_VALOR_DOC), 0) FROM ACERTOS WHERE ACER_OSSP_ID = :OS"
+                    " AND ACER_OSSP_EMPR_ID = :EMPR AND COALESCE(ACER_SITUACAO, 0) NOT IN (2, 999)");
+    s.Set("OS", osId);
+    s.Set("EMPR", f_.Emp_ID());
+    s.Execute();
+    if (s.Fetch()) pago = s.GetDouble(0).value_or(0);
+  });
+  return pago;
+}
+
 bool CancelamentoOS::VoltaParaAndamento(int32_t caixa) {
   const int64_t osId = TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_ID"));
   std::vector<TLancamentoFinanceiro> lista;
@@ -197,6 +213,9 @@ bool CancelamentoOS::VoltaParaAndamento(int32_t caixa) {
     dm_.SetOs("OSSP_OSFS_EMPR_ID", dm_.cdsFase.Get(ultima, "OSFS_EMPR_ID"));
     dm_.SetOs("FASE", dm_.cdsFase.Get(ultima, "OSFS_DESCRICAO"));
     if (!pagamentos_.CancelarPagamentosOS(lista, caixa, erro)) throw std::runtime_error(erro);
+    // The order row and the browse tell what was paid: after the reversal
+    // that is what its payments still hold, not the amount given back.
+    dm_.SetOs("OSSP_TOTAL_PAGO", PagoQueFica(osId));
   });
 }
 
@@ -219,6 +238,7 @@ bool CancelamentoOS::Cancela(int32_t caixa, int64_t estado, bool eraEncerrada) {
     if (!pagamentos_.PossoCancelarPagamentosOS(osId, f_.Emp_ID(), lista, erro)) throw std::runtime_error(erro);
     dm_.SetOs("OSSP_STATUS", 3);
     if (!pagamentos_.CancelarPagamentosOS(lista, caixa, erro)) throw std::runtime_error(erro);
+    dm_.SetOs("OSSP_TOTAL_PAGO", PagoQueFica(osId));
     const int tipo = eraEncerrada ? 1 : 2;
     db::DataSet& pecas = dm_.cdsOs_Pecas;
     for (size_t i = 0; i < pecas.RowCount(); ++i) {

@@ -51,6 +51,8 @@ class CancelamentoOS {
   bool Cancela(int32_t caixa, int64_t estado, bool eraEncerrada);
   // The order's state as stored now (-1: not there).
   int64_t EstadoGravado(int64_t osId);
+  // What the order's payments not reversed add up to, as stored.
+  double PagoQueFica(int64_t osId);
   void EscolheFase();
 
   TdmOs_Simplificada& dm_;

@@ -85,6 +85,7 @@ TEST_F(CancelamentoOsTest, AuthorisedInvoiceIsCancelledFirstOrTheClerkDecides) {
 
 TEST_F(CancelamentoOsTest, CommandCancelsAClosedOrderReturningPartsAndCash) {
   OrdemEncerrada();
+  ASSERT_DOUBLE_EQ(Valor("SELECT OSSP_TOTAL_PAGO FROM OS_SIMPLIFICADA WHERE OSSP_ID = 42"), 100);
   const double estoque = Disponivel201();
   EXPECT_DOUBLE_EQ(SaldoCaixa(), 1100);
   f().FilaEscolhaRegistro(0);  // the cancellation phase
@@ -99,6 +100,8 @@ TEST_F(CancelamentoOsTest, CommandCancelsAClosedOrderReturningPartsAndCash) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KARDEX_MOV WHERE KDMV_GENE_ID_TIPO = 17 AND KDMV_TIPO_QTDE = 1"), 1);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_OSSP_ID = 42 AND ACER_SITUACAO = 1"), 0);
   EXPECT_DOUBLE_EQ(SaldoCaixa(), 1000);
+  // Its payments reversed, the order row no longer says it was paid.
+  EXPECT_DOUBLE_EQ(Valor("SELECT OSSP_TOTAL_PAGO FROM OS_SIMPLIFICADA WHERE OSSP_ID = 42"), 0);
 }
 
 // An order not closed gives back what it reserved to the available stock
@@ -429,6 +432,8 @@ TEST_F(CancelamentoOsTest, TillOrderGoesBackToWorkWithItsPaymentsReversed) {
   EXPECT_EQ(Conta("SELECT OSFM_OSFS_ID FROM OSS_FASE_MOV WHERE OSFM_OSSP_ID = 42 ORDER BY OSFM_ID DESC ROWS 1"), 2);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ACERTOS WHERE ACER_OSSP_ID = 42 AND ACER_SITUACAO = 1"), 0);
   EXPECT_DOUBLE_EQ(SaldoCaixa(), 1000);
+  // Sent back with its payments given back: the row's paid total is theirs.
+  EXPECT_DOUBLE_EQ(Valor("SELECT OSSP_TOTAL_PAGO FROM OS_SIMPLIFICADA WHERE OSSP_ID = 42"), 0);
   EXPECT_EQ(Conta("SELECT OSPC_RESERVADO FROM OSS_PECAS WHERE OSPC_OSSP_ID = 42"), 1);
   // The caller's reply stays an error: the order was not cancelled.
   EXPECT_EQ(f().WindowsReturn(), "ERROR;");
@@ -445,6 +450,7 @@ TEST_F(CancelamentoOsTest, TillOrderGoesBackToWorkWithItsPaymentsReversed) {
   EXPECT_EQ(f().WindowsReturn(), "OK;") << ::testing::PrintToString(Mensagens());
   EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = 42"), 3);
   EXPECT_DOUBLE_EQ(SaldoCaixa(), 1000);
+  EXPECT_DOUBLE_EQ(Valor("SELECT OSSP_TOTAL_PAGO FROM OS_SIMPLIFICADA WHERE OSSP_ID = 42"), 0);
 }
 
 // Payments other than cash, reversed by a cancellation: a receivable the

@@ -576,6 +576,11 @@ TEST_F(TrocoDaOrdem, TheChangeLeavesTheTillAndAMoneyGivenBackIsNoTransferToTheCa
                    " ON P.PLCT_ID = M.CAMV_PLCT_ID AND P.PLCT_EMPR_ID = M.CAMV_PLCT_EMPR_ID"
                    " AND P.PLCT_CECU_ID = M.CAMV_PLCT_CECU_ID WHERE M.CAMV_EMPR_ID = 1 AND M.CAMV_VALOR < 0"),
             "10000|-7000|\n");
+  // Back at work with its payment given back, the order no longer says it was paid.
+  EXPECT_EQ(Linhas("SELECT OSSP_STATUS, CAST(OSSP_TOTAL_PAGO * 100 AS INTEGER) FROM OS_SIMPLIFICADA"
+                   " WHERE OSSP_EMPR_ID = 1 AND OSSP_ID ="
+                   " (SELECT MAX(OSSP_ID) FROM OS_SIMPLIFICADA WHERE OSSP_EMPR_ID = 1)"),
+            "0|0|\n");
 
   // Closed in the counter's own way, the closing taken back with Cancelar
   // after the phase was chosen (its write posted the 100,00 as typed), then

@@ -609,13 +609,32 @@ void TfCustomerslips::EfetuarBaixaBoleto() {
     FuncBasico()->Alerta("É necessário selecionar ao menos uma conta para baixar!", platform::kAlertaAviso);
     return;
   }
+  // The discount is written only for a settlement that can run: without the
+  // library the receivable would stay open with its value lowered.
+  if (const std::string falta = ReceivablesettleIndisponivel(pastaBaixa_); !falta.empty()) {
+    FuncBasico()->Alerta("Nenhuma conta foi baixada nem teve desconto.\r" + falta, platform::kAlertaErro);
+    return;
+  }
   const PreparoBaixa preparo = dm_->PrepararBaixa();
   if (!preparo.avisos.empty()) FuncBasico()->Alerta(preparo.avisos, platform::kAlertaAviso);
   if (!preparo.texto.empty()) {
     FuncBasico()->MSGAguarde("", true);
     const ResultadoBaixa resultado = CarregarReceivablesettle(preparo.texto, pastaBaixa_);
     FuncBasico()->MSGAguarde("", false);
-    FuncBasico()->Alerta(resultado.mensagem, resultado.tipo);
+    std::string mensagem = resultado.mensagem;
+    // The settlement runs on its own: a refusal leaves the receivables open,
+    // so the discounts written for it are taken back.
+    if (!resultado.baixado) {
+      if (const std::string falhas = dm_->DesfazerDescontos(preparo.descontos); !falhas.empty()) {
+        mensagem += "\r" + falhas;
+      }
+    }
+    FuncBasico()->Alerta(mensagem, resultado.tipo);
+  } else {
+    // Nothing went to the settlement: no discount may stay either.
+    if (const std::string falhas = dm_->DesfazerDescontos(preparo.descontos); !falhas.empty()) {
+      FuncBasico()->Alerta(falhas, platform::kAlertaAviso);
+    }
   }
   btnFiltrarClick();
 }

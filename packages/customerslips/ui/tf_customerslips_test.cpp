@@ -216,7 +216,7 @@ TEST_F(TfCustomerslipsTest, AReceivableAlreadyReceivedIsNeitherDiscountedNorSett
     const char* historico;  // the value changes recorded, in order
     const char* valor;      // CREC_VALOR afterwards
   };
-  for (const Caso& c : {Caso{801, "100->95;", "95"}, Caso{803, "", "100"}, Caso{804, "100->100;", "100"}}) {
+  for (const Caso& c : {Caso{801, "100->95;", "95"}, Caso{803, "", "100"}, Caso{804, "", "100"}}) {
     SCOPED_TRACE(c.id);
     db::Transaction t(host_->Conexao());
     db::Statement mov(t,
@@ -263,6 +263,134 @@ TEST_F(BaixaSoDoPagoTest, ASlipStillOpenAtTheServiceIsLeftOutOfTheSettlement) {
             "Conta 802 sem boleto no serviço de boletos: não foi baixada.\r"
             "Conta 805 sem pagamento no serviço de boletos: não foi baixada.\r");
   EXPECT_EQ(alertas.back().mensagem, "Boleto(s) baixado(s) com sucesso!");
+}
+
+// "Efetuar Baixa" writes a punctuality discount only together with a
+// settlement that runs: with the settlement package missing nothing is
+// written however often it is pressed, and the clerk is told what is missing
+// and who installs it; a routine that refuses leaves the receivables as they
+// were. A slip paid in full changes nothing and gets no history row.
+class BaixaSemPacoteTest : public TfCustomerslipsTest {
+ protected:
+  std::string Historico(int id) {
+    db::Transaction t(host_->Conexao());
+    db::Statement mov(t,
+                      "SELECT CRMV_ALT_ANTES || '->' || CRMV_ALT_DEPOIS || ';' FROM CONTAS_RECEBER_MOV"
+                      " WHERE CRMV_CREC_ID = :ID ORDER BY CRMV_ID");
+    mov.Set("ID", id);
+    mov.Execute();
+    std::string historico;
+    while (mov.Fetch()) historico += mov.Get(0).AsText();
+    db::Statement conta(t,
+                        "SELECT CREC_VALOR, CREC_STATUS FROM CONTAS_RECEBER WHERE CREC_ID = :ID AND CREC_EMPR_ID = 1");
+    conta.Set("ID", id);
+    conta.Execute();
+    if (!conta.Fetch()) return historico + "<sem conta>";
+    return historico + db::FormatValue(conta.Get(0)) + " " + conta.Get(1).AsText();
+  }
+  std::string Registro() {
+    std::ifstream in(registro_);
+    std::stringstream texto;
+    texto << in.rdbuf();
+    return texto.str();
+  }
+};
+
+TEST_F(BaixaSemPacoteTest, NoDiscountStaysWithoutASettlementThatRan) {
+  Conta(806, "2099-01-10");
+  TBoleto integral = Boleto(806, "F", "10/01/2099");
+  integral.ValorPago = 100;
+  fake_.Guarda(integral);
+  struct Caso {
+    const char* nome;
+    bool semPacote;         // the settlement library is not installed
+    const char* recusa;     // what the routine answers when it refuses
+    const char* registro;   // the settlement texts the routine received
+    const char* conta801;   // history, value and status of 801 afterwards (paid 95 on 100)
+    const char* conta806;   // the same of 806 (paid in full)
+    const char* alerta;     // a piece of the last message
+  };
+  const Caso casos[] = {
+      {"sem pacote", true, nullptr, "", "100 A", "100 A", "Peça ao suporte que o instale na pasta bpl dos programas."},
+      {"recusa", false, "conta travada", "801;95;100;1|806;100;100;0\n801;95;100;1|806;100;100;0\n", "100 A",
+       "100 A", "conta travada"},
+      {"baixa", false, nullptr, "801;95;100;1|806;100;100;0\n", "100->95;95 A", "100 A",
+       "Boleto(s) baixado(s) com sucesso!"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Executa("DELETE FROM CONTAS_RECEBER_MOV");
+    Executa("UPDATE CONTAS_RECEBER SET CREC_VALOR = 100, CREC_STATUS = 'A'");
+    std::filesystem::remove(registro_);
+    form_ = std::make_unique<TfCustomerslips>(
+        host_->MainForm(), pasta_.Path(), shared::rest::RestTlsSettings{},
+        c.semPacote ? pasta_.Path() / "bpl_sem_baixa" : std::filesystem::path());
+    form_->show();
+    if (c.recusa) setenv("VAREJON_BAIXA_FALHA", c.recusa, 1);
+    // Pressed twice, as a clerk does after an error.
+    for (int vez = 0; vez < (c.recusa || c.semPacote ? 2 : 1); ++vez) {
+      form_->btnFiltrar()->click();
+      for (int id : {801, 806}) Clica(Celula(Linha(id), "SELECIONADA"));
+      form_->btnExcluir()->click();
+    }
+    unsetenv("VAREJON_BAIXA_FALHA");
+    EXPECT_EQ(Registro(), c.registro);
+    EXPECT_EQ(Historico(801), c.conta801);
+    EXPECT_EQ(Historico(806), c.conta806);
+    EXPECT_NE(UltimoAlerta().find(c.alerta), std::string::npos) << UltimoAlerta();
+    if (c.semPacote) {
+      EXPECT_NE(UltimoAlerta().find("receivablesettle.bpl"), std::string::npos) << UltimoAlerta();
+      EXPECT_NE(UltimoAlerta().find("não está instalado"), std::string::npos) << UltimoAlerta();
+    }
+  }
+}
+
+// "Sincronizar" replaces a changed receivable's slip by removing it and
+// adding the new one. The slip removed may already be in the customer's
+// hands: when the service refuses the removal nothing is added, and when it
+// refuses the new slip the one it held goes back as it was. Either way the
+// clerk is told, and the service still holds a slip of the receivable.
+class SincronizarSemPerderTest : public TfCustomerslipsTest {};
+
+TEST_F(SincronizarSemPerderTest, ARefusedReplacementLeavesThePreviousSlipAtTheService) {
+  struct Caso {
+    const char* operacao;  // refused once by the service
+    const char* dito;      // a piece of the message
+    size_t adicionados;    // "adicionar" requests sent
+  };
+  const Caso casos[] = {
+      {"adicionar", "o boleto anterior foi registrado de novo como estava.", 2},
+      {"apagar", "o boleto anterior continua no serviço de boletos.", 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.operacao);
+    Executa("DELETE FROM BOLETO WHERE BOLT_CREC_ID = 807");
+    Executa("DELETE FROM CONTAS_RECEBER WHERE CREC_ID = 807");
+    Conta(807, "2099-03-10");
+    TBoleto enviado = Boleto(807, "A", "10/03/2099");
+    enviado.Demostrativo1 = "P";
+    enviado.NossoNumero = "";
+    fake_.Guarda(enviado);
+    // Changed after its slip went to the customer.
+    Executa("UPDATE CONTAS_RECEBER SET CREC_VALOR = 120 WHERE CREC_ID = 807");
+    const size_t adicionadosAntes = fake_.Corpos("adicionar").size();
+    std::atomic<int> vezes{0};
+    fake_.AoReceber([&](const std::string& operacao) {
+      if (operacao == c.operacao) fake_.Falha(c.operacao, ++vezes == 1 ? "servico indisponivel" : "");
+    });
+    form_->btnFiltrar()->click();
+    Clica(Celula(Linha(807), "SELECIONADA"));
+    form_->btnAlterar()->click();
+    fake_.AoReceber({});
+    fake_.Falha(c.operacao, "");
+    EXPECT_NE(UltimoAlerta().find("servico indisponivel"), std::string::npos) << UltimoAlerta();
+    EXPECT_NE(UltimoAlerta().find(c.dito), std::string::npos) << UltimoAlerta();
+    EXPECT_EQ(fake_.Corpos("adicionar").size() - adicionadosAntes, c.adicionados);
+    const std::optional<TBoleto> naService = fake_.Boleto(807);
+    ASSERT_TRUE(naService.has_value());
+    EXPECT_EQ(naService->ValorCobrado, 100);
+    EXPECT_EQ(naService->Demostrativo1, "P");
+  }
 }
 
 // The list read again by the base form's own filter keeps every slip's state

@@ -182,6 +182,10 @@ struct TEnviaAPP::Pedido {
   int32_t vendedorEmpresa = 0;
   int32_t vendedorStatus = 0;
   int32_t clienteStatus = 0;
+  // The names as stored when read: what the shop's edit of an unknown seller
+  // or customer changes, where its flag, 0 before and after, does not.
+  std::string vendedorNomeLido;
+  std::string clienteNomeLido;
   std::string vendedorNome;
   shared::dashboard::TAdicionarVendasReq venda;
 };
@@ -189,6 +193,7 @@ struct TEnviaAPP::Pedido {
 struct TEnviaAPP::Produto {
   int32_t codigo = 0;
   bool grade = false;
+  std::string descricaoLida;  // as stored when read
   nlohmann::ordered_json objeto;
 };
 
@@ -261,7 +266,9 @@ void TEnviaAPP::AtualizaPedidos() {
       p.vendedorEmpresa = Inteiro(consulta, "VENDEDOR_EMPRESA");
       p.vendedorStatus = Inteiro(consulta, "VEND_DASH_STATUS");
       p.clienteStatus = Inteiro(consulta, "CLIE_DASH_STATUS");
-      p.vendedorNome = Aparado(Texto(consulta, "VENDEDOR_NOME"));
+      p.vendedorNomeLido = Texto(consulta, "VENDEDOR_NOME");
+      p.clienteNomeLido = Texto(consulta, "CLIENTE_NOME");
+      p.vendedorNome = Aparado(p.vendedorNomeLido);
       shared::dashboard::TAdicionarVendasReq& v = p.venda;
       v.empresa = loja_;
       v.venda_codigo_integracao = std::to_string(p.id);
@@ -356,6 +363,7 @@ bool TEnviaAPP::EnviarPedido(const Pedido& pedido) {
       venda.venda_itens_vendidos.push_back(std::move(item));
       (grade ? grades : produtos).insert(codigo);
       (grade ? lidos.grades : lidos.produtos)[codigo] = Inteiro(itens, "PROD_DASH_STATUS");
+      (grade ? lidos.descricoesGrades : lidos.descricoesProdutos)[codigo] = Texto(itens, "PROD_DESCRICAO");
     }
     GravarLog("#AtualizaParcelas#");
     platform::db::Statement acertos(transacao, kAcertos);
@@ -408,14 +416,24 @@ bool TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& prod
          {"EMPR", empresa_}});
     // Known only as they were read: a customer or seller the shop changed
     // while the order went (its flag set back to go again) keeps that flag.
+    // One still unknown reads 0 and is set back to 0 by the edit: its name,
+    // what went with this order, tells the edit instead.
     if (pedido.cliente != 0) {
       transacao.Execute("UPDATE CLIENTES SET CLIE_DASH_STATUS_ID = 1 WHERE CLIE_ID = :ID AND CLIE_EMPR_ID = :EMPR"
-                        " AND COALESCE(CLIE_DASH_STATUS_ID, 0) = :LIDO",
-                        {{"ID", pedido.cliente}, {"EMPR", pedido.clienteEmpresa}, {"LIDO", pedido.clienteStatus}});
+                        " AND COALESCE(CLIE_DASH_STATUS_ID, 0) = :LIDO AND (COALESCE(CLIE_DASH_STATUS_ID, 0) <> 0"
+                        " OR COALESCE(CLIE_RAZAO_SOCIAL, '') = :NOME)",
+                        {{"ID", pedido.cliente},
+                         {"EMPR", pedido.clienteEmpresa},
+                         {"LIDO", pedido.clienteStatus},
+                         {"NOME", pedido.clienteNomeLido}});
     }
     transacao.Execute("UPDATE VENDEDOR SET VEND_DASH_STATUS_ID = 1 WHERE VEND_ID = :ID AND VEND_EMPR_ID = :EMPR"
-                      " AND COALESCE(VEND_DASH_STATUS_ID, 0) = :LIDO",
-                      {{"ID", pedido.vendedor}, {"EMPR", pedido.vendedorEmpresa}, {"LIDO", pedido.vendedorStatus}});
+                      " AND COALESCE(VEND_DASH_STATUS_ID, 0) = :LIDO AND (COALESCE(VEND_DASH_STATUS_ID, 0) <> 0"
+                      " OR COALESCE(VEND_NOME, '') = :NOME)",
+                      {{"ID", pedido.vendedor},
+                       {"EMPR", pedido.vendedorEmpresa},
+                       {"LIDO", pedido.vendedorStatus},
+                       {"NOME", pedido.vendedorNomeLido}});
     std::set<int32_t> gradesConhecidas = gradesEnviadas_;
     gradesConhecidas.insert(novasGrades.begin(), novasGrades.end());
     MarcarProdutos(transacao, novosProdutos, novasGrades, gradesConhecidas, lidos);
@@ -441,12 +459,25 @@ void TEnviaAPP::MarcarProdutos(platform::db::Transaction& transacao, const std::
     const auto it = mapa.find(codigo);
     return it == mapa.end() ? 0 : it->second;
   };
-  constexpr const char* kMarcaProduto =
-      "UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 1 WHERE PROD_ID = :ID AND PROD_EMPR_ID = :EMPR"
-      " AND COALESCE(PROD_DASH_STATUS_ID, 0) = :LIDO";
-  for (int32_t produto : produtos) {
-    transacao.Execute(kMarcaProduto, {{"ID", produto}, {"EMPR", empresaProdutos_}, {"LIDO", lido(lidos.produtos, produto)}});
-  }
+  // A product still unknown reads 0 and an edit sets it back to 0: the
+  // description that went with the order's items tells that edit instead.
+  const auto marca = [&](int32_t produto, int32_t estado, const std::map<int32_t, std::string>& descricoes,
+                         int32_t codigo) {
+    const auto descricao = descricoes.find(codigo);
+    if (descricao == descricoes.end()) {
+      transacao.Execute(
+          "UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 1 WHERE PROD_ID = :ID AND PROD_EMPR_ID = :EMPR"
+          " AND COALESCE(PROD_DASH_STATUS_ID, 0) = :LIDO",
+          {{"ID", produto}, {"EMPR", empresaProdutos_}, {"LIDO", estado}});
+    } else {
+      transacao.Execute(
+          "UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 1 WHERE PROD_ID = :ID AND PROD_EMPR_ID = :EMPR"
+          " AND COALESCE(PROD_DASH_STATUS_ID, 0) = :LIDO AND (COALESCE(PROD_DASH_STATUS_ID, 0) <> 0"
+          " OR COALESCE(PROD_DESCRICAO, '') = :DESCRICAO)",
+          {{"ID", produto}, {"EMPR", empresaProdutos_}, {"LIDO", estado}, {"DESCRICAO", descricao->second}});
+    }
+  };
+  for (int32_t produto : produtos) marca(produto, lido(lidos.produtos, produto), lidos.descricoesProdutos, produto);
   // A variant is known through its product's flag, which covers all the
   // product's variants: it is set only once every one of them went, or the
   // others would never reach the catalogue and would be sold without a
@@ -468,7 +499,7 @@ void TEnviaAPP::MarcarProdutos(platform::db::Transaction& transacao, const std::
       if (!gradesConhecidas.count(irmas.GetInt(1).value_or(0))) todasConhecidas = false;
     }
     if (!produto || !todasConhecidas || !produtosVistos.insert(*produto).second) continue;
-    transacao.Execute(kMarcaProduto, {{"ID", *produto}, {"EMPR", empresaProdutos_}, {"LIDO", lido(lidos.grades, grade)}});
+    marca(*produto, lido(lidos.grades, grade), lidos.descricoesGrades, grade);
   }
 }
 
@@ -487,7 +518,8 @@ void TEnviaAPP::AtualizaProdutos() {
       p.grade = Inteiro(consulta, "GRADE") == 1;
       p.objeto["empresa"] = loja_;
       p.objeto["produto_codigo_integracao"] = std::to_string(p.codigo);
-      p.objeto["produto_descricao"] = Aparado(Texto(consulta, "PRODUTO_DESCRICAO"));
+      p.descricaoLida = Texto(consulta, "PRODUTO_DESCRICAO");
+      p.objeto["produto_descricao"] = Aparado(p.descricaoLida);
       p.objeto["produto_prc_custo"] = Numero(consulta, "PRODUTO_PRC_CUSTO");
       p.objeto["produto_prc_final"] = Numero(consulta, "PRODUTO_PRC_FINAL");
       p.objeto["produto_est_minimo"] = Numero(consulta, "PRODUTO_EST_MININO");
@@ -520,6 +552,9 @@ void TEnviaAPP::AtualizaProdutos() {
   while (!Terminated() && !produtos.empty()) {
     nlohmann::ordered_json lote = nlohmann::ordered_json::array();
     std::set<int32_t> loteProdutos, loteGrades;
+    // Listed because unknown (0): a product renamed while its batch went
+    // reads 0 again, so its description as sent tells the edit.
+    Lidos lidos;
     for (const Produto& p : produtos) {
       if (lote.size() >= kLoteProdutos) break;
       // A variant sold in this round is known already.
@@ -527,6 +562,7 @@ void TEnviaAPP::AtualizaProdutos() {
       if (!tentados.insert({p.grade, p.codigo}).second) continue;
       lote.push_back(p.objeto);
       (p.grade ? loteGrades : loteProdutos).insert(p.codigo);
+      if (!p.grade) lidos.descricoesProdutos[p.codigo] = p.descricaoLida;
     }
     if (lote.empty()) break;
     std::unique_ptr<shared::dashboard::TDashboardProdutosSyncResp> resposta;
@@ -542,7 +578,7 @@ void TEnviaAPP::AtualizaProdutos() {
         std::set<int32_t> gradesConhecidas = gradesEnviadas_;
         gradesConhecidas.insert(loteGrades.begin(), loteGrades.end());
         platform::db::Transaction transacao(Conexao());
-        MarcarProdutos(transacao, loteProdutos, loteGrades, gradesConhecidas, Lidos{});
+        MarcarProdutos(transacao, loteProdutos, loteGrades, gradesConhecidas, lidos);
         transacao.Commit();
         gradesEnviadas_ = std::move(gradesConhecidas);
       } catch (const std::exception& e) {

@@ -59,6 +59,9 @@ class TEnviaAPP : public DbServiceWorker {
   // variant id: their product's flag) as read with what was sent.
   struct Lidos {
     std::map<int32_t, int32_t> produtos, grades;
+    // The product's description as read and sent with the order's items,
+    // by product id and by variant id.
+    std::map<int32_t, std::string> descricoesProdutos, descricoesGrades;
   };
   bool MarcarPedido(const Pedido& pedido, const std::set<int32_t>& produtos, const std::set<int32_t>& grades,
                     const Lidos& lidos);

@@ -59,6 +59,7 @@ class EnviaAppTest : public ::testing::Test {
     servidor_.SetHandler([this](const RecordedRequest& pedido) {
       std::lock_guard trava(mutex_);
       if (pedido.Path() == kVendas && aoReceberVenda_) aoReceberVenda_(json::parse(pedido.body));
+      if (pedido.Path() == kProdutos && aoReceberProdutos_) aoReceberProdutos_(json::parse(pedido.body));
       ScriptedReply resposta;
       resposta.body = kAceito;
       auto& fila = pedido.Path() == kVendas ? respostasVendas_ : respostasProdutos_;
@@ -146,6 +147,7 @@ class EnviaAppTest : public ::testing::Test {
   bool recusarProdutos_ = false;
   // Runs on the peer's thread as a sale arrives: what the shop does meanwhile.
   std::function<void(const json&)> aoReceberVenda_;
+  std::function<void(const json&)> aoReceberProdutos_;
   shared::dashboard::TDashboardInterface cliente_;
 };
 
@@ -334,6 +336,43 @@ TEST_F(MarcasEntreEnvioTest, AFlagTheShopSetBackWhileTheOrderWentIsKept) {
   }
   EXPECT_EQ(catalogo, std::vector<std::string>{"1"});
   EXPECT_EQ(Contar("SELECT COALESCE(PROD_DASH_STATUS_ID, -1) FROM PRODUTOS WHERE PROD_ID = 2"), 1);
+}
+
+// The same while the seller, the customer and a product are still unknown to
+// the dashboard: their flags read 0 and the shop's edit writes 0 again, so
+// the edit shows in what it changed (the name, the description). Those stay
+// unknown and their new names go; the product read unchanged is marked. A
+// product renamed while the catalogue takes it stays unknown too.
+TEST_F(MarcasEntreEnvioTest, AnEditOfOneStillUnknownWhileTheOrderWentIsKept) {
+  Produtos(1, 2);
+  Executar("UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 0");
+  Pedido(1, 3, 0, 3);  // seller ANA, unknown
+  Item(1, 1, 1);
+  Item(1, 2, 2);
+  aoReceberVenda_ = [this](const json&) {
+    Executar("UPDATE VENDEDOR SET VEND_NOME = 'ANA LIMA', VEND_DASH_STATUS_ID = 0 WHERE VEND_ID = 3");
+    Executar("UPDATE CLIENTES SET CLIE_RAZAO_SOCIAL = 'JOSE SILVA', CLIE_DASH_STATUS_ID = 0 WHERE CLIE_ID = 8");
+    Executar("UPDATE PRODUTOS SET PROD_DESCRICAO = 'PRODUTO UM', PROD_DASH_STATUS_ID = 0 WHERE PROD_ID = 1");
+  };
+  // Renamed again while the catalogue takes it: still unknown afterwards.
+  aoReceberProdutos_ = [this](const json&) {
+    Executar("UPDATE PRODUTOS SET PROD_DESCRICAO = 'PRODUTO UNO', PROD_DASH_STATUS_ID = 0 WHERE PROD_ID = 1");
+  };
+  auto worker = Worker();
+  worker->RunOnePass();
+  ASSERT_EQ(Corpos(kVendas).size(), 1u);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND PDFT_DASH_STATUS_ID = 2"), 1);
+  EXPECT_EQ(Contar("SELECT COALESCE(VEND_DASH_STATUS_ID, -1) FROM VENDEDOR WHERE VEND_ID = 3"), 0);
+  EXPECT_EQ(Contar("SELECT COALESCE(CLIE_DASH_STATUS_ID, -1) FROM CLIENTES WHERE CLIE_ID = 8"), 0);
+  // The renamed product goes again, with its new description, in the
+  // catalogue of the same pass; the unchanged one is known.
+  std::vector<std::string> catalogo;
+  for (const json& lote : Corpos(kProdutos)) {
+    for (const json& produto : lote) catalogo.push_back(produto["produto_descricao"].get<std::string>());
+  }
+  EXPECT_EQ(catalogo, std::vector<std::string>{"PRODUTO UM"});
+  EXPECT_EQ(Contar("SELECT COALESCE(PROD_DASH_STATUS_ID, -1) FROM PRODUTOS WHERE PROD_ID = 2"), 1);
+  EXPECT_EQ(Contar("SELECT COALESCE(PROD_DASH_STATUS_ID, -1) FROM PRODUTOS WHERE PROD_ID = 1"), 0);
 }
 
 // An order whose items cannot be read is logged and left pending; the orders
