@@ -75,9 +75,15 @@ void TEnviaNFCE::Finalizar() {
 
 void TEnviaNFCE::RunOnePass() {
   ReabrirConexao();
+  IniciarPassagem();
+  emCiclo_ = true;
+  struct FimDoCiclo {
+    bool& emCiclo;
+    ~FimDoCiclo() { emCiclo = false; }
+  } fimDoCiclo{emCiclo_};
   EnviarInutilizacoes();
-  EnviarNotas();
-  EnviarCancelamentos();
+  if (!PassagemEncerrada()) EnviarNotas();
+  if (!PassagemEncerrada()) EnviarCancelamentos();
   // Saved requests and replies: keep only the newest few.
   std::vector<std::filesystem::directory_entry> salvos;
   std::error_code ec;
