@@ -3626,9 +3626,9 @@ class FimPassagemNfceTest : public EnvioMarcadoNfceTest {
  protected:
   void TearDown() override { platform::net::DefinirConfirmacaoAntesDoEnvio({}); }
 
-  int EnviosAoTodo() const {
+  int EnviosAoTodo(const std::string& servico = "NFeAutorizacao4") const {
     int n = 0;
-    for (const auto& p : fake_.Pedidos()) n += p.servico == "NFeAutorizacao4" ? 1 : 0;
+    for (const auto& p : fake_.Pedidos()) n += p.servico == servico ? 1 : 0;
     return n;
   }
 };
@@ -3691,6 +3691,45 @@ TEST_F(FimPassagemNfceTest, AHolderThatLostTheQueueMidPassWritesNothingIntoTheNo
   EXPECT_FALSE(fs::exists(fs::path(pasta_) / "AutorizacoesNaoGravadas") &&
                !fs::is_empty(fs::path(pasta_) / "AutorizacoesNaoGravadas"))
       << "an authorisation the new holder stored was kept to be stored again";
+}
+
+TEST_F(FimPassagemNfceTest, TheVoidingAndCancellationPassesOfAHolderThatLostTheQueueWriteNothingIntoTheNotes) {
+  std::atomic<bool> perdida{false};
+  const auto confirma = [&] { return !perdida.load(); };
+  worker_->SetConfirmaPosse(confirma);
+  platform::net::DefinirConfirmacaoAntesDoEnvio(confirma);
+  for (int i = 1; i <= 3; ++i) InserirNota({.id = 80 + i, .numero = 80 + i, .statusPedido = 4});
+  for (int i = 1; i <= 3; ++i) InserirNota({.id = 90 + i, .numero = 90 + i});
+  worker_->EnviarNotas();
+  std::map<int, std::string> registros;
+  for (int i = 1; i <= 3; ++i) {
+    ASSERT_EQ(Ler(90 + i).situacao, kSituacaoAutorizada);
+    registros[90 + i] = Ler(90 + i).validacao;
+    Executar("UPDATE PEDIDO_FAT SET PDFT_STATUS_ID = 4 WHERE PDFT_ID = :P", {{"P", (90 + i) * 10}});
+  }
+  struct Caso {
+    const char* servico;
+    std::function<void()> passagem;
+    int primeira;
+  };
+  const Caso casos[] = {{"NFeInutilizacao4", [&] { worker_->EnviarInutilizacoes(); }, 81},
+                        {"NFeRecepcaoEvento4", [&] { worker_->EnviarCancelamentos(); }, 91}};
+  int vezes = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.servico);
+    perdida = false;
+    fake_.AoReceber([&](const std::string& servico) {
+      if (servico == c.servico) perdida = true;
+    });
+    c.passagem();
+    fake_.AoReceber({});
+    EXPECT_EQ(EnviosAoTodo(c.servico), 1) << LerLog();
+    for (int id = c.primeira + 1; id <= c.primeira + 2; ++id) {
+      const Linha l = Ler(id);
+      EXPECT_EQ(l.validacao, registros[id]) << "note " << id << " written by a holder without the queue";
+    }
+    EXPECT_EQ(Ocorrencias(LerLog(), "#fila_perdida#"), ++vezes) << LerLog();
+  }
 }
 
 }  // namespace
