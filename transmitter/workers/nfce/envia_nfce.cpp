@@ -81,9 +81,12 @@ void TEnviaNFCE::RunOnePass() {
     bool& emCiclo;
     ~FimDoCiclo() { emCiclo = false; }
   } fimDoCiclo{emCiclo_};
+  // A close asked for mid-cycle still lets each pass read its queue and
+  // settle what it holds; each ends before its next note. A lost queue ends
+  // the cycle.
   EnviarInutilizacoes();
-  if (!PassagemEncerrada()) EnviarNotas();
-  if (!PassagemEncerrada()) EnviarCancelamentos();
+  if (!SemPosse()) EnviarNotas();
+  if (!SemPosse()) EnviarCancelamentos();
   // Saved requests and replies: keep only the newest few.
   std::vector<std::filesystem::directory_entry> salvos;
   std::error_code ec;
