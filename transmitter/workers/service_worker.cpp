@@ -32,6 +32,17 @@ void ServiceWorker::Execute() {
   Finalizar();
 }
 
+bool ServiceWorker::SemPosseNaPassagem() const {
+  if (PosseConfirmada()) return false;
+  try {
+    GravarLog("A fila de transmissão não está confirmada com este programa: a passagem termina aqui; o que ela leu "
+              "fica para quem tem a fila.");
+  } catch (...) {
+    // The pass ends all the same.
+  }
+  return true;
+}
+
 void ServiceWorker::AguardarTrabalho() {
   while (!Esperar(std::chrono::hours(24))) {
   }

@@ -94,6 +94,16 @@ class ServiceWorker : public platform::WorkerThread {
   // reason, and the work goes on. Returns what `contar` returned; false when
   // it threw. Never throws.
   bool ContarSemParar(const std::function<bool(platform::CountersFile&)>& contar) noexcept;
+  // Whether this process still holds the queue (true without a confirmation
+  // handed over). A pass asks it again after an exchange was held back: a
+  // holder that lost the queue while it was stopped ends the pass it had
+  // begun, on rows another holder may have settled since, writing nothing.
+  bool PosseConfirmada() const { return !confirmaPosse_ || confirmaPosse_(); }
+  // For a pass's per-item loop: true, after one line in the log, when the
+  // queue is no longer confirmed with this process; the pass then ends, and
+  // what it read stays for the holder.
+  bool SemPosseNaPassagem() const;
+
   // Appends a line to the worker's log (dropped when no log was handed over
   // or the file stays held by another writer).
   void GravarLog(std::string_view texto) const;

@@ -298,7 +298,7 @@ void TEnviaAPP::AtualizaPedidos() {
     return c.GravarContador(DataReferencia(), platform::kDashboardAguardando, static_cast<int>(pedidos.size()));
   });
   for (const Pedido& pedido : pedidos) {
-    if (Terminated()) break;
+    if (Terminated() || SemPosseNaPassagem()) break;
     bool aceito = false;
     try {
       aceito = EnviarPedido(pedido);

@@ -263,9 +263,10 @@ void TEnviaOMIE::AguardarTrabalho() {
 void TEnviaOMIE::RunOnePass() {
   if (Terminated() || !conectado_) return;
   IncluirNFCE();
-  if (Terminated()) return;
+  // A queue lost in one step was said there: the steps after it end quietly.
+  if (Terminated() || !PosseConfirmada()) return;
   IncluirNFCECancelados();
-  if (Terminated()) return;
+  if (Terminated() || !PosseConfirmada()) return;
   CaixasSangria();
 }
 
@@ -337,7 +338,7 @@ void TEnviaOMIE::IncluirNFCE() {
   // settled by that send, or wait with it for the next pass.
   std::map<std::pair<int, int>, bool> enviadas;
   for (const Venda& v : vendas) {
-    if (Terminated()) return;
+    if (Terminated() || SemPosseNaPassagem()) return;
     const auto pedido = std::make_pair(v.pdftId, v.pdftEmprId);
     if (const auto vista = enviadas.find(pedido); vista != enviadas.end()) {
       if (vista->second) {
@@ -646,7 +647,7 @@ void TEnviaOMIE::IncluirNFCECancelados() {
     ~AoSair() { worker.AtualizarAviso(); }
   } aoSair{*this};
   for (const Cancelado& c : lista) {
-    if (Terminated()) return;
+    if (Terminated() || SemPosseNaPassagem()) return;
     std::string erro;
     if (DoIncluirNFCeCancelados(c.pdftId, c.pdftEmprId, c.pefiId, c.pefiEmprId, erro)) {
       cancelamentosNaoEnviados_.erase({c.pdftId, c.pdftEmprId});
@@ -772,7 +773,7 @@ void TEnviaOMIE::CaixasSangria() {
   std::erase_if(caixasNaoEnviados_, naoPendente);
   AtualizarAviso();
   for (const Caixa& c : caixas) {
-    if (Terminated()) return;
+    if (Terminated() || SemPosseNaPassagem()) return;
     GravaLog("#DoCaixasSangria#");
     std::string erro;
     DepositoCaixinhaOmie(c.id, c.terminal, c.valor, erro);

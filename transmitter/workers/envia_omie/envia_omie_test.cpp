@@ -1,10 +1,12 @@
 #include "transmitter/workers/envia_omie/envia_omie.h"
 
 #include <gtest/gtest.h>
+
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
 #include <openssl/evp.h>
 
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/http_transfer.h"
 #include "platform/core/counters_file.h"
 #include "platform/core/paths.h"
 #include "platform/core/text_file.h"
@@ -1865,6 +1868,39 @@ TEST_F(EnviaOmieTest, TerminatingWhileOmieStallsEndsTheWorker) {
   // Far below the stall and the client's own time-out (generous for a loaded machine).
   EXPECT_LT(std::chrono::steady_clock::now() - parada, std::chrono::seconds(30));
   EXPECT_EQ(Valor("SELECT COALESCE(NTFI_OMIE_CUPOM_ID, 'nulo') FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "nulo");
+}
+
+// Several users' uplinkers share the queue through a lease. A holder stopped
+// past its bound while depositing (another took the queue meanwhile) ends the
+// pass it had begun once it runs again: the tills behind stay untouched.
+class PosseOmieCaixaTest : public EnviaOmieCaixaTest {
+ protected:
+  void TearDown() override {
+    platform::net::DefinirConfirmacaoAntesDoEnvio({});
+    EnviaOmieCaixaTest::TearDown();
+  }
+};
+
+TEST_F(PosseOmieCaixaTest, AHolderThatLostTheQueueMidPassLeavesTheTillsBehindUntouched) {
+  Executar("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_OMIE_STATUS_ID, CAIX_VALOR_ABERTURA) "
+           "SELECT 2, 1, CAIX_LOCAL, 1, 80 FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1");
+  fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><nCodLanc>55</nCodLanc><cCodStatus>0</cCodStatus>"
+                                     "</lanccIncluirResponse>";
+  std::atomic<bool> perdida{false};
+  const auto confirma = [&] { return !perdida.load(); };
+  platform::net::DefinirConfirmacaoAntesDoEnvio(confirma);
+  fake_.aoReceber = [&](const std::string& operacao) {
+    if (operacao == "IncluirLancCC") perdida = true;
+  };
+  auto worker = NovoWorker();
+  worker->SetConfirmaPosse(confirma);
+  worker->CaixasSangria();
+  fake_.aoReceber = nullptr;
+  EXPECT_EQ(fake_.Chamadas("IncluirLancCC"), 1u);
+  int intactos = 0;
+  for (int caixa : {1, 2}) intactos += Marca(caixa) == "nenhuma" && Estado(caixa) == "1" ? 1 : 0;
+  EXPECT_EQ(intactos, 1) << "the till behind was marked by a holder without the queue";
+  EXPECT_EQ(Ocorrencias(Log(), "A fila de transmissão não está confirmada com este programa"), 1) << Log();
 }
 
 }  // namespace

@@ -199,6 +199,10 @@ void TEnviaSAIB::RunOnePass() {
     transacao.Commit();
   }
   for (const Pedido& pedido : pedidos) {
+    // A close asked for ends the pass after the order in hand; so does the
+    // queue passing to another uplinker (this one was stopped past the
+    // lease's bound), whose holder may have settled these orders meanwhile.
+    if (Terminated() || SemPosseNaPassagem()) break;
     bool enviado = false;
     try {
       enviado = EnviarPedido(pedido);

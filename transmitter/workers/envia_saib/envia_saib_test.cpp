@@ -22,6 +22,7 @@
 #include "platform/core/text_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/net/http_transfer.h"
 #include "platform/testing/espera_ate.h"
 #include "platform/testing/fake_server.h"
 #include "platform/testing/temp_dir.h"
@@ -616,6 +617,44 @@ TEST_F(EnviaSaibTest, IdleWaitRecountsTrimsMemoryWakesForANewSaleAndEndsAtTermin
   EXPECT_NE(log.find("#Esperar#"), std::string::npos);
   EXPECT_NE(log.find("#ContarCupons#"), std::string::npos);
   EXPECT_NE(log.find("Encerrando envio Saibweb..."), std::string::npos);
+}
+
+// Several users' uplinkers share the queue through a lease. A holder stopped
+// past its bound while sending (another took the queue meanwhile) ends the
+// pass it had begun once it runs again: the orders behind stay, untouched,
+// for the holder.
+class EnviaSaibPosseTest : public EnviaSaibTest {
+ protected:
+  void TearDown() override { platform::net::DefinirConfirmacaoAntesDoEnvio({}); }
+};
+
+TEST_F(EnviaSaibPosseTest, AHolderThatLostTheQueueMidPassLeavesTheOrdersBehindUntouched) {
+  Pedido(80, 1, 3, 0, 3, Chave(80), Chave(80) + "-nfe.xml", NotaXml(Chave(80)));
+  Pedido(81, 1, 3, 0, 3, Chave(81), Chave(81) + "-nfe.xml", NotaXml(Chave(81)));
+  Pedido(82, 1, 3, 0, 3, "", "antigo.xml", NotaXml(Chave(82)));
+  std::atomic<bool> perdida{false};
+  const auto confirma = [&] { return !perdida.load(); };
+  platform::net::DefinirConfirmacaoAntesDoEnvio(confirma);
+  aoReceber_ = [&](const std::string& caminho) {
+    if (caminho == kCupom) perdida = true;
+  };
+  auto worker = Worker();
+  worker->SetConfirmaPosse(confirma);
+  worker->RunOnePass();
+  EXPECT_EQ(servidor_.Requests().size(), 1u);
+  EXPECT_EQ(Status(81), 0);
+  EXPECT_EQ(Status(82), 0);
+  db::Connection outra = db_->Connect();
+  db::Transaction t(outra);
+  db::Statement s(t, "SELECT NTFI_CHAVE_ACESSO_NFE, NTFI_ARQUIVO_XML FROM NOTAS_FISCAIS WHERE NTFI_ID = 82");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.GetText(0).value_or(""), "") << "a holder without the queue repaired the note's row";
+  EXPECT_EQ(s.GetText(1).value_or(""), "antigo.xml");
+  t.Commit();
+  const std::string log = Log();
+  EXPECT_EQ(log.find("Nada foi enviado"), std::string::npos) << log;
+  EXPECT_NE(log.find("A fila de transmissão não está confirmada com este programa"), std::string::npos) << log;
 }
 
 }  // namespace

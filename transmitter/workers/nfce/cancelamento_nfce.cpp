@@ -83,6 +83,7 @@ constexpr char kRecusadoOQueFazer[] =
 }  // namespace
 
 void TEnviaNFCE::EnviarCancelamentos() {
+  IniciarPassagem();
   LerHoraServidor();
   GravarLogNfce("#AtualizaNotasCanceladas#");
   const std::vector<NotaFila> fila = LerFila(kFilaCancelamento, true, cancelamentos_.NotasRetidas() > 0);
@@ -98,6 +99,7 @@ void TEnviaNFCE::EnviarCancelamentos() {
   // owing its cancellation: the search says so now, not at its next time.
   if (cancelamentos_.NotasRetidas() < retidas) proximaBuscaVencidos_.reset();
   for (const NotaFila& nota : fila) {
+    if (PassagemEncerrada()) break;
     // A cancellation that failed waits, as a refused note does, while the
     // note and its justification stay the same.
     if (cancelamentos_.NotasRetidas() > 0 &&
@@ -220,6 +222,7 @@ void TEnviaNFCE::AtualizarCancelamentosVencidos() {
 
 void TEnviaNFCE::FalhaCancelamento(const NotaFila& nota, const std::string& motivo, const std::string& oQueFazer,
                                    const std::string& registro, bool recusada, std::string aviso) {
+  if (SemPosse()) return;
   if (aviso.empty()) {
     aviso = "A venda da NFC-e " + std::to_string(nota.numero) +
             " foi cancelada, mas a nota continua autorizada na SEFAZ: o cancelamento não foi feito.\nMotivo: " +

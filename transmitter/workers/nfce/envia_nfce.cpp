@@ -75,9 +75,18 @@ void TEnviaNFCE::Finalizar() {
 
 void TEnviaNFCE::RunOnePass() {
   ReabrirConexao();
+  IniciarPassagem();
+  emCiclo_ = true;
+  struct FimDoCiclo {
+    bool& emCiclo;
+    ~FimDoCiclo() { emCiclo = false; }
+  } fimDoCiclo{emCiclo_};
+  // A close asked for mid-cycle still lets each pass read its queue and
+  // settle what it holds; each ends before its next note. A lost queue ends
+  // the cycle.
   EnviarInutilizacoes();
-  EnviarNotas();
-  EnviarCancelamentos();
+  if (!SemPosse()) EnviarNotas();
+  if (!SemPosse()) EnviarCancelamentos();
   // Saved requests and replies: keep only the newest few.
   std::vector<std::filesystem::directory_entry> salvos;
   std::error_code ec;

@@ -191,6 +191,20 @@ class TEnviaNFCE : public ServiceWorker {
   void GravarContadoresNoDisco();
   void ReabrirConexao();
 
+  // ---- the pass's end ----
+  // Begins a pass: what ends it early is judged from here (a pass the cycle
+  // runs, from the cycle's start).
+  void IniciarPassagem();
+  // True once the pass must end before its next note, after saying why in
+  // the log, once: the queue is no longer this process's (or cannot be
+  // confirmed now), or the program's close was asked for after the pass
+  // began. A close asked before (during the wait) still lets the cycle run.
+  bool PassagemEncerrada();
+  // True, after saying so once, when the queue is no longer this process's:
+  // what failed is then nobody's business here, and nothing is written into
+  // the note (the holder has it, and may have settled it meanwhile).
+  bool SemPosse();
+
   // ---- send ----
   void EnviarNota(const NotaFila& nota);
   // What the key query made of a note the authority answered as a duplicate.
@@ -383,6 +397,12 @@ class TEnviaNFCE : public ServiceWorker {
   std::vector<CancelamentoVencido> vencidos_;
   std::optional<EsperaRecusas::Relogio::time_point> proximaBuscaVencidos_;
   std::function<EsperaRecusas::Relogio::time_point()> relogio_;
+  // The pass's end (IniciarPassagem): inside RunOnePass the cycle's start
+  // holds for all three passes.
+  bool emCiclo_ = false;
+  bool terminadoNoInicio_ = false;
+  bool posseRecusada_ = false;
+  bool encerramentoAvisado_ = false;
 };
 
 }  // namespace transmitter

@@ -35,6 +35,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "platform/net/http_transfer.h"
 #include "platform/testing/espera_ate.h"
 #include "platform/testing/other_user.h"
 #include "platform/testing/refused_address.h"
@@ -3612,6 +3613,123 @@ TEST_F(EsperaNfceTest, UnhandledErrorIsLoggedAndShownThenTheLoopGoesOn) {
   ASSERT_FALSE(dialogs_.Alertas().empty());
   EXPECT_EQ(dialogs_.Alertas()[0].mensagem.rfind("TEnviaNFCE->Erro não tratado!!!!\r", 0), 0u);
   EXPECT_NE(LerLog().find("TEnviaNFCE->Erro não tratado!!!!"), std::string::npos);
+}
+
+// ---- The pass's end -----------------------------------------------------------------
+
+// Several users' uplinkers share the queue through a lease. A holder whose
+// close is asked for mid-pass ends it after the note in hand, so the next one
+// takes the queue at once; a holder that lost the queue while it was stopped
+// ends the pass it had begun without writing into rows the new holder may
+// have settled meanwhile.
+class FimPassagemNfceTest : public EnvioMarcadoNfceTest {
+ protected:
+  void TearDown() override { platform::net::DefinirConfirmacaoAntesDoEnvio({}); }
+
+  int EnviosAoTodo(const std::string& servico = "NFeAutorizacao4") const {
+    int n = 0;
+    for (const auto& p : fake_.Pedidos()) n += p.servico == servico ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(FimPassagemNfceTest, ACloseAskedMidPassEndsItAfterTheNoteInHandAndTheRestStaysQueued) {
+  for (int i = 1; i <= 4; ++i) InserirNota({.id = 60 + i, .numero = 60 + i});
+  fake_.AoReceber([&](const std::string& servico) {
+    if (servico == "NFeAutorizacao4") worker_->Terminate();
+  });
+  worker_->EnviarNotas();
+  fake_.AoReceber({});
+  EXPECT_EQ(EnviosAoTodo(), 1) << LerLog();
+  int autorizadas = 0;
+  for (int i = 1; i <= 4; ++i) {
+    const Linha l = Ler(60 + i);
+    if (l.situacao == kSituacaoAutorizada) {
+      ++autorizadas;
+      continue;
+    }
+    EXPECT_EQ(l.situacao, kSituacaoAssinada);
+    EXPECT_TRUE(l.validacao.empty()) << "the note not reached says nothing: " << l.validacao;
+    EXPECT_EQ(Marcas(60 + i), 0);
+  }
+  EXPECT_EQ(autorizadas, 1) << "the note in hand ends as it would have";
+  EXPECT_EQ(Ocorrencias(LerLog(), "#encerrando#"), 1) << LerLog();
+
+  // A close asked for during the wait still lets that cycle run whole.
+  worker_->RunOnePass();
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(Ler(60 + i).situacao, kSituacaoAutorizada) << i;
+  EXPECT_EQ(EnviosAoTodo(), 4);
+}
+
+TEST_F(FimPassagemNfceTest, AHolderThatLostTheQueueMidPassWritesNothingIntoTheNotes) {
+  for (int i = 1; i <= 3; ++i) InserirNota({.id = 70 + i, .numero = 70 + i});
+  std::atomic<bool> perdida{false};
+  const auto confirma = [&] { return !perdida.load(); };
+  worker_->SetConfirmaPosse(confirma);
+  platform::net::DefinirConfirmacaoAntesDoEnvio(confirma);
+  const std::string registroDoNovo = "Nota transmitida com sucesso! (pelo uplinker que tomou a fila)";
+  // While the first note's request is in flight this holder is stopped past
+  // the bound: another takes the queue and settles every note.
+  fake_.AoReceber([&](const std::string& servico) {
+    if (servico != "NFeAutorizacao4" || perdida.exchange(true)) return;
+    platform::db::Connection outro = db_.Connect();
+    platform::db::Transaction t(outro);
+    t.Execute("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 3, NTFI_VALIDACAO = :LOG WHERE NTFI_ID BETWEEN 71 AND 73",
+              {{"LOG", registroDoNovo}});
+    t.Commit();
+  });
+  worker_->EnviarNotas();
+  fake_.AoReceber({});
+  EXPECT_EQ(EnviosAoTodo(), 1) << LerLog();
+  for (int i = 1; i <= 3; ++i) {
+    const Linha l = Ler(70 + i);
+    EXPECT_EQ(l.situacao, kSituacaoAutorizada);
+    EXPECT_EQ(l.validacao, registroDoNovo) << "note " << 70 + i << " written by a holder without the queue";
+  }
+  EXPECT_EQ(Marcas(72) + Marcas(73), 0) << "notes not reached were marked as sent";
+  EXPECT_EQ(Ocorrencias(LerLog(), "#fila_perdida#"), 1) << LerLog();
+  EXPECT_FALSE(fs::exists(fs::path(pasta_) / "AutorizacoesNaoGravadas") &&
+               !fs::is_empty(fs::path(pasta_) / "AutorizacoesNaoGravadas"))
+      << "an authorisation the new holder stored was kept to be stored again";
+}
+
+TEST_F(FimPassagemNfceTest, TheVoidingAndCancellationPassesOfAHolderThatLostTheQueueWriteNothingIntoTheNotes) {
+  std::atomic<bool> perdida{false};
+  const auto confirma = [&] { return !perdida.load(); };
+  worker_->SetConfirmaPosse(confirma);
+  platform::net::DefinirConfirmacaoAntesDoEnvio(confirma);
+  for (int i = 1; i <= 3; ++i) InserirNota({.id = 80 + i, .numero = 80 + i, .statusPedido = 4});
+  for (int i = 1; i <= 3; ++i) InserirNota({.id = 90 + i, .numero = 90 + i});
+  worker_->EnviarNotas();
+  std::map<int, std::string> registros;
+  for (int i = 1; i <= 3; ++i) {
+    ASSERT_EQ(Ler(90 + i).situacao, kSituacaoAutorizada);
+    registros[90 + i] = Ler(90 + i).validacao;
+    Executar("UPDATE PEDIDO_FAT SET PDFT_STATUS_ID = 4 WHERE PDFT_ID = :P", {{"P", (90 + i) * 10}});
+  }
+  struct Caso {
+    const char* servico;
+    std::function<void()> passagem;
+    int primeira;
+  };
+  const Caso casos[] = {{"NFeInutilizacao4", [&] { worker_->EnviarInutilizacoes(); }, 81},
+                        {"NFeRecepcaoEvento4", [&] { worker_->EnviarCancelamentos(); }, 91}};
+  int vezes = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.servico);
+    perdida = false;
+    fake_.AoReceber([&](const std::string& servico) {
+      if (servico == c.servico) perdida = true;
+    });
+    c.passagem();
+    fake_.AoReceber({});
+    EXPECT_EQ(EnviosAoTodo(c.servico), 1) << LerLog();
+    for (int id = c.primeira + 1; id <= c.primeira + 2; ++id) {
+      const Linha l = Ler(id);
+      EXPECT_EQ(l.validacao, registros[id]) << "note " << id << " written by a holder without the queue";
+    }
+    EXPECT_EQ(Ocorrencias(LerLog(), "#fila_perdida#"), ++vezes) << LerLog();
+  }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ constexpr int kDuplicidadeNFe = 204;
 }  // namespace
 
 void TEnviaNFCE::EnviarNotas() {
+  IniciarPassagem();
   gravador_.Conectar();
   CarregarGuardadas();
   LerHoraServidor();
@@ -54,6 +55,7 @@ void TEnviaNFCE::EnviarNotas() {
   recusas_.ManterSomente(naFila);
   AcrescentarRetidas(fila);
   for (const NotaFila& nota : fila) {
+    if (PassagemEncerrada()) break;
     const EsperaRecusas::Nota chave{nota.id, nota.empresa};
     if (const AutorizacoesRetidas::Retida* retida = retidas_.Achar(chave)) {
       // A document it could not read when the store failed is taken as the note's.
@@ -221,6 +223,12 @@ void TEnviaNFCE::EnviarNota(const NotaFila& nota) {
   } catch (const std::exception& e) {
     // What follows writes to the log and the database as the note before did.
     ConcluirGravacao();
+    // A request held back for want of the queue, or a failure met after
+    // losing it: the row is the new holder's now, and the pass ends.
+    if (SemPosse()) {
+      shared::NotaXmlStore::LimpaArquivo(caminho);
+      return;
+    }
     const std::string mensagem = e.what();
     // The authority answered something (a rejection, an authorisation that
     // does not check out): sending the same again only earns the same answer.
@@ -379,6 +387,10 @@ void TEnviaNFCE::ConcluirGravacao() { ContabilizarGravacao(gravador_.Aguardar())
 void TEnviaNFCE::ContabilizarGravacao(const std::optional<GravadorAutorizacao::Resultado>& r) {
   if (!r) return;
   const EsperaRecusas::Nota chave{r->id, r->empresa};
+  // A store that failed after the queue passed to another holder failed on
+  // its row: that holder settles the note (its record of the send leads it
+  // to the key query), and the note's log is not this process's to write.
+  if (!r->erro.empty() && SemPosse()) return;
   if (r->erro.empty()) {
     EsquecerRetida(chave, true);
     ContarSucesso("NFCE_SEFAZ_SUCESSO", "#sucesso_envio:", "NFCE_SEFAZ_AGUARDANDO", "#LogAguardando#", r->numero,

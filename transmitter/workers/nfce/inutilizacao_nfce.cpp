@@ -29,6 +29,7 @@ std::string OQueFazer(bool naoSaiu) {
 }  // namespace
 
 void TEnviaNFCE::EnviarInutilizacoes() {
+  IniciarPassagem();
   LerHoraServidor();
   CarregarGuardadas();
   GravarLogNfce("#AtualizaNotasInutilizacao#");
@@ -47,6 +48,7 @@ void TEnviaNFCE::EnviarInutilizacoes() {
   } aoSair{*this};
   int32_t anterior = -1;
   for (const NotaFila& nota : fila) {
+    if (PassagemEncerrada()) break;
     const EsperaRecusas::Nota chave{nota.id, nota.empresa};
     // Authorised already, its store pending: never voided; the send pass
     // stores it and the cancellation pass cancels it.
@@ -165,6 +167,7 @@ void TEnviaNFCE::InutilizarNota(const NotaFila& nota) {
 }
 
 void TEnviaNFCE::FalhaInutilizacao(const NotaFila& nota, const std::string& mensagem, Alcance alcance) {
+  if (SemPosse()) return;
   if (alcance == Alcance::kRespondida && (componente_->WebServices().Inutilizacao.cStat == kNumeroUtilizado ||
                                           mensagem.find("Um número da faixa já foi utilizado") != std::string::npos)) {
     NumeroJaUtilizado(nota, mensagem);
