@@ -6,34 +6,94 @@
 
 #include "platform/core/ascii_text.h"
 #include "platform/core/file_owner.h"
+#include "platform/db/error.h"
 #include "platform/db/statement.h"
-#include "platform/db/transaction.h"
 
 namespace updater::app {
 
+namespace {
+
+const std::string kTabela(kTabelaDaTrava);
+
+bool ExisteTabela(platform::db::Transaction& transaction) {
+  platform::db::Statement statement(transaction, "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N");
+  statement.Set("N", kTabela);
+  statement.Execute();
+  return statement.Fetch();
+}
+
+// The table and its row, each committed on its own: the row can be written
+// only once the table is. Two runs making them at once: one of them fails
+// and finds, on the next look, what the other made.
+void PreparaTrava(platform::db::Connection& connection) {
+  for (int tentativa = 0;; ++tentativa) {
+    try {
+      {
+        platform::db::Transaction transaction(connection);
+        if (!ExisteTabela(transaction)) {
+          transaction.ExecuteImmediate("CREATE TABLE " + kTabela + " (ID INTEGER NOT NULL)");
+          transaction.Commit();
+        }
+      }
+      // Inserted only when the table has no row; a row another run holds
+      // is read, not waited for.
+      platform::db::Transaction transaction(connection);
+      transaction.Execute("INSERT INTO " + kTabela + " (ID) SELECT 1 FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM " +
+                          kTabela + ")");
+      transaction.Commit();
+      return;
+    } catch (const platform::db::DbError&) {
+      if (tentativa == 2) throw;
+    }
+  }
+}
+
+}  // namespace
+
+bool EhTabelaDaTrava(std::string_view nome) { return platform::EqualsIgnoreCase(platform::TrimSpace(nome), kTabela); }
+
 MarcaDeAtualizacao::MarcaDeAtualizacao(platform::db::Connection connection, const std::string& quem)
-    : connection_(std::move(connection)) {
+    : connection_(std::move(connection)), quem_(quem) {
+  PreparaTrava(connection_);
+}
+
+std::optional<std::string> MarcaDeAtualizacao::AnteriorEmAndamento() {
+  if (trava_) return std::nullopt;
+  if (!TomaTrava()) return QuemTemATrava().value_or("");
   platform::db::Transaction transaction(connection_);
   platform::db::Statement statement(transaction,
                                     "SELECT RDB$SET_CONTEXT('USER_SESSION', '" + std::string(kMarcaDeAtualizacao) +
                                         "', CAST(:Q AS VARCHAR(255))) FROM RDB$DATABASE");
-  statement.Set("Q", quem);
+  statement.Set("Q", quem_);
   statement.Execute();
   // The variable is set as the row is fetched.
   statement.Fetch();
   transaction.Commit();
+  return std::nullopt;
 }
 
-std::optional<std::string> MarcaDeAtualizacao::AnteriorEmAndamento() {
+bool MarcaDeAtualizacao::TomaTrava() {
+  // No wait: the run that holds the row holds it until it ends, and this
+  // one says whom it waits for before it waits.
+  platform::db::Transaction transaction(connection_, {.wait = false});
+  try {
+    transaction.Execute("UPDATE " + kTabela + " SET ID = 1");
+  } catch (const platform::db::DbError& e) {
+    if (e.Kind() != platform::db::ErrorKind::kUpdateConflict) throw;
+    return false;
+  }
+  trava_.emplace(std::move(transaction));
+  return true;
+}
+
+std::optional<std::string> MarcaDeAtualizacao::QuemTemATrava() {
   // A transaction of its own each time: the monitoring tables are read once
-  // per transaction. An earlier attachment has the lower id; of two runs
-  // started at once, the later one waits and the earlier one goes on.
+  // per transaction.
   platform::db::Transaction transaction(connection_);
   platform::db::Statement statement(
       transaction,
       "SELECT FIRST 1 V.MON$VARIABLE_VALUE FROM MON$CONTEXT_VARIABLES V "
-      "WHERE V.MON$VARIABLE_NAME = :N AND V.MON$ATTACHMENT_ID < CURRENT_CONNECTION "
-      "ORDER BY V.MON$ATTACHMENT_ID");
+      "WHERE V.MON$VARIABLE_NAME = :N AND V.MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
   statement.Set("N", std::string(kMarcaDeAtualizacao));
   statement.Execute();
   if (!statement.Fetch()) return std::nullopt;

@@ -162,10 +162,10 @@ void UpdateProcedure::SetUpComponents() {
     extractor->OnProgressUpdate = progress;
     extractor->OnLogNextLine = logOnly;
     extractor->OnErrorMessage = logOnly;
-    // The record of owed rows is the update's own, not the shop's structure:
+    // The record of owed rows and the lock's table are the update's own, not the shop's structure:
     // neither compared, nor dropped, nor taken for a difference afterwards.
     extractor->OnAcceptObj = [](const void*, const std::string& name, TDbObject kind, bool& accept) {
-      if (kind == dboTable && EhTabelaDoRegistro(name)) accept = false;
+      if (kind == dboTable && (EhTabelaDoRegistro(name) || EhTabelaDaTrava(name))) accept = false;
     };
   }
   if (extractMaster_) {
@@ -411,7 +411,8 @@ void UpdateProcedure::WaitForEarlierRun() {
     marca_.emplace(std::move(local), DescricaoDestaExecucao());
     bool avisado = false;
     while (const std::optional<std::string> anterior = marca_->AnteriorEmAndamento()) {
-      if (!avisado) {
+      // An empty name: the holder has the lock and marks itself in a moment.
+      if (!avisado && !anterior->empty()) {
         Log("Outra atualização deste banco de dados está em andamento (" + *anterior +
                 "); esta começa quando ela terminar...",
             true);
