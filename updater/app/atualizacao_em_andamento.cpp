@@ -11,51 +11,8 @@
 
 namespace updater::app {
 
-namespace {
-
-const std::string kTabela(kTabelaDaTrava);
-
-bool ExisteTabela(platform::db::Transaction& transaction) {
-  platform::db::Statement statement(transaction, "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N");
-  statement.Set("N", kTabela);
-  statement.Execute();
-  return statement.Fetch();
-}
-
-// The table and its row, each committed on its own: the row can be written
-// only once the table is. Two runs making them at once: one of them fails
-// and finds, on the next look, what the other made.
-void PreparaTrava(platform::db::Connection& connection) {
-  for (int tentativa = 0;; ++tentativa) {
-    try {
-      {
-        platform::db::Transaction transaction(connection);
-        if (!ExisteTabela(transaction)) {
-          transaction.ExecuteImmediate("CREATE TABLE " + kTabela + " (ID INTEGER NOT NULL)");
-          transaction.Commit();
-        }
-      }
-      // Inserted only when the table has no row; a row another run holds
-      // is read, not waited for.
-      platform::db::Transaction transaction(connection);
-      transaction.Execute("INSERT INTO " + kTabela + " (ID) SELECT 1 FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM " +
-                          kTabela + ")");
-      transaction.Commit();
-      return;
-    } catch (const platform::db::DbError&) {
-      if (tentativa == 2) throw;
-    }
-  }
-}
-
-}  // namespace
-
-bool EhTabelaDaTrava(std::string_view nome) { return platform::EqualsIgnoreCase(platform::TrimSpace(nome), kTabela); }
-
 MarcaDeAtualizacao::MarcaDeAtualizacao(platform::db::Connection connection, const std::string& quem)
-    : connection_(std::move(connection)), quem_(quem) {
-  PreparaTrava(connection_);
-}
+    : connection_(std::move(connection)), quem_(quem) {}
 
 std::optional<std::string> MarcaDeAtualizacao::AnteriorEmAndamento() {
   if (trava_) return std::nullopt;
@@ -73,14 +30,17 @@ std::optional<std::string> MarcaDeAtualizacao::AnteriorEmAndamento() {
 }
 
 bool MarcaDeAtualizacao::TomaTrava() {
-  // No wait: the run that holds the row holds it until it ends, and this
-  // one says whom it waits for before it waits.
+  // No wait: the run that holds the name holds it until it ends, and this
+  // one says whom it waits for before it waits. The engine refuses the name
+  // held by another open transaction as a duplicate key.
   platform::db::Transaction transaction(connection_, {.wait = false});
   try {
-    transaction.Execute("UPDATE " + kTabela + " SET ID = 1");
+    transaction.ExecuteImmediate("CREATE SEQUENCE " + std::string(kNomeDaTrava));
   } catch (const platform::db::DbError& e) {
-    if (e.Kind() != platform::db::ErrorKind::kUpdateConflict) throw;
-    return false;
+    if (e.Kind() == platform::db::ErrorKind::kConstraintViolation ||
+        e.Kind() == platform::db::ErrorKind::kUpdateConflict)
+      return false;
+    throw;
   }
   trava_.emplace(std::move(transaction));
   return true;

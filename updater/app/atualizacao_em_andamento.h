@@ -2,19 +2,22 @@
 // one database (two users, two workstations of a server) would each compare
 // the database the other is writing and collide in their scripts, one of
 // them ending in an error to send to support. A run takes a lock before it
-// updates: the one row of a small table of the update's own, updated in a
-// transaction held open for as long as the run lives. The engine lets one
-// transaction hold it; the other run's attempt fails at once, and that run
-// waits and tries again, so the later run finds the database updated. Which
-// attachment holds the lock is not something the engine tells, so the
-// holder also marks its attachment (a session variable, which the
-// database's monitoring tables show to the other attachments of the same
-// user and to its administrators): the waiting run names who it waits for.
+// updates: it creates a sequence of a reserved name in a transaction it
+// keeps open, and never commits, for as long as it lives (a sequence, not a
+// table: a table takes a table id, which the update's own tables need). The engine lets one
+// transaction hold that name: another run's attempt is refused at once, and
+// that run waits and tries again, so the later run finds the database
+// updated. Nothing is ever committed, so the database, its backup and the
+// comparison never see the sequence, and a run that dies lets the lock go with
+// its attachment. Which attachment holds the lock is not something the
+// engine tells, so the holder also marks its attachment (a session variable,
+// which the database's monitoring tables show to the other attachments of
+// the same user and to its administrators): the waiting run names who it
+// waits for.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -25,18 +28,13 @@ namespace updater::app {
 // lock; its value says who runs.
 inline constexpr char kMarcaDeAtualizacao[] = "DBUPGRADER_EM_ANDAMENTO";
 
-// The table of the lock's row. It is the update's own: made when missing,
-// and left out of the comparison as the record of owed rows is.
-inline constexpr std::string_view kTabelaDaTrava = "DBUPGRADER_EXECUCAO";
-
-// True for the lock's table (without regard to case).
-bool EhTabelaDaTrava(std::string_view nome);
+// The sequence name the lock reserves; no sequence of this name is ever committed.
+inline constexpr char kNomeDaTrava[] = "DBUPGRADER_EXECUCAO";
 
 class MarcaDeAtualizacao {
  public:
-  // Keeps `connection` open for as long as this object lives, `quem` for
-  // its mark, and makes the lock's table and row when they are missing.
-  // Throws platform::db::DbError.
+  // Keeps `connection` open for as long as this object lives, and `quem`
+  // for its mark. The lock goes with this object.
   MarcaDeAtualizacao(platform::db::Connection connection, const std::string& quem);
 
   // Tries to take the lock. nullopt when this run holds it (from now until
@@ -50,7 +48,7 @@ class MarcaDeAtualizacao {
 
   platform::db::Connection connection_;
   std::string quem_;
-  // Declared after the connection: it ends (rolls back) before it closes.
+  // Declared after the connection: it rolls back before it closes.
   std::optional<platform::db::Transaction> trava_;
 };
 

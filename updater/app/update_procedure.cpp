@@ -162,10 +162,10 @@ void UpdateProcedure::SetUpComponents() {
     extractor->OnProgressUpdate = progress;
     extractor->OnLogNextLine = logOnly;
     extractor->OnErrorMessage = logOnly;
-    // The record of owed rows and the lock's table are the update's own, not the shop's structure:
+    // The record of owed rows is the update's own, not the shop's structure:
     // neither compared, nor dropped, nor taken for a difference afterwards.
     extractor->OnAcceptObj = [](const void*, const std::string& name, TDbObject kind, bool& accept) {
-      if (kind == dboTable && (EhTabelaDoRegistro(name) || EhTabelaDaTrava(name))) accept = false;
+      if (kind == dboTable && EhTabelaDoRegistro(name)) accept = false;
     };
   }
   if (extractMaster_) {
