@@ -218,8 +218,10 @@ void TFuncoes::SetGenerator(std::string_view nome, int64_t valor) {
   ddl.Commit();
 }
 
-int32_t TFuncoes::BuscaProximoNumeroNotaFiscal(int modelo) {
-  return static_cast<int32_t>(ObterSequenciaId(modelo != 0 ? "NFCE" : "NFE", std::to_string(Emp_ID())));
+int32_t TFuncoes::BuscaProximoNumeroNotaFiscal(int modelo) { return SaltaNumeroNotaFiscal(modelo, 1); }
+
+int32_t TFuncoes::SaltaNumeroNotaFiscal(int modelo, int64_t passo) {
+  return static_cast<int32_t>(AvancaSequenciaId(modelo != 0 ? "NFCE" : "NFE", std::to_string(Emp_ID()), passo));
 }
 
 // ---- Rights ------------------------------------------------------------------------------

@@ -129,6 +129,9 @@ class TFuncoes : public shared::TFuncoes {
   // adjust). Throws
   // std::runtime_error with the engine's text when no number could be drawn.
   int32_t BuscaProximoNumeroNotaFiscal(int modelo);
+  // BuscaProximoNumeroNotaFiscal moving the generator `passo` numbers at once
+  // (1 is the next number). Throws as it does.
+  int32_t SaltaNumeroNotaFiscal(int modelo, int64_t passo);
 
   // ---- Rights -------------------------------------------------------------------
   // True when the current user holds routine/right `permissao` in the current

@@ -345,7 +345,7 @@ TdmNfe::Gravacao TdmNfe::GravaSeNaoFinalizada() {
   return resultado;
 }
 
-std::optional<int32_t> TdmNfe::NumeraParaEnvio(const std::function<int32_t()>& sorteia) {
+std::optional<int32_t> TdmNfe::NumeraParaEnvio(const std::function<int32_t(int64_t passo)>& sorteia) {
   const platform::db::Value id = cdsNotaFiscal.Get(notaAtual_, "NTFI_ID");
   const platform::db::Value empresa = cdsNotaFiscal.Get(notaAtual_, "NTFI_EMPR_ID");
   std::optional<int32_t> numero;
@@ -363,13 +363,15 @@ std::optional<int32_t> TdmNfe::NumeraParaEnvio(const std::function<int32_t()>& s
     const int64_t gravado = s.GetInt(0).value_or(0);
     const int situacao = s.GetInt(1).value_or(0);
     if (gravado != -1 || situacao == 3 || situacao == 4) return std::nullopt;
-    numero = sorteia();
-    // A number voided at the authority can never be used: the next one is
-    // drawn instead (a range voided ahead of the counter is passed over).
+    numero = sorteia(1);
+    // A number voided at the authority can never be used: the counter jumps
+    // past a voided range in one step, however wide (a range voided ahead of
+    // the counter, even a mistyped one, costs one draw, not one per number).
+    // A note without a type is an NF-e, as everywhere else.
     const platform::db::Value& tipo = cdsNotaFiscal.Get(notaAtual_, "NTFI_TIPO_NFE");
     const platform::db::Value& serie = cdsNotaFiscal.Get(notaAtual_, "NTFI_SERIE_NOTA");
-    if (!tipo.IsNull() && !serie.IsNull()) {
-      const int64_t modelo = tipo.AsInteger() == 0 ? 55 : 65;
+    if (!serie.IsNull()) {
+      const int64_t modelo = tipo.IsNull() || tipo.AsInteger() == 0 ? 55 : 65;
       while (true) {
         Statement v(t,
                     "SELECT MAX(INUT_NUMERO_FINAL) FROM INUTILIZACAO_NFE WHERE INUT_EMPR_ID = :EMPR "
@@ -382,7 +384,9 @@ std::optional<int32_t> TdmNfe::NumeraParaEnvio(const std::function<int32_t()>& s
         v.Execute();
         if (!v.Fetch() || !v.GetInt(0)) break;
         const int64_t fim = *v.GetInt(0);
-        while (*numero <= fim) numero = sorteia();
+        // The counter stands at the number just drawn, or beyond it when
+        // another workstation drew meanwhile: either way this lands past `fim`.
+        if (*numero <= fim) numero = sorteia(fim - *numero + 1);
       }
     }
     t.Execute("UPDATE NOTAS_FISCAIS SET NTFI_NUMERO_NOTA = :NUMERO WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",

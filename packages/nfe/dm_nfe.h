@@ -132,11 +132,14 @@ class TdmNfe {
   // Numbers the current note (still without a number) for sending, taking it
   // for this workstation: under a row lock, in a transaction committed at
   // once, the stored note must still have no number and not be authorised or
-  // cancelled; only then is the number drawn (`sorteia`) and stored. Returns
+  // cancelled; only then is the number drawn and stored. `sorteia(passo)`
+  // moves the note's counter `passo` numbers at once and returns where it
+  // stands (1 draws the next number); a note without a type draws and is
+  // checked as an NF-e. Returns
   // the number, or nothing when another workstation holds or numbered the note
   // meanwhile: then nothing was drawn and the row is left as it was. On success
   // the row is reloaded, so later stores see the number as already stored.
-  std::optional<int32_t> NumeraParaEnvio(const std::function<int32_t()>& sorteia);
+  std::optional<int32_t> NumeraParaEnvio(const std::function<int32_t(int64_t passo)>& sorteia);
   // NTFI_SITUACAO_NFE of the current note as stored now; -1 when it is gone.
   int SituacaoGravada();
   // Posts the current note and stores its pending changes in `t`, all or

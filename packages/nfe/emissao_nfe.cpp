@@ -124,8 +124,9 @@ std::vector<int32_t> EmissaoNfe::EnviarSelecionadas(const std::vector<size_t>& m
           continue;
         }
         if (Inteiro("NTFI_NUMERO_NOTA", 0) == -1) {
-          const std::optional<int32_t> numero =
-              dm_.NumeraParaEnvio([&] { return f.BuscaProximoNumeroNotaFiscal(tipo); });
+          // A note without a type (-1) is an NF-e: it draws from the NF-e counter.
+          const std::optional<int32_t> numero = dm_.NumeraParaEnvio(
+              [&](int64_t passo) { return f.SaltaNumeroNotaFiscal(tipo == 1 ? 1 : 0, passo); });
           if (!numero) {
             // Another workstation took the note first: it sends it; this one
             // sends nothing and keeps its hands off the row.

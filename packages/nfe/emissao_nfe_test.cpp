@@ -214,6 +214,40 @@ TEST_F(NumeroInutilizadoTest, TheSendPassNeverNumbersANoteWithAVoidedNumber) {
   EXPECT_EQ(Le(960).situacao, 3) << Le(960).log << Alertas();
 }
 
+// A note without a type is an NF-e: it draws from the NF-e counter and past
+// the numbers voided for model 55. Before, its check was skipped.
+TEST_F(NumeroInutilizadoTest, ANoteWithoutATypeDrawsPastTheNumbersVoidedForNFe) {
+  NotaNFe(950);
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_TIPO_NFE = NULL WHERE NTFI_ID = 950");
+  host_.Funcoes().SetGenerator("GEN_NFE_1", 700);
+  host_.Funcoes().SetGenerator("GEN_NFCE_1", 700);
+  Inutiliza(55, 1, 701, 702);
+  Lista();
+  emissao_->EnviarSelecionadas({0});
+  EXPECT_EQ(Le(950).numero, 703) << Le(950).log << Alertas();
+  EXPECT_EQ(platform::db::testing::Conta(host_.Conexao(), "SELECT GEN_ID(GEN_NFE_1, 0) FROM RDB$DATABASE"), 703);
+}
+
+// A wide range voided ahead of the counter (a mistyped end, say) costs one
+// draw per range, not one per number: the counter jumps past it at once.
+TEST_F(NumeroInutilizadoTest, AWideVoidedRangeIsPassedInOneStepOfTheCounter) {
+  NotaNFe(950);
+  host_.Funcoes().SetGenerator("GEN_NFE_1", 700);
+  Inutiliza(55, 1, 701, 999999);
+  Inutiliza(55, 1, 1000000, 1000001);  // right after it: a second step
+  Lista();
+  dm_->SetNotaAtual(0);
+  std::vector<int64_t> passos;
+  const std::optional<int32_t> numero = dm_->NumeraParaEnvio([&](int64_t passo) {
+    passos.push_back(passo);
+    return host_.Funcoes().SaltaNumeroNotaFiscal(0, passo);
+  });
+  EXPECT_EQ(numero, 1000002);
+  EXPECT_EQ(passos, (std::vector<int64_t>{1, 999999 - 701 + 1, 1000001 - 1000000 + 1}));
+  EXPECT_EQ(Le(950).numero, 1000002);
+  EXPECT_EQ(platform::db::testing::Conta(host_.Conexao(), "SELECT GEN_ID(GEN_NFE_1, 0) FROM RDB$DATABASE"), 1000002);
+}
+
 // Two workstations on one database, each with its own attachment and list.
 class EnvioConcorrenteTest : public EmissaoNfeTest {
  protected:

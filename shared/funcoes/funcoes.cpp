@@ -246,7 +246,7 @@ std::string TFuncoes::ObterSequencia(std::string_view nome, std::string_view suf
   }
 }
 
-std::string TFuncoes::ProximoValorSequencia(std::string_view nome, std::string_view sufixo) {
+std::string TFuncoes::ProximoValorSequencia(std::string_view nome, std::string_view sufixo, int64_t passo) {
   const std::string generator = "GEN_" + platform::ToUpper(nome) + "_" + std::string(sufixo);
   {
     if (!IsGeneratorName(generator)) {
@@ -284,7 +284,7 @@ std::string TFuncoes::ProximoValorSequencia(std::string_view nome, std::string_v
     }
     std::string valor;
     InTransaction([&](platform::db::Transaction& t) {
-      platform::db::Statement s(t, "SELECT GEN_ID(" + generator + ",1) FROM RDB$DATABASE");
+      platform::db::Statement s(t, "SELECT GEN_ID(" + generator + "," + std::to_string(passo) + ") FROM RDB$DATABASE");
       s.Execute();
       if (s.Fetch()) valor = s.GetText(0).value_or("");
     });
@@ -294,7 +294,12 @@ std::string TFuncoes::ProximoValorSequencia(std::string_view nome, std::string_v
 }
 
 int64_t TFuncoes::ObterSequenciaId(std::string_view nome, std::string_view sufixo) {
-  const std::string valor = ProximoValorSequencia(nome, sufixo);
+  return AvancaSequenciaId(nome, sufixo, 1);
+}
+
+int64_t TFuncoes::AvancaSequenciaId(std::string_view nome, std::string_view sufixo, int64_t passo) {
+  if (passo < 1) throw std::invalid_argument("Passo de sequência inválido: " + std::to_string(passo));
+  const std::string valor = ProximoValorSequencia(nome, sufixo, passo);
   size_t usado = 0;
   int64_t id = std::stoll(valor, &usado);
   if (usado != valor.size()) throw std::runtime_error("Valor de sequência inválido: " + valor);

@@ -170,6 +170,9 @@ class TFuncoes {
   // a number. Throws std::runtime_error with the engine's text (nothing is
   // shown) when no value could be drawn.
   int64_t ObterSequenciaId(std::string_view nome, std::string_view sufixo);
+  // ObterSequenciaId moving the generator `passo` (>= 1) values at once: one
+  // atomic step past numbers that must not be drawn, however many they are.
+  int64_t AvancaSequenciaId(std::string_view nome, std::string_view sufixo, int64_t passo);
   // True when the generator "GEN_" + nome + "_" + Emp_ID exists (nome as given).
   bool GeneratorExiste(std::string_view nome);
   // ObterSequencia of "NFCE_LOTE" (modelo != 0) or "NFE_LOTE" with Emp_ID.
@@ -228,7 +231,7 @@ class TFuncoes {
                  std::string& erro, std::string_view separador, bool& anyRow);
   void Registra(std::string texto);
   // ObterSequencia's steps; throws on failure.
-  std::string ProximoValorSequencia(std::string_view nome, std::string_view sufixo);
+  std::string ProximoValorSequencia(std::string_view nome, std::string_view sufixo, int64_t passo = 1);
 
   platform::Dialogs* dialogs_;
   const platform::LogWriter* log_;

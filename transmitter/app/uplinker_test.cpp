@@ -61,6 +61,7 @@
 #include "transmitter/app/fabricas_rest.h"
 #include "transmitter/app/fabricas_workers.h"
 #include "transmitter/ui/flog.h"
+#include "transmitter/ui/fremocao_fila.h"
 #include "transmitter/ui/fprincipal.h"
 #include "transmitter/workers/nfce/autorizacao_guardada.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
@@ -1475,6 +1476,38 @@ TEST_F(UplinkerTest, QueueRuleEditorShowsAndOverwritesTheRuleFile) {
   EXPECT_EQ(LerRegrasFilaDoBanco(*aberta_), std::optional<std::string>(""));
   // The user's own file is left as it was.
   EXPECT_EQ(platform::ReadTextFile(regras), std::optional<std::string>("[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 999\r\n"));
+  Executar("DELETE FROM UPLINKER_REGRAS_FILA");
+}
+
+// Rules saved elsewhere (another user's editor) after the window read them:
+// "Salvar" stores nothing, says so and what to do, and the window stays open
+// with the text typed. Before, it overwrote the other save unseen.
+TEST_F(UplinkerTest, QueueRuleEditorRefusesToOverwriteRulesSavedElsewhereSinceItOpened) {
+  Executar("DELETE FROM UPLINKER_REGRAS_FILA");
+  GravarRegrasFilaNoBanco(*aberta_, "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 100\r\n", "teste");
+  bool aberta = false;
+  QString memoDepois;
+  Rodar({}, [&](TFPrincipal& janela) {
+    janela.ExecutarMenu("lblRemocaoFila");
+    QWidget* editor = janela.FormFilho();
+    if (editor == nullptr) return janela.close(), void();
+    // Another user's editor saves meanwhile.
+    GravarRegrasFilaNoBanco(*aberta_, "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 539\r\n", "outro editor");
+    auto* memo = editor->findChild<QPlainTextEdit*>("memRemocaoFila");
+    memo->setPlainText("[RETIRAR_FILA_SUCESSO]\nSUCESSO1=Duplicidade de NF-e");
+    editor->findChild<QPushButton*>("Button5")->click();
+    QCoreApplication::processEvents();
+    aberta = janela.FormFilho() == editor;
+    memoDepois = memo->toPlainText();
+    janela.close();
+  });
+  EXPECT_EQ(LerRegrasFilaDoBanco(*aberta_),
+            std::optional<std::string>("[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 539\r\n"));
+  EXPECT_TRUE(aberta);
+  EXPECT_EQ(memoDepois, "[RETIRAR_FILA_SUCESSO]\nSUCESSO1=Duplicidade de NF-e");
+  bool avisou = false;
+  for (const auto& a : dialogs_.Alertas()) avisou = avisou || a.mensagem == kRegrasAlteradasEmOutraJanela;
+  EXPECT_TRUE(avisou);
   Executar("DELETE FROM UPLINKER_REGRAS_FILA");
 }
 

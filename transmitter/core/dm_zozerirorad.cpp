@@ -268,6 +268,14 @@ void TDmZozerirorad::GravarRegrasFila(std::string_view texto) {
   GravarRegrasFilaNoBanco(dbVarejon_, texto, "editor: " + CaminhoRegrasFila().string());
 }
 
+RegrasFilaEmEdicao TDmZozerirorad::LerRegrasFilaParaEdicao() {
+  return transmitter::LerRegrasFilaParaEdicao(dbVarejon_, CaminhoRegrasFila());
+}
+
+bool TDmZozerirorad::GravarRegrasFila(std::string_view texto, const RegrasFilaEmEdicao& lidas) {
+  return GravarRegrasFilaSeNaoMudaram(dbVarejon_, texto, "editor: " + CaminhoRegrasFila().string(), lidas.doBanco);
+}
+
 void TDmZozerirorad::ApagarArquivo(const std::filesystem::path& arquivo) {
   (void)platform::RemoverArquivoSemLinks(arquivo);
 }

@@ -191,6 +191,12 @@ class TDmZozerirorad {
   // Stores `texto` as it stands as the queue rules of every holder, in the
   // database (the run-time ini is left as it is). Throws DbError.
   void GravarRegrasFila(std::string_view texto);
+  // The editor's pair: what it shows and what the database held as it read
+  // it; the save stores `texto` only while the database still holds
+  // `lidas.doBanco`, false (nothing written) when another editor saved since.
+  // Throws DbError.
+  RegrasFilaEmEdicao LerRegrasFilaParaEdicao();
+  bool GravarRegrasFila(std::string_view texto, const RegrasFilaEmEdicao& lidas);
   // Deletes a file; no effect when missing.
   static void ApagarArquivo(const std::filesystem::path& arquivo);
 

@@ -209,6 +209,47 @@ TEST_F(TDmZozeriroradTest, QueueRulesAreReadAndSavedInTheDatabase) {
   t.Commit();
 }
 
+// Two editors open at once (two users' uplinkers): the later "Salvar" does
+// not overwrite unseen what the other saved after it read the rules; it
+// stores nothing and says so. Before, the last save silently won.
+TEST_F(TDmZozeriroradTest, ASaveOverRulesSavedElsewhereSinceTheyWereReadIsRefused) {
+  EscreverIni(banco_->File().string());
+  auto primeiro = Criar();
+  auto segundo = Criar();
+  ASSERT_TRUE(primeiro->Conectado()) << primeiro->ErroConexao();
+  ASSERT_TRUE(segundo->Conectado()) << segundo->ErroConexao();
+  const auto banco = [&] { return LerRegrasFilaDoBanco(primeiro->dbVarejon()); };
+  const struct {
+    const char* nome;
+    std::optional<std::string> antes;  // nothing: no rules stored yet
+  } casos[] = {
+      {"rules already stored", "[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 100\r\n"},
+      {"no rules stored yet", std::nullopt},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    {
+      platform::db::Transaction t(primeiro->dbVarejon());
+      t.Execute("DELETE FROM UPLINKER_REGRAS_FILA");
+      t.Commit();
+    }
+    if (caso.antes) GravarRegrasFilaNoBanco(primeiro->dbVarejon(), *caso.antes, "teste");
+    const RegrasFilaEmEdicao lidasA = primeiro->LerRegrasFilaParaEdicao();
+    const RegrasFilaEmEdicao lidasB = segundo->LerRegrasFilaParaEdicao();
+    EXPECT_EQ(lidasA.doBanco, caso.antes);
+    EXPECT_TRUE(segundo->GravarRegrasFila("[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 539\r\n", lidasB));
+    EXPECT_FALSE(primeiro->GravarRegrasFila("[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 999\r\n", lidasA));
+    EXPECT_EQ(banco(), std::optional<std::string>("[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 539\r\n"));
+    // Read again, the first editor saves over what it now saw.
+    EXPECT_TRUE(primeiro->GravarRegrasFila("[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 999\r\n",
+                                           primeiro->LerRegrasFilaParaEdicao()));
+    EXPECT_EQ(banco(), std::optional<std::string>("[RETIRAR_FILA_ERRO]\r\nERRO1=Rejeicao 999\r\n"));
+  }
+  platform::db::Transaction t(primeiro->dbVarejon());
+  t.Execute("DELETE FROM UPLINKER_REGRAS_FILA");
+  t.Commit();
+}
+
 TEST_F(TDmZozeriroradTest, StartWithTheSessionRunsTheProgramMinimized) {
   auto dm = Criar();
   EXPECT_FALSE(dm->IniciaComWindows());

@@ -21,7 +21,8 @@ TFRemocaoFila::TFRemocaoFila(TDmZozerirorad& dm, QWidget* parent)
 void TFRemocaoFila::FormShow() {
   Protegido(dm_, [this] {
     // The rules every holder applies; the window writes nothing until "Salvar".
-    memRemocaoFila->setPlainText(QString::fromStdString(dm_.LerRegrasFila()));
+    lidas_ = dm_.LerRegrasFilaParaEdicao();
+    memRemocaoFila->setPlainText(QString::fromStdString(lidas_.texto));
   });
 }
 
@@ -31,7 +32,13 @@ void TFRemocaoFila::Button5Click() {
   if (!texto.isEmpty() && !texto.endsWith('\n')) texto += '\n';
   texto.replace("\n", "\r\n");
   try {
-    dm_.GravarRegrasFila(texto.toStdString());
+    if (!dm_.GravarRegrasFila(texto.toStdString(), lidas_)) {
+      // The window stays open with the text typed: the user may copy it
+      // before reopening.
+      if (platform::Dialogs* dialogs = dm_.Dialogs())
+        dialogs->Alerta(kRegrasAlteradasEmOutraJanela, platform::kAlertaAviso, false);
+      return;
+    }
   } catch (const std::exception& e) {
     // The window stays open with the text typed, and the user hears why.
     ApplicationEvents1Exception(dm_, e.what());

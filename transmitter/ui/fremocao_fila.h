@@ -19,6 +19,12 @@ inline constexpr char kOndeCorrigirRegras[] =
     "Elas ficam no banco de dados, valendo para todos os usuários: confira a conexão com o banco (e se o "
     "dbupgrader já foi executado nesta versão) e salve de novo.";
 
+// What "Salvar" says when the rules were saved elsewhere after this window read them.
+inline constexpr char kRegrasAlteradasEmOutraJanela[] =
+    "As regras de remoção da fila foram alteradas no banco de dados (em outra janela ou por outro uplinker) "
+    "depois que esta janela as leu; nada foi gravado, para não desfazer aquela alteração. Feche esta janela e "
+    "abra-a de novo para ver as regras em vigor e refazer nelas a sua alteração.";
+
 class TFRemocaoFila : public JanelaEmbutida {
  public:
   TFRemocaoFila(TDmZozerirorad& dm, QWidget* parent);
@@ -30,6 +36,9 @@ class TFRemocaoFila : public JanelaEmbutida {
   void Button5Click();
 
   TDmZozerirorad& dm_;
+  // What the window showed as it opened: the save is refused when the
+  // database no longer holds it.
+  RegrasFilaEmEdicao lidas_;
   QPlainTextEdit* memRemocaoFila;
   QPushButton* Button5;
 };

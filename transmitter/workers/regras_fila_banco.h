@@ -24,6 +24,12 @@ inline constexpr char kRegrasFilaImportadas[] =
 inline constexpr char kRegrasFilaNaoLidas[] =
     "Regras de remoção da fila não lidas do banco de dados; a nota continua na fila: ";
 
+// Once per start of a holder whose run-time uplinker.ini has rules other than
+// the database's (followed by the file's path): the file's are not applied.
+inline constexpr char kRegrasFilaArquivoIgnorado[] =
+    "Regras de remoção da fila: valem as do banco de dados, para todos os usuários; as deste arquivo são "
+    "diferentes e não são aplicadas (para mudar as regras, use a janela GERENCIAMENTO FILA NFC-E): ";
+
 // The rules' text in the database; nothing when no row was stored yet.
 // Throws DbError when the table cannot be read.
 std::optional<std::string> LerRegrasFilaDoBanco(const platform::db::Connection& conexao);
@@ -34,10 +40,20 @@ std::optional<std::string> LerRegrasFilaDoBanco(const platform::db::Connection& 
 void GravarRegrasFilaNoBanco(const platform::db::Connection& conexao, std::string_view texto,
                              std::string_view origem);
 
+// Stores `texto` as GravarRegrasFilaNoBanco does, but only while the
+// database still holds `lidas` (nothing: no row), the rules an editor showed:
+// a save of another editor since then is not overwritten unseen. False, with
+// nothing written, when they changed. Throws DbError.
+bool GravarRegrasFilaSeNaoMudaram(const platform::db::Connection& conexao, std::string_view texto,
+                                  std::string_view origem, const std::optional<std::string>& lidas);
+
 struct RegrasFilaEmVigor {
   std::string texto;
   // True when this call stored the ini's rules in the database.
   bool importadas = false;
+  // True when the database's rules apply and the ini has rules that differ
+  // from them (the same rules written otherwise do not count).
+  bool arquivoDiferente = false;
 };
 
 // The rules to apply: the database's; with no row yet, the rules of `ini`
@@ -50,5 +66,14 @@ RegrasFilaEmVigor LerRegrasFilaEmVigor(const platform::db::Connection& conexao, 
 // What the queue-rule editor shows: the database's rules, or with no row
 // yet the file's that the next holder would import. Writes nothing.
 std::string RegrasFilaParaEditar(const platform::db::Connection& conexao, const std::filesystem::path& ini);
+
+struct RegrasFilaEmEdicao {
+  // What the editor shows, as RegrasFilaParaEditar.
+  std::string texto;
+  // What the database held as it was read (nothing: no row), for
+  // GravarRegrasFilaSeNaoMudaram.
+  std::optional<std::string> doBanco;
+};
+RegrasFilaEmEdicao LerRegrasFilaParaEdicao(const platform::db::Connection& conexao, const std::filesystem::path& ini);
 
 }  // namespace transmitter

@@ -426,16 +426,10 @@ TEST_F(SchemaCorpusTwoRuns, AnUpdateStartedWhileAnotherRunsWaitsForItAndThenGoes
     return s.Fetch() ? s.GetInt64(0).value_or(-1) : -1;
   };
 
-  // The other run's attachment, marked as a run marks its own.
-  std::optional<platform::db::Connection> outra = platform::db::Connection::Open(sysdba);
-  {
-    platform::db::Transaction t(*outra);
-    platform::db::Statement marca(t, "SELECT RDB$SET_CONTEXT('USER_SESSION', '" + std::string(kMarcaDeAtualizacao) +
-                                         "', 'usuário maria em caixa2, processo 4242') FROM RDB$DATABASE");
-    marca.Execute();
-    ASSERT_TRUE(marca.Fetch());
-    t.Commit();
-  }
+  // The other run, holding the database as a run holds it.
+  std::optional<MarcaDeAtualizacao> outra;
+  outra.emplace(platform::db::Connection::Open(sysdba), "usuário maria em caixa2, processo 4242");
+  ASSERT_EQ(outra->AnteriorEmAndamento(), std::nullopt);
   int saida = -1;
   std::thread programa([&] { saida = RunProgram(); });
   bool esperou = false;
@@ -512,6 +506,29 @@ TEST_F(SchemaCorpusServerGrants, AGrantSysdbaMadeIsRevokedByTheShopsUserAndASeco
   ASSERT_EQ(RunProgram(), 0) << "second run\n" << Log();
   ExpectSuccess();
   EXPECT_EQ(StructureStatements(), "") << "the second run still changed the structure";
+}
+
+// Two runs attach at once and the one that attached later takes the database
+// first: the earlier-attached one must still wait for it. Before, a run
+// waited only for marked attachments older than its own, so here both went on.
+TEST_F(SchemaCorpusTwoRuns, ARunAttachedEarlierWaitsForALaterOneThatTookTheDatabaseFirst) {
+  platform::testing::FirebirdServer servidor(dir_ / "servidor");
+  platform::db::ConnectionParams sysdba;
+  sysdba.database = servidor.DatabaseAddress("loja.fdb");
+  sysdba.password = servidor.SysdbaPassword();
+  sysdba.dialect = 3;
+  platform::db::Connection::Create(sysdba, {.forcedWrites = false});
+  platform::db::Connection anterior = platform::db::Connection::Open(sysdba);
+  platform::db::Connection posterior = platform::db::Connection::Open(sysdba);
+
+  std::optional<MarcaDeAtualizacao> primeira;
+  primeira.emplace(std::move(posterior), "usuário joana em caixa1, processo 101");
+  ASSERT_EQ(primeira->AnteriorEmAndamento(), std::nullopt) << "the first run goes on";
+  MarcaDeAtualizacao segunda(std::move(anterior), "usuário pedro em caixa3, processo 202");
+  EXPECT_EQ(segunda.AnteriorEmAndamento(), std::optional<std::string>("usuário joana em caixa1, processo 101"))
+      << "the second run waits, naming the first";
+  primeira.reset();  // the first run ends
+  EXPECT_EQ(segunda.AnteriorEmAndamento(), std::nullopt) << "then the second goes on";
 }
 
 // Views and tables in the shops' dialect 1: what a view names is there before

@@ -411,7 +411,8 @@ void UpdateProcedure::WaitForEarlierRun() {
     marca_.emplace(std::move(local), DescricaoDestaExecucao());
     bool avisado = false;
     while (const std::optional<std::string> anterior = marca_->AnteriorEmAndamento()) {
-      if (!avisado) {
+      // An empty name: the holder has the lock and marks itself in a moment.
+      if (!avisado && !anterior->empty()) {
         Log("Outra atualização deste banco de dados está em andamento (" + *anterior +
                 "); esta começa quando ela terminar...",
             true);

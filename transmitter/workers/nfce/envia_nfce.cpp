@@ -387,6 +387,12 @@ int TEnviaNFCE::VerificaRegraFila(std::string_view mensagem) const {
   try {
     RegrasFilaEmVigor regras = LerRegrasFilaEmVigor(conexao_, regrasFila_);
     if (regras.importadas) GravarLog(std::string(kRegrasFilaImportadas) + regrasFila_.string());
+    // A user who edited this file by hand would otherwise wonder why its
+    // rules take no note out.
+    if (regras.arquivoDiferente && !avisouRegrasDoArquivo_) {
+      GravarLog(std::string(kRegrasFilaArquivoIgnorado) + regrasFila_.string());
+      avisouRegrasDoArquivo_ = true;
+    }
     texto = std::move(regras.texto);
   } catch (const std::exception& e) {
     // Without the shared rules no rejection takes a note out: it stays

@@ -361,6 +361,8 @@ class TEnviaNFCE : public ServiceWorker {
   std::unique_ptr<shared::NotaXmlStore> store_;
   std::filesystem::path pastaTemp_;
   std::filesystem::path regrasFila_;
+  // The log says once per start that this holder's file rules are not the ones applied.
+  mutable bool avisouRegrasDoArquivo_ = false;
   std::string arquivoCA_;
   std::string erroConexao_;
   std::chrono::milliseconds checagem_{5000};

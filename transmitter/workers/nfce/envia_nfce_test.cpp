@@ -630,6 +630,51 @@ TEST_F(RegrasFilaNfceTest, TwoHoldersWithDifferentIniRulesTreatTheSameRejectionA
             std::string::npos);
 }
 
+// A holder whose own file has rules other than the database's applies the
+// database's and says so in its log once per start, so a user who edited the
+// file by hand learns where the rules are kept. The same rules written with
+// other line ends say nothing. Before, the file was ignored without a word.
+TEST_F(RegrasFilaNfceTest, AHolderWhoseFileRulesDifferSaysOncePerStartThatTheDatabasesApply) {
+  const std::string regras = "[RETIRAR_FILA_ERRO]\nERRO1=Emissor não habilitado\n";
+  Executar("DELETE FROM UPLINKER_REGRAS_FILA");
+  GravarRegrasFilaNoBanco(conexao_, regras, "editor");
+  const auto avisos = [&](const std::string& usuario) {
+    const std::string log = LerArquivo(fs::path(pasta_) / usuario / "log_nfce_zozerirorad.txt");
+    size_t n = 0;
+    for (size_t p = log.find(kRegrasFilaArquivoIgnorado); p != std::string::npos;
+         p = log.find(kRegrasFilaArquivoIgnorado, p + 1))
+      ++n;
+    return n;
+  };
+  const struct {
+    const char* usuario;
+    std::string regrasDoArquivo;
+    size_t avisos;
+  } casos[] = {
+      {"usuario_sem_regras", "", 0},
+      {"usuario_mesmas_regras", "[RETIRAR_FILA_ERRO]\r\nERRO1=Emissor não habilitado\r\n", 0},
+      {"usuario_outras_regras", "[RETIRAR_FILA_SUCESSO]\nSUCESSO1=Emissor não habilitado\n", 1},
+  };
+  int32_t id = 80;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.usuario);
+    std::unique_ptr<TEnviaNFCE> w = Detentor(caso.usuario, caso.regrasDoArquivo);
+    EXPECT_EQ(Recusar(*w, id++), kSituacaoCancelada);  // the database's rules, whatever the file says
+    EXPECT_EQ(Recusar(*w, id++), kSituacaoCancelada);
+    EXPECT_EQ(avisos(caso.usuario), caso.avisos);
+  }
+  // Started again, the holder says it again, once.
+  std::unique_ptr<TEnviaNFCE> w = Detentor("usuario_outras_regras", casos[2].regrasDoArquivo);
+  EXPECT_EQ(Recusar(*w, id++), kSituacaoCancelada);
+  EXPECT_EQ(Recusar(*w, id++), kSituacaoCancelada);
+  EXPECT_EQ(avisos("usuario_outras_regras"), 2u);
+  const std::string log = LerArquivo(fs::path(pasta_) / "usuario_outras_regras" / "log_nfce_zozerirorad.txt");
+  EXPECT_NE(log.find(std::string(kRegrasFilaArquivoIgnorado) +
+                     (fs::path(pasta_) / "usuario_outras_regras" / "uplinker.ini").string()),
+            std::string::npos)
+      << log;
+}
+
 TEST_F(EnvioNfceTest, DuplicateWithSuccessRuleIsSettledByTheKeyQuery) {
   Regras("[RETIRAR_FILA_SUCESSO]\n1=Duplicidade de\n");
   InserirNota({.id = 20, .numero = 20});
