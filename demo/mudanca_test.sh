@@ -15,8 +15,12 @@
 # among the copied kept files; once the causes are put right it completes,
 # and root's dbupgrader on the moved installation leaves the root-only file
 # as it was. A database left in backup mode stops the block before the copy.
-# The old varejon.ini spelt in other case and spacing ends naming the
-# server's database alone.
+# The old varejon.ini spelt in other case and spacing, with an editor's
+# byte-order mark and blanks inside the brackets, ends naming the server's
+# database alone, in one [DBConfig]. The block is one here-document: pasted
+# into root's interactive shell, its PARE (a group that does not exist) ends
+# it with nothing changed. Another shop's database already at the server's
+# path stops it before anything changes, that database untouched.
 # A default ACL on bin/ stops the block before anything changes. The
 # completing run, over an earlier varejon.ini whose ACL lets another user
 # read it, leaves that user unable to read the new one (and the listing with

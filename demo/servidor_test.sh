@@ -14,6 +14,8 @@
 #   backup folder, through the server;
 # - the workstation's block stops, before the password reaches a file, on a
 #   station whose bin/ carries a default ACL;
+# - the workstation's block interrupted by Ctrl+C during the copy leaves the
+#   earlier varejon.ini and no temporary file;
 # - no file of either installation changes (names, inodes, modes, owners,
 #   sizes, hashes) and each user writes only in their own 0700 folder.
 # Needs root (the users are switched with setpriv); skipped otherwise.
