@@ -61,9 +61,12 @@ export GRUPO
 export -f getent
 . "$fonte/platform/testing/bloco_documentado.sh"
 bloco() { bloco_documentado "$fonte" "$1"; }  # the block a guide marks "<!-- loja: NAME -->"
-bloco servidor-administrador | sed "s|/etc/firebird/3.0/SYSDBA.password|$raiz/SYSDBA.password|" > "$raiz/administrador.sh"
+# The machine's server package and service stand aside for the test's
+# server; adding the made-up group and its users is the system's business.
+bloco_preparado "$fonte" servidor-administrador "PREFIXO=$(printf %q "$PREFIXO") GRUPO=$GRUPO BANCO=$banco" \
+  $'apt-get() { :; }\nsystemctl() { return 1; }\nservice() { :; }\ngroupadd() { :; }\nusermod() { :; }' |
+  sed "s|/etc/firebird/3.0/SYSDBA.password|$raiz/SYSDBA.password|" > "$raiz/administrador.sh" || falha "o bloco do administrador no guia"
 bloco usuario > "$raiz/usuario.sh"
-head -1 "$raiz/administrador.sh" | grep -q '^PREFIXO=' || falha "o bloco do administrador no guia não começa nomeando PREFIXO"
 [ -s "$raiz/usuario.sh" ] || falha "o guia não tem o bloco do usuário"
 # The source tree as the block expects it: build/, scripts/ and db/ here.
 mkdir "$raiz/fonte"
@@ -71,21 +74,7 @@ ln -s "$build" "$raiz/fonte/build"
 ln -s "$fonte/scripts" "$raiz/fonte/scripts"
 ln -s "$fonte/db" "$raiz/fonte/db"
 ln -s "$fonte/platform" "$raiz/fonte/platform"
-(
-  cd "$raiz/fonte" || exit 1
-  BANCO=$banco
-  export PREFIXO GRUPO BANCO
-  # The machine's server package and service stand aside for the test's
-  # server; adding the made-up group and its users is the system's business.
-  apt-get() { :; }
-  systemctl() { return 1; }
-  service() { :; }
-  groupadd() { :; }
-  usermod() { :; }
-  set -e
-  # shellcheck disable=SC1090
-  . <(tail -n +2 "$raiz/administrador.sh")
-) > "$raiz/administrador.out" 2>&1 || { cat "$raiz/administrador.out"; echo "FALHOU: o bloco do administrador do guia"; exit 1; }
+(cd "$raiz/fonte" && bash "$raiz/administrador.sh") > "$raiz/administrador.out" 2>&1 || { cat "$raiz/administrador.out"; echo "FALHOU: o bloco do administrador do guia"; exit 1; }
 [ -f "$FB_SERVIDOR_DADOS/loja.fdb" ] || { cat "$raiz/administrador.out"; echo "FALHOU: o bloco do administrador não fez o banco no servidor"; exit 1; }
 sed -i "s|^PastaBackupServidor=.*|PastaBackupServidor=$FB_SERVIDOR_COPIAS\r|" "$bin/varejon.ini"
 # bin/ and what the installer put there: root's, not writable by the group or others.

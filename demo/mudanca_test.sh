@@ -15,8 +15,12 @@
 # among the copied kept files; once the causes are put right it completes,
 # and root's dbupgrader on the moved installation leaves the root-only file
 # as it was. A database left in backup mode stops the block before the copy.
-# The old varejon.ini spelt in other case and spacing ends naming the
-# server's database alone.
+# The old varejon.ini spelt in other case and spacing, with an editor's
+# byte-order mark and blanks inside the brackets, ends naming the server's
+# database alone, in one [DBConfig]. The block is one here-document: pasted
+# into root's interactive shell, its PARE (a group that does not exist) ends
+# it with nothing changed. Another shop's database already at the server's
+# path stops it before anything changes, that database untouched.
 # A default ACL on bin/ stops the block before anything changes. The
 # completing run, over an earlier varejon.ini whose ACL lets another user
 # read it, leaves that user unable to read the new one (and the listing with
@@ -60,7 +64,9 @@ install -d -g "$GRUPO" -m 2770 "$P/execucao" "$DADOS"
 install -g "$GRUPO" -m 660 "$build/dbupdate/varejon.gdb" "$DADOS/varejon.gdb"
 # Spelt as a shop may have edited it: the programs read names in any case and
 # with blanks around "=".
-printf '[dbconfig]\r\nDataBase = %s\r\nUser_Name=SYSDBA\r\n[Instalacao]\r\nPastaExecucao = ../execucao\r\n' "$DADOS/varejon.gdb" > "$P/bin/varejon.ini"
+# An editor's UTF-8 byte-order mark and blanks inside the brackets, which the
+# programs skip too.
+printf '\xEF\xBB\xBF[ dbconfig ]\r\nDataBase = %s\r\nUser_Name=SYSDBA\r\n[Instalacao]\r\nPastaExecucao = ../execucao\r\n' "$DADOS/varejon.gdb" > "$P/bin/varejon.ini"
 # The earlier version left it readable by everyone.
 chgrp "$GRUPO" "$P/bin/varejon.ini" && chmod 644 "$P/bin/varejon.ini"
 # uplinker's kept files, as A's uplinker left them in the shared folder.
@@ -87,20 +93,10 @@ como $B bash -c "rm -f '$DADOS/varejon.gdb' && ln -s '$raiz/casa-$C/dados/privad
 # ---- The new version installed over it, then the guide's block as root --------------
 cmake --install "$build" --prefix "$P" > /dev/null || { echo "FALHOU: cmake --install sobre a instalação antiga"; exit 1; }
 . "$fonte/platform/testing/bloco_documentado.sh"
-bloco_documentado "$fonte" mudanca > "$raiz/bloco.sh" || exit 1
-head -1 "$raiz/bloco.sh" | grep -q '^PREFIXO=' || { echo "FALHOU: o bloco da mudança não começa nomeando PREFIXO"; exit 1; }
 (umask 077 && printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$FB_SERVIDOR_SENHA" > "$raiz/SYSDBA.password")
 # The machine's server, package and accounts stand in: the test's server (which
 # runs as root, its account) in place of Debian's, made-up users in place of names.
-sed -i -e "s|/etc/firebird/3.0/SYSDBA.password|$raiz/SYSDBA.password|g" \
-  -e "s|localhost:/var/lib/firebird/3.0/data/|$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/|g" \
-  -e "s|/var/lib/firebird/3.0/data/|$FB_SERVIDOR_DADOS/|g" \
-  -e "s|/var/lib/firebird/3.0/backup|$FB_SERVIDOR_COPIAS|g" \
-  -e "s|-o firebird -g firebird|-o root -g root|g" "$raiz/bloco.sh"
-# Run with `bash -e` as the guide says: a process of its own, so that a
-# failing line stops it whatever the caller does with its status.
-cat > "$raiz/roda-bloco.sh" <<ROTEIRO
-PREFIXO=$P GRUPO=$GRUPO DADOS=$DADOS USUARIO_UPLINKER=$A
+substitutos=$(cat <<ROTEIRO
 apt-get() { :; }
 systemctl() { return 1; }
 service() { :; }
@@ -115,12 +111,20 @@ runuser() {
   (cd / && setpriv --reuid=$A --regid=$A --groups=$GRUPO --inh-caps=-all env -i PATH=/usr/bin:/bin HOME=$raiz/casa-$A LANG=C.UTF-8 "\$@")
 }
 ROTEIRO
-tail -n +2 "$raiz/bloco.sh" >> "$raiz/roda-bloco.sh"
-# The server administrator's password served the one command that needed it.
-echo '[ -z "${ISC_PASSWORD:-}" ] || { echo "FALHOU: a senha do SYSDBA ficou exportada"; exit 1; }' >> "$raiz/roda-bloco.sh"
+)
+# The block as written: one here-document run by `bash -euo pipefail`, its
+# first line's values the test's; the server administrator's password served
+# the one command that needed it.
+bloco_preparado "$fonte" mudanca "PREFIXO=$P GRUPO=$GRUPO DADOS=$DADOS USUARIO_UPLINKER=$A" "$substitutos" \
+  '[ -z "${ISC_PASSWORD:-}" ] || { echo "FALHOU: a senha do SYSDBA ficou exportada"; exit 1; }' > "$raiz/roda-bloco.sh" || exit 1
+sed -i -e "s|/etc/firebird/3.0/SYSDBA.password|$raiz/SYSDBA.password|g" \
+  -e "s|localhost:|$FB_SERVIDOR_ENDERECO:|g" \
+  -e "s|/var/lib/firebird/3.0/data/|$FB_SERVIDOR_DADOS/|g" \
+  -e "s|/var/lib/firebird/3.0/backup|$FB_SERVIDOR_COPIAS|g" \
+  -e "s|-o firebird -g firebird|-o root -g root|g" "$raiz/roda-bloco.sh"
 bloco() {  # bloco N: the block run as written (umask 022), traced; its output in $raiz/bloco-N.out, its status returned
   (umask 022 && strace -f -y -s 256 -qq -o "$raiz/bloco-$1.rastro" -e trace=%file,umask,fchmod,fsetxattr,%process \
-    bash -e "$raiz/roda-bloco.sh") > "$raiz/bloco-$1.out" 2>&1
+    bash "$raiz/roda-bloco.sh") > "$raiz/bloco-$1.out" 2>&1
 }
 modo_copia() {  # modo_copia BEGIN|END: the old database's backup mode, by root with a lock folder of its own
   mkdir -p -m 700 "$raiz/travas-teste"
@@ -156,12 +160,17 @@ modo_copia END || falha "o modo de cópia do banco antigo não terminou"
 
 # A group that does not exist (a typo), all else in order: stopped before anything changes, so
 # the block can be run again whole once the name is right.
-sed "1s/GRUPO=$GRUPO /GRUPO=grupo-que-nao-existe /" "$raiz/roda-bloco.sh" > "$raiz/roda-bloco-0.sh"
-(umask 022 && bash -e "$raiz/roda-bloco-0.sh") > "$raiz/bloco-0.out" 2>&1 && falha "o bloco seguiu com um grupo que não existe"
-grep -q "PARE: o grupo grupo-que-nao-existe não existe" "$raiz/bloco-0.out" ||
+# Pasted into root's interactive shell (no `bash -e`; the terminal may
+# not mark the paste), the PARE ends the block: nothing after it runs.
+instalacao() { stat -c '%n %u %g %a' "$P/bin/varejon.ini" "$P/execucao" "$DADOS" "$travas"; ls -A "$P" "$(dirname "$DADOS")"; }
+antes_colado=$(instalacao)
+sed "2s/GRUPO=$GRUPO /GRUPO=grupo-que-nao-existe /" "$raiz/roda-bloco.sh" > "$raiz/roda-bloco-0.sh"
+(umask 022 && cd / && bash --norc --noprofile -i < "$raiz/roda-bloco-0.sh") > "$raiz/bloco-0.out" 2>&1
+grep -q "PARE: o grupo grupo-que-nao-existe ou o usuário $A não existe" "$raiz/bloco-0.out" ||
   falha "o bloco não disse que o grupo não existe: $(tail -3 "$raiz/bloco-0.out")"
-[ ! -e "$FB_SERVIDOR_DADOS/loja.fdb" ] || falha "com o grupo errado, o banco foi copiado para o servidor"
+[ ! -e "$FB_SERVIDOR_DADOS/loja.fdb" ] || falha "com o grupo errado, colado no shell, o banco foi copiado para o servidor"
 [ "$(stat -c %a "$P/bin/varejon.ini")" = 644 ] || falha "com o grupo errado, varejon.ini mudou"
+[ "$(instalacao)" = "$antes_colado" ] || falha "com o grupo errado, colado no shell, a instalação mudou: $(instalacao)"
 
 # A folder the block closes is missing (its chown fails): stopped there, before
 # the copy, never going on with the shop's folders still open to the group.
@@ -186,6 +195,18 @@ grep -qF "PARE: $P/bin tem uma ACL padrão" "$raiz/bloco-acl.out" || falha "o bl
 [ ! -e "$FB_SERVIDOR_DADOS/loja.fdb" ] || falha "com a ACL padrão em bin/ o banco foi copiado para o servidor"
 [ -z "$(find "$P/bin" -maxdepth 1 -name '.varejon.ini.*')" ] || falha "a parada pela ACL deixou arquivos em bin/"
 python3 -c 'import os, sys; os.removexattr(sys.argv[1], "system.posix_acl_default")' "$P/bin"
+
+# Another shop's database already at the server's path (nova-loja.sh's
+# default name): stopped before anything changes, that database untouched.
+echo "banco de outra loja" > "$FB_SERVIDOR_DADOS/loja.fdb"
+marca_outra=$(sha256sum < "$FB_SERVIDOR_DADOS/loja.fdb")
+antes_existente=$(instalacao)
+bloco existente && falha "o bloco seguiu com outro banco no caminho do servidor"
+grep -qF "PARE: já existe $FB_SERVIDOR_DADOS/loja.fdb no servidor" "$raiz/bloco-existente.out" ||
+  falha "o bloco não disse que o banco já existe no servidor: $(tail -3 "$raiz/bloco-existente.out")"
+[ "$(sha256sum < "$FB_SERVIDOR_DADOS/loja.fdb")" = "$marca_outra" ] || falha "o banco de outra loja foi sobrescrito pela mudança"
+[ "$(instalacao)" = "$antes_existente" ] || falha "com outro banco no servidor, o bloco mudou a instalação: $(instalacao)"
+rm "$FB_SERVIDOR_DADOS/loja.fdb"
 
 # 3: the block again, whole, over an earlier varejon.ini whose ACL lets
 # another user read it (a chmod 640 on it would open that entry).
@@ -213,7 +234,8 @@ python3 "$fonte/demo/listagem.py" "$P/bin" | grep "/varejon\.ini " | grep -q "po
 grep -q "^DataBase=$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/loja.fdb\$" <(tr -d '\r' < "$P/bin/varejon.ini") ||
   falha "varejon.ini não nomeia o banco do servidor: $(tr -d '\r' < "$P/bin/varejon.ini")"
 [ "$(grep -ci '^[[:space:]]*database[[:space:]]*=' "$P/bin/varejon.ini")" = 1 ] && ! grep -qi '^[[:space:]]*PastaExecucao[[:space:]]*=' "$P/bin/varejon.ini" &&
-  grep -q '^\[DBConfig\]' "$P/bin/varejon.ini" ||
+  grep -q '^\[DBConfig\]' "$P/bin/varejon.ini" && [ "$(grep -ci '^[[:space:]]*\[[[:space:]]*dbconfig[[:space:]]*\]' "$P/bin/varejon.ini")" = 1 ] &&
+  ! LC_ALL=C grep -q $'\xEF\xBB\xBF' "$P/bin/varejon.ini" ||
   falha "varejon.ini ainda nomeia o banco ou a pasta antigos: $(tr -d '\r' < "$P/bin/varejon.ini")"
 [ "$(stat -c '%u %a' "$upl")" = "$A 700" ] || falha "a pasta de execução de A é $(stat -c '%u %a' "$upl" 2>&1)"
 for f in servicos_zozerirorad.ini omie_caixas_depositados.txt; do

@@ -22,6 +22,10 @@
 #   anything is made, and the user it names reads no password;
 # - killed by SIGKILL as the database is made, it leaves no password (SYSDBA's
 #   nor the shop's) in any file, and its work folders are under TMPDIR.
+# - an earlier varejon.ini whose [DBConfig] heading has an editor's
+#   byte-order mark, blanks inside the brackets or a comment after them is
+#   read as the programs read it: refused without --substituir, and replaced
+#   in place with it (one [DBConfig], the new database the first DataBase).
 # Needs root (strace of the whole script, a made-up group); skipped otherwise.
 # Usage: nova_loja_servidor_test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
@@ -254,6 +258,33 @@ codigo=$?
 [ -n "$(find "$raiz/tmp" -mindepth 2 -maxdepth 2 -name travas)" ] || falha "a pasta de trabalho de criar_banco.sh não ficou em TMPDIR: $(find "$raiz/tmp")"
 restos=$(grep -rlsF -e "$FB_SERVIDOR_SENHA" -e SenhaDaLoja10abc "$raiz/tmp" /dev/shm "$P10/bin")
 [ -z "$restos" ] || falha "morto por SIGKILL, nova-loja.sh deixou uma senha em: $restos"
+
+# ---- varejon.ini's heading read as the programs read it ----------------------------------
+# An editor's byte-order mark, blanks inside the brackets, a comment after
+# "]": the installation names a database all the same (refused without
+# --substituir, nothing made), and --substituir leaves one [DBConfig] whose
+# DataBase, the first the programs find, is the new database.
+P11=$raiz/loja11
+instala "$P11"
+caso=0
+for cabecalho in '\xEF\xBB\xBF[DBConfig]' '[ DBConfig ]' '[dbconfig] ; da loja'; do
+  caso=$((caso + 1))
+  printf "$cabecalho"'\r\nDataBase=/srv/varejon/dados/velho.gdb\r\nUser_Name=SYSDBA\r\n[Instalacao]\r\nPrazoPosseFila=4\r\n' > "$P11/bin/varejon.ini"
+  cp "$P11/bin/varejon.ini" "$raiz/ini11.antes"
+  nova_loja loja11 "$P11" "$(endereco "loja11_$caso.fdb")" "Loja Onze" 11222333000181 SP &&
+    falha "$cabecalho: nova-loja.sh não viu o banco que varejon.ini já nomeia: $(cat "$raiz/loja11.out")"
+  grep -qF "já aponta para o banco /srv/varejon/dados/velho.gdb" "$raiz/loja11.out" ||
+    falha "$cabecalho: a recusa não nomeia o banco: $(cat "$raiz/loja11.out")"
+  [ ! -e "$FB_SERVIDOR_DADOS/loja11_$caso.fdb" ] && cmp -s "$P11/bin/varejon.ini" "$raiz/ini11.antes" ||
+    falha "$cabecalho: recusado, nova-loja.sh fez o banco ou mudou varejon.ini"
+  nova_loja loja11 --substituir "$P11" "$(endereco "loja11_$caso.fdb")" "Loja Onze" 11222333000181 SP ||
+    falha "$cabecalho: nova-loja.sh --substituir: $(cat "$raiz/loja11.out")"
+  secoes=$(LC_ALL=C sed $'1s/^\xEF\xBB\xBF//' "$P11/bin/varejon.ini" | grep -ci '^[[:space:]]*\[[[:space:]]*dbconfig[[:space:]]*\]')
+  [ "$secoes" = 1 ] && [ "$(chave "$P11/bin" DataBase)" = "$(endereco "loja11_$caso.fdb")" ] &&
+    ! LC_ALL=C grep -q $'\xEF\xBB\xBF' "$P11/bin/varejon.ini" ||
+    falha "$cabecalho: varejon.ini não nomeia só o banco novo numa só [DBConfig]: $(ini_de "$P11/bin")"
+  [ "$(chave "$P11/bin" PrazoPosseFila)" = 4 ] || falha "$cabecalho: as outras seções do varejon.ini se perderam: $(ini_de "$P11/bin")"
+done
 
 # ---- The judge's listing sees an ACL that lets someone else read the ini ---------------
 antes=$(python3 "$fonte/demo/listagem.py" "$bin6")

@@ -14,6 +14,8 @@
 #   backup folder, through the server;
 # - the workstation's block stops, before the password reaches a file, on a
 #   station whose bin/ carries a default ACL;
+# - the workstation's block interrupted by Ctrl+C during the copy leaves the
+#   earlier varejon.ini and no temporary file;
 # - no file of either installation changes (names, inodes, modes, owners,
 #   sizes, hashes) and each user writes only in their own 0700 folder.
 # Needs root (the users are switched with setpriv); skipped otherwise.
@@ -53,30 +55,26 @@ ln -s "$fonte/platform" "$raiz/fonte/platform"
 (umask 077 && printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$FB_SERVIDOR_SENHA" > "$raiz/SYSDBA.password")
 
 # ---- The guide's administrator block, then a workstation's ----------------------
-bloco servidor-administrador | sed "s|/etc/firebird/3.0/SYSDBA.password|$raiz/SYSDBA.password|" > "$raiz/administrador.sh"
-head -1 "$raiz/administrador.sh" | grep -q '^PREFIXO=' || falha "o bloco do administrador não começa nomeando PREFIXO"
-(
-  cd "$raiz/fonte" || exit 1
-  PREFIXO=$raiz/estacao1 GRUPO=$GRUPO BANCO=$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/loja.fdb
-  export PREFIXO GRUPO BANCO
-  # The machine's own server, package and accounts are the system's business:
-  # the test's server stands in, and the made-up group needs no name.
-  apt-get() { :; }
-  systemctl() { return 1; }
-  service() { :; }
-  groupadd() { :; }
-  usermod() { :; }
-  getent() { if [ "$1 $2" = "group $GRUPO" ]; then echo "varejon:x:$GRUPO:"; else command getent "$@"; fi; }
-  export -f getent
-  set -e
-  # Left of the "||" below, bash ignores `set -e` here: the block's status is
-  # that of its last line (nova-loja.sh, which fails too when a line before it did).
-  # shellcheck disable=SC1090
-  . <(tail -n +2 "$raiz/administrador.sh") || exit 1
-  # The server administrator's password served its one command: root's shell
-  # (and every su or runuser after it) does not carry it on.
-  [ -z "${ISC_PASSWORD:-}" ] || { echo "FALHOU: o bloco do administrador deixou a senha do SYSDBA exportada no shell do root"; exit 1; }
-) > "$raiz/administrador.out" 2>&1 || { cat "$raiz/administrador.out"; echo "FALHOU: o bloco do administrador do guia"; exit 1; }
+# The machine's own server, package and accounts are the system's business:
+# the test's server stands in, and the made-up group needs no name. The
+# server administrator's password served its one command: the rest of the
+# block (and every su or runuser after it) does not carry it on.
+substitutos=$(cat <<ROTEIRO
+apt-get() { :; }
+systemctl() { return 1; }
+service() { :; }
+groupadd() { :; }
+usermod() { :; }
+getent() { if [ "\$1 \$2" = "group $GRUPO" ]; then echo "varejon:x:$GRUPO:"; else command getent "\$@"; fi; }
+export -f getent
+ROTEIRO
+)
+bloco_preparado "$fonte" servidor-administrador \
+  "PREFIXO=$(printf %q "$raiz/estacao1") GRUPO=$GRUPO BANCO=$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/loja.fdb" "$substitutos" \
+  '[ -z "${ISC_PASSWORD:-}" ] || { echo "FALHOU: o bloco do administrador deixou a senha do SYSDBA exportada"; exit 1; }' |
+  sed "s|/etc/firebird/3.0/SYSDBA.password|$raiz/SYSDBA.password|" > "$raiz/administrador.sh" || exit 1
+(cd "$raiz/fonte" && bash "$raiz/administrador.sh") > "$raiz/administrador.out" 2>&1 ||
+  { cat "$raiz/administrador.out"; echo "FALHOU: o bloco do administrador do guia"; exit 1; }
 bin1=$raiz/estacao1/bin
 ini=$bin1/varejon.ini
 [ "$(stat -c '%a %U %g' "$ini")" = "640 root $GRUPO" ] || falha "varejon.ini é $(stat -c '%a %U %g' "$ini"), não 640 root $GRUPO"
@@ -93,12 +91,10 @@ cmake --install "$build" --prefix "$raiz/estacao2" > /dev/null || { echo "FALHOU
 bin2=$raiz/estacao2/bin
 printf '[DBConfig]\r\nDataBase=/srv/varejon/dados/varejon.gdb\r\nUser_Name=SYSDBA\r\n' > "$bin2/varejon.ini"
 chmod 644 "$bin2/varejon.ini"
-bloco servidor-estacao > "$raiz/estacao.sh"
-{
-  printf 'PREFIXO=%q GRUPO=%q SERVIDOR=127.0.0.1\n' "$raiz/estacao2" "$GRUPO"
-  printf 'scp() { cp %q "$2"; }\n' "$ini"
-  tail -n +2 "$raiz/estacao.sh"
-} > "$raiz/roda-estacao.sh"
+estacao() {  # estacao PREFIXO SCP: the station's block as pasted, with that installation and a stand-in for scp
+  bloco_preparado "$fonte" servidor-estacao "PREFIXO=$(printf %q "$1") GRUPO=$GRUPO SERVIDOR=127.0.0.1" "$2"
+}
+estacao "$raiz/estacao2" "scp() { cp $(printf %q "$ini") \"\$2\"; }" > "$raiz/roda-estacao.sh" || exit 1
 # Pasted as written (no `bash -e`), a copy that fails, or a server's ini
 # that names the database on neither localhost nor the server, stops the
 # block: the earlier varejon.ini stays as it was, no temporary file left.
@@ -106,20 +102,29 @@ cp "$bin2/varejon.ini" "$raiz/ini2.antes"
 printf '[DBConfig]\r\nDataBase=outro-servidor:/srv/loja.fdb\r\nPassword=x\r\n' > "$raiz/ini-outro-host"
 for caso in "scp() { echo 'ssh: connect to host 127.0.0.1 port 22: Connection refused' >&2; return 1; }" \
             "scp() { cp $(printf %q "$raiz/ini-outro-host") \"\$2\"; }"; do
-  {
-    printf 'PREFIXO=%q GRUPO=%q SERVIDOR=127.0.0.1\n' "$raiz/estacao2" "$GRUPO"
-    echo "$caso"
-    tail -n +2 "$raiz/estacao.sh"
-  } > "$raiz/estacao-falha.sh"
+  estacao "$raiz/estacao2" "$caso" > "$raiz/estacao-falha.sh" || exit 1
   (umask 022 && bash "$raiz/estacao-falha.sh") > "$raiz/estacao-falha.out" 2>&1
   cmp -s "$bin2/varejon.ini" "$raiz/ini2.antes" && [ "$(stat -c %a "$bin2/varejon.ini")" = 644 ] ||
     falha "o bloco da estação, com \"${caso%%\{*}\" falhando, trocou varejon.ini: $(tr -d '\r' < "$bin2/varejon.ini" | head -3)"
   grep -q "^PARE:" "$raiz/estacao-falha.out" || falha "o bloco da estação falhou calado: $(cat "$raiz/estacao-falha.out")"
   [ -z "$(find "$bin2" -maxdepth 1 -name '.varejon.ini.*')" ] || falha "o bloco da estação que falhou deixou arquivos em $bin2"
 done
+# Ctrl+C while the copy runs (the terminal's SIGINT to the whole block):
+# the block ends, the earlier varejon.ini stays, no temporary file with the
+# shop's password is left in bin/.
+estacao "$raiz/estacao2" "scp() { cp $(printf %q "$ini") \"\$2\"; ps -o pgid= -p \$BASHPID > $(printf %q "$raiz/scp-grupo"); sleep 600; }" > "$raiz/estacao-ctrlc.sh" || exit 1
+rm -f "$raiz/scp-grupo"
+(umask 022 && exec setsid bash "$raiz/estacao-ctrlc.sh") > "$raiz/estacao-ctrlc.out" 2>&1 &
+colado=$!
+while [ ! -s "$raiz/scp-grupo" ] && kill -0 $colado 2>/dev/null; do sleep 0.1; done
+[ -s "$raiz/scp-grupo" ] && kill -INT -- "-$(tr -d ' ' < "$raiz/scp-grupo")"
+wait $colado && falha "o bloco da estação interrompido no meio da cópia terminou com sucesso"
+cmp -s "$bin2/varejon.ini" "$raiz/ini2.antes" || falha "o bloco da estação interrompido trocou varejon.ini"
+[ -z "$(find "$bin2" -maxdepth 1 -name '.varejon.ini.*')" ] ||
+  falha "o bloco da estação interrompido (Ctrl+C) deixou em $bin2: $(find "$bin2" -maxdepth 1 -name '.varejon.ini.*')"
 find "$bin2" -maxdepth 1 -printf '%p %m\n' > "$raiz/estacao.antes"
 (umask 022 && strace -f -y -s 256 -qq -o "$raiz/estacao.rastro" -e trace=%file,umask,fchmod,fsetxattr,%process \
-  bash -e "$raiz/roda-estacao.sh") > "$raiz/estacao.out" 2>&1 || { cat "$raiz/estacao.out"; falha "o bloco da estação do guia"; }
+  bash "$raiz/roda-estacao.sh") > "$raiz/estacao.out" 2>&1 || { cat "$raiz/estacao.out"; falha "o bloco da estação do guia"; }
 python3 "$fonte/demo/segredo_privado.py" "$raiz/estacao.rastro" 022 --antes "$raiz/estacao.antes" "$bin2" || falha "o bloco da estação do guia abriu a senha a outros"
 [ "$(stat -c '%a %U %g' "$bin2/varejon.ini")" = "640 root $GRUPO" ] || falha "varejon.ini da estação é $(stat -c '%a %U %g' "$bin2/varejon.ini")"
 cmp -s "$ini" "$bin2/varejon.ini" || falha "varejon.ini da estação não é o do servidor: $(tr -d '\r' < "$bin2/varejon.ini")"
@@ -136,8 +141,8 @@ import os, struct, sys
 entradas = [(0x01, 7, 0xFFFFFFFF), (0x02, 5, 46999), (0x04, 5, 0xFFFFFFFF), (0x10, 5, 0xFFFFFFFF), (0x20, 5, 0xFFFFFFFF)]
 os.setxattr(sys.argv[1], "system.posix_acl_default", struct.pack("<I", 2) + b"".join(struct.pack("<HHI", *e) for e in entradas))
 PY2
-sed "s|^PREFIXO=.*|PREFIXO=$(printf '%q' "$raiz/estacao3") GRUPO=$GRUPO SERVIDOR=127.0.0.1|" "$raiz/roda-estacao.sh" > "$raiz/roda-estacao3.sh"
-(umask 022 && bash -e "$raiz/roda-estacao3.sh") > "$raiz/estacao3.out" 2>&1 && falha "o bloco da estação seguiu com uma ACL padrão em bin/"
+estacao "$raiz/estacao3" "scp() { cp $(printf %q "$ini") \"\$2\"; }" > "$raiz/roda-estacao3.sh" || exit 1
+(umask 022 && bash "$raiz/roda-estacao3.sh") > "$raiz/estacao3.out" 2>&1 && falha "o bloco da estação seguiu com uma ACL padrão em bin/"
 grep -qF "PARE: $raiz/estacao3/bin tem uma ACL padrão" "$raiz/estacao3.out" || falha "o bloco da estação não disse que bin/ tem uma ACL padrão: $(cat "$raiz/estacao3.out")"
 cmp -s "$bin3/varejon.ini" "$raiz/estacao3.antes" || falha "parado pela ACL, o bloco da estação mudou varejon.ini"
 [ -z "$(find "$bin3" -maxdepth 1 -name '.varejon.ini.*')" ] || falha "parado pela ACL, o bloco da estação deixou arquivos em $bin3"

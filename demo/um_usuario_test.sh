@@ -27,14 +27,11 @@ mkdir "$raiz/fonte"
 for parte in scripts db platform; do ln -s "$fonte/$parte" "$raiz/fonte/$parte"; done
 ln -s "$build" "$raiz/fonte/build"
 . "$fonte/platform/testing/bloco_documentado.sh"
-bloco_documentado "$fonte" um-usuario > "$raiz/bloco.sh" || exit 1
-head -1 "$raiz/bloco.sh" | grep -q '^USUARIO=' || { echo "FALHOU: o bloco de um usuário não começa nomeando USUARIO"; exit 1; }
 # The staging folder root makes, kept in the test's own folder.
 export TMPDIR=$raiz/tmp
 install -d -m 1777 "$TMPDIR"  # as /tmp is
-cat > "$raiz/roda-bloco.sh" <<ROTEIRO
+substitutos=$(cat <<ROTEIRO
 cd "$raiz/fonte"
-USUARIO=$U PREFIXO=$casa/varejon DADOS=$casa/varejon-dados
 runuser() {
   [ "\$1 \$2 \$3" = "-u $U --" ] || return 99
   shift 3
@@ -48,8 +45,11 @@ runuser() {
     env -i PATH=/usr/bin:/bin HOME=$casa QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 "\$@"
 }
 ROTEIRO
-tail -n +2 "$raiz/bloco.sh" >> "$raiz/roda-bloco.sh"
-bash -e "$raiz/roda-bloco.sh" > "$raiz/bloco.out" 2>&1 || falha "o bloco de um usuário parou: $(tail -8 "$raiz/bloco.out")"
+)
+# As pasted into root's shell: one bash reading the block from a here-document.
+bloco_preparado "$fonte" um-usuario "USUARIO=$U PREFIXO=$casa/varejon DADOS=$casa/varejon-dados" "$substitutos" > "$raiz/roda-bloco.sh" || exit 1
+bash "$raiz/roda-bloco.sh" > "$raiz/bloco.out" 2>&1 || falha "o bloco de um usuário parou: $(tail -8 "$raiz/bloco.out")"
+[ -z "$(find "$TMPDIR" -mindepth 1 -maxdepth 1)" ] || falha "o bloco de um usuário deixou a pasta de preparo: $(ls -A "$TMPDIR")"
 P=$casa/varejon
 DADOS=$casa/varejon-dados
 [ -x "$P/bin/uplinker" ] || falha "a instalação não está em $P"

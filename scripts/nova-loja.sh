@@ -105,12 +105,30 @@ if ! iconv -f UTF-8 -t WINDOWS-1252 <<<"$razao" >/dev/null 2>&1; then
   falha 2 "a razão social tem o caractere \"$ruim\", que o banco da loja (texto WIN1252) não guarda: troque-o e rode de novo"
 fi
 
+# varejon.ini read as the programs read it: an editor's UTF-8 byte-order mark
+# skipped, a heading is a line that starts with "[" and has a "]" (the name
+# between them, blanks trimmed, any case; what follows "]" is no part of it),
+# a key a line with "=" that is no ";" comment, and the first [DBConfig]
+# section is the one they use.
+ini_texto() { tr -d '\r' < "$1" | LC_ALL=C sed '1s/^\xEF\xBB\xBF//'; }
+awk_ini='
+  function nome_secao(linha) { sub(/^[ \t]*\[/, "", linha); sub(/\].*/, "", linha); gsub(/^[ \t]+|[ \t]+$/, "", linha); return tolower(linha) }
+  function chave(linha) {
+    if (linha ~ /^[ \t]*;/ || linha !~ /^[ \t]*[^= \t][^=]*=/) return ""
+    sub(/=.*/, "", linha); gsub(/^[ \t]+|[ \t]+$/, "", linha); return tolower(linha)
+  }
+  function valor(linha) { sub(/^[^=]*=/, "", linha); gsub(/^[ \t]+|[ \t]+$/, "", linha); return linha }
+  /^[ \t]*\[.*\]/ { cabecalho = 1 } !/^[ \t]*\[.*\]/ { cabecalho = 0 }'
+ler_database() {  # ler_database FILE: the DataBase the programs take from it (that of the first [DBConfig])
+  ini_texto "$1" | awk "$awk_ini"'
+    cabecalho { if (visto) exit; dentro = nome_secao($0) == "dbconfig"; visto = dentro; next }
+    dentro && chave($0) == "database" { print valor($0); exit }'
+}
+
 # A second shop over the one the installation names: only when asked.
 ini=$bin/varejon.ini
 if [ -f "$ini" ]; then
-  nomeado=$(tr -d '\r' < "$ini" | awk '
-    /^[ \t]*\[/ { secao = tolower($0); gsub(/^[ \t]*\[|\][ \t]*$/, "", secao); next }
-    secao == "dbconfig" && tolower($0) ~ /^[ \t]*database[ \t]*=/ { sub(/^[^=]*=[ \t]*/, ""); print; exit }')
+  nomeado=$(ler_database "$ini")
   if [ -n "$nomeado" ] && [ $substituir = 0 ]; then
     falha 1 "$ini já aponta para o banco $nomeado; nada foi feito. Para apontar a instalação para um banco novo (o atual fica como está), rode de novo com --substituir"
   fi
@@ -351,28 +369,26 @@ chaves() {  # the [DBConfig] keys that name and open the database
 # renamed over the ini: bin/ is its writer's alone. The keys reach awk in its
 # environment, never in a file.
 montar_ini() {
-  { [ ! -f "$ini" ] || tr -d '\r' < "$ini"; } | CHAVES=$(chaves) awk '
-    function chave(linha) { sub(/=.*/, "", linha); gsub(/^[ \t]+|[ \t]+$/, "", linha); return tolower(linha) }
-    function escreve() { print ENVIRON["CHAVES"]; escrito = 1 }
-    /^[ \t]*\[/ {
-      if (secao == "dbconfig" && !escrito) escreve()
-      secao = tolower($0); gsub(/^[ \t]*\[|\][ \t]*$/, "", secao)
+  { [ ! -f "$ini" ] || ini_texto "$ini"; } | CHAVES=$(chaves) awk -v servidor=$servidor "$awk_ini"'
+    function escreve() {
+      print ENVIRON["CHAVES"]
+      if (servidor && !tem_copias) print "PastaBackupServidor=/var/lib/firebird/3.0/backup"
+      escrito = 1
+    }
+    cabecalho {
+      if (primeira && !escrito) escreve()
+      primeira = 0
+      secao = nome_secao($0)
+      if (secao == "dbconfig" && !visto) { visto = 1; primeira = 1; print "[DBConfig]"; next }
       print; next
     }
     secao == "dbconfig" && chave($0) ~ /^(database|hostname|host|server|port|user_name|password|rolename|sqldialect|dbupdate)$/ { next }
+    primeira && chave($0) == "pastabackupservidor" { tem_copias = 1 }
     { print }
     END {
       if (!escrito) {
-        if (secao != "dbconfig") printf "[DBConfig]\n"
+        if (!primeira) printf "[DBConfig]\n"
         escreve()
-      }
-    }' | awk -v servidor=$servidor '
-    { linha[++n] = $0; if (tolower($0) ~ /^[ \t]*pastabackupservidor[ \t]*=/) tem = 1 }
-    END {
-      for (i = 1; i <= n; i++) {
-        print linha[i]
-        if (servidor && !tem && linha[i] ~ /^[ \t]*\[[Dd][Bb][Cc][Oo][Nn][Ff][Ii][Gg]\][ \t]*$/)
-          print "PastaBackupServidor=/var/lib/firebird/3.0/backup"
       }
     }'
 }
@@ -387,6 +403,11 @@ if [ $servidor = 1 ] && ! getent group "$grupo" >/dev/null; then
   echo "nova-loja.sh: o grupo $grupo não existe; $ini fica legível só por $(id -un) (os usuários da loja o leem pelo grupo: VAREJON_GRUPO)" >&2
 fi
 montar_ini | sed 's/$/\r/' > "$novo_ini"
+# What the programs will read from it, checked before it takes the ini's place.
+lido=$(ler_database "$novo_ini")
+if [ "$lido" != "$banco" ]; then
+  falha 1 "o varejon.ini novo daria aos programas o banco \"${lido:-nenhum}\", não $banco; $ini ficou como estava"
+fi
 privado "$novo_ini"
 if [ -n "$nova_anterior" ]; then
   # The earlier file may hold an earlier password: kept the same private way.
