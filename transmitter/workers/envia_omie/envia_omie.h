@@ -67,6 +67,10 @@ class TEnviaOMIE : public ServiceWorker {
   // waiting counter.
   int ContarCupons();
   int ContarCuponsCancelados();
+  // Tills whose fund's return awaits Omie, but not those stopped in doubt:
+  // they wait for the shop to check Omie, and are looked up again only in a
+  // pass other work starts.
+  int ContarCaixasPendentes();
 
   // Where earlier versions kept the ids of tills whose deposit Omie took
   // while their state could not be written ("omie_caixas_depositados.txt" in

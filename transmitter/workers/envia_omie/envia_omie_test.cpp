@@ -1781,26 +1781,28 @@ TEST_F(EnviaOmieCaixaTest, ACodeAnotherMovementHoldsGivesTheDepositAFreshOne) {
   EXPECT_EQ(fake_.Lancamentos()[1].nValorLanc, "150");
 }
 
-// The sender's wait ends only for sales or cancellations: a pending till
-// alone is deposited in the pass the next sale starts.
-TEST_F(EnviaOmieCaixaTest, APendingTillAloneDoesNotWakeTheSenderButAPendingSaleDoes) {
+// A till closed while Omie was out of reach, and no sale after it: the
+// sender's wait ends for the till alone, its fund goes back to Omie in the
+// next pass, and the sender then waits again without calling Omie.
+TEST_F(EnviaOmieCaixaTest, APendingTillAloneWakesTheSenderAndIsDepositedOnce) {
   Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 1");
   auto worker = NovoWorker();
   worker->SetIntervaloChecagem(std::chrono::milliseconds(20));
-  const auto checagens = [&] {
-    const std::string log = Log();
-    size_t n = 0;
-    for (size_t i = log.find("#ContarCupons#"); i != std::string::npos; i = log.find("#ContarCupons#", i + 1)) ++n;
-    return n;
-  };
+  const auto checagens = [&] { return Ocorrencias(Log(), "#ContarCupons#"); };
   worker->Start();
-  ASSERT_TRUE(platform::testing::EsperaAte([&] { return checagens() >= 3; }));
-  EXPECT_EQ(fake_.TotalChamadas(), 0u);
-  Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 0 WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1");
-  EXPECT_TRUE(platform::testing::EsperaAte([&] { return Estado() == "2"; }));
+  EXPECT_TRUE(platform::testing::EsperaAte([&] { return Estado() == "2"; })) << Log();
+  const size_t chamadas = fake_.TotalChamadas();
+  const int depois = checagens();
+  ASSERT_TRUE(platform::testing::EsperaAte([&] { return checagens() >= depois + 3; }));
   worker->Terminate();
   worker->WaitFor();
-  EXPECT_EQ(fake_.Lancamentos().size(), 1u);
+  EXPECT_EQ(fake_.TotalChamadas(), chamadas);
+  ASSERT_EQ(fake_.Lancamentos().size(), 1u);
+  EXPECT_EQ(fake_.Lancamentos()[0].cCodIntLanc, Marca());
+  EXPECT_EQ(fake_.Lancamentos()[0].nValorLanc, "150");
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 0u);
+  // The other company's till is another Omie account's.
+  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 2"), "1");
   const std::string log = Log();
   const size_t caixas = log.find("#CaixasSangria#");
   ASSERT_NE(caixas, std::string::npos) << log;
