@@ -299,7 +299,10 @@ int TEnviaOMIE::ContarCaixasPendentes() {
   q.Set("EMPR", omie_.Empr_ID());
   q.Execute();
   int n = 0;
-  while (q.Fetch()) n += caixasEmDuvida_.count(q.GetInt(0).value_or(0)) == 0;
+  while (q.Fetch()) {
+    const int id = q.GetInt(0).value_or(0);
+    n += caixasEmDuvida_.count(id) == 0 && caixasSemEstado_.count(id) == 0;
+  }
   return n;
 }
 
