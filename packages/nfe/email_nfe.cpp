@@ -145,7 +145,11 @@ void EmailNfe::EnviaEmailNFe() {
   pdf = ::nfe::ImprimirDANFEPDF(nota, OpcoesDanfeDaNota(dm_), dm_.GetTempDir());
 
   if (platform::TrimSpaceCopy(Conf("CNFE_EMAIL_COPIA_EMITENTE")) == "1") destinatarios += ";" + Conf("CNFE_EMAIL");
-  const std::string tipo = platform::TrimSpaceCopy(Conf("CNFE_EMAIL_TIPO_ANEXO"));
+  std::string tipo = platform::TrimSpaceCopy(Conf("CNFE_EMAIL_TIPO_ANEXO"));
+  // A settings row never saved through the settings window (a new shop's,
+  // the demo's) has no attachment type: it gets the window's own default,
+  // both files, so a mail whose body announces the XML never goes out empty.
+  if (tipo.empty()) tipo = "2";
   if (tipo == "0" || tipo == "2") {
     const std::string zip = TrocaExtensao(xml, "_xml.zip");
     LocalZipFile(xml, zip);

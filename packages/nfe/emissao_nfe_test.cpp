@@ -826,7 +826,9 @@ TEST_F(EmissaoNfeTest, EmailSendsTheChosenAttachmentsAsZipsAndExportWritesTheSto
     const char* tipo;
     std::vector<std::string> sufixos;
   };
-  const Caso casos[] = {{"0", {"_xml.zip"}}, {"1", {"_pdf.zip"}}, {"2", {"_xml.zip", "_pdf.zip"}}, {"3", {}}};
+  const Caso casos[] = {{"0", {"_xml.zip"}}, {"1", {"_pdf.zip"}}, {"2", {"_xml.zip", "_pdf.zip"}}, {"3", {}},
+                        // Never saved through the settings window: its default, both files.
+                        {"NULL", {"_xml.zip", "_pdf.zip"}}};
   size_t enviados = 0;
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tipo);

@@ -253,7 +253,9 @@ void TEnviaOMIE::AguardarTrabalho() {
       cancelamentosNaoEnviados_.clear();
       AtualizarAviso();
     }
-    if (vendas > 0 || cancelados > 0) return true;
+    // A till closed while Omie was out of reach was promised its fund's
+    // return as soon as Omie is back, with or without a sale after it.
+    if (vendas > 0 || cancelados > 0 || ContarCaixasPendentes() > 0) return true;
     // Nothing to do: give the memory of the last cycle back to the system.
     malloc_trim(0);
     return false;
@@ -289,6 +291,19 @@ int TEnviaOMIE::ContarCuponsCancelados() {
   GravaLog("#ContarCuponsCancelados#");
   const int n = Contar(std::string("SELECT COUNT(*)") + kJuncoesCancelados);
   LogAguardandoCancelados(n);
+  return n;
+}
+
+int TEnviaOMIE::ContarCaixasPendentes() {
+  platform::db::Transaction leitura(*conexao_, {.readOnly = true});
+  platform::db::Statement q(leitura, "SELECT CAIX_ID FROM CAIXA WHERE CAIX_OMIE_STATUS_ID = 1 AND CAIX_EMPR_ID = :EMPR");
+  q.Set("EMPR", omie_.Empr_ID());
+  q.Execute();
+  int n = 0;
+  while (q.Fetch()) {
+    const int id = q.GetInt(0).value_or(0);
+    n += caixasEmDuvida_.count(id) == 0 && caixasSemEstado_.count(id) == 0;
+  }
   return n;
 }
 

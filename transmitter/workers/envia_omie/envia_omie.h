@@ -67,6 +67,11 @@ class TEnviaOMIE : public ServiceWorker {
   // waiting counter.
   int ContarCupons();
   int ContarCuponsCancelados();
+  // Tills whose fund's return awaits Omie, but not those stopped in doubt
+  // (they wait for the shop to check Omie) nor those Omie took but the
+  // database would not mark: they are looked up again only in a pass other
+  // work starts, never every few seconds.
+  int ContarCaixasPendentes();
 
   // Where earlier versions kept the ids of tills whose deposit Omie took
   // while their state could not be written ("omie_caixas_depositados.txt" in

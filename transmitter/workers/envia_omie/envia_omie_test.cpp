@@ -1784,26 +1784,37 @@ TEST_F(EnviaOmieCaixaTest, ACodeAnotherMovementHoldsGivesTheDepositAFreshOne) {
   EXPECT_EQ(fake_.Lancamentos()[1].nValorLanc, "150");
 }
 
-// The sender's wait ends only for sales or cancellations: a pending till
-// alone is deposited in the pass the next sale starts.
-TEST_F(EnviaOmieCaixaTest, APendingTillAloneDoesNotWakeTheSenderButAPendingSaleDoes) {
+// A till closed while Omie was out of reach, and no sale after it: the
+// sender's wait ends for the till alone, its fund goes back to Omie in the
+// next pass, and the sender then waits again without calling Omie: a till
+// stopped in doubt beside it does not make it ask Omie every few seconds.
+TEST_F(EnviaOmieCaixaTest, APendingTillAloneWakesTheSenderAndIsDepositedOnce) {
   Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 1");
+  Executar("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_OMIE_STATUS_ID, CAIX_VALOR_ABERTURA,"
+           " CAIX_OMIE_COD_INT_LANC) VALUES (2, 1, 'TERM-0001', 1, 80, '4-00C0FFEE')");
+  fake_.AdicionarLancamento({0, "4-00C0FFEE", 1001, "16/03/2024", "999", "2.01.01", "outro lançamento"});
   auto worker = NovoWorker();
   worker->SetIntervaloChecagem(std::chrono::milliseconds(20));
-  const auto checagens = [&] {
-    const std::string log = Log();
-    size_t n = 0;
-    for (size_t i = log.find("#ContarCupons#"); i != std::string::npos; i = log.find("#ContarCupons#", i + 1)) ++n;
-    return n;
-  };
+  const auto checagens = [&] { return Ocorrencias(Log(), "#ContarCupons#"); };
   worker->Start();
-  ASSERT_TRUE(platform::testing::EsperaAte([&] { return checagens() >= 3; }));
-  EXPECT_EQ(fake_.TotalChamadas(), 0u);
-  Executar("UPDATE PEDIDO_FAT_INTEGRACAO SET PEFI_STATUS_ID = 0 WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1");
-  EXPECT_TRUE(platform::testing::EsperaAte([&] { return Estado() == "2"; }));
+  const std::string duvida = "código de integração 4-00C0FFEE do caixa 2";
+  // The pass is over once both tills are through.
+  EXPECT_TRUE(platform::testing::EsperaAte(
+      [&] { return Estado() == "2" && worker->Alerta().find(duvida) != std::string::npos; }))
+      << Log();
+  const size_t chamadas = fake_.TotalChamadas();
+  const int depois = checagens();
+  ASSERT_TRUE(platform::testing::EsperaAte([&] { return checagens() >= depois + 3; }));
   worker->Terminate();
   worker->WaitFor();
-  EXPECT_EQ(fake_.Lancamentos().size(), 1u);
+  EXPECT_EQ(fake_.TotalChamadas(), chamadas);
+  ASSERT_EQ(fake_.Lancamentos().size(), 2u);
+  EXPECT_EQ(fake_.Lancamentos()[1].cCodIntLanc, Marca());
+  EXPECT_EQ(fake_.Lancamentos()[1].nValorLanc, "150");
+  EXPECT_EQ(Estado(2), "1");
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 0u);
+  // The other company's till is another Omie account's.
+  EXPECT_EQ(Valor("SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 2"), "1");
   const std::string log = Log();
   const size_t caixas = log.find("#CaixasSangria#");
   ASSERT_NE(caixas, std::string::npos) << log;
