@@ -259,6 +259,15 @@ class SchemaCorpus : public ::testing::Test {
     EXPECT_EQ(Structure(backup), before);
   }
 
+  // SYSDBA's connection, in dialect 3, to the database loja.fdb of a private test server.
+  static platform::db::ConnectionParams SysdbaNoServidor(platform::testing::FirebirdServer& servidor) {
+    platform::db::ConnectionParams sysdba;
+    sysdba.database = servidor.DatabaseAddress("loja.fdb");
+    sysdba.password = servidor.SysdbaPassword();
+    sysdba.dialect = 3;
+    return sysdba;
+  }
+
   platform::testing::TempDir dir_{"dbupgrader-corpus"};
   fs::path bin_ = dir_ / "bin";
   fs::path master_ = dir_ / "dbupdate" / "varejon.gdb";
@@ -398,10 +407,7 @@ TEST_F(SchemaCorpusInterruptedRun, ARunKilledInTheCommitOfANewTableIsFinishedByT
 using SchemaCorpusTwoRuns = SchemaCorpus;
 TEST_F(SchemaCorpusTwoRuns, AnUpdateStartedWhileAnotherRunsWaitsForItAndThenGoesOn) {
   platform::testing::FirebirdServer servidor(dir_ / "servidor");
-  platform::db::ConnectionParams sysdba;
-  sysdba.database = servidor.DatabaseAddress("loja.fdb");
-  sysdba.password = servidor.SysdbaPassword();
-  sysdba.dialect = 3;
+  platform::db::ConnectionParams sysdba = SysdbaNoServidor(servidor);
   {
     platform::db::Connection c = platform::db::Connection::Create(sysdba, {.forcedWrites = false});
     platform::db::Transaction t(c);
@@ -461,10 +467,7 @@ TEST_F(SchemaCorpusTwoRuns, AnUpdateStartedWhileAnotherRunsWaitsForItAndThenGoes
 using SchemaCorpusServerGrants = SchemaCorpus;
 TEST_F(SchemaCorpusServerGrants, AGrantSysdbaMadeIsRevokedByTheShopsUserAndASecondRunChangesNothing) {
   platform::testing::FirebirdServer servidor(dir_ / "servidor");
-  platform::db::ConnectionParams sysdba;
-  sysdba.database = servidor.DatabaseAddress("loja.fdb");
-  sysdba.password = servidor.SysdbaPassword();
-  sysdba.dialect = 3;
+  platform::db::ConnectionParams sysdba = SysdbaNoServidor(servidor);
   const std::string senhaDaLoja = "senha-da-loja-" + std::to_string(getpid());
   {
     platform::db::Connection c = platform::db::Connection::Create(sysdba, {.forcedWrites = false});
@@ -513,10 +516,7 @@ TEST_F(SchemaCorpusServerGrants, AGrantSysdbaMadeIsRevokedByTheShopsUserAndASeco
 // waited only for marked attachments older than its own, so here both went on.
 TEST_F(SchemaCorpusTwoRuns, ARunAttachedEarlierWaitsForALaterOneThatTookTheDatabaseFirst) {
   platform::testing::FirebirdServer servidor(dir_ / "servidor");
-  platform::db::ConnectionParams sysdba;
-  sysdba.database = servidor.DatabaseAddress("loja.fdb");
-  sysdba.password = servidor.SysdbaPassword();
-  sysdba.dialect = 3;
+  platform::db::ConnectionParams sysdba = SysdbaNoServidor(servidor);
   platform::db::Connection::Create(sysdba, {.forcedWrites = false});
   platform::db::Connection anterior = platform::db::Connection::Open(sysdba);
   platform::db::Connection posterior = platform::db::Connection::Open(sysdba);
