@@ -81,19 +81,23 @@ bool CancelamentoOS::ProcessarCancelamento(int64_t osId) {
     return false;
   }
   // Whether the parts were written off at a closing (they then come back on
-  // hand) or only reserved. A phase stored without its company (an older
-  // program wrote only its id) is the order's own company's, never company
-  // 0's of the same number; with no such phase the order's state, which holds
-  // the type of the phase it was put in, decides.
+  // hand) or only reserved: the type of the phase the order is in. A phase
+  // stored without its company (an older program wrote only its id) names no
+  // phase for sure: any company's phase of that number, company 0's as much
+  // as the order's own, may be of another type than the one the order was
+  // put in. The order's state, written with the closing's write-off, decides
+  // then.
   std::optional<int64_t> tipoFase;
-  f_.EmTransacao([&](db::Transaction& t) {
-    db::Statement s(t, "SELECT OSFS_GENE_ID_TP_FASE FROM OSS_FASE WHERE OSFS_ID = :ID AND OSFS_EMPR_ID = :EMPR");
-    const Value& empresaFase = dm_.Os("OSSP_OSFS_EMPR_ID");
-    s.Set("ID", dm_.Os("OSSP_OSFS_ID"));
-    s.Set("EMPR", empresaFase.IsNull() ? dm_.Os("OSSP_EMPR_ID") : empresaFase);
-    s.Execute();
-    if (s.Fetch()) tipoFase = s.GetInt64(0);
-  });
+  const Value& empresaFase = dm_.Os("OSSP_OSFS_EMPR_ID");
+  if (!empresaFase.IsNull()) {
+    f_.EmTransacao([&](db::Transaction& t) {
+      db::Statement s(t, "SELECT OSFS_GENE_ID_TP_FASE FROM OSS_FASE WHERE OSFS_ID = :ID AND OSFS_EMPR_ID = :EMPR");
+      s.Set("ID", dm_.Os("OSSP_OSFS_ID"));
+      s.Set("EMPR", empresaFase);
+      s.Execute();
+      if (s.Fetch()) tipoFase = s.GetInt64(0);
+    });
+  }
   const bool eraEncerrada = tipoFase.value_or(estado) == 2;
   if (estado == 1) return VoltaParaAndamento(caixa);
 

@@ -186,8 +186,8 @@ TEST_F(FaseSemEmpresaTest, AnOrderWhosePhaseNamesNoCompanyGivesBackItsReservatio
 
 // A closed order whose phase is stored without its company had its part
 // written off at the closing: cancelled, the part comes back on hand as well
-// as available. The phase is the order's company's; when that company has no
-// such phase, the order's own state (closed) decides.
+// as available. A phase without its company names none for sure: the order's
+// own state (closed) decides.
 TEST_F(FaseSemEmpresaTest, AClosedOrderWhosePhaseNamesNoCompanyPutsItsPartBackOnHand) {
   struct Caso {
     int os;

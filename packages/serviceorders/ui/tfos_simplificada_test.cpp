@@ -596,6 +596,74 @@ TEST_F(TfOsSimplificadaTest, ARefusedCancellationKeepsTheListsOwnFilterAndItsCur
   EXPECT_TRUE(abertura.aberto) << abertura.erro;
 }
 
+// Orders whose phase was stored without its company (an older program wrote
+// only the phase's id), cancelled from the list: the order's state tells how
+// its parts go back, whatever type the phases of that number have in the
+// order's company or in company 0. A closed order's part, written off at the
+// closing, comes back on hand; an order in progress only gives its
+// reservation back to the available stock.
+class FaseSemEmpresaListaTest : public TfOsSimplificadaTest {};
+
+TEST_F(FaseSemEmpresaListaTest, TheOrdersStateTellsHowItsPartsGoBack) {
+  for (const char* fase : {"(1, 0, 'ENTREGUE NA EMPRESA 0', 1, 1, 0, 520, 2)",
+                           "(3, 0, 'ABERTA NA EMPRESA 0', 1, 1, 0, 520, 0)"}) {
+    Executa(std::string("INSERT INTO OSS_FASE (OSFS_ID, OSFS_EMPR_ID, OSFS_DESCRICAO, OSFS_ORDEM, OSFS_ATIVO,"
+                        " OSFS_GENE_EMPR_ID_TP_FASE, OSFS_GENE_TGEN_ID_TP_FASE, OSFS_GENE_ID_TP_FASE) VALUES ") + fase);
+  }
+  struct Caso {
+    int os;
+    bool encerrada;
+    int fase;  // stored without its company: company 1's is of the other kind
+  };
+  for (const Caso& caso : {Caso{50, true, 1}, Caso{51, false, 3}}) {
+    SCOPED_TRACE(caso.os);
+    const std::string os = std::to_string(caso.os);
+    if (caso.encerrada) {
+      Ordem(caso.os, 100);
+      Abre(caso.os);
+      Paga(1, 100);
+      ASSERT_TRUE(pagamentos_->GravaEncerrada(*estoque_)) << ::testing::PrintToString(Mensagens());
+    } else {
+      Ordem(caso.os, 50);
+      Executa("UPDATE KARDEX SET KARD_ESTOQUE_DISP = KARD_ESTOQUE_DISP - 1 WHERE KARD_PROD_ID = 201");
+    }
+    Executa("UPDATE OS_SIMPLIFICADA SET OSSP_OSFS_ID = " + std::to_string(caso.fase) +
+            ", OSSP_OSFS_EMPR_ID = NULL WHERE OSSP_ID = " + os);
+    auto kardex = [&](const char* coluna) {
+      return Valor("SELECT KARD_ESTOQUE_" + std::string(coluna) + " FROM KARDEX WHERE KARD_PROD_ID = 201");
+    };
+    const double disponivel = kardex("DISP");
+    const double atual = kardex("ATUAL");
+    auto abertura = host_->Abre("TfOs_Simplificada", "", [&](QWidget* janela) {
+      auto* form = dynamic_cast<TfOs_Simplificada*>(janela);
+      ASSERT_NE(form, nullptr);
+      // Its phase joins no phase of the company: the list shows it once the
+      // phase filter is cleared.
+      form->findChild<QPushButton*>("btnLimpar")->click();
+      const platform::db::DataSet& lista = form->Dm().cdsOs_Simplificada;
+      ASSERT_GT(lista.RowCount(), 0u);
+      for (size_t i = 0; i < lista.RowCount(); ++i) {
+        if (TdmOs_Simplificada::Inteiro(lista.Get(i, "OSSP_ID")) == caso.os) {
+          form->grdBasico()->setCurrentIndex(form->grdBasico()->model()->index(static_cast<int>(i), 0));
+        }
+      }
+      f().FilaEscolhaRegistro(0);  // the cancellation phase, in its chooser
+      PressionaQuandoAparecer("btnPesq_Tipo_Pagto");
+      host_->Perguntas().QueueAnswer("cliente desistiu");
+      form->btnExcluir()->click();
+      form->reject();
+    });
+    ASSERT_TRUE(abertura.aberto) << abertura.erro;
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 3)
+        << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(Conta("SELECT OSPC_RESERVADO FROM OSS_PECAS WHERE OSPC_OSSP_ID = " + os), 0);
+    EXPECT_DOUBLE_EQ(kardex("DISP"), disponivel + 1);
+    EXPECT_DOUBLE_EQ(kardex("ATUAL"), caso.encerrada ? atual + 1 : atual)
+        << (caso.encerrada ? "the part written off at the closing comes back on hand"
+                           : "nothing was written off: nothing comes back on hand");
+  }
+}
+
 // The selected row still shows its order's state colour in the state
 // column; its other cells show the selection.
 TEST_F(TfOsSimplificadaTest, TheSelectedRowKeepsItsStatesColour) {
