@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -434,6 +435,13 @@ bool TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& prod
                        {"EMPR", pedido.vendedorEmpresa},
                        {"LIDO", pedido.vendedorStatus},
                        {"NOME", pedido.vendedorNomeLido}});
+    // A variant went with its product's description: one whose product the
+    // shop renamed or set back to go again meanwhile went stale, so it is not
+    // taken as known. The catalogue sends it again and its product stays
+    // unknown until then.
+    for (auto g = novasGrades.begin(); g != novasGrades.end();) {
+      g = ProdutoDaGradeComoLido(transacao, *g, lidos) ? std::next(g) : novasGrades.erase(g);
+    }
     std::set<int32_t> gradesConhecidas = gradesEnviadas_;
     gradesConhecidas.insert(novasGrades.begin(), novasGrades.end());
     MarcarProdutos(transacao, novosProdutos, novasGrades, gradesConhecidas, lidos);
@@ -447,6 +455,25 @@ bool TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& prod
   produtosEnviados_.insert(novosProdutos.begin(), novosProdutos.end());
   gradesEnviadas_.insert(novasGrades.begin(), novasGrades.end());
   return true;
+}
+
+bool TEnviaAPP::ProdutoDaGradeComoLido(platform::db::Transaction& transacao, int32_t grade, const Lidos& lidos) {
+  const auto estado = lidos.grades.find(grade);
+  const auto descricao = lidos.descricoesGrades.find(grade);
+  if (estado == lidos.grades.end() || descricao == lidos.descricoesGrades.end()) return false;
+  // The same test as the product's mark: its flag as read, and, while still
+  // unknown, the description that went.
+  platform::db::Statement s(transacao,
+                            "SELECT COUNT(*) FROM PRODUTO_GRADE PG INNER JOIN PRODUTOS PR ON (PR.PROD_ID = PG.PROG_PROD_ID"
+                            " AND PR.PROD_EMPR_ID = PG.PROG_PROD_EMPR_ID) WHERE PG.PROG_ID = :ID AND"
+                            " PG.PROG_PROD_EMPR_ID = :EMPR AND COALESCE(PR.PROD_DASH_STATUS_ID, 0) = :LIDO AND"
+                            " (COALESCE(PR.PROD_DASH_STATUS_ID, 0) <> 0 OR COALESCE(PR.PROD_DESCRICAO, '') = :DESCRICAO)");
+  s.Set("ID", grade);
+  s.Set("EMPR", empresaProdutos_);
+  s.Set("LIDO", estado->second);
+  s.Set("DESCRICAO", descricao->second);
+  s.Execute();
+  return s.Fetch() && s.GetInt64(0).value_or(0) > 0;
 }
 
 void TEnviaAPP::MarcarProdutos(platform::db::Transaction& transacao, const std::set<int32_t>& produtos,

@@ -65,6 +65,9 @@ class TEnviaAPP : public DbServiceWorker {
   };
   bool MarcarPedido(const Pedido& pedido, const std::set<int32_t>& produtos, const std::set<int32_t>& grades,
                     const Lidos& lidos);
+  // Whether variant `grade`'s product still holds the flag and description
+  // read with the order's items, as its mark would find them.
+  bool ProdutoDaGradeComoLido(platform::db::Transaction& transacao, int32_t grade, const Lidos& lidos);
   // `gradesConhecidas`: the variants the service has by now, the given ones
   // included.
   void MarcarProdutos(platform::db::Transaction& transacao, const std::set<int32_t>& produtos,

@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "platform/core/counters_file.h"
 #include "platform/core/text_file.h"
@@ -373,6 +375,56 @@ TEST_F(MarcasEntreEnvioTest, AnEditOfOneStillUnknownWhileTheOrderWentIsKept) {
   EXPECT_EQ(catalogo, std::vector<std::string>{"PRODUTO UM"});
   EXPECT_EQ(Contar("SELECT COALESCE(PROD_DASH_STATUS_ID, -1) FROM PRODUTOS WHERE PROD_ID = 2"), 1);
   EXPECT_EQ(Contar("SELECT COALESCE(PROD_DASH_STATUS_ID, -1) FROM PRODUTOS WHERE PROD_ID = 1"), 0);
+}
+
+// A product with variants, still unknown to the dashboard, renamed (its flag
+// written 0 again) while a sale of one of its variants went: that variant
+// went with the old name, so it is not taken as known. The catalogue of the
+// same round sends it again, alone or after a sale of its other variant, and
+// only then is the product known.
+TEST_F(MarcasEntreEnvioTest, AVariantWhoseProductWasRenamedWhileItWentGoesAgain) {
+  struct Caso {
+    const char* nome;
+    int produto;
+    bool outraVenda;  // a second sale, of the other variant, follows in the pass
+  };
+  int pedido = 10;
+  for (const Caso& caso : {Caso{"alone", 600, false}, Caso{"with a sale of its other variant", 700, true}}) {
+    SCOPED_TRACE(caso.nome);
+    const int vendida = caso.produto * 10 + 1;
+    const int outra = caso.produto * 10 + 2;
+    Produtos(caso.produto, caso.produto);
+    Grade(vendida, caso.produto, "AZUL");
+    Grade(outra, caso.produto, "VERDE");
+    Pedido(++pedido, 3, 0, 3);
+    ItemGrade(pedido, pedido, vendida, caso.produto);
+    if (caso.outraVenda) {
+      Pedido(++pedido, 3, 0, 3);
+      ItemGrade(pedido, pedido, outra, caso.produto);
+    }
+    bool renomeado = false;
+    aoReceberVenda_ = [&](const json&) {
+      if (std::exchange(renomeado, true)) return;
+      Executar("UPDATE PRODUTOS SET PROD_DESCRICAO = 'RENOMEADO', PROD_DASH_STATUS_ID = 0 WHERE PROD_ID = " +
+               std::to_string(caso.produto));
+    };
+    // Each case on a day whose catalogue has not gone yet.
+    std::filesystem::remove(pasta_ / "status_zozerirorad.txt");
+    const size_t lotesAntes = Corpos(kProdutos).size();
+    auto worker = Worker();
+    worker->RunOnePass();
+    std::set<std::string> catalogo;
+    const auto lotes = Corpos(kProdutos);
+    for (size_t i = lotesAntes; i < lotes.size(); ++i) {
+      for (const json& p : lotes[i]) catalogo.insert(p["produto_codigo_integracao"].get<std::string>());
+    }
+    EXPECT_EQ(catalogo.count(std::to_string(vendida)), 1u) << "the variant that went with the old name goes again";
+    EXPECT_EQ(catalogo.count(std::to_string(outra)), caso.outraVenda ? 0u : 1u);
+    EXPECT_EQ(Contar("SELECT COALESCE(PROD_DASH_STATUS_ID, -1) FROM PRODUTOS WHERE PROD_ID = " +
+                     std::to_string(caso.produto)),
+              1)
+        << "known once every variant went as it is";
+  }
 }
 
 // An order whose items cannot be read is logged and left pending; the orders
