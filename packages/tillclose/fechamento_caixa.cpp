@@ -70,7 +70,7 @@ void FechamentoCaixa::AbreResumos(int32_t caixa, int32_t caixaEmpresa) {
   funcoes_.EmTransacao([&](Transaction& t) {
     resumoCaixa_.Open(t, sql::kResumoCaixa,
                       {{"SESS_EMPR", caixaEmpresa}, {"SESS_ID", caixa}, {"EMPRESA", funcoes_.Emp_ID()}});
-    resumoPag_.Open(t, sql::kResumoPag, {{"CAIX_ID", caixa}, {"CAIX_EMPR_ID", caixaEmpresa}});
+    resumoPag_.Open(t, sql::ResumoPag(), {{"CAIX_ID", caixa}, {"CAIX_EMPR_ID", caixaEmpresa}});
   });
   // A plan whose movements cancel out has nothing to show.
   resumoCaixa_.SetFilter([](const platform::db::FieldLookup& linha) {
@@ -87,7 +87,7 @@ double FechamentoCaixa::SomaResumoPag() const {
 
 std::vector<PagamentoCentro> FechamentoCaixa::PagamentosCentro(Transaction& t, int32_t caixa, int32_t centro) {
   std::vector<PagamentoCentro> pagamentos;
-  Statement s(t, sql::kPagamentosCentro);
+  Statement s(t, sql::PagamentosCentro());
   s.Set("EMPRESA", funcoes_.Emp_ID());
   s.Set("CAIXA", caixa);
   s.Set("CECU", centro);

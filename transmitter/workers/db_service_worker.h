@@ -6,7 +6,9 @@
 // recounts the pending rows now and then. After an unhandled error it waits
 // before the next pass, longer after each error in a row (up to the recount
 // interval), so a fault that repeats never spins the loop. The sender says
-// what is pending in ContarPendentes.
+// what is pending in ContarPendentes. The NFC-e sender, its authorisation
+// writer and the two Omie workers reconnect in ways of their own, each saying
+// why where it does.
 #pragma once
 
 #include <chrono>

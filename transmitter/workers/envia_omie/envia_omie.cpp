@@ -236,7 +236,12 @@ void TEnviaOMIE::AguardarTrabalho() {
   // 99999999999 ms as a 32-bit count: about 14 days.
   AguardarComChecagem(std::chrono::milliseconds(1215752191), checagem_, [this] {
     // A fresh connection at every check, so a dropped one heals; the Omie
-    // client's too, which records what the passes send.
+    // client's too, which records what the passes send. Not
+    // DbServiceWorker's reconnection: the connection is the one funcoes_
+    // (the helper the Omie steps write through) points at, swapped in
+    // behind it, and the Omie client's own attachment is renewed with it;
+    // a failure is logged as the worker's unhandled error and tried again
+    // at the next check.
     auto nova = std::make_unique<platform::db::Connection>(platform::db::Connection::Open(conexao_->Params()));
     funcoes_.SetConexao(nova.get());
     conexao_ = std::move(nova);

@@ -110,7 +110,11 @@ void TEnviaNFCE::AguardarTrabalho() {
     try {
       // Every check works on a connection opened for it: one the server
       // dropped meanwhile (a restart, a network cut) is never found broken
-      // by a pass.
+      // by a pass. Not DbServiceWorker's reconnection: this worker settles
+      // what it holds in a pass after it is switched off and shows its
+      // unhandled errors rather than backing off after them, and the
+      // connection it replaces is the one funcoes_ and the XML store's
+      // remembered lookups stand on, which go with it.
       store_->EsquecerConsultas();
       conexao_.Close();
       conexao_ = platform::db::Connection::Open(params_);
@@ -198,6 +202,10 @@ void TEnviaNFCE::EsquecerRetida(const EsperaRecusas::Nota& chave, bool gravada) 
   }
 }
 
+// The pass that settles what the worker holds after its switch is turned off
+// comes without a check before it, so a pass makes sure of its connection
+// itself; only one the server dropped is replaced, since otherwise a check has
+// just opened a fresh one.
 void TEnviaNFCE::ReabrirConexao() {
   if (conexao_.IsOpen() && conexao_.Ping()) return;
   store_->EsquecerConsultas();

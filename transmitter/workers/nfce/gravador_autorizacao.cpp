@@ -30,6 +30,10 @@ GravadorAutorizacao::~GravadorAutorizacao() {
   if (thread_.joinable()) thread_.join();
 }
 
+// Not DbServiceWorker's reconnection: this connection is the writer's own,
+// used on its own thread with the prepared update bound to it. It is replaced
+// only between notes (never with one in hand, whose store would be lost) and
+// only when the server dropped it, the prepared update with it.
 void GravadorAutorizacao::Conectar() {
   if (pendente_) throw std::logic_error("GravadorAutorizacao: conexão pedida com uma nota em mãos");
   if (conexao_.IsOpen() && conexao_.Ping()) return;

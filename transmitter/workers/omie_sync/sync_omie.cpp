@@ -41,6 +41,11 @@ TSyncOmie::~TSyncOmie() {
   }
 }
 
+// Not DbServiceWorker's reconnection, which opens a fresh connection at every
+// check: this worker checks nothing between cycles (its wait touches no
+// database), so a cycle replaces only a connection the server dropped, rolls
+// back the helper's transaction on it first, and renews the Omie client's
+// attachment with it.
 void TSyncOmie::RenovarConexaoPerdida() {
   if (conexao_ == nullptr || Terminated()) return;
   if (!conexao_->Ping()) {
