@@ -81,24 +81,14 @@ bool CancelamentoOS::ProcessarCancelamento(int64_t osId) {
     return false;
   }
   // Whether the parts were written off at a closing (they then come back on
-  // hand) or only reserved: the type of the phase the order is in. A phase
-  // stored without its company (an older program wrote only its id) names no
-  // phase for sure: any company's phase of that number, company 0's as much
-  // as the order's own, may be of another type than the one the order was
-  // put in. The order's state, written with the closing's write-off, decides
-  // then.
-  std::optional<int64_t> tipoFase;
-  const Value& empresaFase = dm_.Os("OSSP_OSFS_EMPR_ID");
-  if (!empresaFase.IsNull()) {
-    f_.EmTransacao([&](db::Transaction& t) {
-      db::Statement s(t, "SELECT OSFS_GENE_ID_TP_FASE FROM OSS_FASE WHERE OSFS_ID = :ID AND OSFS_EMPR_ID = :EMPR");
-      s.Set("ID", dm_.Os("OSSP_OSFS_ID"));
-      s.Set("EMPR", empresaFase);
-      s.Execute();
-      if (s.Fetch()) tipoFase = s.GetInt64(0);
-    });
-  }
-  const bool eraEncerrada = tipoFase.value_or(estado) == 2;
+  // hand) or only reserved (the reservation goes back to the available
+  // stock). The write-off goes with the write of the order's closed state, so
+  // that state tells it. The type of the phase the order stands in does not:
+  // an order paid at the till and closed with OK stays in the till's phase,
+  // the register may make a phase holding open orders a closing one, and a
+  // phase stored with company 0 or without its company may be another
+  // company's of that number.
+  const bool eraEncerrada = estado == 2;
   if (estado == 1) return VoltaParaAndamento(caixa);
 
   dm_.Reabre(dm_.cdsPesq_Encerr, {{"TP_FASE", 3}});

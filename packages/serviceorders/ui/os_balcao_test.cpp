@@ -1708,5 +1708,55 @@ TEST_F(OsEncerramentoTeclasTest, TakingTheClosingBackAsksWithNoAsTheDefault) {
   });
 }
 
+
+// Cancelled, an order's parts come back as they left: on hand when the order
+// was closed (its state, written with the parts' withdrawal, says so), only
+// to the available stock when it was not, whatever the type of the phase it
+// stands in. An order paid at the till and closed with OK stays in the till's
+// phase; a phase the register later made a closing holds orders never closed.
+// Either way the stock ends as before the order.
+class EstoqueNoCancelamentoTest : public OsBalcaoTest {};
+
+TEST_F(EstoqueNoCancelamentoTest, PartsComeBackAsTheyLeftWhateverThePhasesType) {
+  Executa("INSERT INTO OSS_FASE (OSFS_ID, OSFS_EMPR_ID, OSFS_DESCRICAO, OSFS_ORDEM, OSFS_ATIVO,"
+          " OSFS_GENE_EMPR_ID_TP_FASE, OSFS_GENE_TGEN_ID_TP_FASE, OSFS_GENE_ID_TP_FASE, OSFS_COBRA_SERV, OSFS_COBRA_PECA)"
+          " VALUES (6, 1, 'NO CAIXA', 6, 1, 0, 520, 1, 1, 1)");
+  Executa("UPDATE CONF_OS_SIMP SET CFOS_USAR_CENTRAL_IMPRESSA = 0");
+  struct Caso {
+    const char* nome;
+    int os;
+    bool fechadaNoCaixa;  // else in progress in phase 3, of the closing type
+  };
+  for (const Caso& caso : {Caso{"closed with OK from the till, still in the till's phase", 44, true},
+                           Caso{"in progress in a phase of the closing type", 45, false}}) {
+    SCOPED_TRACE(caso.nome);
+    const std::string os = std::to_string(caso.os);
+    // Before the order: 10 on hand, all available; its part then reserved.
+    Executa("UPDATE KARDEX SET KARD_ESTOQUE_ATUAL = 10, KARD_ESTOQUE_DISP = 9 WHERE KARD_ID = 201");
+    if (caso.fechadaNoCaixa) {
+      Ordem(caso.os, 100, 1, 6);
+      Executa("INSERT INTO ACERTOS (ACER_ID, ACER_EMPR_ID, ACER_OSSP_ID, ACER_OSSP_EMPR_ID, ACER_GENE_EMPR_ID_TIPO_PGTO,"
+              " ACER_GENE_TGEN_ID_TIPO_PGTO, ACER_GENE_ID_TIPO_PGTO, ACER_VALOR_DOC, ACER_SITUACAO) VALUES (" +
+              std::to_string(caso.os + 500) + ", 1, " + os + ", 1, 0, 6, 1, 100, 1)");
+      Edita("dsEdit;" + os, [&](TfCad_Os_Simp& form) { form.btnOK()->click(); });
+      ASSERT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 2);
+      ASSERT_EQ(Conta("SELECT OSSP_OSFS_ID FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 6);
+      ASSERT_DOUBLE_EQ(Valor("SELECT KARD_ESTOQUE_ATUAL FROM KARDEX WHERE KARD_ID = 201"), 9) << "written off";
+    } else {
+      Ordem(caso.os, 50, 0, 3);
+    }
+    f().FilaEscolhaRegistro(0);  // the cancellation phase, in its chooser
+    PressionaQuandoAparecer("btnPesq_Tipo_Pagto");
+    host_->Perguntas().QueueAnswer("cliente desistiu");
+    auto abertura = host_->Abre("TfOs_Simplificada", "SERVICEORDERS;" + os);
+    ASSERT_TRUE(abertura.aberto) << abertura.erro;
+    EXPECT_EQ(f().WindowsReturn(), "OK;") << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 3);
+    EXPECT_EQ(Conta("SELECT OSPC_RESERVADO FROM OSS_PECAS WHERE OSPC_OSSP_ID = " + os), 0);
+    EXPECT_DOUBLE_EQ(Valor("SELECT KARD_ESTOQUE_ATUAL FROM KARDEX WHERE KARD_ID = 201"), 10);
+    EXPECT_DOUBLE_EQ(Valor("SELECT KARD_ESTOQUE_DISP FROM KARDEX WHERE KARD_ID = 201"), 10);
+  }
+}
+
 }  // namespace
 }  // namespace packages::serviceorders::ui
