@@ -248,6 +248,7 @@ void TEnviaAPP::RunOnePass() {
   AtualizaProdutos();
   produtosEnviados_.clear();
   gradesEnviadas_.clear();
+  gradesVendidas_ = {};
 }
 
 void TEnviaAPP::AtualizaPedidos() {
@@ -333,6 +334,9 @@ bool TEnviaAPP::EnviarPedido(const Pedido& pedido) {
   Lidos lidos;
   {
     platform::db::Transaction transacao(Conexao(), {.readOnly = true});
+    // A variant sold earlier in the round whose product the shop changed
+    // since goes with its description again.
+    EsquecerGradesMudadas(transacao);
     GravarLog("#AtualizaItensPedido#");
     platform::db::Statement itens(transacao, kItens);
     itens.Set("EMPR", empresa_);
@@ -442,6 +446,9 @@ bool TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& prod
     for (auto g = novasGrades.begin(); g != novasGrades.end();) {
       g = ProdutoDaGradeComoLido(transacao, *g, lidos) ? std::next(g) : novasGrades.erase(g);
     }
+    // Nor is one sold earlier in the round whose product changed since: the
+    // product's flag, 0 until every variant went, does not show that edit.
+    EsquecerGradesMudadas(transacao);
     std::set<int32_t> gradesConhecidas = gradesEnviadas_;
     gradesConhecidas.insert(novasGrades.begin(), novasGrades.end());
     MarcarProdutos(transacao, novosProdutos, novasGrades, gradesConhecidas, lidos);
@@ -454,6 +461,10 @@ bool TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& prod
   vendedoresEnviados_.insert(pedido.vendedor);
   produtosEnviados_.insert(novosProdutos.begin(), novosProdutos.end());
   gradesEnviadas_.insert(novasGrades.begin(), novasGrades.end());
+  for (int32_t g : novasGrades) {
+    gradesVendidas_.grades[g] = lidos.grades.at(g);
+    gradesVendidas_.descricoesGrades[g] = lidos.descricoesGrades.at(g);
+  }
   return true;
 }
 
@@ -474,6 +485,18 @@ bool TEnviaAPP::ProdutoDaGradeComoLido(platform::db::Transaction& transacao, int
   s.Set("DESCRICAO", descricao->second);
   s.Execute();
   return s.Fetch() && s.GetInt64(0).value_or(0) > 0;
+}
+
+void TEnviaAPP::EsquecerGradesMudadas(platform::db::Transaction& transacao) {
+  for (auto g = gradesVendidas_.grades.begin(); g != gradesVendidas_.grades.end();) {
+    if (ProdutoDaGradeComoLido(transacao, g->first, gradesVendidas_)) {
+      ++g;
+      continue;
+    }
+    gradesEnviadas_.erase(g->first);
+    gradesVendidas_.descricoesGrades.erase(g->first);
+    g = gradesVendidas_.grades.erase(g);
+  }
 }
 
 void TEnviaAPP::MarcarProdutos(platform::db::Transaction& transacao, const std::set<int32_t>& produtos,
@@ -535,6 +558,9 @@ void TEnviaAPP::AtualizaProdutos() {
   auto lerProdutos = [this] {
     std::vector<Produto> produtos;
     platform::db::Transaction transacao(Conexao(), {.readOnly = true});
+    // A variant sold earlier in the round whose product changed since is
+    // listed again.
+    EsquecerGradesMudadas(transacao);
     platform::db::Statement consulta(transacao, SqlProdutos());
     consulta.Set("EMPR", empresaProdutos_);
     consulta.Set("LOJA", empresa_);  // the stock is the store's
@@ -602,9 +628,12 @@ void TEnviaAPP::AtualizaProdutos() {
     }
     if (resposta && resposta->sucesso) {
       try {
+        platform::db::Transaction transacao(Conexao());
+        // A product renamed while this batch went makes its variants sold
+        // earlier stale: not known, they go in the next batch.
+        EsquecerGradesMudadas(transacao);
         std::set<int32_t> gradesConhecidas = gradesEnviadas_;
         gradesConhecidas.insert(loteGrades.begin(), loteGrades.end());
-        platform::db::Transaction transacao(Conexao());
         MarcarProdutos(transacao, loteProdutos, loteGrades, gradesConhecidas, lidos);
         transacao.Commit();
         gradesEnviadas_ = std::move(gradesConhecidas);

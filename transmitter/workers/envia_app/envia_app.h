@@ -68,6 +68,10 @@ class TEnviaAPP : public DbServiceWorker {
   // Whether variant `grade`'s product still holds the flag and description
   // read with the order's items, as its mark would find them.
   bool ProdutoDaGradeComoLido(platform::db::Transaction& transacao, int32_t grade, const Lidos& lidos);
+  // Forgets the variants sold earlier in the round whose product no longer
+  // holds what they went with: they go again, with the next sale or the
+  // catalogue.
+  void EsquecerGradesMudadas(platform::db::Transaction& transacao);
   // `gradesConhecidas`: the variants the service has by now, the given ones
   // included.
   void MarcarProdutos(platform::db::Transaction& transacao, const std::set<int32_t>& produtos,
@@ -89,6 +93,10 @@ class TEnviaAPP : public DbServiceWorker {
   std::set<int32_t> vendedoresEnviados_;
   std::set<int32_t> produtosEnviados_;
   std::set<int32_t> gradesEnviadas_;
+  // The variants of gradesEnviadas_ that went with a sale, with their
+  // product's flag and description as they went: a variant's own catalogue
+  // entry does not carry them, the sale's item does.
+  Lidos gradesVendidas_;
 };
 
 }  // namespace transmitter

@@ -427,6 +427,68 @@ TEST_F(MarcasEntreEnvioTest, AVariantWhoseProductWasRenamedWhileItWentGoesAgain)
   }
 }
 
+// A variant sold earlier in the round went with its product's description.
+// The product, still unknown until every variant went, keeps its flag at 0
+// when the shop renames it afterwards: while the next sale goes, before a
+// sale of its other variant, or while the catalogue takes its other variant.
+// The variant sold with the old name goes again with the catalogue, once,
+// and only then is the product known.
+TEST_F(MarcasEntreEnvioTest, AVariantSoldEarlierInTheRoundGoesAgainOnceItsProductIsRenamed) {
+  enum class Quando { kNaVendaSeguinte, kAntesDaOutraVariante, kNoCatalogo };
+  struct Caso {
+    const char* nome;
+    int produto;
+    Quando quando;
+  };
+  Produtos(1, 1);  // known: sold between, it is not in the catalogue
+  Executar("UPDATE PRODUTOS SET PROD_DASH_STATUS_ID = 1 WHERE PROD_ID = 1");
+  int pedido = 20;
+  for (const Caso& caso : {Caso{"while the next sale goes", 800, Quando::kNaVendaSeguinte},
+                           Caso{"before a sale of its other variant", 810, Quando::kAntesDaOutraVariante},
+                           Caso{"while the catalogue takes its other variant", 820, Quando::kNoCatalogo}}) {
+    SCOPED_TRACE(caso.nome);
+    const std::string produto = std::to_string(caso.produto);
+    const int vendida = caso.produto * 10 + 1;
+    const int outra = caso.produto * 10 + 2;
+    Produtos(caso.produto, caso.produto);
+    Grade(vendida, caso.produto, "AZUL");
+    Grade(outra, caso.produto, "VERDE");
+    Pedido(++pedido, 3, 0, 3);
+    ItemGrade(pedido, pedido, vendida, caso.produto);
+    Pedido(++pedido, 3, 0, 3);
+    Item(pedido, pedido, 1);
+    const std::string seguinte = std::to_string(pedido);
+    if (caso.quando == Quando::kAntesDaOutraVariante) {
+      Pedido(++pedido, 3, 0, 3);
+      ItemGrade(pedido, pedido, outra, caso.produto);
+    }
+    bool renomeado = false;
+    auto renomeia = [&] {
+      if (std::exchange(renomeado, true)) return;
+      Executar("UPDATE PRODUTOS SET PROD_DESCRICAO = 'RENOMEADO', PROD_DASH_STATUS_ID = 0 WHERE PROD_ID = " + produto);
+    };
+    aoReceberVenda_ = [&](const json& venda) {
+      if (caso.quando != Quando::kNoCatalogo && venda["venda_codigo_integracao"] == seguinte) renomeia();
+    };
+    aoReceberProdutos_ = [&](const json&) {
+      if (caso.quando == Quando::kNoCatalogo) renomeia();
+    };
+    // Each case on a day whose catalogue has not gone yet.
+    std::filesystem::remove(pasta_ / "status_zozerirorad.txt");
+    const size_t lotesAntes = Corpos(kProdutos).size();
+    Worker()->RunOnePass();
+    ASSERT_TRUE(renomeado);
+    const auto lotes = Corpos(kProdutos);
+    size_t vezes = 0;
+    for (size_t i = lotesAntes; i < lotes.size(); ++i) {
+      for (const json& p : lotes[i]) vezes += p["produto_codigo_integracao"] == std::to_string(vendida) ? 1 : 0;
+    }
+    EXPECT_EQ(vezes, 1u) << "the variant sold with the old name goes again, once";
+    EXPECT_EQ(Contar("SELECT COALESCE(PROD_DASH_STATUS_ID, -1) FROM PRODUTOS WHERE PROD_ID = " + produto), 1)
+        << "known once every variant went as it stands";
+  }
+}
+
 // An order whose items cannot be read is logged and left pending; the orders
 // behind it still go (ending the pass there would hold them back every round).
 TEST_F(EnviaAppTest, AnOrderThatCannotBeReadDoesNotHoldBackTheNext) {
