@@ -235,10 +235,10 @@ PosseFila::Resultado PosseFila::Tomar() {
   }
 }
 
-void PosseFila::MarcarPerdida() {
+void PosseFila::MarcarPerdida(bool lerDetentor) {
   perdida_ = true;
   confirmadaEm_.reset();
-  LerDetentor();
+  if (lerDetentor) LerDetentor();
   {
     std::lock_guard<std::mutex> trava(esperaMutex_);
   }
@@ -250,6 +250,20 @@ PosseFila::Renovacao PosseFila::Renovar() {
   if (!Conectar()) return Renovacao::kFalhou;
   const auto antes = RelogioPosse::now();
   try {
+    // An older uplinker that took the whole queue meanwhile (it knows
+    // nothing of the senders' rows) runs this sender too: this process
+    // yields it, freeing its row for whoever comes after that one.
+    if (FilaInteiraComVersaoAnterior()) {
+      Transaction livre(conexao_, SemEspera());
+      livre.Execute(
+          "UPDATE UPLINKER_POSSE_SERVICO SET UPPS_DETENTOR = NULL, UPPS_MAQUINA = NULL, UPPS_USUARIO_SO = NULL, "
+          "UPPS_PID = NULL, UPPS_DESDE = NULL, UPPS_ULTIMO_SINAL = CURRENT_TIMESTAMP "
+          "WHERE UPPS_SERVICO = :SERVICO AND UPPS_DETENTOR = :DETENTOR",
+          {{"SERVICO", servico_}, {"DETENTOR", identidade_.detentor}});
+      livre.Commit();
+      MarcarPerdida(false);
+      return Renovacao::kPerdida;
+    }
     Transaction t(conexao_, SemEspera());
     int64_t linhas = 0;
     try {

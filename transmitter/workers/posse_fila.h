@@ -7,7 +7,8 @@
 // the same sender. A start takes a sender only when its row is free, its own
 // or stale (no signal for the lease's bound) and no older uplinker holds the
 // whole queue (UPLINKER_POSSE_FILA, the one row older versions take for every
-// sender); the holder renews it well inside that bound, and the sender's
+// sender; one that takes it later ends this hold at its next renewal); the
+// holder renews it well inside that bound, and the sender's
 // workers confirm it before each pass's work and before each outbound
 // exchange, so a process that was paused past the bound and lost it does no
 // more work. No transaction stays open between statements (a long one would
@@ -151,7 +152,9 @@ class PosseFila {
   // True, with detentor_ naming it, while an older uplinker holds the whole
   // queue and is not stale.
   bool FilaInteiraComVersaoAnterior();  // requires mutex_
-  void MarcarPerdida(); // requires mutex_
+  // requires mutex_; `lerDetentor`: who holds the sender is read from its
+  // row (false: detentor_ already names who took it).
+  void MarcarPerdida(bool lerDetentor = true);
 
   platform::db::ConnectionParams parametros_;
   IdentidadePosse identidade_;

@@ -312,6 +312,42 @@ TEST_F(PosseFilaTest, EachSenderIsHeldApartAndAnOlderUplinkersWholeQueueHoldsThe
   EXPECT_EQ(dashboard.Tomar(), PosseFila::Resultado::kTomada) << dashboard.Erro();
 }
 
+// An older uplinker that takes the whole queue while this one holds a sender
+// (it knows nothing of the senders' rows) runs every sender: the holder
+// learns it at its next renewal, stops for good naming it, and frees its row
+// for whoever comes once that one is gone.
+TEST_F(PosseFilaTest, AnOlderUplinkerTakingTheWholeQueueEndsASendersHold) {
+  PosseFila nfce(Params(), Quem("joao", "caixa-2", 202), kPosseNfce, PrazoPosse{std::chrono::seconds(3)});
+  ASSERT_EQ(nfce.Tomar(), PosseFila::Resultado::kTomada) << nfce.Erro();
+  {
+    platform::db::Connection c = platform::db::Connection::Open(Params());
+    platform::db::Transaction t(c);
+    t.Execute("UPDATE UPLINKER_POSSE_FILA SET UPPF_DETENTOR = 'versao-anterior', UPPF_MAQUINA = 'caixa-9', "
+              "UPPF_USUARIO_SO = 'pedro', UPPF_PID = 909, UPPF_DESDE = CURRENT_TIMESTAMP, UPPF_PRAZO = 60, "
+              "UPPF_ULTIMO_SINAL = CURRENT_TIMESTAMP");
+    t.Commit();
+  }
+  // A confirmation lasts a third of the bound: the next one renews, and learns.
+  bool confirmada = true;
+  for (int tentativa = 0; tentativa < 6000 && confirmada; ++tentativa) {
+    std::this_thread::sleep_for(50ms);
+    confirmada = nfce.Confirmar();
+  }
+  EXPECT_FALSE(confirmada);
+  EXPECT_TRUE(nfce.Perdida());
+  EXPECT_EQ(nfce.Detentor().usuarioSo, "pedro");
+  EXPECT_EQ(nfce.Detentor().pid, 909);
+  {
+    platform::db::Connection c = platform::db::Connection::Open(Params());
+    platform::db::Transaction t(c);
+    t.Execute("UPDATE UPLINKER_POSSE_FILA SET UPPF_DETENTOR = NULL");
+    t.Commit();
+  }
+  PosseFila depois(Params(), Quem("ana", "caixa-3", 303), kPosseNfce, PrazoPosse{std::chrono::seconds(3)});
+  EXPECT_EQ(depois.Tomar(), PosseFila::Resultado::kTomada) << "the yielded row was left held";
+  EXPECT_FALSE(nfce.Confirmar());
+}
+
 // A worker whose exchange leaves.
 class WorkerQueEnvia : public ServiceWorker {
  public:
