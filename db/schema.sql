@@ -2275,6 +2275,31 @@ CREATE TABLE UPLINKER_POSSE_FILA (
 );
 INSERT INTO UPLINKER_POSSE_FILA (UPPF_ID, UPPF_ULTIMO_SINAL) VALUES (1, '2000-01-01 00:00:00');
 
+/* ---- Each sender's hold ------------------------------------------------ */
+/* One row per sender (NFCE: NFC-e to the authority and to Omie; SYNC_OMIE:
+   the Omie synchronisation; SAIBWEB; DASHBOARD): which uplinker runs it,
+   among every OS user and workstation on this database. The switches are
+   each OS user's, so one user's uplinker may run SaibWeb while another's
+   sends NFC-e; never two the same sender. Taken, renewed and judged stale as
+   the whole queue's row above, which this version only reads: a live holder
+   there is an older uplinker that runs every sender. ULTIMO_SINAL is never
+   NULL, so a free row compares as stale. */
+CREATE TABLE UPLINKER_POSSE_SERVICO (
+  UPPS_SERVICO                    VARCHAR(20) NOT NULL,
+  UPPS_DETENTOR                   VARCHAR(64),
+  UPPS_MAQUINA                    VARCHAR(64),
+  UPPS_USUARIO_SO                 VARCHAR(32),
+  UPPS_PID                        INTEGER,
+  UPPS_DESDE                      DATE,
+  UPPS_ULTIMO_SINAL               DATE NOT NULL,
+  UPPS_PRAZO                      INTEGER,
+  CONSTRAINT PK_UPLINKER_POSSE_SERVICO PRIMARY KEY (UPPS_SERVICO)
+);
+INSERT INTO UPLINKER_POSSE_SERVICO (UPPS_SERVICO, UPPS_ULTIMO_SINAL) VALUES ('NFCE', '2000-01-01 00:00:00');
+INSERT INTO UPLINKER_POSSE_SERVICO (UPPS_SERVICO, UPPS_ULTIMO_SINAL) VALUES ('SYNC_OMIE', '2000-01-01 00:00:00');
+INSERT INTO UPLINKER_POSSE_SERVICO (UPPS_SERVICO, UPPS_ULTIMO_SINAL) VALUES ('SAIBWEB', '2000-01-01 00:00:00');
+INSERT INTO UPLINKER_POSSE_SERVICO (UPPS_SERVICO, UPPS_ULTIMO_SINAL) VALUES ('DASHBOARD', '2000-01-01 00:00:00');
+
 /* ---- NFC-e sends that may have reached the authority ------------------- */
 /* One row per NFC-e whose authorisation request was about to leave, written
    before it leaves: the answer may never have come back (the transmitter

@@ -296,9 +296,9 @@ grep -qF "o usuário $A na máquina $(hostname) (processo $pid_a)" <<<"$depois_b
 kill -0 "$pid_a" 2>/dev/null || falha "A parou quando B voltou"
 kill -TERM "$pid_a"
 wait "$pid_a" || falha "A não fechou em ordem"
-livre=$(echo "SET HEADING OFF; SELECT COALESCE(UPPF_DETENTOR, 'livre') FROM UPLINKER_POSSE_FILA;" |
+livre=$(echo "SET HEADING OFF; SELECT COALESCE(UPPS_DETENTOR, 'livre') FROM UPLINKER_POSSE_SERVICO WHERE UPPS_SERVICO = 'NFCE';" |
         ISC_USER=SYSDBA ISC_PASSWORD=$FB_SERVIDOR_SENHA isql-fb -q "$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/loja.fdb" | tr -d ' \n')
-[ "$livre" = livre ] || falha "a fila ficou com \"$livre\" depois que A fechou"
+[ "$livre" = livre ] || falha "o envio de NFC-e ficou com \"$livre\" depois que A fechou"
 
 # ---- Nothing of either installation changed; each user wrote only in their own folder --
 compara "a fila tomada e retomada"

@@ -2,6 +2,7 @@
 #include <condition_variable>
 
 #include "nfe_component/security/dfe_ssl.h"
+#include "platform/net/http_transfer.h"
 
 namespace nfe {
 
@@ -64,7 +65,11 @@ TDFeSendThread::TDFeSendThread(const TDFeSSLHttpClass& httpModelo, const HttpCon
   estado_->url = url;
   estado_->soapAction = soapAction;
   estado_->mimeType = mimeType;
-  thread_ = std::thread([estado = estado_] { estado->Executar(); });
+  // The post leaves on behalf of the calling thread: under its check.
+  thread_ = std::thread([estado = estado_, confirma = platform::net::ConfirmacaoDestaThread()] {
+    const platform::net::ConfirmacaoDaThread confirmacao(confirma);
+    estado->Executar();
+  });
 }
 
 TDFeSendThread::~TDFeSendThread() {

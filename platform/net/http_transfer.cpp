@@ -75,6 +75,9 @@ std::shared_ptr<const std::function<bool()>>& ConfirmacaoAntesDoEnvio() {
   return confirma;
 }
 
+// A thread's own check, in place of the process's (see ConfirmacaoDaThread).
+thread_local std::shared_ptr<const std::function<bool()>> confirmacaoDaThread;
+
 struct ConfirmacaoDoEnvio {
   std::shared_ptr<const std::function<bool()>> confirma;
   bool recusado = false;
@@ -303,7 +306,9 @@ void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
   curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, Progress);
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, &abort_);
   ConfirmacaoDoEnvio confirmacao;
-  {
+  if (confirmacaoDaThread) {
+    confirmacao.confirma = confirmacaoDaThread;
+  } else {
     std::lock_guard<std::mutex> lock(ConfirmacaoMutex());
     confirmacao.confirma = ConfirmacaoAntesDoEnvio();
   }
@@ -434,6 +439,17 @@ void HttpTransfer::Execute(const HttpRequest& request, HttpResponse& response) {
       response.body.clear();
     }
   }
+}
+
+ConfirmacaoDaThread::ConfirmacaoDaThread(std::function<bool()> confirma) : anterior_(confirmacaoDaThread) {
+  if (confirma) confirmacaoDaThread = std::make_shared<const std::function<bool()>>(std::move(confirma));
+}
+
+ConfirmacaoDaThread::~ConfirmacaoDaThread() { confirmacaoDaThread = std::move(anterior_); }
+
+std::function<bool()> ConfirmacaoDestaThread() {
+  if (!confirmacaoDaThread) return {};
+  return [confirma = confirmacaoDaThread] { return (*confirma)(); };
 }
 
 void DefinirConfirmacaoAntesDoEnvio(std::function<bool()> confirma) {

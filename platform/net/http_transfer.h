@@ -133,6 +133,25 @@ class HttpTransfer {
 // go. Any thread; the check runs on the exchanging thread.
 void DefinirConfirmacaoAntesDoEnvio(std::function<bool()> confirma);
 
+// A thread that works one part of the program's outside effects (one sender)
+// confirms its own part before each exchange, in place of the process's
+// check, while this object lives on that thread (an empty check changes
+// nothing). Made and destroyed on the same thread; nests.
+class ConfirmacaoDaThread {
+ public:
+  explicit ConfirmacaoDaThread(std::function<bool()> confirma);
+  ~ConfirmacaoDaThread();
+  ConfirmacaoDaThread(const ConfirmacaoDaThread&) = delete;
+  ConfirmacaoDaThread& operator=(const ConfirmacaoDaThread&) = delete;
+
+ private:
+  std::shared_ptr<const std::function<bool()>> anterior_;
+};
+
+// The calling thread's own check (empty when it has none): a thread that
+// makes an exchange on its behalf takes it with ConfirmacaoDaThread.
+std::function<bool()> ConfirmacaoDestaThread();
+
 // True when `text` (a header line, name or value) holds no CR, LF or NUL: a
 // line break would end the header and let the rest write request lines of
 // its own, and a NUL would cut it short unseen. Every exchange checks its

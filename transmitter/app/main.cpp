@@ -79,15 +79,15 @@ int PasseNfceDemo(const transmitter::LinhaComando& linha) {
     std::fprintf(stderr, "ATENÇÃO\n\n\nNão foi possível conectar no Varejon.\n\n%s", falha.Texto().c_str());
     return transmitter::kSaidaSemBanco;
   }
-  // The pass works the queue: only while no other uplinker does.
-  transmitter::PosseFila posse(conexao.Params(), transmitter::IdentidadeDesteProcesso(),
+  // The pass sends NFC-e: only while no other uplinker does.
+  transmitter::PosseFila posse(conexao.Params(), transmitter::IdentidadeDesteProcesso(), transmitter::kPosseNfce,
                                transmitter::PrazoPosseDaInstalacao(linha.pasta));
   switch (posse.Tomar()) {
     case transmitter::PosseFila::Resultado::kTomada:
       break;
     case transmitter::PosseFila::Resultado::kOcupada:
-      std::fprintf(stderr, "uplinker: %s%s.\n", transmitter::kFilaOcupada,
-                   transmitter::DescreverDetentor(posse.Detentor()).c_str());
+      std::fprintf(stderr, "uplinker: %s\n",
+                   transmitter::TextoServicoOcupado(transmitter::Servico::kNfce, posse.Detentor()).c_str());
       return transmitter::kSaidaFilaOcupada;
     case transmitter::PosseFila::Resultado::kErro:
       std::fprintf(stderr, "uplinker: %s%s\n", transmitter::kFilaNaoVerificada, posse.Erro().c_str());

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -58,9 +60,67 @@ PrazoPosse PrazoPosseDaInstalacao(const std::filesystem::path& pasta) {
   return prazo;
 }
 
+const char* NomeDoServico(Servico servico) {
+  switch (servico) {
+    case Servico::kNfce:
+      return "Envio de NFC-e";
+    case Servico::kSyncOmie:
+      return "Sincronismo Omie";
+    case Servico::kSaib:
+      return "Envio SaibWeb";
+    case Servico::kDashboard:
+      return "Sincronismo Dashboard";
+  }
+  return "";
+}
+
+const char* PosseDoServico(Servico servico) {
+  switch (servico) {
+    case Servico::kNfce:
+      return kPosseNfce;
+    case Servico::kSyncOmie:
+      return kPosseSyncOmie;
+    case Servico::kSaib:
+      return kPosseSaib;
+    case Servico::kDashboard:
+      return kPosseDashboard;
+  }
+  return "";
+}
+
+std::string TextoServicoOcupado(Servico servico, const DetentorFila& detentor) {
+  return std::string(NomeDoServico(servico)) + ": " + kFilaOcupada + DescreverDetentor(detentor) + ".";
+}
+
 namespace {
 
-// Every worker the window starts asks the lease before each pass.
+constexpr Servico kServicos[] = {Servico::kNfce, Servico::kSyncOmie, Servico::kSaib, Servico::kDashboard};
+
+// This process's hold of each sender, by the switch that runs it.
+using PossesServicos = std::array<std::optional<PosseFila>, 4>;
+
+PosseFila& PosseDe(PossesServicos& posses, Servico servico) { return *posses[static_cast<size_t>(servico)]; }
+
+std::string TextoTomada(Servico servico, const PosseFila& posse) {
+  return kFilaTomadaPor + DescreverDetentor(posse.Detentor()) + "; serviço: " + NomeDoServico(servico) + ".";
+}
+
+// What an exchange made off the senders' threads (the dashboard's probe, the
+// windows) asks: this process holds a sender and has lost none. A sender's
+// own exchanges ask for that sender's hold alone.
+bool PossesConfirmadas(PossesServicos& posses) {
+  bool alguma = false;
+  for (std::optional<PosseFila>& posse : posses) {
+    if (posse->Perdida()) return false;
+    if (!posse->Tomada()) continue;
+    if (!posse->Confirmar()) return false;
+    alguma = true;
+  }
+  return alguma;
+}
+
+// Every worker the window starts asks its sender's hold before each pass
+// and each exchange.
 FabricaWorker ComPosse(FabricaWorker fabrica, PosseFila& posse) {
   if (!fabrica) return fabrica;
   return [fabrica = std::move(fabrica), &posse](const InicioWorker& inicio) {
@@ -70,17 +130,15 @@ FabricaWorker ComPosse(FabricaWorker fabrica, PosseFila& posse) {
   };
 }
 
-// Whether this OS user's saved choices turn any service on at start.
-bool AlgumServicoSalvo(const TDmZozerirorad& dm) {
+// Which services this OS user's saved choices turn on at start.
+std::array<bool, 4> ServicosSalvos(const TDmZozerirorad& dm) {
   try {
-    for (std::string_view chave : {kStartEnvioNfce, kStartSyncOmie, kStartSyncSaib, kStartSyncDashboard}) {
-      if (dm.LerStart(chave)) return true;
-    }
-    return false;
+    return {dm.LerStart(kStartEnvioNfce), dm.LerStart(kStartSyncOmie), dm.LerStart(kStartSyncSaib),
+            dm.LerStart(kStartSyncDashboard)};
   } catch (const std::exception&) {
-    // Choices that cannot be read may hold any service: the queue is taken
-    // as it always was, and the window says what is wrong with the file.
-    return true;
+    // Choices that cannot be read may hold any service: every sender is
+    // taken, and the window says what is wrong with the file.
+    return {true, true, true, true};
   }
 }
 
@@ -145,34 +203,56 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   }
   TDmZozerirorad& dm = *criado;
 
-  // One uplinker works the queue among every user and workstation of the
-  // database: the lease is taken before any worker may start, and every
-  // worker and every outbound exchange confirm it before they act.
-  std::optional<PosseFila> posse;
+  // One uplinker runs each sender among every user and workstation of the
+  // database: the holds of the senders this user switched on are taken
+  // before any worker may start, and every worker and every outbound
+  // exchange confirm their sender's.
+  PossesServicos posses;
   struct SemConfirmacao {
     ~SemConfirmacao() { platform::net::DefinirConfirmacaoAntesDoEnvio({}); }
   } semConfirmacaoAoSair;
   if (dm.Conectado()) {
-    posse.emplace(dm.dbVarejon().Params(), IdentidadeDesteProcesso(), PrazoPosseDaInstalacao(linha.pasta));
-    // The switches are this OS user's; the queue is the database's. A start
-    // whose user turned no service on would hold the queue for nothing and
-    // refuse the user who did: it leaves the queue free, and takes it when a
-    // service is turned on here.
-    if (AlgumServicoSalvo(dm)) {
-      switch (posse->Tomar()) {
-        case PosseFila::Resultado::kTomada:
-          break;
-        case PosseFila::Resultado::kOcupada:
-          return RecusarInicio(std::string(kFilaOcupada) + DescreverDetentor(posse->Detentor()) + ".",
-                               kSaidaFilaOcupada, dm, servicos);
-        case PosseFila::Resultado::kErro:
-          return RecusarInicio(std::string(kFilaNaoVerificada) + posse->Erro(), kSaidaFilaNaoVerificada, dm, servicos);
-      }
-      dm.GravarLog(kFilaTomadaPor + DescreverDetentor(posse->Detentor()) + ".");
-    } else {
-      dm.GravarLog(kFilaNaoTomada);
+    const IdentidadePosse identidade = IdentidadeDesteProcesso();
+    const PrazoPosse prazo = PrazoPosseDaInstalacao(linha.pasta);
+    for (Servico servico : kServicos) {
+      posses[static_cast<size_t>(servico)].emplace(dm.dbVarejon().Params(), identidade, PosseDoServico(servico),
+                                                   prazo);
     }
-    platform::net::DefinirConfirmacaoAntesDoEnvio([&posse] { return posse->Confirmar(); });
+    // The switches are this OS user's; the senders' holds the database's. A
+    // start whose user turned no service on would hold them for nothing and
+    // refuse the user who did: it leaves them free, and takes a sender's
+    // when its service is turned on here. A sender another uplinker runs is
+    // left to it; the start is refused only when that leaves nothing to run.
+    const std::array<bool, 4> salvos = ServicosSalvos(dm);
+    if (std::find(salvos.begin(), salvos.end(), true) == salvos.end()) {
+      dm.GravarLog(kFilaNaoTomada);
+    } else {
+      std::vector<std::string> ocupados;
+      bool alguma = false;
+      for (Servico servico : kServicos) {
+        if (!salvos[static_cast<size_t>(servico)]) continue;
+        PosseFila& posse = PosseDe(posses, servico);
+        switch (posse.Tomar()) {
+          case PosseFila::Resultado::kTomada:
+            alguma = true;
+            dm.GravarLog(TextoTomada(servico, posse));
+            break;
+          case PosseFila::Resultado::kOcupada:
+            ocupados.push_back(TextoServicoOcupado(servico, posse.Detentor()));
+            break;
+          case PosseFila::Resultado::kErro:
+            return RecusarInicio(std::string(kFilaNaoVerificada) + posse.Erro(), kSaidaFilaNaoVerificada, dm,
+                                 servicos);
+        }
+      }
+      std::string ocupadosTexto;
+      for (const std::string& ocupado : ocupados) ocupadosTexto += (ocupadosTexto.empty() ? "" : "\n") + ocupado;
+      if (!alguma) return RecusarInicio(ocupadosTexto, kSaidaFilaOcupada, dm, servicos);
+      // The window, turning the saved switches on, is refused these again
+      // and says so in the log, on its banner and in a box.
+      for (const std::string& ocupado : ocupados) std::fprintf(stderr, "uplinker: %s\n", ocupado.c_str());
+    }
+    platform::net::DefinirConfirmacaoAntesDoEnvio([&posses] { return PossesConfirmadas(posses); });
   }
 
   // A box on a screen may have nobody before it: standard error hears it too.
@@ -189,34 +269,42 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   principal.memoria = servicos.memoria;
   principal.navegador = servicos.navegador;
   if (servicos.fabricas) principal.fabricas = servicos.fabricas(dm);
-  if (posse) {
-    for (FabricaWorker* fabrica : {&principal.fabricas.nfce, &principal.fabricas.omieNfce, &principal.fabricas.syncOmie,
-                                   &principal.fabricas.saib, &principal.fabricas.dashboard}) {
-      *fabrica = ComPosse(std::move(*fabrica), *posse);
-    }
+  if (dm.Conectado()) {
+    const auto comPosse = [&posses](FabricaWorker& fabrica, Servico servico) {
+      fabrica = ComPosse(std::move(fabrica), PosseDe(posses, servico));
+    };
+    // The Omie NFC-e sender runs with the NFC-e switch, on its sender's hold.
+    comPosse(principal.fabricas.nfce, Servico::kNfce);
+    comPosse(principal.fabricas.omieNfce, Servico::kNfce);
+    comPosse(principal.fabricas.syncOmie, Servico::kSyncOmie);
+    comPosse(principal.fabricas.saib, Servico::kSaib);
+    comPosse(principal.fabricas.dashboard, Servico::kDashboard);
   }
   principal.aoEncerrar = servicos.aoEncerrar;
-  if (posse) {
-    principal.tomarFila = [&posse, &dm]() -> std::string {
-      if (posse->Tomada()) return {};
-      switch (posse->Tomar()) {
+  if (dm.Conectado()) {
+    principal.tomarFila = [&posses, &dm](Servico servico) -> std::string {
+      PosseFila& posse = PosseDe(posses, servico);
+      if (posse.Tomada()) return {};
+      switch (posse.Tomar()) {
         case PosseFila::Resultado::kTomada:
-          dm.GravarLog(kFilaTomadaPor + DescreverDetentor(posse->Detentor()) + ".");
+          dm.GravarLog(TextoTomada(servico, posse));
           return {};
         case PosseFila::Resultado::kOcupada:
-          return std::string(kFilaOcupada) + DescreverDetentor(posse->Detentor()) + ".";
+          return TextoServicoOcupado(servico, posse.Detentor());
         case PosseFila::Resultado::kErro:
-          return "não foi possível verificar no banco de dados quem trabalha a fila de transmissão; o serviço não foi "
-                 "ligado: " + posse->Erro();
+          return std::string(NomeDoServico(servico)) +
+                 ": não foi possível verificar no banco de dados quem trabalha a fila de transmissão; o serviço não "
+                 "foi ligado: " + posse.Erro();
       }
       return {};
     };
-    principal.liberarFila = [&posse, &dm] {
-      if (!posse->Tomada()) return;
-      posse->Liberar();
-      if (!posse->Tomada()) dm.GravarLog(kFilaLiberada);
+    principal.liberarFila = [&posses, &dm](Servico servico) {
+      PosseFila& posse = PosseDe(posses, servico);
+      if (!posse.Tomada()) return;
+      posse.Liberar();
+      if (!posse.Tomada()) dm.GravarLog(std::string(kFilaLiberada) + NomeDoServico(servico) + ".");
     };
-    principal.filaTomada = [&posse] { return posse->Tomada(); };
+    principal.filaTomada = [&posses](Servico servico) { return PosseDe(posses, servico).Tomada(); };
   }
   TFPrincipal janela(dm, std::move(principal));
   // Never narrower than its contents: every switch shows its whole caption.
@@ -231,20 +319,24 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   }
   pronta = &janela;
   bool posseperdida = false;
-  if (posse) {
+  if (dm.Conectado()) {
     // Lost (this process was stopped or cut off past the bound and another
-    // took the queue): the workers already do nothing; the window says who
-    // holds the queue now and closes, with its own exit code.
+    // took a sender): the workers already do nothing; the window says who
+    // holds that sender now and closes, with its own exit code.
     const platform::UiPoster naJanela = platform::QtUiPoster(&janela);
-    posse->IniciarRenovacao([naJanela, &dm, &janela, &posseperdida, &servicos](const std::string& quem) {
-      naJanela([&dm, &janela, &posseperdida, &servicos, quem] {
-        posseperdida = true;
-        const std::string texto = std::string(kFilaPerdida) + quem + ".";
-        std::fprintf(stderr, "uplinker: %s\n", texto.c_str());
-        dm.GravarLog(texto);
-        Protegido(dm, [&] { janela.EncerrarSemPerguntar(); });
+    for (Servico servico : kServicos) {
+      PosseDe(posses, servico).IniciarRenovacao([naJanela, servico, &dm, &janela, &posseperdida,
+                                                 &servicos](const std::string& quem) {
+        naJanela([servico, &dm, &janela, &posseperdida, &servicos, quem] {
+          if (posseperdida) return;
+          posseperdida = true;
+          const std::string texto = std::string(NomeDoServico(servico)) + ": " + kFilaPerdida + quem + ".";
+          std::fprintf(stderr, "uplinker: %s\n", texto.c_str());
+          dm.GravarLog(texto);
+          Protegido(dm, [&] { janela.EncerrarSemPerguntar(); });
+        });
       });
-    });
+    }
   }
   struct Esquecer {
     TFPrincipal*& janela;

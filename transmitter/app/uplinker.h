@@ -1,5 +1,6 @@
 // The uplinker program block: keep-awake on, data module (which connects),
-// the hold on the queue (one uplinker per database), main window, message loop, keep-awake off on every way
+// the holds of the senders its user switched on (one uplinker per sender and
+// database), main window, message loop, keep-awake off on every way
 // out. The desktop services and the worker factories come in from main (or
 // from a test, with doubles), so the whole program runs in-process.
 // User-interface thread only; requires a QApplication.
@@ -62,28 +63,38 @@ struct ServicosDesktop {
   bool temTela = false;
 };
 
-// What a start says, before who holds it, when another uplinker (of any OS
-// user or workstation on this database) works the queue.
+// What a start or a switch says, after the sender's name ("Envio de NFC-e: ")
+// and before who holds it, when another uplinker (of any OS user or
+// workstation on this database) runs that sender.
 inline constexpr char kFilaOcupada[] =
-    "a fila de transmissão já está com outro uplinker; só um trabalha a fila de cada vez. Quem a tem: ";
+    "a fila de transmissão deste serviço já está com outro uplinker; só um uplinker trabalha a fila de cada serviço "
+    "de cada vez. Quem a tem: ";
 // What a start says, before the reason, when the database could not tell who
 // works the queue: it does not run then.
 inline constexpr char kFilaNaoVerificada[] =
     "não foi possível verificar no banco de dados quem trabalha a fila de transmissão; o uplinker não foi aberto: ";
-// What a running uplinker says, before who holds it now, when it lost the queue.
+// What a running uplinker says, after the sender's name and before who holds
+// it now, when it lost a sender's hold.
 inline constexpr char kFilaPerdida[] =
     "a fila de transmissão passou a outro uplinker (este ficou sem sinal além do prazo); nada mais é enviado daqui. "
     "Quem a tem: ";
 
-// What the shell log says of the queue: taken (before who holds it now), not
-// taken at start, and given up.
+// What the shell log says of a sender's hold: taken (before who holds it now,
+// then the sender's name), not taken at start (no service on), and given up
+// (before the sender's name).
 inline constexpr char kFilaTomadaPor[] = "Fila de transmissão tomada por ";
 inline constexpr char kFilaNaoTomada[] =
     "Fila de transmissão não tomada: nenhum serviço está marcado para iniciar com este usuário; ela fica livre "
     "para o uplinker de outro usuário ou estação, e é tomada quando um serviço for ligado aqui.";
 inline constexpr char kFilaLiberada[] =
-    "Fila de transmissão liberada: nenhum serviço deste uplinker está em execução; ela fica livre para o uplinker "
-    "de outro usuário ou estação, e é tomada de novo quando um serviço for ligado aqui.";
+    "Fila de transmissão liberada: este uplinker não executa mais o serviço; ela fica livre para o uplinker de "
+    "outro usuário ou estação, e é tomada de novo quando o serviço for ligado aqui. Serviço: ";
+
+// The sender a switch runs, as the messages name it, and its hold's row.
+const char* NomeDoServico(Servico servico);
+const char* PosseDoServico(Servico servico);
+// "<name>: " + kFilaOcupada + who + ".".
+std::string TextoServicoOcupado(Servico servico, const DetentorFila& detentor);
 
 // The lease's bound of the installation in `pasta` (varejon.ini, [Instalacao]
 // PrazoPosseFila in seconds; 60 when absent, never under 3 nor over 600).
@@ -91,18 +102,22 @@ PrazoPosse PrazoPosseDaInstalacao(const std::filesystem::path& pasta);
 
 // Exit code of a run that could not open its database.
 inline constexpr int kSaidaSemBanco = 2;
-// Exit code of a start refused because another uplinker works the queue.
+// Exit code of a start refused because other uplinkers run every sender its
+// user switched on.
 inline constexpr int kSaidaFilaOcupada = 3;
 // Exit code of a start that could not learn who works the queue.
 inline constexpr int kSaidaFilaNaoVerificada = 4;
-// Exit code of a run that lost the queue to another uplinker.
+// Exit code of a run that lost a sender's hold to another uplinker.
 inline constexpr int kSaidaFilaPerdida = 5;
 
 // Runs the program until its window closes or it ends by itself; returns the
-// exit code: kSaidaFilaOcupada when another uplinker works the queue (who,
-// where and since when on standard error, in the log and, with a screen, in
-// a box), kSaidaFilaNaoVerificada when that could not be learnt (the same
-// places), kSaidaFilaPerdida when the queue passed to another while it ran,
+// exit code: kSaidaFilaOcupada when other uplinkers run every sender this
+// user switched on (who, where and since when, per sender, on standard
+// error, in the log and, with a screen, in a box; a sender held elsewhere
+// among others this start takes is said on standard error and left off by
+// the window, which says it too), kSaidaFilaNaoVerificada when that could
+// not be learnt (the same places), kSaidaFilaPerdida when a sender passed to
+// another while it ran,
 // kSaidaSemBanco when the database did not open.
 // Every service pointer is required.
 int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos);

@@ -741,9 +741,9 @@ TEST_F(UplinkerTest, AStartWhileAnotherHoldsTheQueueIsRefusedNamingTheHolder) {
   outro.maquina = "caixa-2";
   outro.usuarioSo = "maria";
   outro.pid = 4242;
-  PosseFila dele(demo_->Params(), outro);
+  PosseFila dele(demo_->Params(), outro, kPosseNfce);
   ASSERT_EQ(dele.Tomar(), PosseFila::Resultado::kTomada) << dele.Erro();
-  // A start that would work the queue: its user saved a service on.
+  // A start that would send NFC-e: its user saved that service on.
   platform::IniFile servicos;
   servicos.WriteString("START", "EnvioNFCE", "1");
   servicos.Save(pasta_ / "servicos_zozerirorad.ini");
@@ -782,8 +782,8 @@ class UplinkerFilaTest : public UplinkerTest {
 };
 
 TEST_F(UplinkerFilaTest, AStartWithNoServiceOnLeavesTheQueueFreeAndTakesItOnlyToWork) {
-  PosseFila dele(demo_->Params(), Outro("outro-processo", "maria", 4242));
-  PosseFila terceiro(demo_->Params(), Outro("terceiro-processo", "joao", 4343));
+  PosseFila dele(demo_->Params(), Outro("outro-processo", "maria", 4242), kPosseNfce);
+  PosseFila terceiro(demo_->Params(), Outro("terceiro-processo", "joao", 4343), kPosseNfce);
   std::string bannerLivre, bannerRecusa, bannerTomada;
   bool ligadoAposRecusa = true, ligadoDepois = false, terminou = false;
   size_t workersAposRecusa = 99, workersDepois = 0;
@@ -848,7 +848,7 @@ TEST_F(UplinkerFilaTest, SavedChoicesThatStartNothingGiveTheQueueUp) {
   platform::IniFile servicos;
   servicos.WriteString("START", "SyncSaib", "1");
   servicos.Save(pasta_ / "servicos_zozerirorad.ini");
-  PosseFila outro(demo_->Params(), Outro("outro-processo", "maria", 4242));
+  PosseFila outro(demo_->Params(), Outro("outro-processo", "maria", 4242), kPosseSaib);
   PosseFila::Resultado tomada{};
   std::string banner;
   EXPECT_EQ(Rodar({"1"}, [&](TFPrincipal& janela) {
@@ -2214,8 +2214,11 @@ class UplinkerPrograma : public ::testing::Test {
     for (const std::string& variavel : platform::testing::EngineEnvironment()) ambiente_.push_back(variavel);
   }
 
-  pid_t Iniciar() {
-    std::vector<std::string> args = {UPLINKER_EXE, "--demo", demo_.Path().string()};
+  pid_t Iniciar() { return Iniciar(demo_.Path()); }
+  // The program on the installation in `pasta`, `argumentos` after it.
+  pid_t Iniciar(const std::filesystem::path& pasta, const std::vector<std::string>& argumentos = {}) {
+    std::vector<std::string> args = {UPLINKER_EXE, "--demo", pasta.string()};
+    args.insert(args.end(), argumentos.begin(), argumentos.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -2228,17 +2231,21 @@ class UplinkerPrograma : public ::testing::Test {
     return pid;
   }
 
-  std::string Log() const { return platform::ReadTextFile(demo_.Path() / "log_zozerirorad.txt").value_or(""); }
+  std::string Log() const { return Log(demo_.Path()); }
+  static std::string Log(const std::filesystem::path& pasta) {
+    return platform::ReadTextFile(pasta / "log_zozerirorad.txt").value_or("");
+  }
 
   // SIGTERM, then the program must end by itself, in order: code 0 and its
-  // closing in the log after what `antes` held.
-  void TerminarEmOrdem(pid_t pid, const std::string& antes) const {
+  // closing in the log (of the installation in `pasta`) after what `antes` held.
+  void TerminarEmOrdem(pid_t pid, const std::string& antes) const { TerminarEmOrdem(pid, antes, demo_.Path()); }
+  static void TerminarEmOrdem(pid_t pid, const std::string& antes, const std::filesystem::path& pasta) {
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     int status = -1;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::string depois = Log();
+    const std::string depois = Log(pasta);
     EXPECT_NE(depois.find("#fechando#", antes.size()), std::string::npos) << depois;
   }
 
@@ -2295,6 +2302,184 @@ TEST_F(UplinkerPrograma, SecondStartIsRefusedNamingTheFirstWhileTheFirstRuns) {
   const std::string processo = "(processo " + std::to_string(primeiro) + ")";
   EXPECT_NE(depois.find(processo, recusa), std::string::npos) << depois;
   TerminarEmOrdem(primeiro, depois);
+}
+
+// Another OS user's installation of the programs on the demo's database: its
+// own folder (its varejon.ini, its saved switches, its logs), the demo's
+// signing certificate and authority table copied in.
+void PastaDeOutroUsuario(const std::filesystem::path& pasta, const std::filesystem::path& demo,
+                         const std::vector<std::string>& ligados) {
+  std::filesystem::create_directories(pasta);
+  std::filesystem::copy(demo / "Certificados", pasta / "Certificados", std::filesystem::copy_options::recursive);
+  if (std::filesystem::exists(demo / "FiscalNFeServicos.ini")) {
+    std::filesystem::copy_file(demo / "FiscalNFeServicos.ini", pasta / "FiscalNFeServicos.ini");
+  }
+  platform::IniFile ini;
+  ini.WriteString("DBConfig", "DataBase", (demo / "varejon.fdb").string());
+  ini.WriteString("DBConfig", "User_Name", "SYSDBA");
+  ini.WriteString("DBConfig", "SQLDialect", "1");
+  ini.Save(pasta / "varejon.ini");
+  platform::IniFile servicos;
+  for (const std::string& chave : ligados) servicos.WriteString("START", chave, "1");
+  servicos.Save(pasta / "servicos_zozerirorad.ini");
+}
+
+// Kills, on the way out, the programs a failed test left running.
+struct ProgramasDoTeste {
+  std::vector<pid_t> pids;
+  ~ProgramasDoTeste() {
+    for (pid_t pid : pids) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+      }
+    }
+  }
+};
+
+// The switches are each OS user's, each sender's hold the database's. Two
+// users' uplinkers on one database: one runs SaibWeb only, the other NFC-e
+// only; both run, each its own sender, and the NFC-e goes out. A third that
+// would send NFC-e too is refused, naming the process that sends them. Once
+// NFC-e is free, a start with NFC-e and SaibWeb on sends NFC-e and leaves
+// SaibWeb to its holder, saying whose it is.
+TEST_F(UplinkerPrograma, UsersWhoseSendersDoNotOverlapBothRunAndASenderHeldElsewhereIsLeftToItsHolder) {
+  nfe::teste::AutoridadeFiscalFake autoridade;
+  std::ofstream(demo_.Path() / "FiscalNFeServicos.ini") << autoridade.TabelaServicos();
+  platform::testing::FakeServer saibweb;
+  platform::testing::ScriptedReply aceito;
+  aceito.body = R"({"sucesso":true,"mensagem":"ok","erro":null,"dados":{}})";
+  saibweb.SetDefaultReply(aceito);
+  // The first company sells with the test certificate, and a note of its
+  // till waits, signed, to be sent.
+  std::filesystem::copy_file(nfe::teste::TestPki().clientP12,
+                             demo_.Path() / "Certificados" / "CurrentUser" / "My" / "empresa.p12");
+  {
+    platform::IniFile ini = platform::IniFile::Load(demo_.Path() / "varejon.ini", platform::IniEncoding::kWin1252);
+    ini.WriteString("NFe", "ArquivoCA", nfe::teste::TestPki().caCert);
+    ini.Save(demo_.Path() / "varejon.ini");
+  }
+  platform::testing::TempDir assinatura;
+  nfe::TFiscalNFe assinador;
+  nfe::teste::ConfigurarPastas(assinador, assinatura.Path().string());
+  nfe::teste::ConfigurarCertificado(assinador);
+  assinador.Configuracoes().Geral().SetModeloDF(nfe::moNFCe);
+  assinador.Configuracoes().Geral().SetCSC("CSC0TESTE0VAREJON0123");
+  assinador.Configuracoes().Geral().SetIdCSC("1");
+  assinador.Configuracoes().WebServices().SetUF("SP");
+  assinador.Configuracoes().WebServices().SetAmbiente(nfe::taHomologacao);
+  autoridade.Configurar(assinador);
+  nfe::TNFe nota;
+  nfe::fixtures::NFCe400(nota);
+  nota.emit.CNPJCPF = nfe::teste::kCnpjCertificado;
+  nota.ide.tpAmb = nfe::taHomologacao;
+  nota.ide.nNF = 901;
+  {
+    nfe::TNFeW escritor(nota);
+    escritor.GerarXml();
+    ASSERT_TRUE(assinador.NotasFiscais().LoadFromString(escritor.Gerador().ArquivoFormatoXML(), true));
+  }
+  assinador.NotasFiscais().Assinar();
+  const std::string chave = assinador.NotasFiscais().Items(0).NumID();
+  const std::string xml = assinador.NotasFiscais().Items(0).XMLOriginal();
+  {
+    platform::db::ConnectionParams params;
+    params.database = (demo_.Path() / "varejon.fdb").string();
+    platform::db::Connection conexao = platform::db::Connection::Open(params);
+    platform::db::Transaction t(conexao);
+    t.Execute("UPDATE CONF_SAIBWEB SET CSWE_FLG_INT_ATIVA = '1', CSWE_BASEURL = :URL", {{"URL", saibweb.BaseUrl()}});
+    t.Execute("UPDATE CONF_NFE SET CNFE_CNPJ = '12.345.678/0001-95', CNFE_CERTIFICADO_SERIE = :SERIE, "
+              "CNFE_CERTIFICADO_SENHA = :SENHA, CNFE_UF_WS = 'SP', CNFE_AMBIENTE = 2, CNFE_VERSAO_PROTOCOLO = 1, "
+              "CNFE_PATH_SCHEMA = :SCHEMAS, CNFE_NFCE_TOKEN = 'CSC0TESTE0VAREJON0123', CNFE_NFCE_IDTOKEN = '1', "
+              "CNFE_SSL_LIB = 1, CNFE_CRYPT_LIB = 1, CNFE_HTTP_LIB = 3, CNFE_XML_SIGN_LIB = 4, CNFE_SSL_TYPE = 5, "
+              "CNFE_NFCE_FORMA_EMISSAO = 1 WHERE CNFE_EMPR_ID = 1",
+              {{"SERIE", nfe::teste::TestPki().clientSerial},
+               {"SENHA", nfe::teste::TestPki().senha},
+               {"SCHEMAS", platform::testing::SchemasDir()}});
+    const std::string arquivo = chave + "-nfe.xml";
+    t.Execute("INSERT INTO NOTAS_FISCAIS (NTFI_ID, NTFI_EMPR_ID, NTFI_TIPO_NFE, NTFI_SITUACAO_NFE, NTFI_XML,"
+              " NTFI_ARQUIVO_XML, NTFI_NUMERO_NOTA, NTFI_SERIE_NOTA, NTFI_ORIGEM_NOTA, NTFI_DTA_CADASTRO,"
+              " NTFI_DTA_EMISSAO, NTFI_CHAVE_ACESSO_NFE) VALUES (9001, 1, 1, 2, :XML, :ARQ, 901, 1, 0, :QUANDO,"
+              " :QUANDO, :CHAVE)",
+              {{"XML", platform::db::Binary{shared::ComprimirBytes({{arquivo, xml}})}},
+               {"ARQ", arquivo},
+               {"QUANDO", platform::db::Timestamp{shared::TFuncoes::DataServidor(conexao, true) - 1.0 / 24}},
+               {"CHAVE", chave}});
+    t.Commit();
+  }
+  platform::testing::TempDir pastas;
+  const std::filesystem::path soSaib = pastas.Path() / "ana", terceiro = pastas.Path() / "joao",
+                              ambos = pastas.Path() / "pedro";
+  PastaDeOutroUsuario(soSaib, demo_.Path(), {"SyncSaib"});
+  PastaDeOutroUsuario(terceiro, demo_.Path(), {"EnvioNFCE"});
+  PastaDeOutroUsuario(ambos, demo_.Path(), {"EnvioNFCE", "SyncSaib"});
+  {
+    platform::IniFile servicos;
+    servicos.WriteString("START", "EnvioNFCE", "1");
+    servicos.Save(demo_.Path() / "servicos_zozerirorad.ini");
+  }
+  ProgramasDoTeste programas;
+  int status = -1;
+  // Waits, while `pid` runs, for its log (in `pasta`) to hold `texto`.
+  const auto esperarLog = [&status](pid_t pid, const std::filesystem::path& pasta, const std::string& texto) {
+    while (Log(pasta).find(texto) == std::string::npos) {
+      if (waitpid(pid, &status, WNOHANG) != 0) return false;
+      QThread::msleep(20);
+    }
+    return true;
+  };
+  const std::string tomadaSaib = "; serviço: Envio SaibWeb.";
+  const std::string tomadaNfce = "; serviço: Envio de NFC-e.";
+
+  const pid_t saib = Iniciar(soSaib, {"1"});
+  programas.pids.push_back(saib);
+  ASSERT_TRUE(esperarLog(saib, soSaib, tomadaSaib)) << "ended with " << status << ": " << Log(soSaib);
+  const std::string processoSaib = "(processo " + std::to_string(saib) + ")";
+  EXPECT_NE(Log(soSaib).find(kFilaTomadaPor), std::string::npos) << Log(soSaib);
+  EXPECT_NE(Log(soSaib).find(processoSaib), std::string::npos) << Log(soSaib);
+  EXPECT_EQ(Log(soSaib).find(tomadaNfce), std::string::npos) << "a sender its user left off: " << Log(soSaib);
+
+  const pid_t nfce = Iniciar(demo_.Path(), {"1"});
+  programas.pids.push_back(nfce);
+  ASSERT_TRUE(esperarLog(nfce, demo_.Path(), tomadaNfce)) << "ended with " << status << ": " << Log();
+  // The NFC-e goes out while the SaibWeb sender still runs.
+  const auto autorizacoes = [&autoridade] {
+    size_t n = 0;
+    for (const auto& pedido : autoridade.Pedidos()) n += pedido.servico == "NFeAutorizacao4";
+    return n;
+  };
+  while (autorizacoes() == 0) {
+    ASSERT_EQ(waitpid(nfce, &status, WNOHANG), 0) << "the NFC-e sender ended: " << Log();
+    QThread::msleep(20);
+  }
+  ASSERT_EQ(waitpid(saib, &status, WNOHANG), 0) << "the SaibWeb sender ended: " << Log(soSaib);
+
+  // A third that would send NFC-e: refused, naming the process that does.
+  const pid_t recusado = Iniciar(terceiro);
+  programas.pids.push_back(recusado);
+  ASSERT_EQ(waitpid(recusado, &status, 0), recusado);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kSaidaFilaOcupada);
+  const std::string recusa = Log(terceiro);
+  const size_t ocupada = recusa.find(std::string("Envio de NFC-e: ") + kFilaOcupada);
+  ASSERT_NE(ocupada, std::string::npos) << recusa;
+  EXPECT_NE(recusa.find("(processo " + std::to_string(nfce) + ")", ocupada), std::string::npos) << recusa;
+  TerminarEmOrdem(nfce, Log());
+
+  // NFC-e free, SaibWeb still held: the start sends NFC-e only and says
+  // whose SaibWeb is.
+  const pid_t semSaib = Iniciar(ambos, {"1"});
+  programas.pids.push_back(semSaib);
+  const std::string saibOcupada = std::string("Envio SaibWeb: ") + kFilaOcupada;
+  ASSERT_TRUE(esperarLog(semSaib, ambos, tomadaNfce)) << "ended with " << status << ": " << Log(ambos);
+  ASSERT_TRUE(esperarLog(semSaib, ambos, saibOcupada)) << "ended with " << status << ": " << Log(ambos);
+  const std::string log = Log(ambos);
+  EXPECT_NE(log.find(processoSaib, log.find(saibOcupada)), std::string::npos) << log;
+  EXPECT_EQ(log.find(tomadaSaib), std::string::npos) << log;
+  EXPECT_EQ(log.find("#Envio de SAIB - iniciado"), std::string::npos) << log;
+  TerminarEmOrdem(semSaib, log, ambos);
+  TerminarEmOrdem(saib, Log(soSaib), soSaib);
 }
 
 // The session may end while the program is still starting: the database

@@ -200,7 +200,7 @@ bool OrquestradorServicos::Bloqueado(Servico servico) {
 
 void OrquestradorServicos::Iniciar(Servico servico) {
   if (Bloqueado(servico)) return;
-  const bool tinhaFila = !config_.filaTomada || config_.filaTomada();
+  const bool tinhaFila = !config_.filaTomada || config_.filaTomada(servico);
   if (!TomarFila(servico)) return;
   // Taken for a start that runs nothing (the service not active for the
   // company): given up again at once.
@@ -221,30 +221,51 @@ void OrquestradorServicos::Iniciar(Servico servico) {
 
 bool OrquestradorServicos::TomarFila(Servico servico) {
   if (!config_.tomarFila) return true;
-  std::string recusa = config_.tomarFila();
+  std::string recusa = config_.tomarFila(servico);
   const bool tomada = recusa.empty();
-  const bool mudou = recusa != recusaFila_;
-  recusaFila_ = std::move(recusa);
+  std::string& anterior = recusaFila_[static_cast<size_t>(servico)];
+  const bool mudou = recusa != anterior;
+  anterior = std::move(recusa);
   if (!tomada) {
-    GravarLog(recusaFila_);
+    // The box may wait for an answer while the window's events run: the
+    // text is copied first.
+    const std::string texto = anterior;
+    GravarLog(texto);
     painel_.Ligar(servico, false);
-    config_.dialogs->Alerta(recusaFila_, platform::kAlertaAviso);
+    config_.dialogs->Alerta(texto, platform::kAlertaAviso);
   }
   if (config_.aoMudarFila && (mudou || tomada)) config_.aoMudarFila();
   return tomada;
 }
 
 void OrquestradorServicos::LiberarFilaSeOciosa() {
-  // Closing, the program gives the queue up as it ends.
-  if (!config_.liberarFila || encerrando_ || AlgumaReferencia() || sonda_.valid() || forcando_) return;
-  if (config_.filaTomada && !config_.filaTomada()) return;
-  config_.liberarFila();
-  if (config_.aoMudarFila) config_.aoMudarFila();
+  // Closing, the program gives the holds up as it ends; a forced
+  // synchronisation gives up, once it is done, what it left stopped.
+  if (!config_.liberarFila || encerrando_ || forcando_) return;
+  bool mudou = false;
+  for (Servico servico : {Servico::kNfce, Servico::kSyncOmie, Servico::kSaib, Servico::kDashboard}) {
+    if (!ReferenciasLivres(servico) || inicioPendente_[static_cast<size_t>(servico)]) continue;
+    if (servico == Servico::kDashboard && sonda_.valid()) continue;
+    if (config_.filaTomada && !config_.filaTomada(servico)) continue;
+    config_.liberarFila(servico);
+    mudou = true;
+  }
+  if (mudou && config_.aoMudarFila) config_.aoMudarFila();
 }
 
 std::string OrquestradorServicos::AvisoFila() const {
-  if (!config_.filaTomada || config_.filaTomada()) return {};
-  return recusaFila_.empty() ? std::string(kFilaLivre) : recusaFila_;
+  if (!config_.filaTomada) return {};
+  std::string aviso;
+  bool alguma = false;
+  for (Servico servico : {Servico::kNfce, Servico::kSyncOmie, Servico::kSaib, Servico::kDashboard}) {
+    const std::string& recusa = recusaFila_[static_cast<size_t>(servico)];
+    if (config_.filaTomada(servico)) {
+      alguma = true;
+    } else if (!recusa.empty()) {
+      aviso += (aviso.empty() ? "" : "\n") + recusa;
+    }
+  }
+  return alguma || !aviso.empty() ? aviso : std::string(kFilaLivre);
 }
 
 void OrquestradorServicos::Parar(Servico servico) {

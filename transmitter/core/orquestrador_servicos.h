@@ -103,16 +103,17 @@ struct ConfigOrquestrador {
   // The stored Omie interval (LerIntervaloOmie).
   std::function<int()> lerIntervaloOmie;
   FabricasWorkers fabricas;
-  // The hold on the queue, where the program keeps one (empty: none, and
-  // every start goes ahead). `tomarFila` takes it before a service starts:
-  // an empty text when it is held, else the words saying why not (who holds
+  // Each sender's hold, where the program keeps them (empty: none, and every
+  // start goes ahead). `tomarFila` takes the service's before it starts: an
+  // empty text when it is held, else the words saying why not (who holds
   // it), and the switch then goes back off with that said. `liberarFila`
-  // gives it up once no worker runs: a transmitter that runs no sender never
-  // keeps the queue from another that would. `filaTomada` answers whether it
-  // is held now. `aoMudarFila` runs after it was taken, refused or given up.
-  std::function<std::string()> tomarFila;
-  std::function<void()> liberarFila;
-  std::function<bool()> filaTomada;
+  // gives a service's up once none of its workers runs: a transmitter that
+  // does not run a sender never keeps it from another that would. `filaTomada`
+  // answers whether the service's is held now. `aoMudarFila` runs after one
+  // was taken, refused or given up.
+  std::function<std::string(Servico servico)> tomarFila;
+  std::function<void(Servico servico)> liberarFila;
+  std::function<bool(Servico servico)> filaTomada;
   std::function<void()> aoMudarFila;
   // Receives the message of an exception raised while an end notification
   // ran (a start that had waited for it failed); those run from the event
@@ -156,11 +157,13 @@ class OrquestradorServicos {
   // (the worker started, or the switch back off with the alert) is to come.
   bool SondandoDashboard() const { return sonda_.valid(); }
 
-  // Gives the queue up when no worker runs nor is about to (a probe, a
-  // forced synchronisation under way).
+  // Gives up the hold of each service none of whose workers runs nor is
+  // about to (a pending start, the dashboard's probe, a forced
+  // synchronisation under way).
   void LiberarFilaSeOciosa();
-  // What the window says of the queue while this transmitter does not hold
-  // it (kFilaLivre, or the refusal of the last take); empty while it does.
+  // What the window says of the holds: the refusal of the last take of each
+  // service this transmitter does not hold, else, holding none, kFilaLivre;
+  // empty while it holds a service and no other was refused.
   std::string AvisoFila() const;
 
   bool AlgumaReferencia() const;
@@ -212,8 +215,8 @@ class OrquestradorServicos {
   InicioWorker Inicio(const char* arquivoLog) const;
   void GravarLog(const std::string& texto) const;
   bool Pergunta(const std::function<bool()>& funcao) const { return funcao && funcao(); }
-  // Takes the queue for a start; false (said, and the switch back off) when
-  // another holds it or it cannot be asked.
+  // Takes the service's hold for a start; false (said, and the switch back
+  // off) when another holds it or it cannot be asked.
   bool TomarFila(Servico servico);
   // The dashboard start once its online probe answered.
   void ConcluirInicioDashboard(bool online);
@@ -230,8 +233,9 @@ class OrquestradorServicos {
   bool forcando_ = false;
   // The close sequence ran: no service starts again.
   bool encerrando_ = false;
-  // Why the last take of the queue failed (empty after one that went through).
-  std::string recusaFila_;
+  // Why the last take of each service's hold failed (empty after one that
+  // went through).
+  std::array<std::string, 4> recusaFila_;
   // The dashboard's online probe under way (valid until its outcome is handled).
   std::future<void> sonda_;
   // Lets end notifications that arrive after this object went do nothing.

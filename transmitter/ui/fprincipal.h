@@ -38,10 +38,10 @@ struct ServicosPrincipal {
   platform::UrlOpener* navegador = nullptr;
   FabricasWorkers fabricas;
   std::string siteProduto = kSiteProduto;
-  // The hold on the queue (see ConfigOrquestrador); empty: none.
-  std::function<std::string()> tomarFila;
-  std::function<void()> liberarFila;
-  std::function<bool()> filaTomada;
+  // Each sender's hold (see ConfigOrquestrador); empty: none.
+  std::function<std::string(Servico servico)> tomarFila;
+  std::function<void(Servico servico)> liberarFila;
+  std::function<bool(Servico servico)> filaTomada;
   // Runs when the close has been confirmed, before the wait for the workers:
   // the dialogs stop serving worker threads, so none of them keeps the
   // program open behind a message nobody will answer.

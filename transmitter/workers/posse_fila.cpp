@@ -80,8 +80,10 @@ std::string DescreverDetentor(const DetentorFila& detentor) {
   return texto;
 }
 
-PosseFila::PosseFila(platform::db::ConnectionParams parametros, IdentidadePosse identidade, PrazoPosse prazo)
-    : parametros_(std::move(parametros)), identidade_(std::move(identidade)), prazo_(prazo) {
+PosseFila::PosseFila(platform::db::ConnectionParams parametros, IdentidadePosse identidade, std::string servico,
+                     PrazoPosse prazo)
+    : parametros_(std::move(parametros)), identidade_(std::move(identidade)), servico_(std::move(servico)),
+      prazo_(prazo) {
   if (prazo_.validade < std::chrono::seconds(3)) prazo_.validade = std::chrono::seconds(3);
   if (prazo_.validade > kPrazoPosseFilaMaximo) prazo_.validade = kPrazoPosseFilaMaximo;
 }
@@ -107,15 +109,15 @@ bool PosseFila::Conectar() {
   }
 }
 
-void PosseFila::LerDetentor() {
+bool PosseFila::LerDetentorDe(const std::string& sql) {
+  bool achado = false;
   try {
     Transaction t(conexao_, SemEspera());
-    platform::db::Statement s(t,
-                              "SELECT UPPF_MAQUINA, UPPF_USUARIO_SO, UPPF_PID, UPPF_DESDE, UPPF_DETENTOR, "
-                              "UPPF_ULTIMO_SINAL, UPPF_PRAZO "
-                              "FROM UPLINKER_POSSE_FILA WHERE UPPF_ID = 1");
+    platform::db::Statement s(t, sql);
+    if (s.HasParam("SERVICO")) s.Set("SERVICO", servico_);
     s.Execute();
     if (s.Fetch()) {
+      achado = true;
       detentor_.maquina = s.GetText(0).value_or("");
       detentor_.usuarioSo = s.GetText(1).value_or("");
       detentor_.pid = s.GetInt(2).value_or(0);
@@ -138,6 +140,26 @@ void PosseFila::LerDetentor() {
     // Who holds it is a courtesy of the message; the answer stands without it.
     erro_ = e.what();
   }
+  return achado;
+}
+
+void PosseFila::LerDetentor() {
+  (void)LerDetentorDe(
+      "SELECT UPPS_MAQUINA, UPPS_USUARIO_SO, UPPS_PID, UPPS_DESDE, UPPS_DETENTOR, UPPS_ULTIMO_SINAL, UPPS_PRAZO "
+      "FROM UPLINKER_POSSE_SERVICO WHERE UPPS_SERVICO = :SERVICO");
+}
+
+bool PosseFila::FilaInteiraComVersaoAnterior() {
+  // An older uplinker knows only the whole queue's row and runs every sender
+  // while it holds it: live there, it holds this sender too. Judged as a
+  // sender's row is, by its holder's bound, capped.
+  const std::string prazo = std::to_string(prazo_.validade.count());
+  const std::string maximo = std::to_string(kPrazoPosseFilaMaximo.count());
+  return LerDetentorDe(
+      "SELECT UPPF_MAQUINA, UPPF_USUARIO_SO, UPPF_PID, UPPF_DESDE, UPPF_DETENTOR, UPPF_ULTIMO_SINAL, UPPF_PRAZO "
+      "FROM UPLINKER_POSSE_FILA WHERE UPPF_ID = 1 AND UPPF_DETENTOR IS NOT NULL AND "
+      "UPPF_ULTIMO_SINAL >= DATEADD(SECOND, -MINVALUE(COALESCE(UPPF_PRAZO, " + prazo + "), " + maximo +
+      "), CURRENT_TIMESTAMP) AND UPPF_ULTIMO_SINAL <= DATEADD(SECOND, " + maximo + ", CURRENT_TIMESTAMP)");
 }
 
 PosseFila::Resultado PosseFila::Tomar() {
@@ -149,14 +171,16 @@ PosseFila::Resultado PosseFila::Tomar() {
     try {
       Transaction semente(conexao_, SemEspera());
       semente.Execute(
-          "INSERT INTO UPLINKER_POSSE_FILA (UPPF_ID, UPPF_ULTIMO_SINAL) "
-          "SELECT 1, CAST('2000-01-01 00:00:00' AS DATE) FROM RDB$DATABASE "
-          "WHERE NOT EXISTS (SELECT 1 FROM UPLINKER_POSSE_FILA WHERE UPPF_ID = 1)");
+          "INSERT INTO UPLINKER_POSSE_SERVICO (UPPS_SERVICO, UPPS_ULTIMO_SINAL) "
+          "SELECT CAST(:SERVICO AS VARCHAR(20)), CAST('2000-01-01 00:00:00' AS DATE) FROM RDB$DATABASE "
+          "WHERE NOT EXISTS (SELECT 1 FROM UPLINKER_POSSE_SERVICO WHERE UPPS_SERVICO = :SERVICO)",
+          {{"SERVICO", servico_}});
       semente.Commit();
     } catch (const DbError& e) {
       // Another start seeded it at the same moment: the row is there.
       if (e.Kind() != ErrorKind::kConstraintViolation && e.Kind() != ErrorKind::kUpdateConflict) throw;
     }
+    if (FilaInteiraComVersaoAnterior()) return Resultado::kOcupada;
     const auto antes = RelogioPosse::now();
     Transaction t(conexao_, SemEspera());
     // The server's clock alone decides staleness, by the holder's bound (kept
@@ -169,16 +193,17 @@ PosseFila::Resultado PosseFila::Tomar() {
     const std::string prazo = std::to_string(prazo_.validade.count());
     const std::string maximo = std::to_string(kPrazoPosseFilaMaximo.count());
     const std::string sql =
-        "UPDATE UPLINKER_POSSE_FILA SET "
-        "UPPF_DESDE = CASE WHEN UPPF_DETENTOR = :DETENTOR THEN UPPF_DESDE ELSE CURRENT_TIMESTAMP END, "
-        "UPPF_DETENTOR = :DETENTOR, UPPF_MAQUINA = :MAQUINA, UPPF_USUARIO_SO = :USUARIO, UPPF_PID = :PID, "
-        "UPPF_ULTIMO_SINAL = CURRENT_TIMESTAMP, UPPF_PRAZO = " + prazo + " "
-        "WHERE UPPF_ID = 1 AND (UPPF_DETENTOR IS NULL OR UPPF_DETENTOR = :DETENTOR OR "
-        "UPPF_ULTIMO_SINAL < DATEADD(SECOND, -MINVALUE(COALESCE(UPPF_PRAZO, " + prazo + "), " + maximo +
-        "), CURRENT_TIMESTAMP) OR UPPF_ULTIMO_SINAL > DATEADD(SECOND, " + maximo + ", CURRENT_TIMESTAMP))";
+        "UPDATE UPLINKER_POSSE_SERVICO SET "
+        "UPPS_DESDE = CASE WHEN UPPS_DETENTOR = :DETENTOR THEN UPPS_DESDE ELSE CURRENT_TIMESTAMP END, "
+        "UPPS_DETENTOR = :DETENTOR, UPPS_MAQUINA = :MAQUINA, UPPS_USUARIO_SO = :USUARIO, UPPS_PID = :PID, "
+        "UPPS_ULTIMO_SINAL = CURRENT_TIMESTAMP, UPPS_PRAZO = " + prazo + " "
+        "WHERE UPPS_SERVICO = :SERVICO AND (UPPS_DETENTOR IS NULL OR UPPS_DETENTOR = :DETENTOR OR "
+        "UPPS_ULTIMO_SINAL < DATEADD(SECOND, -MINVALUE(COALESCE(UPPS_PRAZO, " + prazo + "), " + maximo +
+        "), CURRENT_TIMESTAMP) OR UPPS_ULTIMO_SINAL > DATEADD(SECOND, " + maximo + ", CURRENT_TIMESTAMP))";
     int64_t linhas = 0;
     try {
-      linhas = t.Execute(sql, {{"DETENTOR", identidade_.detentor},
+      linhas = t.Execute(sql, {{"SERVICO", servico_},
+                               {"DETENTOR", identidade_.detentor},
                                {"MAQUINA", identidade_.maquina},
                                {"USUARIO", identidade_.usuarioSo},
                                {"PID", identidade_.pid}});
@@ -210,10 +235,10 @@ PosseFila::Resultado PosseFila::Tomar() {
   }
 }
 
-void PosseFila::MarcarPerdida() {
+void PosseFila::MarcarPerdida(bool lerDetentor) {
   perdida_ = true;
   confirmadaEm_.reset();
-  LerDetentor();
+  if (lerDetentor) LerDetentor();
   {
     std::lock_guard<std::mutex> trava(esperaMutex_);
   }
@@ -225,13 +250,27 @@ PosseFila::Renovacao PosseFila::Renovar() {
   if (!Conectar()) return Renovacao::kFalhou;
   const auto antes = RelogioPosse::now();
   try {
+    // An older uplinker that took the whole queue meanwhile (it knows
+    // nothing of the senders' rows) runs this sender too: this process
+    // yields it, freeing its row for whoever comes after that one.
+    if (FilaInteiraComVersaoAnterior()) {
+      Transaction livre(conexao_, SemEspera());
+      livre.Execute(
+          "UPDATE UPLINKER_POSSE_SERVICO SET UPPS_DETENTOR = NULL, UPPS_MAQUINA = NULL, UPPS_USUARIO_SO = NULL, "
+          "UPPS_PID = NULL, UPPS_DESDE = NULL, UPPS_ULTIMO_SINAL = CURRENT_TIMESTAMP "
+          "WHERE UPPS_SERVICO = :SERVICO AND UPPS_DETENTOR = :DETENTOR",
+          {{"SERVICO", servico_}, {"DETENTOR", identidade_.detentor}});
+      livre.Commit();
+      MarcarPerdida(false);
+      return Renovacao::kPerdida;
+    }
     Transaction t(conexao_, SemEspera());
     int64_t linhas = 0;
     try {
       linhas = t.Execute(
-          "UPDATE UPLINKER_POSSE_FILA SET UPPF_ULTIMO_SINAL = CURRENT_TIMESTAMP "
-          "WHERE UPPF_ID = 1 AND UPPF_DETENTOR = :DETENTOR",
-          {{"DETENTOR", identidade_.detentor}});
+          "UPDATE UPLINKER_POSSE_SERVICO SET UPPS_ULTIMO_SINAL = CURRENT_TIMESTAMP "
+          "WHERE UPPS_SERVICO = :SERVICO AND UPPS_DETENTOR = :DETENTOR",
+          {{"SERVICO", servico_}, {"DETENTOR", identidade_.detentor}});
       if (linhas == 1) t.Commit();
     } catch (const DbError& e) {
       // Only a taker that found the lease stale writes the row meanwhile.
@@ -310,10 +349,10 @@ void PosseFila::Liberar() noexcept {
     if (!tomada_ || perdida_ || !conexao_.IsOpen()) return;
     Transaction t(conexao_, SemEspera());
     t.Execute(
-        "UPDATE UPLINKER_POSSE_FILA SET UPPF_DETENTOR = NULL, UPPF_MAQUINA = NULL, UPPF_USUARIO_SO = NULL, "
-        "UPPF_PID = NULL, UPPF_DESDE = NULL, UPPF_ULTIMO_SINAL = CURRENT_TIMESTAMP "
-        "WHERE UPPF_ID = 1 AND UPPF_DETENTOR = :DETENTOR",
-        {{"DETENTOR", identidade_.detentor}});
+        "UPDATE UPLINKER_POSSE_SERVICO SET UPPS_DETENTOR = NULL, UPPS_MAQUINA = NULL, UPPS_USUARIO_SO = NULL, "
+        "UPPS_PID = NULL, UPPS_DESDE = NULL, UPPS_ULTIMO_SINAL = CURRENT_TIMESTAMP "
+        "WHERE UPPS_SERVICO = :SERVICO AND UPPS_DETENTOR = :DETENTOR",
+        {{"SERVICO", servico_}, {"DETENTOR", identidade_.detentor}});
     t.Commit();
     tomada_ = false;
     confirmadaEm_.reset();

@@ -1,13 +1,19 @@
-// The transmitter's hold on the queue: one uplinker works the queue among
-// every OS user and workstation on a database, by a lease kept in the
-// database's row UPLINKER_POSSE_FILA on the server's clock (holder, machine,
-// OS user, process, since when, last signal). A start takes it only when it is
-// free, its own or stale (no signal for the lease's bound); the holder renews
-// it well inside that bound, and every worker confirms it before each pass's
-// work and before each outbound exchange, so a process that was paused past
-// the bound and lost it does no more work. No transaction stays open between
-// statements (a long one would hold back the engine's garbage collection).
-// One object per process; Confirmar and Perdida are safe from any thread.
+// A sender's hold: one uplinker runs each sender (NFC-e, the Omie
+// synchronisation, SaibWeb, the dashboard) among every OS user and
+// workstation on a database, by a lease kept in the database's row of that
+// sender in UPLINKER_POSSE_SERVICO on the server's clock (holder, machine, OS
+// user, process, since when, last signal). The switches are each OS user's:
+// one user's uplinker may run SaibWeb while another's sends NFC-e, never two
+// the same sender. A start takes a sender only when its row is free, its own
+// or stale (no signal for the lease's bound) and no older uplinker holds the
+// whole queue (UPLINKER_POSSE_FILA, the one row older versions take for every
+// sender; one that takes it later ends this hold at its next renewal); the
+// holder renews it well inside that bound, and the sender's
+// workers confirm it before each pass's work and before each outbound
+// exchange, so a process that was paused past the bound and lost it does no
+// more work. No transaction stays open between statements (a long one would
+// hold back the engine's garbage collection). One object per sender and
+// process; Confirmar and Perdida are safe from any thread.
 #pragma once
 
 #include <chrono>
@@ -35,7 +41,17 @@ struct IdentidadePosse {
 // when it has none) and pid, with 64 random bits in the holder's id.
 IdentidadePosse IdentidadeDesteProcesso();
 
-// The row as read: who holds the queue.
+// The senders' rows: the NFC-e sender's (to the authority, and its sales to
+// Omie, which run with it; it also owns the NFC-e queue's shared work: kept
+// authorisations, the notes that may have reached the authority, the queue
+// rules), the Omie synchronisation's, SaibWeb's (with its record of accepted
+// coupons) and the dashboard's.
+inline constexpr char kPosseNfce[] = "NFCE";
+inline constexpr char kPosseSyncOmie[] = "SYNC_OMIE";
+inline constexpr char kPosseSaib[] = "SAIBWEB";
+inline constexpr char kPosseDashboard[] = "DASHBOARD";
+
+// The row as read: who holds the sender.
 struct DetentorFila {
   std::string maquina;
   std::string usuarioSo;
@@ -43,7 +59,7 @@ struct DetentorFila {
   std::string desde;  // "dd/mm/yyyy hh:mm:ss", the server's local time
   // Another holder's last signal ("dd/mm/yyyy hh:mm:ss", server's time) and
   // bound in seconds, so whoever is refused knows how long it has been silent
-  // and when the queue frees; empty and 0 for this process's own hold.
+  // and when the sender frees; empty and 0 for this process's own hold.
   std::string ultimoSinal;
   int32_t prazoSegundos = 0;
 };
@@ -76,20 +92,22 @@ struct PrazoPosse {
 // The bound varejon.ini sets ([Instalacao] PrazoPosseFila, seconds; 60 when
 // absent, never under 3 nor over kPrazoPosseFilaMaximo).
 inline constexpr char kChavePrazoPosseFila[] = "PrazoPosseFila";
-// A dead holder blocks the queue for its whole bound: never longer than ten
+// A dead holder blocks its sender for its whole bound: never longer than ten
 // minutes, whatever a holder's settings (or an older version's row) say.
 inline constexpr std::chrono::seconds kPrazoPosseFilaMaximo{600};
 
 class PosseFila {
  public:
   enum class Resultado {
-    kTomada,   // this process holds the queue now
-    kOcupada,  // another holds it and is not stale: Detentor() says who
+    kTomada,   // this process holds the sender now
+    kOcupada,  // another holds it (or an older uplinker the whole queue) and is not stale: Detentor() says who
     kErro,     // the database could not be asked: Erro() says why
   };
 
-  PosseFila(platform::db::ConnectionParams parametros, IdentidadePosse identidade, PrazoPosse prazo = {});
-  // Stops renewing and gives the queue up when still held (never throws).
+  // `servico`: the sender's row (kPosseNfce, ...).
+  PosseFila(platform::db::ConnectionParams parametros, IdentidadePosse identidade, std::string servico,
+            PrazoPosse prazo = {});
+  // Stops renewing and gives the sender up when still held (never throws).
   ~PosseFila();
   PosseFila(const PosseFila&) = delete;
   PosseFila& operator=(const PosseFila&) = delete;
@@ -103,23 +121,24 @@ class PosseFila {
   // the words naming who holds it now, when known).
   void IniciarRenovacao(std::function<void(const std::string& motivo)> aoPerder);
 
-  // True while this process still holds the queue: at once when the last
+  // True while this process still holds the sender: at once when the last
   // confirmation is younger than a third of the bound, else after renewing it
   // in the database. Once the lease is lost it stays lost: false for good.
   // A database that cannot be reached gives false without losing it (no work
   // until it answers again). Any thread.
   bool Confirmar();
   bool Perdida() const;
-  // True while this process holds the queue: taken, not given up, not lost.
+  // True while this process holds the sender: taken, not given up, not lost.
   bool Tomada() const;
 
-  // Who held the queue when Tomar found it taken or the lease was lost.
+  // Who held the sender when Tomar found it taken or the lease was lost.
   DetentorFila Detentor() const;
   std::string Erro() const;
   const IdentidadePosse& Identidade() const { return identidade_; }
   const PrazoPosse& Prazo() const { return prazo_; }
+  const std::string& Servico() const { return servico_; }
 
-  // Gives the queue up (the row stays, free). Never throws.
+  // Gives the sender up (the row stays, free). Never throws.
   void Liberar() noexcept;
 
  private:
@@ -127,10 +146,19 @@ class PosseFila {
   Renovacao Renovar();  // requires mutex_
   bool Conectar();      // requires mutex_
   void LerDetentor();   // requires mutex_
-  void MarcarPerdida(); // requires mutex_
+  // Fills detentor_ from the first row of `sql` (columns: machine, OS user,
+  // pid, since, holder, last signal, bound); false when it gave none.
+  bool LerDetentorDe(const std::string& sql);  // requires mutex_
+  // True, with detentor_ naming it, while an older uplinker holds the whole
+  // queue and is not stale.
+  bool FilaInteiraComVersaoAnterior();  // requires mutex_
+  // requires mutex_; `lerDetentor`: who holds the sender is read from its
+  // row (false: detentor_ already names who took it).
+  void MarcarPerdida(bool lerDetentor = true);
 
   platform::db::ConnectionParams parametros_;
   IdentidadePosse identidade_;
+  std::string servico_;
   PrazoPosse prazo_;
   mutable std::mutex mutex_;
   platform::db::Connection conexao_;

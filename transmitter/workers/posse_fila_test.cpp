@@ -11,6 +11,9 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/core/date_time.h"
@@ -47,6 +50,7 @@ class PosseFilaTest : public ::testing::Test {
     // Every test starts from a free queue.
     platform::db::Connection c = platform::db::Connection::Open(Params());
     platform::db::Transaction t(c);
+    t.Execute("UPDATE UPLINKER_POSSE_SERVICO SET UPPS_DETENTOR = NULL, UPPS_ULTIMO_SINAL = CAST('2000-01-01' AS DATE)");
     t.Execute("UPDATE UPLINKER_POSSE_FILA SET UPPF_DETENTOR = NULL, UPPF_ULTIMO_SINAL = CAST('2000-01-01' AS DATE)");
     t.Commit();
   }
@@ -62,7 +66,8 @@ class PosseFilaTest : public ::testing::Test {
   }
   static std::string UltimoSinal() {
     platform::db::Connection c = platform::db::Connection::Open(Params());
-    return platform::db::testing::PrimeiroValor(c, "SELECT CAST(UPPF_ULTIMO_SINAL AS VARCHAR(30)) FROM UPLINKER_POSSE_FILA")
+    return platform::db::testing::PrimeiroValor(c, "SELECT CAST(UPPS_ULTIMO_SINAL AS VARCHAR(30)) FROM UPLINKER_POSSE_SERVICO "
+                                               "WHERE UPPS_SERVICO = 'NFCE'")
         .AsText();
   }
 
@@ -70,7 +75,7 @@ class PosseFilaTest : public ::testing::Test {
   static std::string UltimoSinalComoTexto() {
     platform::db::Connection c = platform::db::Connection::Open(Params());
     platform::db::Transaction t(c);
-    platform::db::Statement s(t, "SELECT UPPF_ULTIMO_SINAL FROM UPLINKER_POSSE_FILA WHERE UPPF_ID = 1");
+    platform::db::Statement s(t, "SELECT UPPS_ULTIMO_SINAL FROM UPLINKER_POSSE_SERVICO WHERE UPPS_SERVICO = 'NFCE'");
     s.Execute();
     std::string texto;
     if (s.Fetch()) texto = platform::FormatDateTime("dd/mm/yyyy hh:mm:ss", *s.GetDateTime(0));
@@ -87,8 +92,8 @@ std::unique_ptr<platform::testing::TempDir> PosseFilaTest::pasta_;
 std::unique_ptr<platform::testing::FirebirdServer> PosseFilaTest::servidor_;
 
 TEST_F(PosseFilaTest, OneHolderAtATimeAndTheOthersAreToldWhoAndWhere) {
-  PosseFila a(Params(), Quem("maria", "caixa-1", 101));
-  PosseFila b(Params(), Quem("joao", "caixa-2", 202));
+  PosseFila a(Params(), Quem("maria", "caixa-1", 101), kPosseNfce);
+  PosseFila b(Params(), Quem("joao", "caixa-2", 202), kPosseNfce);
   ASSERT_EQ(a.Tomar(), PosseFila::Resultado::kTomada) << a.Erro();
   EXPECT_EQ(b.Tomar(), PosseFila::Resultado::kOcupada) << b.Erro();
   const DetentorFila quem = b.Detentor();
@@ -111,7 +116,7 @@ TEST_F(PosseFilaTest, OneHolderAtATimeAndTheOthersAreToldWhoAndWhere) {
 // on the server's clock and every other start is still refused.
 TEST_F(PosseFilaTest, ARenewingHolderKeepsTheQueuePastItsBound) {
   // A bound wide enough that a busy machine's late renewal still falls inside it.
-  PosseFila a(Params(), Quem("maria", "caixa-1", 101), PrazoPosse{std::chrono::seconds(6)});
+  PosseFila a(Params(), Quem("maria", "caixa-1", 101), kPosseNfce, PrazoPosse{std::chrono::seconds(6)});
   ASSERT_EQ(a.Tomar(), PosseFila::Resultado::kTomada) << a.Erro();
   a.IniciarRenovacao({});
   const std::string primeiro = UltimoSinal();
@@ -127,7 +132,7 @@ TEST_F(PosseFilaTest, ARenewingHolderKeepsTheQueuePastItsBound) {
       visto = agora;
     }
   }
-  PosseFila b(Params(), Quem("joao", "caixa-2", 202), PrazoPosse{std::chrono::seconds(6)});
+  PosseFila b(Params(), Quem("joao", "caixa-2", 202), kPosseNfce, PrazoPosse{std::chrono::seconds(6)});
   EXPECT_EQ(b.Tomar(), PosseFila::Resultado::kOcupada);
   EXPECT_TRUE(a.Confirmar());
   EXPECT_FALSE(a.Perdida());
@@ -139,18 +144,18 @@ TEST_F(PosseFilaTest, ARenewingHolderKeepsTheQueuePastItsBound) {
 // one with a longer bound waits no longer than the holder's. The sleeps only
 // make sure a bound has passed; a busy machine makes them longer, never wrong.
 TEST_F(PosseFilaTest, StalenessIsJudgedByTheHoldersOwnBound) {
-  PosseFila longo(Params(), Quem("maria", "caixa-1", 101), PrazoPosse{std::chrono::seconds(60)});
+  PosseFila longo(Params(), Quem("maria", "caixa-1", 101), kPosseNfce, PrazoPosse{std::chrono::seconds(60)});
   ASSERT_EQ(longo.Tomar(), PosseFila::Resultado::kTomada) << longo.Erro();
   std::this_thread::sleep_for(3500ms);
-  PosseFila curto(Params(), Quem("joao", "caixa-2", 202), PrazoPosse{std::chrono::seconds(3)});
+  PosseFila curto(Params(), Quem("joao", "caixa-2", 202), kPosseNfce, PrazoPosse{std::chrono::seconds(3)});
   EXPECT_EQ(curto.Tomar(), PosseFila::Resultado::kOcupada) << "a live holder's queue was taken by a shorter bound";
   EXPECT_TRUE(longo.Confirmar());
   longo.Liberar();
 
-  PosseFila breve(Params(), Quem("maria", "caixa-1", 103), PrazoPosse{std::chrono::seconds(3)});
+  PosseFila breve(Params(), Quem("maria", "caixa-1", 103), kPosseNfce, PrazoPosse{std::chrono::seconds(3)});
   ASSERT_EQ(breve.Tomar(), PosseFila::Resultado::kTomada) << breve.Erro();
   std::this_thread::sleep_for(3500ms);
-  PosseFila paciente(Params(), Quem("joao", "caixa-2", 204), PrazoPosse{std::chrono::seconds(60)});
+  PosseFila paciente(Params(), Quem("joao", "caixa-2", 204), kPosseNfce, PrazoPosse{std::chrono::seconds(60)});
   EXPECT_EQ(paciente.Tomar(), PosseFila::Resultado::kTomada) << paciente.Erro();
   EXPECT_FALSE(breve.Confirmar());
 }
@@ -170,9 +175,9 @@ class WorkerContado : public ServiceWorker {
 // bound passes; resumed, it learns so at its next confirmation, for good: its
 // workers skip their passes and no request of it leaves.
 TEST_F(PosseFilaTest, AHolderSilentPastTheBoundLosesTheQueueAndDoesNoMoreWork) {
-  PosseFila parado(Params(), Quem("maria", "caixa-1", 101), PrazoPosse{std::chrono::seconds(3)});
+  PosseFila parado(Params(), Quem("maria", "caixa-1", 101), kPosseNfce, PrazoPosse{std::chrono::seconds(3)});
   ASSERT_EQ(parado.Tomar(), PosseFila::Resultado::kTomada) << parado.Erro();
-  PosseFila novo(Params(), Quem("joao", "caixa-2", 202), PrazoPosse{std::chrono::seconds(3)});
+  PosseFila novo(Params(), Quem("joao", "caixa-2", 202), kPosseNfce, PrazoPosse{std::chrono::seconds(3)});
   // Refused while the holder is fresh; taken once its silence passes the bound.
   ASSERT_EQ(novo.Tomar(), PosseFila::Resultado::kOcupada);
   PosseFila::Resultado resultado = PosseFila::Resultado::kOcupada;
@@ -231,12 +236,12 @@ TEST_F(PosseFilaTest, AHolderSilentPastTheBoundLosesTheQueueAndDoesNoMoreWork) {
 // capped, and a start judges a row's bound capped too. A start refused by a
 // live holder is told since when it has been silent and when the queue frees.
 TEST_F(PosseFilaTest, ABoundOfDaysIsCappedAndTheRefusedAreToldSinceWhenTheHolderIsSilent) {
-  PosseFila semana(Params(), Quem("maria", "caixa-1", 101), PrazoPosse{std::chrono::hours(24 * 7)});
+  PosseFila semana(Params(), Quem("maria", "caixa-1", 101), kPosseNfce, PrazoPosse{std::chrono::hours(24 * 7)});
   EXPECT_EQ(semana.Prazo().validade, kPrazoPosseFilaMaximo);
   ASSERT_EQ(semana.Tomar(), PosseFila::Resultado::kTomada) << semana.Erro();
   EXPECT_TRUE(semana.Detentor().ultimoSinal.empty()) << "its own hold is no silence";
 
-  PosseFila outro(Params(), Quem("joao", "caixa-2", 202));
+  PosseFila outro(Params(), Quem("joao", "caixa-2", 202), kPosseNfce);
   ASSERT_EQ(outro.Tomar(), PosseFila::Resultado::kOcupada);
   const DetentorFila quem = outro.Detentor();
   EXPECT_EQ(quem.ultimoSinal, UltimoSinalComoTexto());
@@ -250,8 +255,8 @@ TEST_F(PosseFilaTest, ABoundOfDaysIsCappedAndTheRefusedAreToldSinceWhenTheHolder
   {
     platform::db::Connection c = platform::db::Connection::Open(Params());
     platform::db::Transaction t(c);
-    t.Execute("UPDATE UPLINKER_POSSE_FILA SET UPPF_PRAZO = 604800, "
-              "UPPF_ULTIMO_SINAL = DATEADD(MINUTE, -11, CURRENT_TIMESTAMP)");
+    t.Execute("UPDATE UPLINKER_POSSE_SERVICO SET UPPS_PRAZO = 604800, "
+              "UPPS_ULTIMO_SINAL = DATEADD(MINUTE, -11, CURRENT_TIMESTAMP) WHERE UPPS_SERVICO = 'NFCE'");
     t.Commit();
   }
   EXPECT_EQ(outro.Tomar(), PosseFila::Resultado::kTomada) << outro.Erro();
@@ -261,11 +266,151 @@ TEST_F(PosseFilaTest, ABoundOfDaysIsCappedAndTheRefusedAreToldSinceWhenTheHolder
   {
     platform::db::Connection c = platform::db::Connection::Open(Params());
     platform::db::Transaction t(c);
-    t.Execute("UPDATE UPLINKER_POSSE_FILA SET UPPF_DETENTOR = 'plantado', UPPF_PRAZO = 60, "
-              "UPPF_ULTIMO_SINAL = DATEADD(YEAR, 50, CURRENT_TIMESTAMP)");
+    t.Execute("UPDATE UPLINKER_POSSE_SERVICO SET UPPS_DETENTOR = 'plantado', UPPS_PRAZO = 60, "
+              "UPPS_ULTIMO_SINAL = DATEADD(YEAR, 50, CURRENT_TIMESTAMP) WHERE UPPS_SERVICO = 'NFCE'");
     t.Commit();
   }
   EXPECT_EQ(semana.Tomar(), PosseFila::Resultado::kTomada) << semana.Erro();
+}
+
+// Each sender has a hold of its own: one user's uplinker runs SaibWeb while
+// another's sends NFC-e, and never two the same sender. An older uplinker,
+// which knows only the whole queue's row, runs every sender while it is live
+// there: it holds them all until its bound passes.
+TEST_F(PosseFilaTest, EachSenderIsHeldApartAndAnOlderUplinkersWholeQueueHoldsThemAll) {
+  PosseFila saib(Params(), Quem("maria", "caixa-1", 101), kPosseSaib);
+  PosseFila nfce(Params(), Quem("joao", "caixa-2", 202), kPosseNfce);
+  ASSERT_EQ(saib.Tomar(), PosseFila::Resultado::kTomada) << saib.Erro();
+  ASSERT_EQ(nfce.Tomar(), PosseFila::Resultado::kTomada) << "kept from NFC-e by another's SaibWeb: " << nfce.Erro();
+  PosseFila outraNfce(Params(), Quem("ana", "caixa-3", 303), kPosseNfce);
+  EXPECT_EQ(outraNfce.Tomar(), PosseFila::Resultado::kOcupada);
+  EXPECT_EQ(outraNfce.Detentor().usuarioSo, "joao");
+  EXPECT_EQ(outraNfce.Detentor().pid, 202);
+  EXPECT_TRUE(saib.Confirmar());
+  EXPECT_TRUE(nfce.Confirmar());
+  nfce.Liberar();
+  saib.Liberar();
+
+  const auto filaInteira = [](const char* sinal) {
+    platform::db::Connection c = platform::db::Connection::Open(Params());
+    platform::db::Transaction t(c);
+    t.Execute(std::string("UPDATE UPLINKER_POSSE_FILA SET UPPF_DETENTOR = 'versao-anterior', UPPF_MAQUINA = 'caixa-9', "
+                          "UPPF_USUARIO_SO = 'pedro', UPPF_PID = 909, UPPF_DESDE = CURRENT_TIMESTAMP, UPPF_PRAZO = 60, "
+                          "UPPF_ULTIMO_SINAL = ") + sinal);
+    t.Commit();
+  };
+  filaInteira("CURRENT_TIMESTAMP");
+  for (const char* servico : {kPosseNfce, kPosseSyncOmie, kPosseSaib, kPosseDashboard}) {
+    PosseFila posse(Params(), Quem("ana", "caixa-3", 303), servico);
+    EXPECT_EQ(posse.Tomar(), PosseFila::Resultado::kOcupada) << servico;
+    EXPECT_EQ(posse.Detentor().usuarioSo, "pedro") << servico;
+    EXPECT_EQ(posse.Detentor().pid, 909) << servico;
+  }
+  // Silent past its bound, it holds nothing.
+  filaInteira("DATEADD(MINUTE, -2, CURRENT_TIMESTAMP)");
+  PosseFila dashboard(Params(), Quem("ana", "caixa-3", 303), kPosseDashboard);
+  EXPECT_EQ(dashboard.Tomar(), PosseFila::Resultado::kTomada) << dashboard.Erro();
+}
+
+// An older uplinker that takes the whole queue while this one holds a sender
+// (it knows nothing of the senders' rows) runs every sender: the holder
+// learns it at its next renewal, stops for good naming it, and frees its row
+// for whoever comes once that one is gone.
+TEST_F(PosseFilaTest, AnOlderUplinkerTakingTheWholeQueueEndsASendersHold) {
+  PosseFila nfce(Params(), Quem("joao", "caixa-2", 202), kPosseNfce, PrazoPosse{std::chrono::seconds(3)});
+  ASSERT_EQ(nfce.Tomar(), PosseFila::Resultado::kTomada) << nfce.Erro();
+  {
+    platform::db::Connection c = platform::db::Connection::Open(Params());
+    platform::db::Transaction t(c);
+    t.Execute("UPDATE UPLINKER_POSSE_FILA SET UPPF_DETENTOR = 'versao-anterior', UPPF_MAQUINA = 'caixa-9', "
+              "UPPF_USUARIO_SO = 'pedro', UPPF_PID = 909, UPPF_DESDE = CURRENT_TIMESTAMP, UPPF_PRAZO = 60, "
+              "UPPF_ULTIMO_SINAL = CURRENT_TIMESTAMP");
+    t.Commit();
+  }
+  // A confirmation lasts a third of the bound: the next one renews, and learns.
+  bool confirmada = true;
+  for (int tentativa = 0; tentativa < 6000 && confirmada; ++tentativa) {
+    std::this_thread::sleep_for(50ms);
+    confirmada = nfce.Confirmar();
+  }
+  EXPECT_FALSE(confirmada);
+  EXPECT_TRUE(nfce.Perdida());
+  EXPECT_EQ(nfce.Detentor().usuarioSo, "pedro");
+  EXPECT_EQ(nfce.Detentor().pid, 909);
+  {
+    platform::db::Connection c = platform::db::Connection::Open(Params());
+    platform::db::Transaction t(c);
+    t.Execute("UPDATE UPLINKER_POSSE_FILA SET UPPF_DETENTOR = NULL");
+    t.Commit();
+  }
+  PosseFila depois(Params(), Quem("ana", "caixa-3", 303), kPosseNfce, PrazoPosse{std::chrono::seconds(3)});
+  EXPECT_EQ(depois.Tomar(), PosseFila::Resultado::kTomada) << "the yielded row was left held";
+  EXPECT_FALSE(nfce.Confirmar());
+}
+
+// A worker whose exchange leaves.
+class WorkerQueEnvia : public ServiceWorker {
+ public:
+  WorkerQueEnvia(std::string url, std::function<void()> antes)
+      : ServiceWorker("TWorkerQueEnvia", {}), url_(std::move(url)), antes_(std::move(antes)) {}
+  ~WorkerQueEnvia() override { StopAndJoin(); }
+  void RunOnePass() override {
+    if (antes_) antes_();
+    platform::net::HttpTransfer transfer;
+    platform::net::HttpRequest pedido;
+    pedido.method = "POST";
+    pedido.url = url_;
+    pedido.body = "<cupom/>";
+    pedido.timeoutMs = 60000;
+    platform::net::HttpResponse resposta;
+    transfer.Execute(pedido, resposta);
+    std::lock_guard<std::mutex> trava(mutex_);
+    falha_ = resposta.failure;
+    feito_ = true;
+  }
+  std::optional<platform::net::HttpFailure> Falha() {
+    std::lock_guard<std::mutex> trava(mutex_);
+    if (!feito_) return std::nullopt;
+    return falha_;
+  }
+
+ protected:
+  void AguardarTrabalho() override {
+    if (primeiro_) {
+      primeiro_ = false;
+      return;
+    }
+    ServiceWorker::AguardarTrabalho();
+  }
+
+ private:
+  std::string url_;
+  std::function<void()> antes_;
+  std::mutex mutex_;
+  bool feito_ = false;
+  platform::net::HttpFailure falha_ = platform::net::HttpFailure::kNone;
+  bool primeiro_ = true;
+};
+
+// A sender's exchanges ask for its own sender's hold, whatever the process
+// holds besides: one that lost its sender between the pass's check and the
+// exchange sends nothing, although the process still holds another sender.
+TEST_F(PosseFilaTest, ASendersExchangeAsksForItsOwnHoldNotTheProcesss) {
+  platform::testing::FakeServer peer;
+  peer.SetDefaultReply({});
+  platform::net::DefinirConfirmacaoAntesDoEnvio([] { return true; });
+  std::atomic<bool> perdida{false};
+  std::optional<platform::net::HttpFailure> falha;
+  {
+    WorkerQueEnvia worker(peer.BaseUrl() + "/cupom", [&] { perdida = true; });
+    worker.SetConfirmaPosse([&] { return !perdida; });
+    worker.Start();
+    while (!(falha = worker.Falha())) std::this_thread::sleep_for(10ms);
+    worker.Terminate();
+  }
+  platform::net::DefinirConfirmacaoAntesDoEnvio({});
+  EXPECT_EQ(*falha, platform::net::HttpFailure::kNotSent);
+  EXPECT_TRUE(peer.Requests().empty());
 }
 
 // A confirmation's age is counted on the time since boot, which goes on while

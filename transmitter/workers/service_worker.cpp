@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "platform/net/http_transfer.h"
+
 namespace transmitter {
 
 ServiceWorker::ServiceWorker(std::string nomeClasse, platform::UiPoster postToUi)
@@ -10,6 +12,9 @@ ServiceWorker::ServiceWorker(std::string nomeClasse, platform::UiPoster postToUi
 ServiceWorker::~ServiceWorker() { StopAndJoin(); }
 
 void ServiceWorker::Execute() {
+  // Every exchange of this worker asks for its own sender's hold: the
+  // process may hold some senders and not others.
+  const platform::net::ConfirmacaoDaThread confirmacaoDoEnvio(confirmaPosse_);
   Iniciar();
   while (!Terminated()) {
     try {
