@@ -99,7 +99,7 @@ class TDmZozerirorad {
   // (OmieSync); whoever starts that worker initialises it first.
   shared::omie::TOmieInterface& OmieSync() { return omieSync_; }
   // The Omie client lent to the NFC-e sales sender (OmieEnvio); initialised
-  // by the first start of that worker.
+  // again by every start of that worker, for the company chosen then.
   shared::omie::TOmieInterface& OmieEnvio() { return omieEnvio_; }
   platform::db::Connection& dbVarejon() { return dbVarejon_; }
   const std::filesystem::path& PastaPrograma() const { return config_.pastaPrograma; }
