@@ -862,6 +862,22 @@ std::string TdmCustomerslips::MudancaDesdeALista(size_t linha) {
   return mudanca;
 }
 
+std::string TdmCustomerslips::SlipJaNoServico(int64_t crecId) {
+  const std::string id = std::to_string(crecId);
+  // The service keeps what it was given: a second registration of the same
+  // receivable would be a second slip in the customer's hands.
+  const TBoletosResp resposta = boletos_.ListarBoletos("", "", id, "", "");
+  if (!resposta.sucesso) {
+    return "Boleto da conta " + id +
+           " não foi gerado: o serviço de boletos não informou se já tem um boleto desta conta (" +
+           resposta.mensagem + "); clique em \"Filtrar\" e tente de novo." + kCR;
+  }
+  for (const TBoleto& boleto : resposta.boletos) {
+    if (boleto.CrecId == crecId) return "Boleto da conta " + id + " já foi gerado!" + kCR;
+  }
+  return {};
+}
+
 std::string TdmCustomerslips::GerarBoleto() {
   shared::Aguarde aguarde(*funcLocal_);
   RetornaMensagensIni();
@@ -885,6 +901,8 @@ std::string TdmCustomerslips::GerarBoleto() {
       resultado += "Boleto da conta " + id + " já foi gerado!" + kCR;
     } else if (const std::string mudanca = MudancaDesdeALista(i); !mudanca.empty()) {
       resultado += "Boleto da conta " + id + " não foi gerado: " + mudanca + kCR;
+    } else if (const std::string existente = SlipJaNoServico(CrecId(i)); !existente.empty()) {
+      resultado += existente;
     } else {
       const TBoleto boleto = PrepararBoleto(i, LinhasInstrucao(GetMsgMacroSub(i, Texto(i, "BOLT_MENSAGEM"))));
       const TBoletosResp resposta = boletos_.AdicionarBoletos(boleto);

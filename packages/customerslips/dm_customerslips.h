@@ -257,6 +257,11 @@ class TdmCustomerslips {
   // another value, due date, description or customer), re-read from the
   // database; empty when it does. Throws DbError.
   std::string MudancaDesdeALista(size_t linha);
+  // Why receivable `crecId` is not to get a new slip now, asked of the
+  // service at the last moment (another station may have generated it since
+  // the listing): "já foi gerado" when the service holds one, or that the
+  // service did not say; empty when it holds none.
+  std::string SlipJaNoServico(int64_t crecId);
   void CalculaEstados();
   void CalculaTextos();
   // Row `linha` read texts stored for its receivable (BOLT_ASSUNTO...).

@@ -634,6 +634,40 @@ TEST_F(TfCustomerslipsTest, EveryTextSaidUpdatedIsWhatTheActionsReloadShows) {
   }
 }
 
+// Two stations on the slips at once: the second listed before the first
+// generated 802's slip. Its "Gerar Boleto" asks the service first and is
+// told the slip exists: the customer is never handed a second slip for one
+// receivable.
+class GerarDuasEstacoesTest : public TfCustomerslipsTest {};
+
+TEST_F(GerarDuasEstacoesTest, ASlipGeneratedAtAnotherStationSinceTheListingIsNotGeneratedAgain) {
+  auto outra = std::make_unique<TfCustomerslips>(host_->MainForm(), pasta_.Path());
+  outra->show();
+  outra->btnFiltrar()->click();
+  form_->btnFiltrar()->click();
+  Clica(Celula(Linha(802), "SELECIONADA"));
+  form_->btnNovo()->click();
+  ASSERT_EQ(UltimoAlerta(), "Gerado boleto da conta 802 com sucesso!\r");
+  ASSERT_EQ(fake_.Corpos("adicionar").size(), 1u);
+
+  const auto linha = outra->dmCustomerslips().LinhaDaConta(802);
+  ASSERT_TRUE(linha.has_value());
+  EXPECT_EQ(outra->dmCustomerslips().EstadoBoleto(*linha), "Não Gerado");
+  const QModelIndex celula =
+      outra->dsGrid()->index(static_cast<int>(*linha),
+                             static_cast<int>(outra->dmCustomerslips().cdsContasReceber().FieldIndex("SELECIONADA")));
+  outra->grdBasico()->setCurrentIndex(celula);
+  emit outra->grdBasico()->clicked(celula);
+  outra->btnNovo()->click();
+  EXPECT_EQ(UltimoAlerta(), "Boleto da conta 802 já foi gerado!\r");
+  EXPECT_EQ(fake_.Corpos("adicionar").size(), 1u);
+  // Reloaded after the action, the second station shows the slip.
+  const auto depois = outra->dmCustomerslips().LinhaDaConta(802);
+  ASSERT_TRUE(depois.has_value());
+  EXPECT_EQ(outra->dmCustomerslips().EstadoBoleto(*depois), "Sincronizado");
+  outra.reset();
+}
+
 TEST_F(TfCustomerslipsTest, SelectAllAndGenerationMessages) {
   form_->btnNovo()->click();
   EXPECT_EQ(UltimoAlerta(), "É necessário selecionar ao menos uma conta para gera o boleto!");
