@@ -924,9 +924,17 @@ void TdmCustomerslips::GerarBoleto(int64_t crecId, std::string& erro) {
   RetornaMensagensIni();
   erro.clear();
   const std::optional<size_t> achada = LinhaDaConta(crecId);
-  if (!achada || Pago(*achada)) return;
+  if (!achada) return;
   const size_t i = *achada;
   const std::string id = std::to_string(crecId);
+  // The bank already received this slip: nothing is pushed over it, and the
+  // row stays "Não Sincronizado (Recebido)" until the receivable is settled,
+  // so it is not said synchronised.
+  if (Pago(i)) {
+    erro = "Boleto da conta " + id + " já foi pago no banco e não foi sincronizado: baixe a conta com \"Efetuar Baixa\"." +
+           kCR;
+    return;
+  }
   if (Trim(Texto(i, "CLIE_EMAIL")).empty()) {
     erro = "Cliente da conta " + id + " com nome: " + Texto(i, "NOMELCLIENTE") + " sem email cadastrado!" + kCR;
     return;

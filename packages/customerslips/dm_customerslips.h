@@ -201,11 +201,13 @@ class TdmCustomerslips {
   // Generates the slips of the ticked rows; one line per row. Refused whole
   // while the service's slips of the list are unknown (their listing
   // failed): a slip already there, or paid, would be registered again. A
-  // receivable another station changed since the listing is left out, said.
+  // receivable another station changed since the listing, or whose slip the
+  // service holds by now, is left out, said.
   std::string GerarBoleto();
   // Pushes receivable `crecId`'s state to the service; `erro` gets the
-  // failure line, empty on success or when nothing was to be sent. Not when
-  // the stored receivable is no longer as listed.
+  // failure line, empty on success or when the id is not listed. Not when
+  // the stored receivable is no longer as listed, nor over a slip the bank
+  // already paid (said, pointing to the settlement).
   void GerarBoleto(int64_t crecId, std::string& erro);
   // Synchronises the ticked rows (none ticked: asks, then every row that
   // differs). Refused, as generation is, while the service's slips of the

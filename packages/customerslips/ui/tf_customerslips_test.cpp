@@ -634,6 +634,28 @@ TEST_F(TfCustomerslipsTest, EveryTextSaidUpdatedIsWhatTheActionsReloadShows) {
   }
 }
 
+// "Sincronizar" on a ticked slip the bank already paid (801, open here) sends
+// nothing to the service and says so, pointing to the settlement: never
+// "sincronizado com sucesso" for a row that stays "Não Sincronizado
+// (Recebido)" after the reload.
+class SincronizarPagoTest : public TfCustomerslipsTest {};
+
+TEST_F(SincronizarPagoTest, APaidSlipIsNotSaidSynchronisedAndPointsToTheSettlement) {
+  form_->btnFiltrar()->click();
+  Clica(Celula(Linha(801), "SELECIONADA"));
+  const size_t pedidos = fake_.Servidor().Requests().size();
+  form_->btnAlterar()->click();
+  const std::string dito = UltimoAlerta();
+  EXPECT_EQ(dito.find("801 sincronizado com sucesso"), std::string::npos) << dito;
+  EXPECT_NE(dito.find("Boleto da conta 801 já foi pago no banco e não foi sincronizado: baixe a conta com "
+                      "\"Efetuar Baixa\"."),
+            std::string::npos)
+      << dito;
+  // Only the reload's listing went to the service.
+  EXPECT_EQ(fake_.Servidor().Requests().size(), pedidos + 1);
+  EXPECT_EQ(form_->dmCustomerslips().EstadoBoleto(Linha(801)), "Não Sincronizado (Recebido)");
+}
+
 // Two stations on the slips at once: the second listed before the first
 // generated 802's slip. Its "Gerar Boleto" asks the service first and is
 // told the slip exists: the customer is never handed a second slip for one
