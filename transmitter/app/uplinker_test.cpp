@@ -2218,6 +2218,51 @@ TEST_F(UplinkerOmieEmpresasTest, ACompanyWithoutOmiePickedAfterOneWithOmieStarts
   EXPECT_EQ(EstadoOmieCaixa7(), 1);
 }
 
+// The window's switches follow the company picked: the Omie sync switch
+// shows for a company with Omie only, the SaibWeb one for a company with
+// SaibWeb only, whichever company was chosen first.
+TEST_F(UplinkerOmieEmpresasTest, TheServiceSwitchesFollowTheCompanyPicked) {
+  PrepararEmpresa2(false);
+  {
+    platform::db::Connection conexao = banco_->Connect();
+    platform::db::ExecuteAutoCommit(conexao, "UPDATE CONF_SAIBWEB SET CSWE_FLG_INT_ATIVA = '0'");
+    platform::db::ExecuteAutoCommit(
+        conexao, "INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_FLG_INT_ATIVA, CSWE_TOKEN, CSWE_BASEURL)"
+                 " VALUES (9, 2, '1', 'tok-saib-2', 'http://127.0.0.1:9/')");
+  }
+  platform::IniFile nada;
+  nada.WriteString("START", "EnvioNFCE", "0");
+  nada.Save(pasta_ / "servicos_zozerirorad.ini");
+  struct Visto {
+    int empresa;
+    bool omie, saib;
+  };
+  std::vector<Visto> vistos;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    auto* omie = janela.findChild<QCheckBox*>("chkSincronismoOmie");
+    auto* saib = janela.findChild<QCheckBox*>("chkEnvioSaib");
+    const auto anotar = [&] {
+      vistos.push_back({janela.funcBasico().Emp_ID(), omie->isVisibleTo(&janela), saib->isVisibleTo(&janela)});
+    };
+    anotar();
+    Escolher(janela, 2);
+    anotar();
+    Escolher(janela, 1);
+    anotar();
+    janela.close();
+  });
+  ASSERT_EQ(vistos.size(), 3u);
+  EXPECT_EQ(vistos[0].empresa, 1);
+  EXPECT_TRUE(vistos[0].omie);
+  EXPECT_FALSE(vistos[0].saib);
+  EXPECT_EQ(vistos[1].empresa, 2);
+  EXPECT_FALSE(vistos[1].omie);
+  EXPECT_TRUE(vistos[1].saib);
+  EXPECT_EQ(vistos[2].empresa, 1);
+  EXPECT_TRUE(vistos[2].omie);
+  EXPECT_FALSE(vistos[2].saib);
+}
+
 TEST_F(UplinkerTest, ChangingCompanyWhileAWorkerRunsIsRefusedAndTheProductLogoOpensTheSite) {
   std::string empresaDepois;
   QString nomeDepois;
