@@ -713,8 +713,23 @@ std::string TdmCustomerslips::AtualizaMensagens(const MensagensBoleto& mensagem)
     // The first statement line is the receivable's own description, which
     // the dialog does not edit: the first ticked row's would stand on every
     // other slip.
-    const std::string primeiraLinha = MaiusculoLimpo(Texto(i, "DEMOSTRATIVO1"));
-    if (Sincronizado(i) != kNaoGerado) {
+    std::string primeiraLinha = MaiusculoLimpo(Texto(i, "DEMOSTRATIVO1"));
+    bool comBoleto = Sincronizado(i) != kNaoGerado;
+    if (!comBoleto) {
+      // Listed without a slip: another station may have generated it since,
+      // and texts kept here would never reach the slip the customer gets.
+      std::string falha;
+      const std::optional<bool> temBoleto = ServicoTemBoleto(CrecId(i), falha);
+      if (!temBoleto) {
+        resultado += "Erro ao atualizar mensagem do boleto da conta: " + id + "(" + falha + ")" + kCR;
+        continue;
+      }
+      comBoleto = *temBoleto;
+      // The slip's first line is the receivable's description, as generation
+      // wrote it; the row shows the default text in its place.
+      if (comBoleto) primeiraLinha = MaiusculoLimpo(Texto(i, "CREC_DESCRICAO"));
+    }
+    if (comBoleto) {
       TBoleto boleto;
       boleto.CrecId = static_cast<int32_t>(CrecId(i));
       boleto.Demostrativo1 = primeiraLinha;
@@ -862,19 +877,28 @@ std::string TdmCustomerslips::MudancaDesdeALista(size_t linha) {
   return mudanca;
 }
 
+std::optional<bool> TdmCustomerslips::ServicoTemBoleto(int64_t crecId, std::string& falha) {
+  falha.clear();
+  const TBoletosResp resposta = boletos_.ListarBoletos("", "", std::to_string(crecId), "", "");
+  if (!resposta.sucesso) {
+    falha = "o serviço de boletos não informou se já tem um boleto desta conta (" + resposta.mensagem +
+            "); clique em \"Filtrar\" e tente de novo";
+    return std::nullopt;
+  }
+  for (const TBoleto& boleto : resposta.boletos) {
+    if (boleto.CrecId == crecId) return true;
+  }
+  return false;
+}
+
 std::string TdmCustomerslips::SlipJaNoServico(int64_t crecId) {
   const std::string id = std::to_string(crecId);
   // The service keeps what it was given: a second registration of the same
   // receivable would be a second slip in the customer's hands.
-  const TBoletosResp resposta = boletos_.ListarBoletos("", "", id, "", "");
-  if (!resposta.sucesso) {
-    return "Boleto da conta " + id +
-           " não foi gerado: o serviço de boletos não informou se já tem um boleto desta conta (" +
-           resposta.mensagem + "); clique em \"Filtrar\" e tente de novo." + kCR;
-  }
-  for (const TBoleto& boleto : resposta.boletos) {
-    if (boleto.CrecId == crecId) return "Boleto da conta " + id + " já foi gerado!" + kCR;
-  }
+  std::string falha;
+  const std::optional<bool> temBoleto = ServicoTemBoleto(crecId, falha);
+  if (!temBoleto) return "Boleto da conta " + id + " não foi gerado: " + falha + "." + kCR;
+  if (*temBoleto) return "Boleto da conta " + id + " já foi gerado!" + kCR;
   return {};
 }
 

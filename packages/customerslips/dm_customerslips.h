@@ -179,7 +179,8 @@ class TdmCustomerslips {
   void SalvaMensagemIni();
   std::optional<MensagensBoleto>& cdsMensagens() { return cdsMensagens_; }
   // Applies the texts (statement lines 2 and 3, subject, copy address) to
-  // every ticked row: at the service for rows with a slip; otherwise stored
+  // every ticked row: at the service for rows with a slip (listed with one,
+  // or found there now: another station may have generated it); otherwise stored
   // in the receivable's BOLETO row, so that the reload keeps them and the
   // slip generated later carries them. Each row keeps its own first statement line (its receivable's
   // description) and takes its instruction lines from its own BOLT_MENSAGEM.
@@ -264,6 +265,9 @@ class TdmCustomerslips {
   // the listing): "já foi gerado" when the service holds one, or that the
   // service did not say; empty when it holds none.
   std::string SlipJaNoServico(int64_t crecId);
+  // Whether the service holds a slip of receivable `crecId` now; nothing,
+  // with `falha` saying so and what to do, when it did not answer.
+  std::optional<bool> ServicoTemBoleto(int64_t crecId, std::string& falha);
   void CalculaEstados();
   void CalculaTextos();
   // Row `linha` read texts stored for its receivable (BOLT_ASSUNTO...).

@@ -690,6 +690,42 @@ TEST_F(GerarDuasEstacoesTest, ASlipGeneratedAtAnotherStationSinceTheListingIsNot
   outra.reset();
 }
 
+// The same two stations: texts typed in "&Mensagens" at the second one for
+// 802, whose slip the first generated since the second listed it, reach the
+// slip at the service, as they would for a row listed with its slip.
+TEST_F(GerarDuasEstacoesTest, TextsTypedAtAnotherStationSinceTheSlipWasGeneratedReachTheSlip) {
+  auto outra = std::make_unique<TfCustomerslips>(host_->MainForm(), pasta_.Path());
+  outra->show();
+  outra->btnFiltrar()->click();
+  form_->btnFiltrar()->click();
+  Clica(Celula(Linha(802), "SELECIONADA"));
+  form_->btnNovo()->click();
+  ASSERT_TRUE(fake_.Boleto(802).has_value());
+
+  const auto linha = outra->dmCustomerslips().LinhaDaConta(802);
+  ASSERT_TRUE(linha.has_value());
+  const QModelIndex celula =
+      outra->dsGrid()->index(static_cast<int>(*linha),
+                             static_cast<int>(outra->dmCustomerslips().cdsContasReceber().FieldIndex("SELECIONADA")));
+  outra->grdBasico()->setCurrentIndex(celula);
+  emit outra->grdBasico()->clicked(celula);
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    viu = true;
+    dialogo->edtAssunto()->setText("Seu boleto");
+    dialogo->btnOK()->click();
+  });
+  outra->btnImprimir()->click();
+  ASSERT_TRUE(viu);
+  EXPECT_EQ(UltimoAlerta(), "Mensagem do boleto da conta 802 atualizado com sucesso!\r");
+  ASSERT_TRUE(fake_.Boleto(802).has_value());
+  EXPECT_EQ(fake_.Boleto(802)->Assunto, "SEU BOLETO");
+  EXPECT_EQ(fake_.Corpos("alterar").size(), 1u);
+  outra.reset();
+}
+
 TEST_F(TfCustomerslipsTest, SelectAllAndGenerationMessages) {
   form_->btnNovo()->click();
   EXPECT_EQ(UltimoAlerta(), "É necessário selecionar ao menos uma conta para gera o boleto!");
