@@ -713,8 +713,23 @@ std::string TdmCustomerslips::AtualizaMensagens(const MensagensBoleto& mensagem)
     // The first statement line is the receivable's own description, which
     // the dialog does not edit: the first ticked row's would stand on every
     // other slip.
-    const std::string primeiraLinha = MaiusculoLimpo(Texto(i, "DEMOSTRATIVO1"));
-    if (Sincronizado(i) != kNaoGerado) {
+    std::string primeiraLinha = MaiusculoLimpo(Texto(i, "DEMOSTRATIVO1"));
+    bool comBoleto = Sincronizado(i) != kNaoGerado;
+    if (!comBoleto) {
+      // Listed without a slip: another station may have generated it since,
+      // and texts kept here would never reach the slip the customer gets.
+      std::string falha;
+      const std::optional<bool> temBoleto = ServicoTemBoleto(CrecId(i), falha);
+      if (!temBoleto) {
+        resultado += "Erro ao atualizar mensagem do boleto da conta: " + id + "(" + falha + ")" + kCR;
+        continue;
+      }
+      comBoleto = *temBoleto;
+      // The slip's first line is the receivable's description, as generation
+      // wrote it; the row shows the default text in its place.
+      if (comBoleto) primeiraLinha = MaiusculoLimpo(Texto(i, "CREC_DESCRICAO"));
+    }
+    if (comBoleto) {
       TBoleto boleto;
       boleto.CrecId = static_cast<int32_t>(CrecId(i));
       boleto.Demostrativo1 = primeiraLinha;
@@ -862,6 +877,31 @@ std::string TdmCustomerslips::MudancaDesdeALista(size_t linha) {
   return mudanca;
 }
 
+std::optional<bool> TdmCustomerslips::ServicoTemBoleto(int64_t crecId, std::string& falha) {
+  falha.clear();
+  const TBoletosResp resposta = boletos_.ListarBoletos("", "", std::to_string(crecId), "", "");
+  if (!resposta.sucesso) {
+    falha = "o serviço de boletos não informou se já tem um boleto desta conta (" + resposta.mensagem +
+            "); clique em \"Filtrar\" e tente de novo";
+    return std::nullopt;
+  }
+  for (const TBoleto& boleto : resposta.boletos) {
+    if (boleto.CrecId == crecId) return true;
+  }
+  return false;
+}
+
+std::string TdmCustomerslips::SlipJaNoServico(int64_t crecId) {
+  const std::string id = std::to_string(crecId);
+  // The service keeps what it was given: a second registration of the same
+  // receivable would be a second slip in the customer's hands.
+  std::string falha;
+  const std::optional<bool> temBoleto = ServicoTemBoleto(crecId, falha);
+  if (!temBoleto) return "Boleto da conta " + id + " não foi gerado: " + falha + "." + kCR;
+  if (*temBoleto) return "Boleto da conta " + id + " já foi gerado!" + kCR;
+  return {};
+}
+
 std::string TdmCustomerslips::GerarBoleto() {
   shared::Aguarde aguarde(*funcLocal_);
   RetornaMensagensIni();
@@ -885,6 +925,8 @@ std::string TdmCustomerslips::GerarBoleto() {
       resultado += "Boleto da conta " + id + " já foi gerado!" + kCR;
     } else if (const std::string mudanca = MudancaDesdeALista(i); !mudanca.empty()) {
       resultado += "Boleto da conta " + id + " não foi gerado: " + mudanca + kCR;
+    } else if (const std::string existente = SlipJaNoServico(CrecId(i)); !existente.empty()) {
+      resultado += existente;
     } else {
       const TBoleto boleto = PrepararBoleto(i, LinhasInstrucao(GetMsgMacroSub(i, Texto(i, "BOLT_MENSAGEM"))));
       const TBoletosResp resposta = boletos_.AdicionarBoletos(boleto);
@@ -906,9 +948,17 @@ void TdmCustomerslips::GerarBoleto(int64_t crecId, std::string& erro) {
   RetornaMensagensIni();
   erro.clear();
   const std::optional<size_t> achada = LinhaDaConta(crecId);
-  if (!achada || Pago(*achada)) return;
+  if (!achada) return;
   const size_t i = *achada;
   const std::string id = std::to_string(crecId);
+  // The bank already received this slip: nothing is pushed over it, and the
+  // row stays "Não Sincronizado (Recebido)" until the receivable is settled,
+  // so it is not said synchronised.
+  if (Pago(i)) {
+    erro = "Boleto da conta " + id + " já foi pago no banco e não foi sincronizado: baixe a conta com \"Efetuar Baixa\"." +
+           kCR;
+    return;
+  }
   if (Trim(Texto(i, "CLIE_EMAIL")).empty()) {
     erro = "Cliente da conta " + id + " com nome: " + Texto(i, "NOMELCLIENTE") + " sem email cadastrado!" + kCR;
     return;

@@ -179,7 +179,8 @@ class TdmCustomerslips {
   void SalvaMensagemIni();
   std::optional<MensagensBoleto>& cdsMensagens() { return cdsMensagens_; }
   // Applies the texts (statement lines 2 and 3, subject, copy address) to
-  // every ticked row: at the service for rows with a slip; otherwise stored
+  // every ticked row: at the service for rows with a slip (listed with one,
+  // or found there now: another station may have generated it); otherwise stored
   // in the receivable's BOLETO row, so that the reload keeps them and the
   // slip generated later carries them. Each row keeps its own first statement line (its receivable's
   // description) and takes its instruction lines from its own BOLT_MENSAGEM.
@@ -201,11 +202,13 @@ class TdmCustomerslips {
   // Generates the slips of the ticked rows; one line per row. Refused whole
   // while the service's slips of the list are unknown (their listing
   // failed): a slip already there, or paid, would be registered again. A
-  // receivable another station changed since the listing is left out, said.
+  // receivable another station changed since the listing, or whose slip the
+  // service holds by now, is left out, said.
   std::string GerarBoleto();
   // Pushes receivable `crecId`'s state to the service; `erro` gets the
-  // failure line, empty on success or when nothing was to be sent. Not when
-  // the stored receivable is no longer as listed.
+  // failure line, empty on success or when the id is not listed. Not when
+  // the stored receivable is no longer as listed, nor over a slip the bank
+  // already paid (said, pointing to the settlement).
   void GerarBoleto(int64_t crecId, std::string& erro);
   // Synchronises the ticked rows (none ticked: asks, then every row that
   // differs). Refused, as generation is, while the service's slips of the
@@ -257,6 +260,14 @@ class TdmCustomerslips {
   // another value, due date, description or customer), re-read from the
   // database; empty when it does. Throws DbError.
   std::string MudancaDesdeALista(size_t linha);
+  // Why receivable `crecId` is not to get a new slip now, asked of the
+  // service at the last moment (another station may have generated it since
+  // the listing): "já foi gerado" when the service holds one, or that the
+  // service did not say; empty when it holds none.
+  std::string SlipJaNoServico(int64_t crecId);
+  // Whether the service holds a slip of receivable `crecId` now; nothing,
+  // with `falha` saying so and what to do, when it did not answer.
+  std::optional<bool> ServicoTemBoleto(int64_t crecId, std::string& falha);
   void CalculaEstados();
   void CalculaTextos();
   // Row `linha` read texts stored for its receivable (BOLT_ASSUNTO...).

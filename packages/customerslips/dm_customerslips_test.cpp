@@ -318,9 +318,10 @@ TEST_F(CustomerslipsTest, SynchronisationUsesTheTypedOperationsAndNamesRefusedSt
   const std::string resultado = dm_->Sincronizar();
   EXPECT_EQ(resultado,
             "Boleto da conta 401 sincronizado com sucesso!\r"
-            "Boleto da conta 402 sincronizado com sucesso!\r"
-            "Boleto da conta 404 sincronizado com sucesso!\r\r\n"
-            "Erro ao sincronizar boleto da conta: 403(situação \"D\" não é sincronizada com o serviço de boletos)\r\r\n");
+            "Boleto da conta 402 sincronizado com sucesso!\r\r\n"
+            "Erro ao sincronizar boleto da conta: 403(situação \"D\" não é sincronizada com o serviço de boletos)\r\r\n"
+            "Boleto da conta 404 já foi pago no banco e não foi sincronizado: baixe a conta com \"Efetuar Baixa\".\r"
+            "\r\n");
   EXPECT_EQ(fake_.Boleto(401)->Pago, "F");
   EXPECT_FALSE(fake_.Boleto(402).has_value());
   EXPECT_EQ(fake_.Corpos("marcar-pago").size(), 1u);

@@ -48,7 +48,15 @@ class TFuncoes {
   const std::string& Usr_NOME() const { return usrNome_; }
   void SetUsr_NOME(std::string value) { usrNome_ = std::move(value); }
   int32_t Emp_ID() const { return empId_; }
-  void SetEmp_ID(int32_t value) { empId_ = value; }
+  // Whether Omie is on, and its keys, are the company's: another company
+  // reads its own, never the one chosen before it.
+  void SetEmp_ID(int32_t value) {
+    if (value != empId_) {
+      ativoOmie_ = false;
+      omieAppKey_ = omieAppSecret_ = "no_key";
+    }
+    empId_ = value;
+  }
   int32_t Usr_ID() const { return usrId_; }
   void SetUsr_ID(int32_t value) { usrId_ = value; }
   const std::string& WindowsParams() const { return windowsParams_; }

@@ -272,7 +272,7 @@ TEST_F(TFuncoesTest, CommitWithoutTransactionIsTrueAndStartCommitReusesTheOpenOn
   ASSERT_TRUE(funcoes_->ExecuteSQL("DELETE FROM TERMINAL WHERE TERM_ID >= 500", erro));
 }
 
-TEST_F(TFuncoesTest, AtivoOmieKeepsOnlyAPositiveAnswer) {
+TEST_F(TFuncoesTest, AtivoOmieKeepsOnlyAPositiveAnswerOfItsCompany) {
   funcoes_->SetEmp_ID(2);  // key set, secret empty
   EXPECT_FALSE(funcoes_->AtivoOmie());
   EXPECT_EQ(funcoes_->Omie_AppKey(), "no_key");
@@ -280,8 +280,11 @@ TEST_F(TFuncoesTest, AtivoOmieKeepsOnlyAPositiveAnswer) {
   EXPECT_TRUE(funcoes_->AtivoOmie());
   EXPECT_EQ(funcoes_->Omie_AppKey(), "demo-app-key");
   EXPECT_EQ(funcoes_->Omie_AppSecret(), "demo-app-secret");
-  funcoes_->SetEmp_ID(2);  // kept for the object's lifetime
-  EXPECT_TRUE(funcoes_->AtivoOmie());
+  EXPECT_TRUE(funcoes_->AtivoOmie());  // kept for the company
+  funcoes_->SetEmp_ID(2);  // another company: its own answer, never company 1's keys
+  EXPECT_FALSE(funcoes_->AtivoOmie());
+  EXPECT_EQ(funcoes_->Omie_AppKey(), "no_key");
+  EXPECT_EQ(funcoes_->Omie_AppSecret(), "no_key");
 }
 
 TEST_F(TFuncoesTest, IntegracaoIsKeptUntilWrittenAndAFailureWarns) {

@@ -44,17 +44,17 @@ FabricasWorkers FabricasDoModulo(TDmZozerirorad& dm) {
     return worker;
   };
   fabricas.omieNfce = [&dm](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
-    // Initialised once, with no log of its own; the sender is its only user.
+    // Prepared afresh for every sender, with no log of its own (the sender
+    // is its only user): the company chosen now, and its keys as they stand,
+    // never those of the company the window worked for before.
     shared::omie::TOmieInterface& omie = dm.OmieEnvio();
-    if (!omie.Inicializado()) {
-      try {
-        omie.SetBplAtiva(inicio.pastaPrograma.string());
-        omie.SetTransporte(LerTransporteOmie(inicio.pastaPrograma));
-        omie.GetAtivoOmie();
-        omie.Inicializar(dm.funcLocal(), false, "");
-      } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("cliente Omie não preparado: ") + e.what());
-      }
+    try {
+      omie.SetBplAtiva(inicio.pastaPrograma.string());
+      omie.SetTransporte(LerTransporteOmie(inicio.pastaPrograma));
+      omie.GetAtivoOmie();
+      omie.Inicializar(dm.funcLocal(), false, "");
+    } catch (const std::exception& e) {
+      throw std::runtime_error(std::string("cliente Omie não preparado: ") + e.what());
     }
     auto worker = std::make_unique<TEnviaOMIE>(dm.funcLocal(), omie, inicio.postToUi);
     worker->SetPastaPrograma(inicio.pastaPrograma);

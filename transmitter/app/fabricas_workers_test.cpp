@@ -117,7 +117,7 @@ TEST(FabricasWorkersTest, OmieSynchronisationWithoutAPreparedClientFailsWithTheR
 }
 
 // The factory of the Omie NFC-e sender: it initialises the data module's own
-// sender client once and hands the worker its files.
+// sender client and hands the worker its files.
 TEST(FabricasWorkersTest, OmieSalesSenderComesFromTheDataModule) {
   dbt::TestDatabase banco(dbt::TestDatabase::Content::kSchemaAndDemoData);
   shared::omie::testing::FakeOmie fake;

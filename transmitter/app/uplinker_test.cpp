@@ -2115,6 +2115,154 @@ TEST_F(UplinkerOmieTest, TheLastOmieSynchronisationShowsItsWholeText) {
   EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Último sincronismo Omie\n"))) << texto.toStdString();
 }
 
+// Two companies of one shop on the same transmitter, each with Omie settings
+// of its own: company 1 on Omie; company 2 on a second Omie account (its own
+// key, secret and till account) with a closed till whose fund's return waits
+// for Omie, or not on Omie at all. Company 1 is chosen at start; the user
+// switches every service off, picks company 2 in the window and switches on
+// again, as a person changes the company the transmitter works for.
+class UplinkerOmieEmpresasTest : public UplinkerOmieTest {
+ protected:
+  void PrepararEmpresa2(bool comOmie) {
+    Preparar();
+    platform::db::Connection conexao = banco_->Connect();
+    platform::db::Transaction t(conexao);
+    if (comOmie) {
+      t.Execute("UPDATE CONF_OMIE SET COOM_APP_KEY = 'chave-empresa-2', COOM_SECRET_KEY = 'segredo-empresa-2',"
+                " COOM_ORIGEM_PROD_PADRAO = '0', COOM_COD_CC_CAIXA = 2001, COMM_COD_CATEGORIA_SANGRIA = '2.02.02'"
+                " WHERE COOM_EMPR_ID = 2");
+    } else {
+      t.Execute("UPDATE CONF_OMIE SET COOM_APP_KEY = NULL, COOM_SECRET_KEY = NULL, COOM_ORIGEM_PROD_PADRAO = '-1'"
+                " WHERE COOM_EMPR_ID = 2");
+    }
+    t.Execute("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_OMIE_STATUS_ID, CAIX_VALOR_ABERTURA)"
+              " VALUES (7, 2, 'TERM-0002', 1, 80)");
+    t.Commit();
+  }
+  // Company `id` picked in the window's list, as the user picks it.
+  static void Escolher(TFPrincipal& janela, int id) {
+    auto* combo = janela.findChild<QComboBox*>("cmbEmpresas");
+    const int indice = combo->findData(id);
+    combo->setCurrentIndex(indice);
+    Q_EMIT combo->activated(indice);
+  }
+  int EstadoOmieCaixa7() {
+    platform::db::Connection conexao = banco_->Connect();
+    platform::db::Transaction t(conexao, {.readOnly = true});
+    platform::db::Statement s(t, "SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = 7 AND CAIX_EMPR_ID = 2");
+    s.Execute();
+    return s.Fetch() ? s.GetInt(0).value_or(-1) : -1;
+  }
+};
+
+// Company 2's till fund goes back to company 2's Omie account, under its own
+// key, once the NFC-e switch is on for company 2: never left waiting while
+// company 1's client goes on working under company 2's name.
+TEST_F(UplinkerOmieEmpresasTest, AfterTheCompanyChangesTheOmieSenderWorksForTheChosenCompany) {
+  PrepararEmpresa2(true);
+  bool primeiro = false, livre = false, depositado = false;
+  int empresa = 0;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    auto* nfce = janela.findChild<QCheckBox*>("chkEnvioNfce");
+    primeiro = EsperarAte([&] { return janela.Orquestrador().ReferenciaDefinida(Referencia::kOmieNfce); });
+    Clicar(nfce);
+    livre = EsperarAte([&] { return !janela.Orquestrador().AlgumaReferencia(); });
+    Escolher(janela, 2);
+    empresa = janela.funcBasico().Emp_ID();
+    Clicar(nfce);
+    depositado = EsperarAte([&] { return EstadoOmieCaixa7() == 2; }, 45000);
+    janela.close();
+  });
+  ASSERT_TRUE(primeiro);
+  ASSERT_TRUE(livre);
+  EXPECT_EQ(empresa, 2);
+  EXPECT_TRUE(depositado) << "the till of company 2 stayed " << EstadoOmieCaixa7();
+  const std::string deposito = omie_.UltimoPedido("IncluirLancCC");
+  EXPECT_NE(deposito.find("chave-empresa-2"), std::string::npos) << deposito;
+  EXPECT_NE(deposito.find("2001"), std::string::npos) << deposito;
+}
+
+// A company without Omie, picked after one whose Omie synchronisation ran,
+// starts no Omie work: nothing is pulled from the first company's Omie
+// account into it, nor sent there under its name.
+TEST_F(UplinkerOmieEmpresasTest, ACompanyWithoutOmiePickedAfterOneWithOmieStartsNoOmieWork) {
+  PrepararEmpresa2(false);
+  platform::IniFile nada;
+  nada.WriteString("START", "EnvioNFCE", "0");
+  nada.Save(pasta_ / "servicos_zozerirorad.ini");
+  bool primeiro = false, livre = false, sincronismo = true, ligado = true, envioOmie = true;
+  size_t chamadasAntes = 0;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    auto* omie = janela.findChild<QCheckBox*>("chkSincronismoOmie");
+    Clicar(omie);
+    primeiro = EsperarAte([&] { return omie_.Chamadas("ListarClientes") > 0; });
+    Clicar(omie);
+    livre = EsperarAte([&] { return !janela.Orquestrador().AlgumaReferencia(); });
+    chamadasAntes = omie_.TotalChamadas();
+    Escolher(janela, 2);
+    Clicar(omie);
+    QCoreApplication::processEvents();
+    sincronismo = janela.Orquestrador().ReferenciaDefinida(Referencia::kSyncOmie);
+    ligado = omie->isChecked();
+    Clicar(janela.findChild<QCheckBox*>("chkEnvioNfce"));
+    QCoreApplication::processEvents();
+    envioOmie = janela.Orquestrador().ReferenciaDefinida(Referencia::kOmieNfce);
+    janela.close();
+  });
+  ASSERT_TRUE(primeiro);
+  ASSERT_TRUE(livre);
+  EXPECT_FALSE(sincronismo);
+  EXPECT_FALSE(ligado);
+  EXPECT_FALSE(envioOmie);
+  EXPECT_EQ(omie_.TotalChamadas(), chamadasAntes);
+  EXPECT_EQ(EstadoOmieCaixa7(), 1);
+}
+
+// The window's switches follow the company picked: the Omie sync switch
+// shows for a company with Omie only, the SaibWeb one for a company with
+// SaibWeb only, whichever company was chosen first.
+TEST_F(UplinkerOmieEmpresasTest, TheServiceSwitchesFollowTheCompanyPicked) {
+  PrepararEmpresa2(false);
+  {
+    platform::db::Connection conexao = banco_->Connect();
+    platform::db::ExecuteAutoCommit(conexao, "UPDATE CONF_SAIBWEB SET CSWE_FLG_INT_ATIVA = '0'");
+    platform::db::ExecuteAutoCommit(
+        conexao, "INSERT INTO CONF_SAIBWEB (CSWE_ID, CSWE_EMPR_ID, CSWE_FLG_INT_ATIVA, CSWE_TOKEN, CSWE_BASEURL)"
+                 " VALUES (9, 2, '1', 'tok-saib-2', 'http://127.0.0.1:9/')");
+  }
+  platform::IniFile nada;
+  nada.WriteString("START", "EnvioNFCE", "0");
+  nada.Save(pasta_ / "servicos_zozerirorad.ini");
+  struct Visto {
+    int empresa;
+    bool omie, saib;
+  };
+  std::vector<Visto> vistos;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    auto* omie = janela.findChild<QCheckBox*>("chkSincronismoOmie");
+    auto* saib = janela.findChild<QCheckBox*>("chkEnvioSaib");
+    const auto anotar = [&] {
+      vistos.push_back({janela.funcBasico().Emp_ID(), omie->isVisibleTo(&janela), saib->isVisibleTo(&janela)});
+    };
+    anotar();
+    Escolher(janela, 2);
+    anotar();
+    Escolher(janela, 1);
+    anotar();
+    janela.close();
+  });
+  ASSERT_EQ(vistos.size(), 3u);
+  EXPECT_EQ(vistos[0].empresa, 1);
+  EXPECT_TRUE(vistos[0].omie);
+  EXPECT_FALSE(vistos[0].saib);
+  EXPECT_EQ(vistos[1].empresa, 2);
+  EXPECT_FALSE(vistos[1].omie);
+  EXPECT_TRUE(vistos[1].saib);
+  EXPECT_EQ(vistos[2].empresa, 1);
+  EXPECT_TRUE(vistos[2].omie);
+  EXPECT_FALSE(vistos[2].saib);
+}
+
 TEST_F(UplinkerTest, ChangingCompanyWhileAWorkerRunsIsRefusedAndTheProductLogoOpensTheSite) {
   std::string empresaDepois;
   QString nomeDepois;

@@ -99,7 +99,7 @@ class TDmZozerirorad {
   // (OmieSync); whoever starts that worker initialises it first.
   shared::omie::TOmieInterface& OmieSync() { return omieSync_; }
   // The Omie client lent to the NFC-e sales sender (OmieEnvio); initialised
-  // by the first start of that worker.
+  // again by every start of that worker, for the company chosen then.
   shared::omie::TOmieInterface& OmieEnvio() { return omieEnvio_; }
   platform::db::Connection& dbVarejon() { return dbVarejon_; }
   const std::filesystem::path& PastaPrograma() const { return config_.pastaPrograma; }
@@ -116,12 +116,14 @@ class TDmZozerirorad {
   bool AlgumaEmpresaComConfiguracaoFiscal();
 
   // ---- Activation ------------------------------------------------------------
-  // Omie keys set for the company of funcLocal; asked once, kept for the
-  // program's lifetime.
+  // Omie keys set for the company of funcLocal; asked once for the company,
+  // kept until EsquecerAtivacoes.
   bool OmieAtivo();
   // CONF_SAIBWEB's integration flag is "1"; the rows then configure the
-  // SaibWeb client. Asked once and kept.
+  // SaibWeb client. Asked once for the company and kept likewise.
   bool SaibWebAtivo();
+  // Another company was chosen: OmieAtivo and SaibWebAtivo ask again, for it.
+  void EsquecerAtivacoes() { omieAtivo_ = saibWebAtivo_ = -1; }
   // Asked again at every call. False also when the activation failed (the
   // reason goes to the dashboard log). Without a database connection it
   // throws shared::dashboard::EAcessoDashboard ("Para acessar os dados de

@@ -334,6 +334,25 @@ void TFPrincipal::cmbEmpresasSelect() {
     return;
   }
   AplicarEmpresa();
+  // Omie and SaibWeb as the chosen company has them, never as the company
+  // chosen before it had them.
+  dm_.EsquecerAtivacoes();
+  MostrarServicosDaEmpresa();
+}
+
+void TFPrincipal::MostrarServicosDaEmpresa() {
+  const bool omie = dm_.OmieAtivo();
+  const bool dashboard = dm_.DashboardAtivo();
+  for (QWidget* w : {static_cast<QWidget*>(chkSincronismoOmie), static_cast<QWidget*>(lblUltimoSincronismoOmie)}) {
+    w->setVisible(omie);
+  }
+  for (QLabel* numero : {lblEnviadosOmie, lblEnviadosDashboard}) {
+    const bool visivel = numero == lblEnviadosOmie ? omie : dashboard;
+    numero->setVisible(visivel);
+    qobject_cast<QWidget*>(numero->property("legenda").value<QObject*>())->setVisible(visivel);
+  }
+  chkEnvioSaib->setVisible(dm_.SaibWebAtivo());
+  chkSincronismoDashboard->setVisible(dashboard);
 }
 
 void TFPrincipal::showEvent(QShowEvent* event) {
@@ -353,23 +372,13 @@ void TFPrincipal::FormShow() {
     dm_.GravarLog("#minimizando#");
     tmrMinimizar->start();
   }
-  const bool omie = dm_.OmieAtivo();
-  const bool dashboard = dm_.DashboardAtivo();
-  for (QWidget* w : {static_cast<QWidget*>(chkSincronismoOmie), static_cast<QWidget*>(lblUltimoSincronismoOmie)}) {
-    w->setVisible(omie);
-  }
-  for (QLabel* numero : {lblEnviadosOmie, lblEnviadosDashboard}) {
-    const bool visivel = numero == lblEnviadosOmie ? omie : dashboard;
-    numero->setVisible(visivel);
-    qobject_cast<QWidget*>(numero->property("legenda").value<QObject*>())->setVisible(visivel);
-  }
+  MostrarServicosDaEmpresa();
+  const bool dashboard = !chkSincronismoDashboard->isHidden();
   tmrIniciarEnvio->start();
   chkIniciarComWindows->setChecked(dm_.IniciaComWindows());
   chkSincronismoOmie->setChecked(dm_.LerStart(kStartSyncOmie));
   chkEnvioNfce->setChecked(dm_.LerStart(kStartEnvioNfce));
-  chkEnvioSaib->setVisible(dm_.SaibWebAtivo());
   chkEnvioSaib->setChecked(dm_.LerStart(kStartSyncSaib));
-  chkSincronismoDashboard->setVisible(dashboard);
   chkSincronismoDashboard->setChecked(dashboard && dm_.LerStart(kStartSyncDashboard));
   if (!chkEnvioNfce->isChecked() && !chkSincronismoOmie->isChecked() && !chkSincronismoDashboard->isChecked()) {
     tmrLimparMemoria->start();

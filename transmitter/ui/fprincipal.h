@@ -100,6 +100,8 @@ class TFPrincipal : public QWidget, public PainelServicos {
   // Selects the company with that id (none when there is none).
   void SelecionarEmpresa(int32_t id);
   void AplicarEmpresa();
+  // The switches and counters of the services active for the chosen company.
+  void MostrarServicosDaEmpresa();
   void CarregarLogo();
   void cmbEmpresasSelect();
   bool AbrirFormFilho(const char* classe, const QString& titulo);

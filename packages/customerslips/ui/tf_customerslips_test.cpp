@@ -634,6 +634,98 @@ TEST_F(TfCustomerslipsTest, EveryTextSaidUpdatedIsWhatTheActionsReloadShows) {
   }
 }
 
+// "Sincronizar" on a ticked slip the bank already paid (801, open here) sends
+// nothing to the service and says so, pointing to the settlement: never
+// "sincronizado com sucesso" for a row that stays "Não Sincronizado
+// (Recebido)" after the reload.
+class SincronizarPagoTest : public TfCustomerslipsTest {};
+
+TEST_F(SincronizarPagoTest, APaidSlipIsNotSaidSynchronisedAndPointsToTheSettlement) {
+  form_->btnFiltrar()->click();
+  Clica(Celula(Linha(801), "SELECIONADA"));
+  const size_t pedidos = fake_.Servidor().Requests().size();
+  form_->btnAlterar()->click();
+  const std::string dito = UltimoAlerta();
+  EXPECT_EQ(dito.find("801 sincronizado com sucesso"), std::string::npos) << dito;
+  EXPECT_NE(dito.find("Boleto da conta 801 já foi pago no banco e não foi sincronizado: baixe a conta com "
+                      "\"Efetuar Baixa\"."),
+            std::string::npos)
+      << dito;
+  // Only the reload's listing went to the service.
+  EXPECT_EQ(fake_.Servidor().Requests().size(), pedidos + 1);
+  EXPECT_EQ(form_->dmCustomerslips().EstadoBoleto(Linha(801)), "Não Sincronizado (Recebido)");
+}
+
+// Two stations on the slips at once: the second listed before the first
+// generated 802's slip. Its "Gerar Boleto" asks the service first and is
+// told the slip exists: the customer is never handed a second slip for one
+// receivable.
+class GerarDuasEstacoesTest : public TfCustomerslipsTest {};
+
+TEST_F(GerarDuasEstacoesTest, ASlipGeneratedAtAnotherStationSinceTheListingIsNotGeneratedAgain) {
+  auto outra = std::make_unique<TfCustomerslips>(host_->MainForm(), pasta_.Path());
+  outra->show();
+  outra->btnFiltrar()->click();
+  form_->btnFiltrar()->click();
+  Clica(Celula(Linha(802), "SELECIONADA"));
+  form_->btnNovo()->click();
+  ASSERT_EQ(UltimoAlerta(), "Gerado boleto da conta 802 com sucesso!\r");
+  ASSERT_EQ(fake_.Corpos("adicionar").size(), 1u);
+
+  const auto linha = outra->dmCustomerslips().LinhaDaConta(802);
+  ASSERT_TRUE(linha.has_value());
+  EXPECT_EQ(outra->dmCustomerslips().EstadoBoleto(*linha), "Não Gerado");
+  const QModelIndex celula =
+      outra->dsGrid()->index(static_cast<int>(*linha),
+                             static_cast<int>(outra->dmCustomerslips().cdsContasReceber().FieldIndex("SELECIONADA")));
+  outra->grdBasico()->setCurrentIndex(celula);
+  emit outra->grdBasico()->clicked(celula);
+  outra->btnNovo()->click();
+  EXPECT_EQ(UltimoAlerta(), "Boleto da conta 802 já foi gerado!\r");
+  EXPECT_EQ(fake_.Corpos("adicionar").size(), 1u);
+  // Reloaded after the action, the second station shows the slip.
+  const auto depois = outra->dmCustomerslips().LinhaDaConta(802);
+  ASSERT_TRUE(depois.has_value());
+  EXPECT_EQ(outra->dmCustomerslips().EstadoBoleto(*depois), "Sincronizado");
+  outra.reset();
+}
+
+// The same two stations: texts typed in "&Mensagens" at the second one for
+// 802, whose slip the first generated since the second listed it, reach the
+// slip at the service, as they would for a row listed with its slip.
+TEST_F(GerarDuasEstacoesTest, TextsTypedAtAnotherStationSinceTheSlipWasGeneratedReachTheSlip) {
+  auto outra = std::make_unique<TfCustomerslips>(host_->MainForm(), pasta_.Path());
+  outra->show();
+  outra->btnFiltrar()->click();
+  form_->btnFiltrar()->click();
+  Clica(Celula(Linha(802), "SELECIONADA"));
+  form_->btnNovo()->click();
+  ASSERT_TRUE(fake_.Boleto(802).has_value());
+
+  const auto linha = outra->dmCustomerslips().LinhaDaConta(802);
+  ASSERT_TRUE(linha.has_value());
+  const QModelIndex celula =
+      outra->dsGrid()->index(static_cast<int>(*linha),
+                             static_cast<int>(outra->dmCustomerslips().cdsContasReceber().FieldIndex("SELECIONADA")));
+  outra->grdBasico()->setCurrentIndex(celula);
+  emit outra->grdBasico()->clicked(celula);
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    viu = true;
+    dialogo->edtAssunto()->setText("Seu boleto");
+    dialogo->btnOK()->click();
+  });
+  outra->btnImprimir()->click();
+  ASSERT_TRUE(viu);
+  EXPECT_EQ(UltimoAlerta(), "Mensagem do boleto da conta 802 atualizado com sucesso!\r");
+  ASSERT_TRUE(fake_.Boleto(802).has_value());
+  EXPECT_EQ(fake_.Boleto(802)->Assunto, "SEU BOLETO");
+  EXPECT_EQ(fake_.Corpos("alterar").size(), 1u);
+  outra.reset();
+}
+
 TEST_F(TfCustomerslipsTest, SelectAllAndGenerationMessages) {
   form_->btnNovo()->click();
   EXPECT_EQ(UltimoAlerta(), "É necessário selecionar ao menos uma conta para gera o boleto!");

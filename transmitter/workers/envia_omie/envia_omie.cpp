@@ -36,7 +36,7 @@ constexpr const char* kVendaFiscal =
 constexpr const char* kListaVendas =
     "SELECT DISTINCT PDFT_ID, PDFT_EMPR_ID, PEFI_ID, PEFI_EMPR_ID, PEFI_DTA_CADASTRO,"
     " COALESCE(PDFT_OMIE_STATUS_ID, 0) AS PDFT_OMIE_STATUS_ID,"
-    " CLIENTES.CLIE_OMIE_ID AS CODIGO_CLIENTE,"
+    " CLIENTES.CLIE_OMIE_ID AS CODIGO_CLIENTE, PDFT_CLIE_ID,"
     " COOM_COD_CATEGORIA_CAIXA AS CODIGO_CATEGORIA_CAIXA, COOM_COD_CC_CAIXA AS CODIGO_CONTA_CORRENTE_CAIXA,"
     " COOM_COD_CATEGORIA_CRED AS CODIGO_CATEGORIA_CRED, COOM_COD_CC_CRED AS CODIGO_CONTA_CORRENTE_CRED,"
     " COOM_COD_CATEGORIA_CARTAO AS CODIGO_CATEGORIA_CARTAO, COOM_COD_CC_CARTAO AS CODIGO_CONTA_CORRENTE_CARTAO,"
@@ -164,14 +164,25 @@ std::string TipoPagamento(int forma) {
   }
 }
 
-int64_t Inteiro64(const std::string& texto, const char* oque) {
+// A code Omie takes as a number, read from the shop's records; `falta` says
+// what is missing and where the shop puts it right (the sale waits for it,
+// and its tile shows these words).
+int64_t NumeroOmie(const std::string& texto, const std::string& falta) {
   size_t fim = 0;
   try {
     const long long v = std::stoll(texto, &fim);
     if (fim == texto.size()) return v;
   } catch (const std::exception&) {
   }
-  throw std::runtime_error(std::string("'") + texto + "' não é um número válido (" + oque + ")");
+  throw std::runtime_error(falta);
+}
+
+// The Omie settings field of a payment's current account that is empty or
+// not a number.
+std::string FaltaConta(const std::string& texto, const char* rotulo) {
+  return std::string("A \"") + rotulo + "\" da integração com o Omie " +
+         (texto.empty() ? std::string("não está preenchida") : "não é um número ('" + texto + "')") +
+         ". Preencha-a em Adm. Sistema -> Configurações, aba Integração, Omie; a venda é enviada de novo sozinha.";
 }
 
 }  // namespace
@@ -183,6 +194,7 @@ struct TEnviaOMIE::Venda {
   int pefiEmprId = 0;
   int omieStatus = 0;
   std::string codigoCliente;
+  int clienteId = 0;
   std::string categoriaCaixa, contaCaixa, categoriaCred, contaCred, categoriaCartao, contaCartao;
   // What the sale read as: its row and the stored note's size and hash. A
   // failure is logged again when this changes.
@@ -332,6 +344,7 @@ void TEnviaOMIE::IncluirNFCE() {
       v.pefiEmprId = q.GetInt("PEFI_EMPR_ID").value_or(0);
       v.omieStatus = q.GetInt("PDFT_OMIE_STATUS_ID").value_or(0);
       v.codigoCliente = Texto(q, "CODIGO_CLIENTE");
+      v.clienteId = q.GetInt("PDFT_CLIE_ID").value_or(0);
       v.categoriaCaixa = Texto(q, "CODIGO_CATEGORIA_CAIXA");
       v.contaCaixa = Texto(q, "CODIGO_CONTA_CORRENTE_CAIXA");
       v.categoriaCred = Texto(q, "CODIGO_CATEGORIA_CRED");
@@ -492,14 +505,16 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
         pag.SetDecimal("vLiq", shared::omie::TextoDecimal(valor));
         shared::omie::SoapMessage& ident = fp.NewObject("pagIdent");
         ident.SetText("cTipoPag", tipo);
-        auto conta = [&](const std::string& categoria, const std::string& conta) {
+        auto conta = [&](const std::string& categoria, const std::string& conta, const char* rotulo) {
           ident.SetText("cCategoria", categoria);
-          ident.SetInt64("idConta", Inteiro64(conta, "conta corrente"));
+          ident.SetInt64("idConta", NumeroOmie(conta, FaltaConta(conta, rotulo)));
         };
-        if (tipo == "DIN" || tipo == "CHQ" || tipo == "99999") conta(venda.categoriaCaixa, venda.contaCaixa);
-        if (tipo == "CRE") conta(venda.categoriaCred, venda.contaCred);
+        if (tipo == "DIN" || tipo == "CHQ" || tipo == "99999") {
+          conta(venda.categoriaCaixa, venda.contaCaixa, "Conta Corrente - Caixa");
+        }
+        if (tipo == "CRE") conta(venda.categoriaCred, venda.contaCred, "Conta Corrente - Crediário");
         if (tipo == "CRC" || tipo == "CRD") {
-          conta(venda.categoriaCartao, venda.contaCartao);
+          conta(venda.categoriaCartao, venda.contaCartao, "Conta Corrente - Cartão");
           shared::omie::SoapMessage& tef = fp.NewObject("TEF");
           tef.SetText("NSU", "");
           tef.SetText("nNumeroAut", "");
@@ -553,7 +568,9 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
       prod.SetDecimal("vItem", shared::omie::TextoDecimal(p.qCom.ToDouble() * p.vUnCom));
       shared::omie::SoapMessage& ident = det.NewObject("prodIdent");
       ident.SetText("emiProduto", p.cProd);
-      ident.SetInt64("idProduto", Inteiro64(p.cProd, "código do produto"));
+      ident.SetInt64("idProduto", NumeroOmie(p.cProd, "O código do produto '" + p.cProd +
+                                                          "' da venda não é um código do Omie: o Omie só recebe vendas "
+                                                          "de produtos trazidos pelo sincronismo Omie."));
     }
     const nfe::TICMSTot& tot = nota.total.ICMSTot;
     shared::omie::SoapMessage& total = nfe.NewObject("total");
@@ -562,7 +579,14 @@ bool TEnviaOMIE::DoIncluirNFCe(const Venda& venda) {
     total.SetDecimal("vDesc", shared::omie::TextoDecimal(tot.vDesc.ToDouble()));
     total.SetDecimal("vCF", shared::omie::TextoDecimal(tot.vNF.ToDouble()));
     total.SetDecimal("vTotTrib", shared::omie::TextoDecimal(tot.vTotTrib.ToDouble()));
-    pedido.NewObject("cupomIdent").SetInt64("idCliente", Inteiro64(venda.codigoCliente, "cliente Omie"));
+    pedido.NewObject("cupomIdent")
+        .SetInt64("idCliente",
+                  NumeroOmie(venda.codigoCliente,
+                             "O cliente " + std::to_string(venda.clienteId) + " da venda não tem o código do Omie" +
+                                 (venda.codigoCliente.empty() ? std::string()
+                                                              : " ('" + venda.codigoCliente + "' não é um número)") +
+                                 ": cadastre-o no Omie e traga-o pelo sincronismo Omie do uplinker; a venda é "
+                                 "enviada de novo sozinha."));
 
     auto resposta = transporte_->Call(shared::omie::CupomFiscalIncluirPort(), "IncluirNfce", pedido,
                                       {omie_.Omie_AppKey(), omie_.Omie_AppSecret()});

@@ -981,7 +981,7 @@ TEST_F(VendaQuebradaOmieTest, ABrokenSaleIsTriedInEveryPassLoggedOnceAndSentOnce
   EXPECT_EQ(Ocorrencias(log, "Pedido Número: 2 -> "), 2) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
   EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 0u);
   aviso = worker->Aviso();
-  EXPECT_NE(aviso.find("cliente Omie"), std::string::npos) << aviso;
+  EXPECT_NE(aviso.find("O cliente 2 da venda não tem o código do Omie"), std::string::npos) << aviso;
 
   // Mended: sent in the next pass, once.
   Executar("UPDATE CLIENTES SET CLIE_OMIE_ID = '777001' WHERE CLIE_ID = 2 AND CLIE_EMPR_ID = 1");
@@ -992,6 +992,45 @@ TEST_F(VendaQuebradaOmieTest, ABrokenSaleIsTriedInEveryPassLoggedOnceAndSentOnce
   worker->RunOnePass();
   EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
   EXPECT_EQ(Ocorrencias(Log(), "Pedido Número: 2 -> "), 2);
+}
+
+// A sale held for a code Omie needs that the shop's records lack: the tile
+// says which record lacks what, and where the shop puts it right.
+class VendaSemCodigoOmieTest : public EnviaOmieTest {};
+
+TEST_F(VendaSemCodigoOmieTest, TheTileSaysWhatIsMissingAndWhereToPutItRight) {
+  struct Caso {
+    const char* ajuste;    // the shop's records as they stand
+    const char* esperado;  // what the tile says of sale 2
+  };
+  const Caso casos[] = {
+      {"UPDATE CLIENTES SET CLIE_OMIE_ID = NULL WHERE CLIE_ID = 2 AND CLIE_EMPR_ID = 1",
+       "O cliente 2 da venda não tem o código do Omie: cadastre-o no Omie e traga-o pelo sincronismo Omie do "
+       "uplinker; a venda é enviada de novo sozinha."},
+      {"UPDATE CLIENTES SET CLIE_OMIE_ID = 'ABC' WHERE CLIE_ID = 2 AND CLIE_EMPR_ID = 1",
+       "O cliente 2 da venda não tem o código do Omie ('ABC' não é um número)"},
+      {"UPDATE CONF_OMIE SET COOM_COD_CC_CARTAO = NULL WHERE COOM_EMPR_ID = 1",
+       "A \"Conta Corrente - Cartão\" da integração com o Omie não está preenchida. Preencha-a em Adm. Sistema -> "
+       "Configurações, aba Integração, Omie; a venda é enviada de novo sozinha."},
+      {"UPDATE CONF_OMIE SET COOM_COD_CC_CAIXA = NULL WHERE COOM_EMPR_ID = 1",
+       "A \"Conta Corrente - Caixa\" da integração com o Omie não está preenchida."},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.ajuste);
+    Executar("UPDATE CLIENTES SET CLIE_OMIE_ID = '777001' WHERE CLIE_ID = 2 AND CLIE_EMPR_ID = 1");
+    Executar("UPDATE CONF_OMIE SET COOM_COD_CC_CAIXA = 1001, COOM_COD_CC_CARTAO = 1003 WHERE COOM_EMPR_ID = 1");
+    Executar("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID, "
+             "ACPF_GENE_ID_TIPO_PGTO, ACPF_VALOR_DOC) SELECT 8, 1, 2, 1, 1, 3 FROM RDB$DATABASE WHERE NOT EXISTS "
+             "(SELECT 1 FROM ACERTOS_PEDIDO_FAT WHERE ACPF_ID = 8 AND ACPF_EMPR_ID = 1)");
+    Executar(caso.ajuste);
+    auto worker = NovoWorker();
+    worker->RunOnePass();
+    const std::string aviso = worker->Aviso();
+    EXPECT_NE(aviso.find(std::string("O Omie ainda não recebeu a venda do pedido 2:\n") + caso.esperado),
+              std::string::npos)
+        << aviso;
+    EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 0u);
+  }
 }
 
 // A sale Omie refuses (a status other than 0) is not sent again at every
