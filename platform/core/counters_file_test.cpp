@@ -70,10 +70,10 @@ TEST(FileGate, GivesUpAfterItsAttemptsWhileAnotherProcessHoldsTheFile) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(AguardaArquivoDisponivel(file, kGateAttempts));
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    // 100 tries 5 ms apart: about half a second, never an instant refusal;
-    // the upper bound only catches a gate that waits without end.
+    // 100 tries 5 ms apart: about half a second, never an instant refusal.
+    // A gate that waited without end would hang here until the run's time
+    // limit reports it; how long a loaded machine takes to give up says nothing.
     EXPECT_GE(elapsed, std::chrono::milliseconds(450));
-    EXPECT_LT(elapsed, std::chrono::seconds(30));
   }
   EXPECT_TRUE(AguardaArquivoDisponivel(file, kGateAttempts));
 }

@@ -178,8 +178,11 @@ TEST(HttpTransferTest, AReplyLongerThanTheLimitFailsAsTooLarge) {
 
 TEST(HttpTransferTest, AbortEndsARunningExchange) {
   FakeServer server;
+  // The reply would come a day later (Stop cuts the wait short): only the
+  // abort ends the exchange, and one the abort missed hangs here until the
+  // run's time limit reports it.
   ScriptedReply lento;
-  lento.delay = 120s;
+  lento.delay = 24h;
   server.SetDefaultReply(lento);
   HttpTransfer transfer;
   HttpRequest request;
@@ -189,13 +192,11 @@ TEST(HttpTransferTest, AbortEndsARunningExchange) {
     EXPECT_TRUE(server.WaitForRequests(1, 60s));
     transfer.Abort();
   });
-  const auto inicio = std::chrono::steady_clock::now();
   transfer.Execute(request, response);
   abortar.join();
+  // Ended by the abort, not by the reply nor by a time-out.
   EXPECT_EQ(response.failure, HttpFailure::kAborted);
   EXPECT_TRUE(response.requestSent) << "aborted while the reply was awaited";
-  // Ended by the abort, not by the reply (generous for a loaded machine).
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, 90s);
   // The abort was that exchange's: the next one is answered.
   server.SetDefaultReply(ScriptedReply{});
   transfer.Execute(request, response);

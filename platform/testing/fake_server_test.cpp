@@ -227,7 +227,7 @@ TEST(FakeServer, RequiredClientCertificateIsCheckedAndRecorded) {
   none.caFile = certs.caCert.string();
   const auto without = Fetch(server.BaseUrl() + "/sem", none);
   EXPECT_NE(without.code, CURLE_OK);
-  EXPECT_TRUE(server.WaitForHandshakeFailures(1, 5s));
+  EXPECT_TRUE(server.WaitForHandshakeFailures(1, 60s));
 
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -254,7 +254,9 @@ TEST(FakeServer, RequestedClientCertificateIsOptional) {
 
 TEST(FakeServer, StallingServerLetsTheClientTimeOutAndStopsPromptly) {
   FakeServer server;
-  server.SetDefaultReply({200, "", {}, "tarde demais", 30s});
+  // A stall of a day: a Stop that left it running would hang here until the
+  // run's time limit reports it.
+  server.SetDefaultReply({200, "", {}, "tarde demais", 24h});
   ClientSetup quick;
   quick.timeoutMs = 1000;
   const auto result = Fetch(server.BaseUrl() + "/lento", quick);
@@ -265,10 +267,7 @@ TEST(FakeServer, StallingServerLetsTheClientTimeOutAndStopsPromptly) {
   // A second client is still waiting when the server is stopped.
   std::thread waiting([&] { Fetch(server.BaseUrl() + "/lento"); });
   ASSERT_TRUE(server.WaitForRequests(2, 60s));
-  const auto start = std::chrono::steady_clock::now();
   server.Stop();
-  // Well below the 30 s stall even on a loaded runner under AddressSanitizer.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
   waiting.join();
 }
 

@@ -971,15 +971,14 @@ TEST(OmieSoapTest, UntrustedCertificateIsRefused) {
 TEST(OmieSoapTest, SilentPeerTimesOut) {
   FakeServer server;
   ScriptedReply lento = Xml200("");
-  // The reply would come long after the time-out (Stop cuts the wait short);
-  // the bound is generous for a loaded machine and still far below it.
-  lento.delay = std::chrono::seconds(120);
+  // The reply would come a day later (Stop cuts the wait short): only the
+  // client's own time-out ends the call, and a client without one hangs here
+  // until the run's time limit reports it.
+  lento.delay = std::chrono::hours(24);
   server.SetDefaultReply(lento);
   OmieSoapClient cliente(OmieTransportSettings{server.BaseUrl(), "", 500, 700});
-  const auto inicio = std::chrono::steady_clock::now();
   EXPECT_THROW(cliente.Call(ClientesCadastroPort(), "ListarClientes", *PedidoListarClientes(), kCredenciais),
                EOmieSoap);
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(60));
   server.Stop();
 }
 

@@ -4,10 +4,12 @@
 #include <zlib.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <new>
 #include <thread>
 
 #include <sys/resource.h>
@@ -16,8 +18,44 @@
 #include "platform/testing/run_tool.h"
 #include "platform/testing/source_tree.h"
 
+// Whether a reader trusted a forged size shows in the blocks it asks for, not
+// in how long it took (a loaded runner makes any call slow). While a probe is
+// armed on this thread, operator new records the largest block asked for and
+// refuses any above the probe's ceiling, so a reader that believed a header
+// fails at once instead of exhausting the runner.
+namespace {
+constexpr size_t kProbeCeiling = size_t{1} << 20;
+thread_local bool probeArmed = false;
+thread_local size_t largestBlockAsked = 0;
+}  // namespace
+
+void* operator new(std::size_t bytes) {
+  if (probeArmed) {
+    if (bytes > largestBlockAsked) largestBlockAsked = bytes;
+    if (bytes > kProbeCeiling) throw std::bad_alloc();
+  }
+  if (void* block = std::malloc(bytes == 0 ? 1 : bytes)) return block;
+  throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+
 namespace shared {
 namespace {
+
+// The largest block operator new was asked for while `fn` ran on this thread.
+size_t LargestBlockAskedDuring(const std::function<void()>& fn) {
+  largestBlockAsked = 0;
+  probeArmed = true;
+  try {
+    fn();
+  } catch (...) {
+    probeArmed = false;
+    throw;
+  }
+  probeArmed = false;
+  return largestBlockAsked;
+}
 
 namespace fs = std::filesystem;
 using platform::testing::TempDir;
@@ -311,7 +349,7 @@ TEST(XmlZip, TruncatedContainerNeverYieldsWrongData) {
   EXPECT_TRUE(FilesIn(dir / "alvo").empty());
 }
 
-TEST(XmlZip, ForgedHugeFieldsAreRefusedQuickly) {
+TEST(XmlZip, ForgedHugeFieldsAreRefusedBeforeAnyLargeAllocation) {
   const int32_t huge = 0x7FFFFFFF;
   const std::string name = "a.xml";
   struct Forged {
@@ -329,11 +367,11 @@ TEST(XmlZip, ForgedHugeFieldsAreRefusedQuickly) {
   };
   for (const auto& f : forged) {
     SCOPED_TRACE(f.title);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(DescomprimirBytes(Pack(f.raw)), XmlZipError);
-    // Refused before any large allocation: far from the time one would take,
-    // even on a loaded runner under AddressSanitizer.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    const std::string blob = Pack(f.raw);
+    const size_t largest =
+        LargestBlockAskedDuring([&] { EXPECT_THROW(DescomprimirBytes(blob), XmlZipError); });
+    // Refused before any large allocation: nothing near the size announced.
+    EXPECT_LE(largest, kProbeCeiling);
   }
   // A negative count reads as no entry.
   EXPECT_TRUE(DescomprimirBytes(Pack(Le32(-3))).empty());

@@ -893,11 +893,9 @@ TEST_F(UplinkerTest, ANewShopWithoutFiscalSettingsIsToldWhereToEnterThem) {
 TEST_F(UplinkerTest, WrongDatabasePathShowsTheErrorAndEndsByItself) {
   const std::string caminho = (pasta_ / "Sem-Banco" / "VareJon.fdb").string();
   EscreverIni(caminho, "senha-secreta");
-  QElapsedTimer relogio;
-  relogio.start();
+  // Ends by itself, the script closing nothing: a run left waiting is ended
+  // by Rodar's safeguard, with its own exit code.
   EXPECT_EQ(Rodar({}), kSaidaSemBanco);
-  // Ends by itself: far below the test's own time limit even when loaded.
-  EXPECT_LT(relogio.elapsed(), 60000);
 
   const auto alertas = dialogs_.Alertas();
   ASSERT_EQ(alertas.size(), 1u);

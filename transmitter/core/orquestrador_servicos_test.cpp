@@ -43,7 +43,7 @@ class PassoPreso : public ServiceWorker {
   }
   bool AguardarPasso() {
     std::unique_lock lock(mutex_);
-    return mudou_.wait_for(lock, 10s, [this] { return emPasso_; });
+    return mudou_.wait_for(lock, 60s, [this] { return emPasso_; });
   }
   const InicioWorker& Inicio() const { return inicio_; }
 

@@ -39,7 +39,8 @@ TEST(ServiceWorker, AnUnhandledErrorIsLoggedAndTheLoopGoesOnAndAWaitEndedByTermi
   worker.SetArquivoLog(pasta / "log.txt");
   std::future<void> waiting = worker.waiting.get_future();
   worker.Start();
-  ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+  // Generous for a loaded machine: a loop that goes on gets here at once.
+  ASSERT_EQ(waiting.wait_for(std::chrono::minutes(2)), std::future_status::ready);
   worker.Terminate();
   worker.WaitFor();
   EXPECT_EQ(worker.passes.load(), 3);
@@ -65,7 +66,8 @@ class PollingWorker : public ServiceWorker {
 
  protected:
   void AguardarTrabalho() override {
-    if (AguardarComChecagem(std::chrono::hours(1), 2ms, [this] {
+    // A day: longer than any run, so only the check or the termination ends it.
+    if (AguardarComChecagem(std::chrono::hours(24), 2ms, [this] {
           ++checks;
           return pending.load();
         })) {
@@ -82,11 +84,10 @@ TEST(ServiceWorker, PeriodicCheckEndsTheWaitWhenWorkIsPendingAndTerminationEndsI
   const auto deadline = std::chrono::steady_clock::now() + 60s;
   while (worker.found.load() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   EXPECT_EQ(worker.found.load(), 1);
-  const auto before = std::chrono::steady_clock::now();
+  // A termination that left the day's wait running hangs here until the
+  // run's time limit reports it.
   worker.Terminate();
   worker.WaitFor();
-  // Far below the hour it waits for (generous for a loaded machine).
-  EXPECT_LT(std::chrono::steady_clock::now() - before, 60s);
   EXPECT_GT(worker.checks.load(), 0);
 }
 

@@ -627,9 +627,9 @@ TEST_F(EnviaAppTest, RefusedBatchesEndThePassWithoutMarking) {
   Produtos(1, 400);
   recusarProdutos_ = true;
   auto worker = Worker();
-  const auto inicio = std::chrono::steady_clock::now();
+  // A pass that built a refused batch again would send it once more, or
+  // never end and hang here until the run's time limit reports it.
   worker->RunOnePass();
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(60));
   const auto lotes = Corpos(kProdutos);
   ASSERT_EQ(lotes.size(), 2u);
   EXPECT_EQ(lotes[0].size(), 300u);

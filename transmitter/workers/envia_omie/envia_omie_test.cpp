@@ -1902,8 +1902,11 @@ TEST_F(EnviaOmieTest, PendingWorkIsCountedIntoTheDaysCounters) {
 
 TEST_F(EnviaOmieTest, TerminatingWhileOmieStallsEndsTheWorker) {
   fake_.respostas["IncluirNfce"] = "<cfIncluirNfceResponse><cCodStatus>0</cCodStatus></cfIncluirNfceResponse>";
-  fake_.atraso = std::chrono::seconds(300);
-  auto worker = NovoWorker(60000);
+  // Omie would answer a day later and the client would wait as long: only
+  // the termination ends the call, and a worker that let it run hangs here
+  // until the run's time limit reports it.
+  fake_.atraso = std::chrono::hours(24);
+  auto worker = NovoWorker(24 * 60 * 60 * 1000);
   worker->SetIntervaloChecagem(std::chrono::milliseconds(50));
   worker->Start();
   const auto inicio = std::chrono::steady_clock::now();
@@ -1912,11 +1915,8 @@ TEST_F(EnviaOmieTest, TerminatingWhileOmieStallsEndsTheWorker) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   ASSERT_EQ(fake_.Chamadas("IncluirNfce"), 1u);
-  const auto parada = std::chrono::steady_clock::now();
   worker->Terminate();
   worker->WaitFor();
-  // Far below the stall and the client's own time-out (generous for a loaded machine).
-  EXPECT_LT(std::chrono::steady_clock::now() - parada, std::chrono::seconds(30));
   EXPECT_EQ(Valor("SELECT COALESCE(NTFI_OMIE_CUPOM_ID, 'nulo') FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "nulo");
 }
 

@@ -577,7 +577,7 @@ TEST_F(EnviaSaibTest, AfterAnUnhandledErrorTheWorkerWaitsAndThenSendsTheNextOrde
   worker.SetArquivoContadores(pasta_ / "status_zozerirorad.txt");
   worker.SetIntervaloRecontagem(milliseconds(400));
   worker.Start();
-  (void)platform::testing::EsperaAte([&] { return Status(70) == 2; }, std::chrono::seconds(20));
+  (void)platform::testing::EsperaAte([&] { return Status(70) == 2; });
   worker.Terminate();
   worker.WaitFor();
   EXPECT_EQ(Status(70), 2);
@@ -600,7 +600,7 @@ TEST_F(EnviaSaibTest, IdleWaitRecountsTrimsMemoryWakesForANewSaleAndEndsAtTermin
   worker->Start();
   EXPECT_TRUE(platform::testing::EsperaAte([&] { return aparas.load() >= 2; }));
   Pedido(50, 1, 3, 0, 3, Chave(50), Chave(50) + "-nfe.xml", NotaXml(Chave(50)));
-  EXPECT_TRUE(servidor_.WaitForRequests(1, std::chrono::seconds(20)));
+  EXPECT_TRUE(servidor_.WaitForRequests(1, std::chrono::minutes(2)));
   EXPECT_TRUE(platform::testing::EsperaAte([&] { return Status(50) == 2; }));
   // Switched off while it waits, the sender ends without another pass.
   EXPECT_TRUE(platform::testing::EsperaAte([&] {

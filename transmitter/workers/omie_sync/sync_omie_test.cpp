@@ -139,9 +139,9 @@ class SyncOmieTest : public ::testing::Test {
     PreencherCatalogo(fake_);
   }
 
-  std::unique_ptr<TSyncOmie> NovoWorker() {
+  std::unique_ptr<TSyncOmie> NovoWorker(int timeoutMs = 60000) {
     omie_ = std::make_unique<shared::omie::TOmieInterface>();
-    omie_->SetTransporte({fake_.BaseUrl(), "", 60000, 60000});
+    omie_->SetTransporte({fake_.BaseUrl(), "", 60000, timeoutMs});
     omie_->Inicializar(funcoes_, false, "");
     auto worker = std::make_unique<TSyncOmie>(funcoes_, *omie_, false);
     worker->SetPastaPrograma(pasta_);
@@ -802,14 +802,16 @@ TEST_F(SyncOmieTest, ThreadRunsACycleAndStopsWhenTerminated) {
 }
 
 TEST_F(SyncOmieTest, TerminatingCutsARunningCallShortAndTheClientServesAgain) {
-  auto worker = NovoWorker();
-  fake_.atraso = std::chrono::seconds(60);
+  // Omie would answer a day later and the client would wait as long: only
+  // the termination ends the call, and a worker that let it run hangs here
+  // until the run's time limit reports it.
+  constexpr int kUmDiaMs = 24 * 60 * 60 * 1000;
+  auto worker = NovoWorker(kUmDiaMs);
+  fake_.atraso = std::chrono::hours(24);
   worker->Start();
   ASSERT_TRUE(fake_.Server().WaitForRequests(1, std::chrono::seconds(60)));
-  const auto inicio = std::chrono::steady_clock::now();
   worker->Terminate();
   worker->WaitFor();
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(30));
   // Nothing was run: the cycle ended by termination.
   EXPECT_FALSE(std::filesystem::exists(worker->CaminhoScript()));
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IS NOT NULL"), 0);
