@@ -21,6 +21,7 @@
 # into root's interactive shell, its PARE (a group that does not exist) ends
 # it with nothing changed. Another shop's database already at the server's
 # path stops it before anything changes, that database untouched.
+# An unread header (fbstat failing) stops the block before the copy too.
 # A server path with a blank at its end or relative stops the block before
 # anything changes, another shop's database at the name the server would open
 # untouched; Ctrl+C during the copy leaves nothing in the server's folder.
@@ -159,6 +160,11 @@ bloco modo && falha "o bloco seguiu com o banco em modo de cópia"
 grep -q "PARE: $DADOS/varejon.gdb está em modo de cópia" "$raiz/bloco-modo.out" && grep -qF "ALTER DATABASE END BACKUP" "$raiz/bloco-modo.out" ||
   falha "o bloco não disse que o banco está em modo de cópia: $(tail -3 "$raiz/bloco-modo.out")"
 [ ! -e "$FB_SERVIDOR_DADOS/loja.fdb" ] || falha "o banco em modo de cópia foi copiado para o servidor"
+# The header that says so unread (fbstat failing): stopped all the same, never copied unchecked.
+sed '2a fbstat() { echo "fbstat: não abriu" >&2; return 1; }' "$raiz/roda-bloco.sh" > "$raiz/roda-bloco-fbstat.sh"
+(umask 022 && bash "$raiz/roda-bloco-fbstat.sh") > "$raiz/bloco-fbstat.out" 2>&1 && falha "o bloco seguiu sem ler o cabeçalho do banco"
+grep -qF "PARE: fbstat -h não leu o cabeçalho" "$raiz/bloco-fbstat.out" || falha "o bloco não disse que o cabeçalho não foi lido: $(tail -3 "$raiz/bloco-fbstat.out")"
+[ ! -e "$FB_SERVIDOR_DADOS/loja.fdb" ] || falha "sem ler o cabeçalho, o banco em modo de cópia foi copiado para o servidor"
 modo_copia END || falha "o modo de cópia do banco antigo não terminou"
 
 # A group that does not exist (a typo), all else in order: stopped before anything changes, so
