@@ -51,8 +51,10 @@
 # or the environment of that one command, so even a run killed by SIGKILL,
 # which no trap sees, leaves none behind. A failure after the database was
 # made says so and leaves no temporary file behind; so does a stop by
-# SIGTERM, SIGHUP or SIGINT, once the step under way has ended. A server path
-# where a database already is, is refused before anything is made.
+# SIGTERM, SIGHUP or SIGINT, once the step under way has ended, and names the
+# Firebird user made for the database when it was made. A server path where a
+# database already is, or with a blank at either end (the server would make
+# and the programs open the name without it), is refused before anything is made.
 set -euo pipefail
 falha() {  # falha CODE TEXT: says why on standard error and ends, nothing changed
   echo "nova-loja.sh: $2" >&2
