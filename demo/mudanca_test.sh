@@ -21,6 +21,10 @@
 # into root's interactive shell, its PARE (a group that does not exist) ends
 # it with nothing changed. Another shop's database already at the server's
 # path stops it before anything changes, that database untouched.
+# An unread header (fbstat failing) stops the block before the copy too.
+# A server path with a blank at its end or relative stops the block before
+# anything changes, another shop's database at the name the server would open
+# untouched; Ctrl+C during the copy leaves nothing in the server's folder.
 # A default ACL on bin/ stops the block before anything changes. The
 # completing run, over an earlier varejon.ini whose ACL lets another user
 # read it, leaves that user unable to read the new one (and the listing with
@@ -156,6 +160,11 @@ bloco modo && falha "o bloco seguiu com o banco em modo de cópia"
 grep -q "PARE: $DADOS/varejon.gdb está em modo de cópia" "$raiz/bloco-modo.out" && grep -qF "ALTER DATABASE END BACKUP" "$raiz/bloco-modo.out" ||
   falha "o bloco não disse que o banco está em modo de cópia: $(tail -3 "$raiz/bloco-modo.out")"
 [ ! -e "$FB_SERVIDOR_DADOS/loja.fdb" ] || falha "o banco em modo de cópia foi copiado para o servidor"
+# The header that says so unread (fbstat failing): stopped all the same, never copied unchecked.
+sed '2a fbstat() { echo "fbstat: não abriu" >&2; return 1; }' "$raiz/roda-bloco.sh" > "$raiz/roda-bloco-fbstat.sh"
+(umask 022 && bash "$raiz/roda-bloco-fbstat.sh") > "$raiz/bloco-fbstat.out" 2>&1 && falha "o bloco seguiu sem ler o cabeçalho do banco"
+grep -qF "PARE: fbstat -h não leu o cabeçalho" "$raiz/bloco-fbstat.out" || falha "o bloco não disse que o cabeçalho não foi lido: $(tail -3 "$raiz/bloco-fbstat.out")"
+[ ! -e "$FB_SERVIDOR_DADOS/loja.fdb" ] || falha "sem ler o cabeçalho, o banco em modo de cópia foi copiado para o servidor"
 modo_copia END || falha "o modo de cópia do banco antigo não terminou"
 
 # A group that does not exist (a typo), all else in order: stopped before anything changes, so
@@ -207,6 +216,47 @@ grep -qF "PARE: já existe $FB_SERVIDOR_DADOS/loja.fdb no servidor" "$raiz/bloco
 [ "$(sha256sum < "$FB_SERVIDOR_DADOS/loja.fdb")" = "$marca_outra" ] || falha "o banco de outra loja foi sobrescrito pela mudança"
 [ "$(instalacao)" = "$antes_existente" ] || falha "com outro banco no servidor, o bloco mudou a instalação: $(instalacao)"
 rm "$FB_SERVIDOR_DADOS/loja.fdb"
+
+# The server's path typed with a blank at its end (inside the quotes), or
+# relative: the server would open another file than the one the block
+# checked — here another shop's live database at the trimmed name, or in the
+# server's folder, where the shop's new user would get RDB$ADMIN. Stopped
+# before anything changes, nothing copied, no right given in that database.
+install -m 600 "$build/dbupdate/varejon.gdb" "$FB_SERVIDOR_DADOS/loja.fdb"
+mkdir -m 700 "$raiz/vazia"
+antes_caminho=$(instalacao)
+caso=0
+for banco in "\"$FB_SERVIDOR_DADOS/loja.fdb \"" loja.fdb; do
+  caso=$((caso + 1))
+  sed "s|^USUARIO_BANCO=VAREJON_LOJA BANCO=.*\$|USUARIO_BANCO=VAREJON_CAMINHO BANCO=$banco|" "$raiz/roda-bloco.sh" > "$raiz/roda-bloco-caminho.sh"
+  (umask 022 && cd "$raiz/vazia" && bash "$raiz/roda-bloco-caminho.sh") > "$raiz/bloco-caminho-$caso.out" 2>&1 &&
+    falha "o bloco seguiu com BANCO=$banco"
+  grep -qF "PARE: BANCO deve ser o caminho completo" "$raiz/bloco-caminho-$caso.out" ||
+    falha "o bloco não disse o que há com BANCO=$banco: $(tail -3 "$raiz/bloco-caminho-$caso.out")"
+  [ "$(instalacao)" = "$antes_caminho" ] || falha "com BANCO=$banco, a instalação mudou: $(instalacao)"
+  [ -z "$(ls -A "$raiz/vazia")" ] && [ "$(ls -A "$FB_SERVIDOR_DADOS")" = loja.fdb ] ||
+    falha "com BANCO=$banco, o banco foi copiado: $(ls -A "$raiz/vazia" "$FB_SERVIDOR_DADOS")"
+  direitos=$(printf "SET HEADING OFF;\nSELECT TRIM(RDB\$RELATION_NAME) FROM RDB\$USER_PRIVILEGES WHERE RDB\$USER = 'VAREJON_CAMINHO';\n" |
+    ISC_USER=SYSDBA ISC_PASSWORD=$FB_SERVIDOR_SENHA isql-fb -q "$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/loja.fdb" 2>&1 | tr -d ' \n')
+  [ -z "$direitos" ] || falha "com BANCO=$banco, o usuário novo recebeu no banco da outra loja: $direitos"
+done
+rm "$FB_SERVIDOR_DADOS/loja.fdb"
+
+# Ctrl+C while the database is copied into the server (the terminal's SIGINT
+# to the whole block): nothing is left at the server's path nor in its
+# folder, varejon.ini is as it was, and the block runs again whole (3).
+printf 'install() { command install "$@"; ps -o pgid= -p $BASHPID > %q; sleep 600; }\n' "$raiz/copia-grupo" > "$raiz/parada.sh"
+sed "2r $raiz/parada.sh" "$raiz/roda-bloco.sh" > "$raiz/roda-bloco-ctrlc.sh"
+cp "$P/bin/varejon.ini" "$raiz/ini.antes-ctrlc"
+(umask 022 && exec setsid bash "$raiz/roda-bloco-ctrlc.sh") > "$raiz/bloco-ctrlc.out" 2>&1 &
+colado=$!
+while [ ! -s "$raiz/copia-grupo" ] && kill -0 $colado 2>/dev/null; do sleep 0.1; done
+[ -s "$raiz/copia-grupo" ] && kill -INT -- "-$(tr -d ' ' < "$raiz/copia-grupo")" ||
+  falha "o bloco não chegou à cópia do banco: $(tail -3 "$raiz/bloco-ctrlc.out")"
+wait $colado && falha "parado por Ctrl+C durante a cópia, o bloco terminou bem"
+[ -z "$(ls -A "$FB_SERVIDOR_DADOS")" ] || falha "parado durante a cópia, ficou na pasta do servidor: $(ls -A "$FB_SERVIDOR_DADOS")"
+cmp -s "$P/bin/varejon.ini" "$raiz/ini.antes-ctrlc" && [ -z "$(find "$P/bin" -maxdepth 1 -name '.varejon.ini.*')" ] ||
+  falha "parado durante a cópia, varejon.ini mudou ou ficaram arquivos em bin/"
 
 # 3: the block again, whole, over an earlier varejon.ini whose ACL lets
 # another user read it (a chmod 640 on it would open that entry).

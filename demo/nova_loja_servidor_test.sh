@@ -20,10 +20,14 @@
 # - a default ACL on bin/ or on the folder above it (which would give its
 #   entries to the new files, the password's among them) is refused before
 #   anything is made, and the user it names reads no password;
+# - a blank at either end of the server path is refused before anything is
+#   made; a failure after the database was made names the Firebird user made
+#   for it too;
 # - killed by SIGKILL as the database is made, it leaves no password (SYSDBA's
 #   nor the shop's) in any file, and its work folders are under TMPDIR.
 # - an earlier varejon.ini whose [DBConfig] heading has an editor's
-#   byte-order mark, blanks inside the brackets or a comment after them is
+#   byte-order mark, blanks inside the brackets, a comment after them or lines
+#   that end in a lone CR is
 #   read as the programs read it: refused without --substituir, and replaced
 #   in place with it (one [DBConfig], the new database the first DataBase).
 # Needs root (strace of the whole script, a made-up group); skipped otherwise.
@@ -105,6 +109,9 @@ cp "$bin3/varejon.ini" "$raiz/ini3.antes"
   > "$raiz/falha.out" 2>&1 && falha "nova-loja.sh disse sucesso com o chgrp recusado"
 grep -qF "o banco $(endereco loja3c.fdb) foi criado" "$raiz/falha.out" || falha "a falha não diz qual banco foi criado: $(cat "$raiz/falha.out")"
 cmp -s "$bin3/varejon.ini" "$raiz/ini3.antes" || falha "a falha mudou varejon.ini"
+# The Firebird user made for that database stays too, with a password no file
+# keeps: said, or the next run is refused for it with no word of why.
+grep -qF "DROP USER VAREJON_LOJA3C" "$raiz/falha.out" || falha "a falha não diz que o usuário VAREJON_LOJA3C ficou: $(cat "$raiz/falha.out")"
 [ -z "$(temporarios "$bin3")" ] || falha "a falha deixou em bin/: $(temporarios "$bin3")"
 
 # ---- A path where a database already is: refused as such, never called made ------------
@@ -120,6 +127,23 @@ grep -qF "o banco $(endereco loja3.fdb) já existe no servidor; nada foi feito" 
   falha "nova-loja.sh disse ter criado o banco da loja 3 e mandou apagá-lo: $(cat "$raiz/loja4.out")"
 [ "$(conta_empresas "$(endereco loja3.fdb)" "$usuario3" "$senha3")" = 1 ] || falha "o banco da loja 3 mudou"
 [ ! -e "$P4/bin/varejon.ini" ] && [ -z "$(temporarios "$P4/bin")" ] || falha "recusado, ficaram arquivos em $P4/bin"
+
+# ---- A blank at the end of the path (a copy-paste): refused before anything ----------------
+# The server drops it and the programs read DataBase trimmed: the run would
+# make and grant another name than the one it checks, then refuse, leaving a
+# database and a user behind. A path that holds the number the script's own
+# existence check asks the server for is a path like any other.
+P12=$raiz/loja12
+instala "$P12"
+nova_loja loja12 "$P12" "$(endereco loja12.fdb) " "Loja Doze" 11222333000181 SP &&
+  falha "nova-loja.sh aceitou um caminho com espaço no fim"
+grep -qF "tem espaço no começo ou no fim" "$raiz/loja12.out" || falha "a recusa do espaço não diz por quê: $(cat "$raiz/loja12.out")"
+[ ! -e "$FB_SERVIDOR_DADOS/loja12.fdb" ] || falha "com espaço no fim do caminho, o banco loja12.fdb foi criado"
+ISC_USER=SYSDBA ISC_PASSWORD=$FB_SERVIDOR_SENHA fbsvcmgr "$FB_SERVIDOR_ENDERECO:service_mgr" action_display_user |
+  grep -q "^VAREJON_LOJA12 " && falha "com espaço no fim do caminho, o usuário VAREJON_LOJA12 foi criado"
+[ ! -e "$P12/bin/varejon.ini" ] && [ -z "$(temporarios "$P12/bin")" ] || falha "recusado, ficaram arquivos em $P12/bin"
+nova_loja loja4321 "$P12" "$(endereco loja4321.fdb)" "Loja Doze" 11222333000181 SP ||
+  falha "nova-loja.sh recusou o caminho novo loja4321.fdb: $(cat "$raiz/loja4321.out")"
 
 # ---- Stopped by a signal (a closed terminal, a kill) while the database is made: the
 # step under way ends first, then the script says what it made; nothing goes on after it.
@@ -267,9 +291,12 @@ restos=$(grep -rlsF -e "$FB_SERVIDOR_SENHA" -e SenhaDaLoja10abc "$raiz/tmp" /dev
 P11=$raiz/loja11
 instala "$P11"
 caso=0
-for cabecalho in '\xEF\xBB\xBF[DBConfig]' '[ DBConfig ]' '[dbconfig] ; da loja'; do
+# Lines that end in a lone CR (an old editor's) are lines to the programs too.
+for caso_ini in '\xEF\xBB\xBF[DBConfig]|\r\n' '[ DBConfig ]|\r\n' '[dbconfig] ; da loja|\r\n' '[DBConfig]|\r'; do
   caso=$((caso + 1))
-  printf "$cabecalho"'\r\nDataBase=/srv/varejon/dados/velho.gdb\r\nUser_Name=SYSDBA\r\n[Instalacao]\r\nPrazoPosseFila=4\r\n' > "$P11/bin/varejon.ini"
+  cabecalho=${caso_ini%|*}
+  fim=${caso_ini#*|}
+  printf "$cabecalho$fim"'DataBase=/srv/varejon/dados/velho.gdb'"$fim"'User_Name=SYSDBA'"$fim"'[Instalacao]'"$fim"'PrazoPosseFila=4'"$fim" > "$P11/bin/varejon.ini"
   cp "$P11/bin/varejon.ini" "$raiz/ini11.antes"
   nova_loja loja11 "$P11" "$(endereco "loja11_$caso.fdb")" "Loja Onze" 11222333000181 SP &&
     falha "$cabecalho: nova-loja.sh não viu o banco que varejon.ini já nomeia: $(cat "$raiz/loja11.out")"

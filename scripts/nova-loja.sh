@@ -51,8 +51,10 @@
 # or the environment of that one command, so even a run killed by SIGKILL,
 # which no trap sees, leaves none behind. A failure after the database was
 # made says so and leaves no temporary file behind; so does a stop by
-# SIGTERM, SIGHUP or SIGINT, once the step under way has ended. A server path
-# where a database already is, is refused before anything is made.
+# SIGTERM, SIGHUP or SIGINT, once the step under way has ended, and names the
+# Firebird user made for the database when it was made. A server path where a
+# database already is, or with a blank at either end (the server would make
+# and the programs open the name without it), is refused before anything is made.
 set -euo pipefail
 falha() {  # falha CODE TEXT: says why on standard error and ends, nothing changed
   echo "nova-loja.sh: $2" >&2
@@ -105,12 +107,13 @@ if ! iconv -f UTF-8 -t WINDOWS-1252 <<<"$razao" >/dev/null 2>&1; then
   falha 2 "a razão social tem o caractere \"$ruim\", que o banco da loja (texto WIN1252) não guarda: troque-o e rode de novo"
 fi
 
-# varejon.ini read as the programs read it: an editor's UTF-8 byte-order mark
+# varejon.ini read as the programs read it: a line ends at a CR, an LF or
+# both (a file of lone CRs is no one line), an editor's UTF-8 byte-order mark
 # skipped, a heading is a line that starts with "[" and has a "]" (the name
 # between them, blanks trimmed, any case; what follows "]" is no part of it),
 # a key a line with "=" that is no ";" comment, and the first [DBConfig]
 # section is the one they use.
-ini_texto() { tr -d '\r' < "$1" | LC_ALL=C sed '1s/^\xEF\xBB\xBF//'; }
+ini_texto() { LC_ALL=C sed 's/\r$//' "$1" | tr '\r' '\n' | LC_ALL=C sed '1s/^\xEF\xBB\xBF//'; }
 awk_ini='
   function nome_secao(linha) { sub(/^[ \t]*\[/, "", linha); sub(/\].*/, "", linha); gsub(/^[ \t]+|[ \t]+$/, "", linha); return tolower(linha) }
   function chave(linha) {
@@ -163,6 +166,12 @@ if [ $servidor = 1 ]; then
   banco=$2
   caminho_servidor=${banco#*:}
   [[ $caminho_servidor == /* ]] || falha 2 "o caminho do banco no servidor deve ser absoluto: $banco"
+  # The server drops blanks at either end of a path, and the programs read
+  # DataBase trimmed: "loja.fdb " would be made, granted and named as another
+  # file than the one this run checks.
+  if [[ $banco =~ [[:cntrl:]] ]] || [[ $caminho_servidor =~ [[:space:]]$ ]] || [[ $banco =~ ^[[:space:]] ]]; then
+    falha 2 "o banco \"$banco\" tem espaço no começo ou no fim, ou um caractere de controle: o servidor e os programas o leriam como outro arquivo; dê o caminho sem eles"
+  fi
   [ -n "${ISC_USER:-}" ] && [ -n "${ISC_PASSWORD:-}" ] ||
     falha 2 "para criar o banco pelo servidor, dê o usuário e a senha do administrador do Firebird em ISC_USER e ISC_PASSWORD (no Debian: . /etc/firebird/3.0/SYSDBA.password)"
   # One Firebird user per database: the server's users are the whole
@@ -234,6 +243,9 @@ limpa() {
   [ -z "$nova_anterior" ] || rm -f "$nova_anterior"
   if [ "$codigo" != 0 ] && [ $criando = 1 ] && [ $apontado = 0 ] && banco_existe; then
     echo "nova-loja.sh: o banco $banco foi criado, mas $ini continua como estava (não aponta para ele). Para rodar de novo com o mesmo caminho, apague antes esse banco (pelo servidor: DROP DATABASE como o administrador do Firebird; de um usuário: o arquivo), ou dê outro caminho." >&2
+    if [ $servidor = 1 ] && [ $usuario_novo = 1 ] && usuario_existe; then
+      echo "nova-loja.sh: o usuário $usuario_banco do Firebird, criado para esse banco, também ficou, com uma senha que nenhum arquivo guarda: apague-o também (DROP USER $usuario_banco, como o administrador do Firebird), ou rodar de novo o recusará." >&2
+    fi
   fi
   return "$codigo"
 }
@@ -247,10 +259,15 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 banco_existe() {  # the database is there (once `criando`, made by this run: it was not there before)
   if [ $servidor = 1 ]; then
-    [ "$(printf 'SET HEADING OFF;\nSELECT 4321 FROM RDB$DATABASE;\n' | isql-fb -q -nodbtriggers "$banco" 2>&1 | grep -c 4321)" != 0 ]
+    # A line of the answer that is the number alone: an error names the path, which may hold it.
+    [ "$(printf 'SET HEADING OFF;\nSELECT 4321 FROM RDB$DATABASE;\n' | isql-fb -q -nodbtriggers "$banco" 2>&1 | grep -cx '[[:space:]]*4321[[:space:]]*')" != 0 ]
   else
     [ -e "$banco" ]
   fi
+}
+usuario_existe() {  # the shop's Firebird user is on the server
+  fbsvcmgr "$hospedeiro:service_mgr" action_display_user sec_username "$usuario_banco" 2>/dev/null |
+    awk -v u="$usuario_banco" 'toupper($1) == u { achou = 1 } END { exit !achou }'
 }
 com_acl() {  # com_acl FILE: FILE carries ACL entries beyond its mode (ls marks it "+")
   [[ $(ls -ld -- "$1") =~ ^[^[:space:]]{10}\+ ]]
