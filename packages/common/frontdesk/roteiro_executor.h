@@ -35,9 +35,14 @@ class ExecutorRoteiro : public QObject {
 
   void Avanca();
   Resultado Executa(const PassoRoteiro& passo, std::string& motivo);
+  // Whether a person could act on `alvo` (named `nome` in the script) now:
+  // when not, `motivo` names the modal window in the way and `resultado` is
+  // what the step returns.
+  static bool PodeAgir(const QWidget* alvo, const std::string& nome, std::string& motivo, Resultado& resultado);
   // Runs `acao` from the event loop, after this step returned: it may open a
-  // modal form, whose loop then carries the next steps.
-  void Posta(QWidget* alvo, std::function<void(QWidget*)> acao);
+  // modal form, whose loop then carries the next steps. A window opened over
+  // `alvo` in between fails the step instead.
+  void Posta(QWidget* alvo, const std::string& nome, std::function<void(QWidget*)> acao);
   void Falha(const PassoRoteiro& passo, const std::string& motivo);
   void Termina(int codigo);
   std::filesystem::path Foto(const std::string& nome) const;
