@@ -351,9 +351,16 @@ void ExecutorRoteiro::Avanca() {
     return;
   }
   const PassoRoteiro& passo = passos_[atual_];
+  const bool age = passo.comando != Comando::EsperaJanela && passo.comando != Comando::EsperaFechada &&
+                   passo.comando != Comando::EsperaTexto && passo.comando != Comando::Foto;
   dentro_ = true;
   std::string motivo;
-  const Resultado resultado = Executa(passo, motivo);
+  Resultado resultado = Resultado::Aguarda;
+  if (age && AcaoEmCurso()) {
+    motivo = "o passo anterior ainda está em andamento";
+  } else {
+    resultado = Executa(passo, motivo);
+  }
   dentro_ = false;
   if (resultado == Resultado::Feito) {
     std::printf("passo\t%d\tok\t%s\n", passo.linha, passo.texto.c_str());
@@ -388,8 +395,20 @@ void ExecutorRoteiro::Posta(QWidget* alvo, const std::string& nome, std::functio
       Falha(passos_[passo], NaFrente(nome));
       return;
     }
+    emCurso_.push_back({QApplication::activeModalWidget(), QApplication::activePopupWidget()});
     acao(guardado.data());
+    emCurso_.pop_back();
   });
+}
+
+bool ExecutorRoteiro::AcaoEmCurso() const {
+  if (emCurso_.empty()) return false;
+  const AcaoIniciada& ultima = emCurso_.back();
+  // A pop-up it opened is its own; one that was open when it started (the
+  // menu whose entry it clicked) and has closed since changes nothing.
+  QWidget* popup = QApplication::activePopupWidget();
+  return QApplication::activeModalWidget() == ultima.modal.data() &&
+         (popup == nullptr || popup == ultima.popup.data());
 }
 
 ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, std::string& motivo) {

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -47,6 +48,19 @@ class ExecutorRoteiro : public QObject {
   void Termina(int codigo);
   std::filesystem::path Foto(const std::string& nome) const;
 
+  // Whether an earlier step's action is still at work: its call has not
+  // returned (it lets the window's events run, under the AGUARDE box or a
+  // long call) and has no modal window or pop-up of its own open over the
+  // window it started from. A person waits for it before acting again.
+  bool AcaoEmCurso() const;
+
+  // The modal window and pop-up on top when each running action started,
+  // the innermost last.
+  struct AcaoIniciada {
+    QPointer<QWidget> modal;
+    QPointer<QWidget> popup;
+  };
+  std::vector<AcaoIniciada> emCurso_;
   QWidget& janelaPrincipal_;
   std::vector<PassoRoteiro> passos_;
   std::filesystem::path fotos_;

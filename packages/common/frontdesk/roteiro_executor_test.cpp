@@ -140,8 +140,9 @@ TEST(ExecutorRoteiroTest, AMenuEntryAButtonPopsUpAndAccentedTextReachTheirWidget
   EXPECT_EQ(edit->text().toStdString(), "Revisão da balança");
 }
 
-// A form with an edit, a button, a check box and a list, and two buttons
-// opening a question box and a modal form that closes by itself.
+// A form with an edit, a button, a check box and a list, and buttons opening
+// a question box, a modal form that closes by itself, and a piece of work
+// that lets the window's events run until it ends (also from a menu entry).
 struct FormComCaixa {
   QWidget janela;
   QLineEdit* nome = new QLineEdit(&janela);
@@ -149,7 +150,8 @@ struct FormComCaixa {
   QCheckBox* urgente = new QCheckBox("Urgente", &janela);
   QComboBox* tipo = new QComboBox(&janela);
   int gravacoes = 0;
-  int gravacoesSobJanela = 0;  // clicks that reached it while a modal window was open
+  int gravacoesForaDeHora = 0;  // clicks that reached it under a modal window or amid the work
+  bool trabalhando = false;
   int enters = 0;
   std::string resposta;
 
@@ -162,12 +164,20 @@ struct FormComCaixa {
     tipo->addItems({"A", "B"});
     auto* perguntar = new QPushButton("Perguntar", &janela);
     auto* cadastro = new QPushButton("Cadastro", &janela);
-    for (QWidget* w : std::initializer_list<QWidget*>{nome, gravar, urgente, tipo, perguntar, cadastro}) {
+    auto* trabalhar = new QPushButton("Trabalhar", &janela);
+    auto* ferramentas = new QPushButton("Ferramentas", &janela);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{nome, gravar, urgente, tipo, perguntar, cadastro, trabalhar, ferramentas}) {
       layout->addWidget(w);
     }
+    auto* menu = new QMenu(&janela);
+    QAction* longo = menu->addAction("Trabalho longo");
+    QObject::connect(ferramentas, &QPushButton::clicked, [this, menu, ferramentas] {
+      menu->popup(ferramentas->mapToGlobal(QPoint(0, ferramentas->height())));
+    });
     QObject::connect(gravar, &QPushButton::clicked, [this] {
       ++gravacoes;
-      if (QApplication::activeModalWidget() != nullptr) ++gravacoesSobJanela;
+      if (QApplication::activeModalWidget() != nullptr || trabalhando) ++gravacoesForaDeHora;
     });
     QObject::connect(nome, &QLineEdit::returnPressed, [this] { ++enters; });
     QObject::connect(perguntar, &QPushButton::clicked, [this] {
@@ -186,6 +196,16 @@ struct FormComCaixa {
       QTimer::singleShot(300, &form, &QDialog::accept);
       form.exec();
     });
+    // A long call that keeps the window painting: a person waits for it.
+    auto trabalho = [this] {
+      trabalhando = true;
+      QEventLoop espera;
+      QTimer::singleShot(300, &espera, &QEventLoop::quit);
+      espera.exec();
+      trabalhando = false;
+    };
+    QObject::connect(trabalhar, &QPushButton::clicked, trabalho);
+    QObject::connect(longo, &QAction::triggered, trabalho);
     janela.resize(400, 300);
     janela.show();
     janela.activateWindow();
@@ -222,16 +242,17 @@ TEST(RoteiroExecutorTest, NothingBehindAnOpenBoxIsReachedAndTheStepNamesTheBox) 
   }
 }
 
-TEST(RoteiroExecutorTest, AnsweredBoxAndClosedFormLetTheStepsReachTheFormBehind) {
+TEST(RoteiroExecutorTest, AnsweredBoxClosedFormAndEndedWorkLetTheStepsReachTheFormBehind) {
   platform::ui::TestApplication();
   FormComCaixa form;
   EXPECT_EQ(Roda(form.janela,
-                 "clica Perguntar\nresponde Sim\nclica Cadastro\nclica Gravar\n"
+                 "clica Perguntar\nresponde Sim\nclica Cadastro\nclica Trabalhar\nclica Gravar\n"
+                 "clica Ferramentas\nclica \"Trabalho longo\"\nclica Gravar\n"
                  "digita edtNome \"Balança\"\nmarca chkUrgente\nescolhe cboTipo B\ntecla Enter edtNome\n"),
             0);
   EXPECT_EQ(form.resposta, "sim");
-  EXPECT_EQ(form.gravacoes, 1);
-  EXPECT_EQ(form.gravacoesSobJanela, 0);  // the click waited for the closing form
+  EXPECT_EQ(form.gravacoes, 2);
+  EXPECT_EQ(form.gravacoesForaDeHora, 0);  // the click waited for the closing form and the work
   EXPECT_EQ(form.nome->text().toStdString(), "Balança");
   EXPECT_TRUE(form.urgente->isChecked());
   EXPECT_EQ(form.tipo->currentText().toStdString(), "B");
