@@ -59,7 +59,7 @@ int64_t Inteiro(const db::Value& v) {
   if (v.IsNull()) return 0;
   if (v.GetKind() == db::Value::Kind::kInteger) return v.AsInteger();
   if (v.GetKind() == db::Value::Kind::kDouble) return static_cast<int64_t>(v.AsDouble());
-  return std::stoll(v.AsText());
+  return std::stoll(db::FormatValue(v));
 }
 
 std::string Texto(const db::Value& v) { return v.IsNull() ? std::string() : db::FormatValue(v); }
