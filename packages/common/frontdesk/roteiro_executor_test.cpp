@@ -141,7 +141,7 @@ TEST(ExecutorRoteiroTest, AMenuEntryAButtonPopsUpAndAccentedTextReachTheirWidget
 }
 
 // A form with an edit, a button, a check box and a list, and buttons opening
-// a question box, a modal form that closes by itself, and a piece of work
+// a question box, a modal form that closes by itself, and a long task
 // that lets the window's events run until it ends (also from a menu entry).
 struct FormComCaixa {
   QWidget janela;
