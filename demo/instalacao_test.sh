@@ -32,13 +32,14 @@ for pacote in nfe usuarios customerslips etiquetas productlabelreport statefcp s
               dailycashrun configuracoes tillopen tillclose serviceorders; do
   [ -f "$bin/bpl/lib$pacote.so" ] || falha "pacote $bin/bpl/lib$pacote.so ausente"
 done
-for dubles in fixture versao_errada lanca duplicado sem_entrada nfesummary_fixture; do
+# The test stand-ins, the outside invoice generator's among them, stay in the build tree.
+for dubles in fixture versao_errada lanca duplicado sem_entrada nfesummary_fixture invoicegen; do
   [ ! -e "$bin/bpl/lib$dubles.so" ] || falha "pacote de teste lib$dubles.so instalado"
 done
 # Every package built into the build tree's bpl/ is installed, test stand-ins aside.
 for so in "$build"/bpl/lib*.so; do
   nome=$(basename "$so")
-  case "$nome" in libfixture.so|libversao_errada.so|liblanca.so|libduplicado.so|libsem_entrada.so|libnfesummary_fixture.so) continue ;; esac
+  case "$nome" in libfixture.so|libversao_errada.so|liblanca.so|libduplicado.so|libsem_entrada.so|libnfesummary_fixture.so|libinvoicegen.so) continue ;; esac
   [ -f "$bin/bpl/$nome" ] || falha "pacote $nome construído mas não instalado"
 done
 diff -r "$fonte/nfe_component/schemas/PL_009_V4" "$bin/Schemas" >/dev/null || falha "Schemas/ difere dos esquemas publicados"

@@ -5,11 +5,13 @@
 #
 # Usage: scripts/demo-install.sh BUILD_DIR PREFIX
 #   BUILD_DIR  a configured and built tree (the programs, the packages, the
-#              update database and demo/simulador_sefaz, demo/varejon_demo)
+#              update database and demo/simulador_sefaz, demo/varejon_demo,
+#              bpl/libinvoicegen.so)
 #   PREFIX     the demo installation, made anew (its previous content goes)
 #
 # Result:
-#   PREFIX/bin/         cmake --install of BUILD_DIR (programs, bpl/, Schemas/,
+#   PREFIX/bin/         cmake --install of BUILD_DIR (programs, bpl/ with the
+#                       invoice generator's stand-in added, Schemas/,
 #                       Servicos/, FiscalIBGE.txt, dbupgrader.ini, firebird/:
 #                       the embedded engine's settings and its lock folder
 #                       firebird/travas/, translations/)
@@ -42,6 +44,10 @@ case "$prefixo" in
 esac
 rm -rf "${prefixo:?}/bin" "$prefixo/dbupdate" "$prefixo/dados" "$prefixo/demo-pki" "$prefixo/danfce"
 cmake --install "$build" --prefix "$prefixo" >/dev/null
+# The stand-in for the shop's own invoice generator (demo/simulador_invoicegen.cpp),
+# a test fake the programs' install leaves out: the demo's service orders are
+# invoiced through it.
+install -m 755 "$build/bpl/libinvoicegen.so" "$bin/bpl/libinvoicegen.so"
 # The engine mode and lock folder of the installed programs (bin/firebird and
 # its travas/): every isql-fb below, and the programs that may already run on
 # the database, share them.

@@ -27,7 +27,14 @@
 //   espera texto "texto" [SEGUNDOS]   the text showing in a window
 //   foto NOME                         a picture of the active window, NOME.png
 //
-// Steps that wait do so for 15 seconds unless given. Plain data, no Qt.
+// Steps that wait do so for 15 seconds unless given. The steps that act
+// (menu, digita, tecla, clica, escolhe, marca, desmarca, celula) reach only
+// what a person can: while a form or box is open, its own widgets; a widget
+// behind an open box fails the step, naming the box (answer it first with
+// responde); behind a form, the step waits for the form to close; while the
+// action of an earlier step is still at work (under the AGUARDE box, say)
+// with no window of its own open, the step waits for it to end. The waiting
+// and picture steps read every window. Plain data, no Qt.
 #pragma once
 
 #include <string>

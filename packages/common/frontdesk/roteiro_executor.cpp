@@ -267,8 +267,54 @@ std::string CaixasAbertas() {
   std::string texto;
   for (QWidget* w : Janelas()) {
     if (auto* caixa = qobject_cast<QMessageBox*>(w)) texto += " [caixa: " + caixa->text().toStdString() + "]";
+    if (auto* pergunta = qobject_cast<QInputDialog*>(w)) {
+      texto += " [pergunta: " + pergunta->labelText().toStdString() + "]";
+    }
   }
   return texto;
+}
+
+// A box or a question waits for an answer: it never goes by itself.
+bool PedeResposta(const QWidget* janela) {
+  return qobject_cast<const QMessageBox*>(janela) != nullptr || qobject_cast<const QInputDialog*>(janela) != nullptr;
+}
+
+// Whether a person could reach `w` now. While a modal form or box is open,
+// only its own widgets take clicks and keys, with whatever it opened over
+// itself (a list's drop-down, a menu, a form of its own) and the pop-up
+// showing; with none open, every visible window does. Qt's test events are
+// sent to the widget straight, past the blocking a person meets, so the
+// script checks it itself.
+bool AoAlcance(const QWidget* w) {
+  const QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || !modal->isVisible()) return true;
+  const QWidget* janela = w->window();
+  if (janela == QApplication::activePopupWidget()) return true;
+  if (modal->windowModality() == Qt::WindowModal) {
+    // A window-modal one blocks only the windows it stands on.
+    for (const QWidget* dono = modal->parentWidget(); dono != nullptr; dono = dono->parentWidget()) {
+      if (dono->window() == janela) return false;
+    }
+    return true;
+  }
+  // Windows opened over the modal one (its children) stay within reach.
+  for (const QWidget* j = janela; j != nullptr;) {
+    if (j == modal) return true;
+    j = j->parentWidget() == nullptr ? nullptr : j->parentWidget()->window();
+  }
+  return false;
+}
+
+// Why `nome` cannot be reached: the modal window in the way, by its title
+// (its object name when it has none); a box's text follows in the report
+// of every failure.
+std::string NaFrente(const std::string& nome) {
+  const QWidget* modal = QApplication::activeModalWidget();
+  const QString titulo = modal->windowTitle().isEmpty() ? modal->objectName() : modal->windowTitle();
+  std::string motivo = "\"" + nome + "\" está atrás da " + (PedeResposta(modal) ? "caixa" : "janela") + " \"" +
+                       titulo.toStdString() + "\", aberta na frente";
+  if (PedeResposta(modal)) motivo += ": responda-a antes (responde BOTAO)";
+  return motivo;
 }
 
 bool Tecla(const std::string& nome, Qt::Key& tecla, Qt::KeyboardModifiers& modificadores) {
@@ -305,9 +351,16 @@ void ExecutorRoteiro::Avanca() {
     return;
   }
   const PassoRoteiro& passo = passos_[atual_];
+  const bool age = passo.comando != Comando::EsperaJanela && passo.comando != Comando::EsperaFechada &&
+                   passo.comando != Comando::EsperaTexto && passo.comando != Comando::Foto;
   dentro_ = true;
   std::string motivo;
-  const Resultado resultado = Executa(passo, motivo);
+  Resultado resultado = Resultado::Aguarda;
+  if (age && AcaoEmCurso()) {
+    motivo = "o passo anterior ainda está em andamento";
+  } else {
+    resultado = Executa(passo, motivo);
+  }
   dentro_ = false;
   if (resultado == Resultado::Feito) {
     std::printf("passo\t%d\tok\t%s\n", passo.linha, passo.texto.c_str());
@@ -321,13 +374,41 @@ void ExecutorRoteiro::Avanca() {
   }
 }
 
-void ExecutorRoteiro::Posta(QWidget* alvo, std::function<void(QWidget*)> acao) {
+bool ExecutorRoteiro::PodeAgir(const QWidget* alvo, const std::string& nome, std::string& motivo,
+                               Resultado& resultado) {
+  if (AoAlcance(alvo)) return true;
+  motivo = NaFrente(nome);
+  // Only an answer takes a box away; a form may be closing, as a person
+  // waits for it to.
+  resultado = PedeResposta(QApplication::activeModalWidget()) ? Resultado::Falhou : Resultado::Aguarda;
+  return false;
+}
+
+void ExecutorRoteiro::Posta(QWidget* alvo, const std::string& nome, std::function<void(QWidget*)> acao) {
   acaoPendente_ = true;
   QPointer<QWidget> guardado(alvo);
-  QTimer::singleShot(0, this, [this, guardado, acao = std::move(acao)] {
+  QTimer::singleShot(0, this, [this, guardado, nome, passo = atual_, acao = std::move(acao)] {
     acaoPendente_ = false;
-    if (guardado != nullptr) acao(guardado.data());
+    if (guardado == nullptr || terminado_) return;
+    // A window may have opened over the target since the step found it.
+    if (!AoAlcance(guardado.data())) {
+      Falha(passos_[passo], NaFrente(nome));
+      return;
+    }
+    emCurso_.push_back({QApplication::activeModalWidget(), QApplication::activePopupWidget()});
+    acao(guardado.data());
+    emCurso_.pop_back();
   });
+}
+
+bool ExecutorRoteiro::AcaoEmCurso() const {
+  if (emCurso_.empty()) return false;
+  const AcaoIniciada& ultima = emCurso_.back();
+  // A pop-up it opened is its own; one that was open when it started (the
+  // menu whose entry it clicked) and has closed since changes nothing.
+  QWidget* popup = QApplication::activePopupWidget();
+  return QApplication::activeModalWidget() == ultima.modal.data() &&
+         (popup == nullptr || popup == ultima.popup.data());
 }
 
 ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, std::string& motivo) {
@@ -346,7 +427,7 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
         return Resultado::Aguarda;
       }
       const QRect area = lista->visualItemRect(itens.front());
-      Posta(lista->viewport(), [lista, area](QWidget* viewport) {
+      Posta(lista->viewport(), a[0], [lista, area](QWidget* viewport) {
         QTest::mouseClick(viewport, Qt::LeftButton, {}, area.center());
         QTest::keyClick(lista, Qt::Key_Return);
       });
@@ -358,7 +439,8 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
         motivo = "controle \"" + a[0] + "\" não encontrado ou desabilitado";
         return Resultado::Aguarda;
       }
-      Posta(alvo, [texto = Q(a[1])](QWidget* w) {
+      if (Resultado r{}; !PodeAgir(alvo, a[0], motivo, r)) return r;
+      Posta(alvo, a[0], [texto = Q(a[1])](QWidget* w) {
         QWidget* alvo = w;
         if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && combo->lineEdit() != nullptr) {
           alvo = combo->lineEdit();
@@ -382,13 +464,21 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
       // Keys a person presses while a pop-up menu is open go to that menu.
       QWidget* alvo = a.size() > 1 ? Controle(a[1]) : QApplication::activePopupWidget();
       if (alvo == nullptr && a.size() == 1) alvo = QApplication::focusWidget();
+      // A key pressed with no control named goes where the window on top
+      // has its focus, never to a window behind it.
+      if (alvo != nullptr && a.size() == 1 && !AoAlcance(alvo)) {
+        QWidget* modal = QApplication::activeModalWidget();
+        alvo = modal->focusWidget() != nullptr ? modal->focusWidget() : modal;
+      }
       if (alvo == nullptr && a.size() == 1) alvo = QApplication::activeModalWidget();
       if (alvo == nullptr && a.size() == 1) alvo = QApplication::activeWindow();
       if (alvo == nullptr) {
         motivo = a.size() > 1 ? "controle \"" + a[1] + "\" não encontrado" : "nenhum controle com o foco";
         return Resultado::Aguarda;
       }
-      Posta(alvo, [tecla, modificadores, comFoco = a.size() > 1](QWidget* w) {
+      const std::string nome = a.size() > 1 ? a[1] : a[0];
+      if (Resultado r{}; !PodeAgir(alvo, nome, motivo, r)) return r;
+      Posta(alvo, nome, [tecla, modificadores, comFoco = a.size() > 1](QWidget* w) {
         if (comFoco) w->setFocus(Qt::TabFocusReason);
         QTest::keyClick(w, tecla, modificadores);
       });
@@ -398,21 +488,24 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
       QAbstractButton* botao = Botao(a[0]);
       int indice = 0;
       if (QTabBar* barra = botao == nullptr ? Aba(a[0], indice) : nullptr; barra != nullptr && barra->isTabEnabled(indice)) {
+        if (Resultado r{}; !PodeAgir(barra, a[0], motivo, r)) return r;
         const QPoint centro = barra->tabRect(indice).center();
-        Posta(barra, [centro](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, centro); });
+        Posta(barra, a[0], [centro](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, centro); });
         return Resultado::Feito;
       }
       QAction* entrada = nullptr;
       if (QMenu* menu = botao == nullptr ? EntradaDeMenu(a[0], entrada) : nullptr) {
+        if (Resultado r{}; !PodeAgir(menu, a[0], motivo, r)) return r;
         const QPoint centro = menu->actionGeometry(entrada).center();
-        Posta(menu, [centro](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, centro); });
+        Posta(menu, a[0], [centro](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, centro); });
         return Resultado::Feito;
       }
       if (botao == nullptr || !botao->isEnabled()) {
         motivo = "botão, aba ou entrada de menu \"" + a[0] + "\" não encontrado ou desabilitado";
         return Resultado::Aguarda;
       }
-      Posta(botao, [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, PontoDoClique(w)); });
+      if (Resultado r{}; !PodeAgir(botao, a[0], motivo, r)) return r;
+      Posta(botao, a[0], [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, PontoDoClique(w)); });
       return Resultado::Feito;
     }
     case Comando::Escolhe: {
@@ -427,7 +520,8 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
         motivo = "a lista \"" + a[0] + "\" não tem \"" + a[1] + "\"";
         return Resultado::Aguarda;
       }
-      Posta(combo, [indice](QWidget* w) {
+      if (Resultado r{}; !PodeAgir(combo, a[0], motivo, r)) return r;
+      Posta(combo, a[0], [indice](QWidget* w) {
         auto* c = static_cast<QComboBox*>(w);
         c->setFocus(Qt::TabFocusReason);
         c->setCurrentIndex(indice);
@@ -447,10 +541,11 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
           motivo = "a coluna \"" + a[2] + "\" da grade \"" + a[0] + "\" não é de marcar";
           return Resultado::Falhou;
         }
+        if (Resultado r{}; !PodeAgir(grade, a[0], motivo, r)) return r;
         const bool marcada = estado.value<Qt::CheckState>() == Qt::Checked;
         if (marcada != (passo.comando == Comando::Marca)) {
           const QPersistentModelIndex guardado(indice);
-          Posta(grade, [guardado](QWidget* w) {
+          Posta(grade, a[0], [guardado](QWidget* w) {
             if (guardado.isValid()) ClicaCelula(static_cast<QAbstractItemView*>(w), guardado);
           });
         }
@@ -462,8 +557,9 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
         motivo = "caixa de marcar \"" + a[0] + "\" não encontrada ou desabilitada";
         return Resultado::Aguarda;
       }
+      if (Resultado r{}; !PodeAgir(caixa, a[0], motivo, r)) return r;
       if (caixa->isChecked() != (passo.comando == Comando::Marca)) {
-        Posta(caixa, [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); });
+        Posta(caixa, a[0], [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); });
       }
       return Resultado::Feito;
     }
@@ -471,8 +567,9 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
       QAbstractItemView* grade = nullptr;
       const QModelIndex indice = Celula(a, grade, motivo);
       if (!indice.isValid()) return Resultado::Aguarda;
+      if (Resultado r{}; !PodeAgir(grade, a[0], motivo, r)) return r;
       const QPersistentModelIndex guardado(indice);
-      Posta(grade, [guardado](QWidget* w) {
+      Posta(grade, a[0], [guardado](QWidget* w) {
         if (guardado.isValid()) ClicaCelula(static_cast<QAbstractItemView*>(w), guardado);
       });
       return Resultado::Feito;
@@ -498,7 +595,7 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
       if (auto* caixa = qobject_cast<QMessageBox*>(modal)) {
         std::printf("caixa\t%s\n", caixa->text().toStdString().c_str());
       }
-      Posta(botao, [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); });
+      Posta(botao, a[0], [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); });
       return Resultado::Feito;
     }
     case Comando::EsperaJanela:

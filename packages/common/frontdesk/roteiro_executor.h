@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -35,13 +36,31 @@ class ExecutorRoteiro : public QObject {
 
   void Avanca();
   Resultado Executa(const PassoRoteiro& passo, std::string& motivo);
+  // Whether a person could act on `alvo` (named `nome` in the script) now:
+  // when not, `motivo` names the modal window in the way and `resultado` is
+  // what the step returns.
+  static bool PodeAgir(const QWidget* alvo, const std::string& nome, std::string& motivo, Resultado& resultado);
   // Runs `acao` from the event loop, after this step returned: it may open a
-  // modal form, whose loop then carries the next steps.
-  void Posta(QWidget* alvo, std::function<void(QWidget*)> acao);
+  // modal form, whose loop then carries the next steps. A window opened over
+  // `alvo` in between fails the step instead.
+  void Posta(QWidget* alvo, const std::string& nome, std::function<void(QWidget*)> acao);
   void Falha(const PassoRoteiro& passo, const std::string& motivo);
   void Termina(int codigo);
   std::filesystem::path Foto(const std::string& nome) const;
 
+  // Whether an earlier step's action is still at work: its call has not
+  // returned (it lets the window's events run, under the AGUARDE box or a
+  // long call) and has no modal window or pop-up of its own open over the
+  // window it started from. A person waits for it before acting again.
+  bool AcaoEmCurso() const;
+
+  // The modal window and pop-up on top when each running action started,
+  // the innermost last.
+  struct AcaoIniciada {
+    QPointer<QWidget> modal;
+    QPointer<QWidget> popup;
+  };
+  std::vector<AcaoIniciada> emCurso_;
   QWidget& janelaPrincipal_;
   std::vector<PassoRoteiro> passos_;
   std::filesystem::path fotos_;
