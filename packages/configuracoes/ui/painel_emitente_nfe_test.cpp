@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "nfe_component/component/fiscal_nfe.h"
@@ -120,6 +121,46 @@ TEST_F(PainelEmitenteNfeTest, SettingsPagesShowTheNewRowsDefaultsKeepSecretsHidd
   EXPECT_EQ(Valor("SELECT CNFE_AMBIENTE FROM CONF_NFE"), "1");
   EXPECT_EQ(Valor("SELECT CNFE_NFCE_TOKEN FROM CONF_NFE"), "CSC-SEGREDO-1");
   EXPECT_EQ(Valor("SELECT CNFE_RESP_TEC_CONTATO FROM CONF_NFE"), "Fulano");
+}
+
+using LojaNovaNfeTest = EditorAberto;
+
+// A new shop's first OK on the NF-e tab leaves settings it can send with:
+// layout 4.00 (the only one with service addresses) and the company's own
+// state; a stored row keeps what it holds, even empty.
+TEST_F(LojaNovaNfeTest, FirstOkLeavesLayout400AndTheCompanysStateAndAStoredRowKeepsItsOwn) {
+  Executa("UPDATE EMPRESA SET EMPR_UF = 'mg ' WHERE EMPR_ID = 1");
+  Reabre();
+  const auto okNaAba = [this](const std::function<void(PainelNfe&)>& mexe) {
+    PainelNfe painel(*editor_);
+    MontaPaginasConfNfe(painel.Paginas());
+    painel.show();
+    painel.Mostra();
+    mexe(painel);
+    painel.Grava();
+    editor_->Gravar();
+  };
+  okNaAba([](PainelNfe& painel) {
+    EXPECT_EQ(painel.findChild<packages::ui::DbRadioGroup*>("rdgProtocolo")->ItemIndex(), 1) << "Versão 4.0";
+    EXPECT_EQ(painel.findChild<QLineEdit*>("edtUfWs")->text().toStdString(), "MG");
+  });
+  EXPECT_EQ(Valor("SELECT CNFE_VERSAO_PROTOCOLO FROM CONF_NFE"), "1");
+  EXPECT_EQ(Valor("SELECT TRIM(CNFE_UF_WS) FROM CONF_NFE"), "MG");
+
+  struct Caso {
+    const char* gravado;
+    const char* protocolo;
+    const char* uf;
+  };
+  for (const Caso& c : {Caso{"CNFE_VERSAO_PROTOCOLO = 0, CNFE_UF_WS = 'RJ'", "0", "RJ"},
+                        Caso{"CNFE_VERSAO_PROTOCOLO = NULL, CNFE_UF_WS = NULL", "<null>", "<null>"}}) {
+    SCOPED_TRACE(c.gravado);
+    Executa(std::string("UPDATE CONF_NFE SET ") + c.gravado);
+    Reabre();
+    okNaAba([](PainelNfe&) {});
+    EXPECT_EQ(Valor("SELECT COALESCE(CAST(CNFE_VERSAO_PROTOCOLO AS VARCHAR(5)), '<null>') FROM CONF_NFE"), c.protocolo);
+    EXPECT_EQ(Valor("SELECT COALESCE(TRIM(CNFE_UF_WS), '<null>') FROM CONF_NFE"), c.uf);
+  }
 }
 
 // "Importar certificado (.pfx)": a wrong password is told as such and
