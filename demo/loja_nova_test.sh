@@ -5,7 +5,8 @@
 # the till's accounts; the folder and the file this user's alone) and
 # pointing varejon.ini at it, a second run refused unless asked to replace; then the installed programs on it: dbupgrader
 # finds nothing to change and hands over to frontdesk, frontdesk opens and
-# closes the till through its windows, uplinker prints its account.
+# closes the till through its windows and stores the settings' first OK,
+# uplinker prints its account.
 # Usage: loja_nova_test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 fonte=$1
@@ -111,6 +112,11 @@ acesso=$(sql "$banco" "SELECT CAST(GEBL_BLOB1 AS VARCHAR(5000)) FROM GENERICA_BL
                        AND GEBL_GENE_EMPR_ID = 0 AND GEBL_GENE_ID = 1" | tr -d '\r' | sed '/^$/d' | paste -sd'|')
 [ "$acesso" = "[SERVER-RESTCONFIG]|TOKEN=|SERVER=|TIMEOUT=0|[SERVER-RESTCONFIG-VAREJON]|TOKEN=|SERVER=|TIMEOUT=0" ] ||
   falha "acesso da instalação (GENERICA_BLOB tipo 40): \"$acesso\""
+# The PIX settings the settings editor reads at every opening, no PSP chosen.
+pix=$(sql "$banco" "SELECT CAST(GEBL_BLOB1 AS VARCHAR(5000)) FROM GENERICA_BLOB WHERE GEBL_GENE_TGEN_ID = 43
+                    AND GEBL_GENE_EMPR_ID = 0 AND GEBL_GENE_ID = 0" | tr -d '\r\n' | base64 -d 2>/dev/null | tr -d '\r' | paste -sd'|')
+[ "$pix" = "[Autenticar]|Manual=0||[PIX]|PSP=0|Ambiente=0|TimeOut=90000" ] ||
+  falha "configurações de PIX da instalação (GENERICA_BLOB tipo 43): \"$pix\""
 # The accounts' script adds only what is missing: run again, it changes nothing.
 isql-fb -q -user SYSDBA -i "$fonte/db/contas_caixa.sql" "$banco" >/dev/null 2>&1 || falha "contas_caixa.sql de novo falhou"
 [ "$(sql "$banco" "SELECT COUNT(*) FROM PLANO_CONTAS")" = 6 ] || falha "contas_caixa.sql de novo duplicou contas"
@@ -143,6 +149,15 @@ mv -f "$bin/frontdesk.real" "$bin/frontdesk"
   { grep -v "^passo" "$prefixo/caixa.out" | tail -8; falha "frontdesk --roteiro: o caixa não abriu e fechou no banco da loja"; }
 [ "$(sql "$banco" "SELECT COUNT(*) FROM CAIXA WHERE CAIX_EMPR_ID = 1 AND CAIX_ESTADO = 0")" = 1 ] ||
   falha "o caixa da loja não ficou fechado no banco"
+
+# The settings' first OK through their window: the new shop's NF-e row is
+# stored on layout 4.00 (CNFE_VERSAO_PROTOCOLO 1) and the company's state.
+[ "$(sql "$banco" "SELECT COUNT(*) FROM CONF_NFE")" = 0 ] || falha "a loja nova já tinha configurações de NF-e"
+(cd / && timeout 600 "$bin/frontdesk" --roteiro "$fonte/demo/configuracoes_primeiro_ok.roteiro" --fotos "$prefixo/fotos") \
+  > "$prefixo/configuracoes.out" 2>&1 ||
+  { grep -v "^passo" "$prefixo/configuracoes.out" | tail -8; falha "frontdesk --roteiro: o primeiro OK das configurações não gravou"; }
+[ "$(sql "$banco" "SELECT CNFE_EMPR_ID || ';' || COALESCE(CNFE_VERSAO_PROTOCOLO, -1) || ';' || COALESCE(TRIM(CNFE_UF_WS), '-') FROM CONF_NFE")" = "1;1;SP" ] ||
+  falha "o primeiro OK deixou a NF-e da loja em: $(sql "$banco" "SELECT CNFE_EMPR_ID, CNFE_VERSAO_PROTOCOLO, CNFE_UF_WS FROM CONF_NFE")"
 
 # uplinker: its account of the shop's database, without a window.
 (cd / && timeout 300 "$bin/uplinker" --resumo) > "$prefixo/resumo.txt" 2>&1 ||

@@ -16,6 +16,8 @@
 #   station whose bin/ carries a default ACL;
 # - the workstation's block interrupted by Ctrl+C during the copy leaves the
 #   earlier varejon.ini and no temporary file;
+# - the shop's certificate, put by root in the machine's store as the guide
+#   says, is found and chosen by a user who did not install;
 # - no file of either installation changes (names, inodes, modes, owners,
 #   sizes, hashes) and each user writes only in their own 0700 folder.
 # Needs root (the users are switched with setpriv); skipped otherwise.
@@ -25,7 +27,7 @@ fonte=$1
 build=$2
 . "$fonte/platform/testing/teste_de_root.sh"
 teste_precisa_root "dois usuários do sistema precisam de root (setpriv)"
-teste_precisa setpriv isql-fb python3 fbsvcmgr strace
+teste_precisa setpriv isql-fb python3 fbsvcmgr strace openssl
 raiz=$(mktemp -d)
 chmod 755 "$raiz"
 . "$fonte/platform/testing/servidor_firebird.sh"
@@ -311,4 +313,29 @@ for u in $A $B; do
     [ "$(stat -c '%a %u' "$pasta")" = "700 $u" ] || falha "$pasta é $(stat -c '%a %u' "$pasta")"
   done
 done
+
+# ---- The shop's certificate: put once by root in the machine's store, chosen by a user ---
+# The guide's block as root pastes it, then A (who did not install) chooses
+# the certificate in the settings through frontdesk's window: the programs of
+# every user find it, and A writes nothing in the installation.
+mkdir -m 700 "$raiz/certificado"
+openssl req -x509 -newkey rsa:2048 -nodes -subj "/CN=PADARIA EXEMPLO LTDA:11222333000181" -days 30 \
+  -keyout "$raiz/certificado/chave.pem" -out "$raiz/certificado/certificado.pem" > /dev/null 2>&1 &&
+  openssl pkcs12 -export -inkey "$raiz/certificado/chave.pem" -in "$raiz/certificado/certificado.pem" \
+    -passout pass:senha-da-loja -out "$raiz/certificado/loja.pfx" || falha "o certificado de teste não foi feito"
+serie=$(openssl x509 -in "$raiz/certificado/certificado.pem" -noout -serial | sed 's/^serial=0*//')
+bloco_preparado "$fonte" certificado-maquina \
+  "PREFIXO=$(printf %q "$raiz/estacao1") GRUPO=$GRUPO PFX=$(printf %q "$raiz/certificado/loja.pfx")" > "$raiz/certificado.sh" || exit 1
+(umask 022 && bash "$raiz/certificado.sh") > "$raiz/certificado.out" 2>&1 ||
+  falha "o bloco do certificado da máquina: $(cat "$raiz/certificado.out")"
+[ "$(stat -c '%a %U %g' "$bin1/Certificados/LocalMachine/My/loja.pfx")" = "640 root $GRUPO" ] ||
+  falha "o certificado da máquina é $(stat -c '%a %U %g' "$bin1/Certificados/LocalMachine/My/loja.pfx")"
+como $A "$bin1/frontdesk" --roteiro "$fonte/demo/certificado_da_maquina.roteiro" --fotos "$raiz/casa-$A/fotos" \
+  > "$raiz/certificado-a.out" 2>&1 || { grep -v "^passo" "$raiz/certificado-a.out" | tail -8; falha "A não escolheu o certificado da máquina"; }
+escolhido=$(echo "SET HEADING OFF; SELECT CNFE_CERTIFICADO_SERIE FROM CONF_NFE;" |
+            ISC_USER=SYSDBA ISC_PASSWORD=$FB_SERVIDOR_SENHA isql-fb -q "$FB_SERVIDOR_ENDERECO:$FB_SERVIDOR_DADOS/loja.fdb" |
+            tr -d ' \n' | sed 's/^0*//')
+[ -n "$serie" ] && [ "$escolhido" = "$serie" ] || falha "as configurações de A guardaram o certificado \"$escolhido\", não \"$serie\""
+estranhos=$(find "$raiz/estacao1" -user $A -print)
+[ -z "$estranhos" ] || falha "A deixou arquivos na instalação ao escolher o certificado: $estranhos"
 exit $falhou

@@ -316,6 +316,17 @@ VALUES (0, 0, 40, 1, '[SERVER-RESTCONFIG]' || ASCII_CHAR(13) || ASCII_CHAR(10) |
   || ASCII_CHAR(10) || '[SERVER-RESTCONFIG-VAREJON]' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'TOKEN=' || ASCII_CHAR(13)
   || ASCII_CHAR(10) || 'SERVER=' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'TIMEOUT=0' || ASCII_CHAR(13) || ASCII_CHAR(10)
   || ASCII_CHAR(13) || ASCII_CHAR(10), 0, CURRENT_TIMESTAMP);
+/* The PIX settings (type 43), no PSP chosen, as the settings editor stores
+   them (Base64 lines of 76 characters): "[Autenticar] Manual=0, [PIX] PSP=0,
+   Ambiente=0, TimeOut=90000" and the point of sale's "[Autenticar] Manual=0".
+   Without the row every opening of the settings would say that it cannot
+   read them until the first save. */
+INSERT INTO GENERICA_BLOB (GEBL_ID, GEBL_GENE_EMPR_ID, GEBL_GENE_TGEN_ID, GEBL_GENE_ID, GEBL_BLOB1, GEBL_BLOB2,
+  GEBL_USER_ID, GEBL_DTA_CADASTRO)
+VALUES (1, 0, 43, 0,
+  'W0F1dGVudGljYXJdDQpNYW51YWw9MA0KDQpbUElYXQ0KUFNQPTANCkFtYmllbnRlPTANClRpbWVP' || ASCII_CHAR(13) || ASCII_CHAR(10)
+  || 'dXQ9OTAwMDA=',
+  'W0F1dGVudGljYXJdDQpNYW51YWw9MA==', 0, CURRENT_TIMESTAMP);
 SQL
 entradas=$(grep -c "^INSERT INTO MENU " "$trabalho/menu.sql")
 # The administrator (USER_SENHA: the host's stored form of VAREJON), with

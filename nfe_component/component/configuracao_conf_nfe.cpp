@@ -7,6 +7,7 @@
 #include "nfe_component/util/texto.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
+#include "platform/core/runtime_folder.h"
 
 namespace nfe {
 
@@ -36,6 +37,11 @@ std::string ArquivoCAInstalacao(const std::filesystem::path& pastaPrograma) {
 
 std::string ModuloPKCS11Instalacao(const std::filesystem::path& pastaPrograma) {
   return ArquivoDaSecaoNFe(pastaPrograma, kChaveModuloPKCS11);
+}
+
+std::string PastaCertificadosDoUsuario(const std::string& pastaPrograma) {
+  if (pastaPrograma.empty()) return {};
+  return (platform::PastaExecucao(pastaPrograma) / "Certificados").string();
 }
 
 bool AplicaConfNfe(TFiscalNFe& componente, const std::function<std::string(std::string_view)>& coluna,
@@ -70,6 +76,7 @@ bool AplicaConfNfe(TFiscalNFe& componente, const std::function<std::string(std::
     geral.SetIdCSC(coluna("CNFE_NFCE_IDTOKEN"));
   }
   componente.SSL().SetPastaCertificados(opcoes.pastaProgramaBarra + "Certificados");
+  componente.SSL().SetPastaCertificadosUsuario(PastaCertificadosDoUsuario(opcoes.pastaProgramaBarra));
   if (!opcoes.pastaProgramaBarra.empty()) {
     const std::string ca = ArquivoCAInstalacao(opcoes.pastaProgramaBarra);
     if (!ca.empty()) componente.SSL().SetArquivoCA(ca);

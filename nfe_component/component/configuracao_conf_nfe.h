@@ -42,6 +42,12 @@ inline constexpr std::string_view kChaveModuloPKCS11 = "ModuloPKCS11";
 std::string ArquivoCAInstalacao(const std::filesystem::path& pastaPrograma);
 // The token module of the installation, found the same way.
 std::string ModuloPKCS11Instalacao(const std::filesystem::path& pastaPrograma);
+// The root of this OS user's own certificate store (TDFeSSL's
+// PastaCertificadosUsuario) for the installation in `pastaPrograma`:
+// "Certificados" in the user's run-time folder (platform::PastaExecucao), so
+// the installation's owner keeps it beside the programs and every other user
+// in a private folder of their own. Empty for an empty `pastaPrograma`.
+std::string PastaCertificadosDoUsuario(const std::string& pastaPrograma);
 
 // `coluna` gives a CONF_NFE column as display text ("" for null); `avisa`
 // (may be empty) is told each group as it is applied, never a value.

@@ -452,12 +452,32 @@ void* TDFeSSL::ContextoCertificadoWinApi() {
   return crypt_->ContextoCertificadoWinApi();
 }
 
+namespace {
+
+std::filesystem::path RaizMaquina(const std::string& pastaCertificados) {
+  return pastaCertificados.empty() ? std::filesystem::path(PastaDoPrograma()) / "Certificados"
+                                   : std::filesystem::path(pastaCertificados);
+}
+
+}  // namespace
+
 std::string TDFeSSL::PastaStore() const {
-  std::filesystem::path root = pastaCertificados_.empty()
-                                   ? std::filesystem::path(PastaDoPrograma()) / "Certificados"
-                                   : std::filesystem::path(pastaCertificados_);
-  const char* local = storeLocation_ == TSSLStoreLocation::slLocalMachine ? "LocalMachine" : "CurrentUser";
-  return (root / local / storeName_).string();
+  const std::filesystem::path maquina = RaizMaquina(pastaCertificados_);
+  if (storeLocation_ == TSSLStoreLocation::slLocalMachine) return (maquina / "LocalMachine" / storeName_).string();
+  const std::filesystem::path usuario =
+      pastaCertificadosUsuario_.empty() ? maquina : std::filesystem::path(pastaCertificadosUsuario_);
+  return (usuario / "CurrentUser" / storeName_).string();
+}
+
+std::vector<std::string> TDFeSSL::PastasStore() const {
+  std::vector<std::string> pastas{std::filesystem::path(PastaStore()).lexically_normal().string()};
+  if (storeLocation_ == TSSLStoreLocation::slLocalMachine) return pastas;
+  const std::filesystem::path maquina = RaizMaquina(pastaCertificados_);
+  for (const char* local : {"CurrentUser", "LocalMachine"}) {
+    const std::string pasta = (maquina / local / storeName_).lexically_normal().string();
+    if (std::find(pastas.begin(), pastas.end(), pasta) == pastas.end()) pastas.push_back(pasta);
+  }
+  return pastas;
 }
 
 }  // namespace nfe

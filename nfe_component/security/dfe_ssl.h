@@ -99,10 +99,16 @@ class TDFeSSL {
   // unless this is set.
   bool PermitirURLPFXInsegura() const { return permitirURLPFXInsegura_; }
   void SetPermitirURLPFXInsegura(bool value) { permitirURLPFXInsegura_ = value; }
-  // Folder of the certificate store (PKCS#12 files under <location>/<StoreName>).
+  // Folder of the installation's certificate store (PKCS#12 files under
+  // <location>/<StoreName>), which the installation's owner writes: its
+  // LocalMachine store, and the CurrentUser store of earlier versions.
   // Empty: "Certificados" beside the program.
   const std::string& PastaCertificados() const { return pastaCertificados_; }
   void SetPastaCertificados(const std::string& value) { pastaCertificados_ = value; }
+  // Folder of this OS user's own certificate store (its CurrentUser store),
+  // which nobody else writes. Empty: the same as PastaCertificados.
+  const std::string& PastaCertificadosUsuario() const { return pastaCertificadosUsuario_; }
+  void SetPastaCertificadosUsuario(const std::string& value) { pastaCertificadosUsuario_ = value; }
   // PKCS#11 module of the shop's hardware token (A3); the certificate named by
   // NumeroSerie is sought on its tokens before the store folder. Empty: no token.
   const std::string& ModuloPKCS11() const { return moduloPKCS11_; }
@@ -166,8 +172,17 @@ class TDFeSSL {
   // The settings snapshot a request runs with (client certificate included when
   // UseCertificateHTTP). Throws EFiscalDFeException when the certificate fails.
   HttpConfig ConfiguracaoHttp();
-  // Path of the store folder for the current StoreLocation and StoreName.
+  // The store folder of the current StoreLocation and StoreName that this
+  // user imports into: <PastaCertificadosUsuario>/CurrentUser/<StoreName>, or
+  // <PastaCertificados>/LocalMachine/<StoreName> for slLocalMachine.
   std::string PastaStore() const;
+  // The store folders searched for a certificate, in order, no folder twice:
+  // PastaStore(); for every location but slLocalMachine then the
+  // installation's <PastaCertificados>/CurrentUser/<StoreName> (where earlier
+  // versions and one-user installations keep it) and the machine's
+  // <PastaCertificados>/LocalMachine/<StoreName> (where the administrator
+  // puts the certificate every user of a shared installation signs with).
+  std::vector<std::string> PastasStore() const;
   SecurityLog& Log() { return *log_; }
 
  private:
@@ -181,6 +196,7 @@ class TDFeSSL {
   TSSLDgst sslDgst_ = TSSLDgst::dgstSHA1;
   TSSLStoreLocation storeLocation_ = TSSLStoreLocation::slCurrentUser;
   std::string storeName_ = "My";
+  std::string pastaCertificadosUsuario_;
   std::string arquivoPFX_;
   std::string dadosPFX_;
   std::string urlPFX_;

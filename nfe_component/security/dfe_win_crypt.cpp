@@ -17,27 +17,46 @@
 namespace nfe {
 
 
-std::vector<TDFeWinCrypt::ArquivoStore> TDFeWinCrypt::ArquivosDoStore() const {
-  const std::string pasta = ssl_.PastaStore();
+std::vector<std::string> TDFeWinCrypt::PastasExistentes() const {
+  std::vector<std::string> pastas;
   std::error_code ec;
-  if (!std::filesystem::is_directory(pasta, ec)) {
-    throw EFiscalDFeException("Pasta de certificados \"" + pasta + "\" não encontrada" +
+  for (const std::string& pasta : ssl_.PastasStore()) {
+    if (std::filesystem::is_directory(pasta, ec)) pastas.push_back(pasta);
+  }
+  return pastas;
+}
+
+std::string TDFeWinCrypt::NaPasta(const std::vector<std::string>& pastas) {
+  if (pastas.size() == 1) return "na pasta \"" + pastas.front() + "\"";
+  std::string lista;
+  for (const std::string& pasta : pastas) lista += (lista.empty() ? "\"" : ", \"") + pasta + "\"";
+  return "nas pastas " + lista;
+}
+
+std::vector<TDFeWinCrypt::ArquivoStore> TDFeWinCrypt::ArquivosDoStore() const {
+  const std::vector<std::string> pastas = PastasExistentes();
+  if (pastas.empty()) {
+    throw EFiscalDFeException("Pasta de certificados \"" + ssl_.PastaStore() + "\" não encontrada" +
                               (ssl_.NumeroSerie().empty() ? std::string() : " (certificado Série: \"" + ssl_.NumeroSerie() + "\")") +
                               ".\r" + kOndeCorrigirCertificado);
   }
-  std::vector<std::string> caminhos;
-  for (const auto& entry : std::filesystem::directory_iterator(pasta, ec)) {
-    const std::string ext = platform::ToLower(entry.path().extension().string());
-    if (entry.is_regular_file() && (ext == ".pfx" || ext == ".p12")) caminhos.push_back(entry.path().string());
-  }
-  // A fixed order, so the first match is the same on every machine.
-  std::sort(caminhos.begin(), caminhos.end());
   std::vector<ArquivoStore> out;
-  for (const auto& caminho : caminhos) {
-    // A file that cannot be read holds no certificate to choose.
-    try {
-      out.push_back({caminho, platform::ReadWholeFile(caminho)});
-    } catch (const platform::FileError&) {
+  std::error_code ec;
+  for (const std::string& pasta : pastas) {
+    std::vector<std::string> caminhos;
+    for (const auto& entry : std::filesystem::directory_iterator(pasta, ec)) {
+      const std::string ext = platform::ToLower(entry.path().extension().string());
+      if (entry.is_regular_file() && (ext == ".pfx" || ext == ".p12")) caminhos.push_back(entry.path().string());
+    }
+    // A fixed order, so the first match is the same on every machine; the
+    // user's own store before the installation's.
+    std::sort(caminhos.begin(), caminhos.end());
+    for (const auto& caminho : caminhos) {
+      // A file that cannot be read (another user's) holds no certificate to choose.
+      try {
+        out.push_back({caminho, platform::ReadWholeFile(caminho)});
+      } catch (const platform::FileError&) {
+      }
     }
   }
   return out;
@@ -69,8 +88,7 @@ void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
   if (comToken && CarregarDoToken(serial)) return;
   const std::string ondeToken = comToken ? "no token do módulo PKCS#11 \"" + ssl_.ModuloPKCS11() + "\" e " : "";
   // With a token, a shop may have no store folder at all.
-  std::error_code ec;
-  if (comToken && !std::filesystem::is_directory(ssl_.PastaStore(), ec)) {
+  if (comToken && PastasExistentes().empty()) {
     throw EFiscalDFeException("Certificado Série: \"" + serial + "\", não encontrado!\rProcurado " + ondeToken +
                               "na pasta \"" + ssl_.PastaStore() + "\" (que não existe).\r" +
                               kOndeCorrigirCertificado);
@@ -92,16 +110,18 @@ void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
     Adotar(std::move(conteudo));
     return;
   }
-  const std::string pasta = ssl_.PastaStore();
+  const std::vector<std::string> pastas = PastasExistentes();
   if (!senhaNaoAbre.empty()) {
     std::string arquivos;
     for (const std::string& nome : senhaNaoAbre) arquivos += (arquivos.empty() ? "\"" : ", \"") + nome + "\"";
+    const std::string origem =
+        pastas.size() == 1 ? " da pasta \"" + pastas.front() + "\"" : " (" + NaPasta(pastas) + ")";
     throw EFiscalDFeException("Senha do certificado incorreta (certificado Série: \"" + serial + "\"): " + arquivos +
-                              " da pasta \"" + pasta + "\" não abre com a senha informada.\r" +
-                              kOndeCorrigirCertificado);
+                              origem + " não abre com a senha informada.\r" + kOndeCorrigirCertificado);
   }
   throw EFiscalDFeException("Certificado Série: \"" + serial + "\", não encontrado!\rProcurado " + ondeToken +
-                            "na pasta \"" + pasta + "\".\r" + kOndeCorrigirCertificado);
+                            NaPasta(pastas.empty() ? std::vector<std::string>{ssl_.PastaStore()} : pastas) + ".\r" +
+                            kOndeCorrigirCertificado);
 }
 
 void TDFeWinCrypt::ListarToken() {
@@ -119,8 +139,7 @@ void TDFeWinCrypt::LerCertificadosStore() {
   if (!ssl_.ModuloPKCS11().empty()) {
     ListarToken();
     // The token's certificates alone make a store when there is no folder.
-    std::error_code ec;
-    if (!std::filesystem::is_directory(ssl_.PastaStore(), ec)) return;
+    if (PastasExistentes().empty()) return;
   }
   for (const auto& arquivo : ArquivosDoStore()) {
     Pkcs12Conteudo conteudo;

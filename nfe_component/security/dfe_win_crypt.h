@@ -1,8 +1,11 @@
 // TDFeWinCrypt: the crypt back end chosen by cryWinCrypt. The system certificate
-// store it stands for is a folder of PKCS#12 files (<PastaCertificados>/
+// store it stands for is a folder of PKCS#12 files (<root>/
 // <CurrentUser|LocalMachine>/<StoreName>), indexed by serial number (upper-case
 // hex, most significant byte first); the files open with the facade's Senha
 // (files without a password open too). Keys there are software keys (A1).
+// The CurrentUser store is the OS user's own (PastaCertificadosUsuario); a
+// certificate is sought there first, then in the installation's stores
+// (TDFeSSL::PastasStore gives the order).
 // With a token module set (ModuloPKCS11), the tokens present are part of the
 // store too: a certificate found there by its serial signs on the token (A3),
 // with Senha as the PIN.
@@ -42,7 +45,12 @@ class TDFeWinCrypt : public TDFeOpenSSL {
     std::string caminho;
     std::string dados;
   };
+  // The store's files, folder by folder in the order of TDFeSSL::PastasStore.
   std::vector<ArquivoStore> ArquivosDoStore() const;
+  // TDFeSSL::PastasStore's folders that exist (and this user may enter).
+  std::vector<std::string> PastasExistentes() const;
+  // "na pasta "<a>"" or "nas pastas "<a>", "<b>"", for the messages.
+  static std::string NaPasta(const std::vector<std::string>& pastas);
   bool CarregarDoToken(const std::string& serial);
   void ListarToken();
   bool AbrirArquivo(const std::string& dados, Pkcs12Conteudo& conteudo) const;

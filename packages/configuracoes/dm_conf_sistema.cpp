@@ -16,6 +16,9 @@ namespace db = platform::db;
 
 namespace {
 
+// CNFE_VERSAO_PROTOCOLO of layout 4.00 (0 is 3.10).
+constexpr int kVersaoProtocolo400 = 1;
+
 constexpr char kErroSalvar[] = "Erro ao salvar as configurações desta empresa.\r[";
 
 constexpr char kSqlConfSistema[] =
@@ -287,6 +290,15 @@ TdmConf_Sistema::TdmConf_Sistema(TFuncoes& funcoes)
         {"CNFE_EMAIL_COPIA_EMITENTE", 0}, {"CNFE_ENVIA_EMAIL_DESTINATARIO", 0}, {"CNFE_TIPO_INTEGRACAO", 0}};
     for (const auto& [coluna, valor] : padroes) ds.Set(row, coluna, valor);
     ds.Set(row, "CNFE_PATH_SCHEMA", platform::CaminhoExecutavel() + "Schemas/");
+    // A new shop must be able to send from its first OK: layout 4.00 is the
+    // only one the authorities still serve (left empty it reads as 3.10, for
+    // which no service address exists), and the notes go to the company's own
+    // state. A stored row keeps what it holds.
+    ds.Set(row, "CNFE_VERSAO_PROTOCOLO", kVersaoProtocolo400);
+    if (!empresa.IsNull()) {
+      const std::string uf = UfDaEmpresa(empresa);
+      if (!uf.empty()) ds.Set(row, "CNFE_UF_WS", uf);
+    }
   };
   // The emitter's CNPJ and state registration are stored as digits only.
   cdsConfNfe.BeforePost = [](db::DataSet& ds, size_t row) {
@@ -459,6 +471,19 @@ void TdmConf_Sistema::Prepara(db::DataSet& dataSet, const db::Params& params) {
 
 void TdmConf_Sistema::Registra(const std::string& sql) const {
   if (OnSql) OnSql(sql);
+}
+
+std::string TdmConf_Sistema::UfDaEmpresa(const db::Value& empresa) const {
+  const std::string sql = "SELECT EMPR_UF FROM EMPRESA WHERE EMPR_ID = :EMPR_ID";
+  Registra(sql);
+  std::string uf;
+  db::Transaction t(*funcoes_.Conexao());
+  db::Statement st(t, sql);
+  st.Set("EMPR_ID", empresa);
+  st.Execute();
+  if (st.Fetch() && !st.Get(0).IsNull()) uf = platform::ToUpper(platform::TrimSpace(db::FormatValue(st.Get(0))));
+  t.Commit();
+  return uf;
 }
 
 platform::TDateTime TdmConf_Sistema::Hoje() const {

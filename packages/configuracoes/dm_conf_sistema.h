@@ -131,6 +131,9 @@ class TdmConf_Sistema {
   void ConsultasMensagensEPagamentos();
   std::string CompanyText(std::string_view empresa) const;
   platform::TDateTime Hoje() const;
+  // The state (UF) of the company's own register, trimmed and upper case;
+  // empty when it has none.
+  std::string UfDaEmpresa(const platform::db::Value& empresa) const;
 
   TFuncoes& funcoes_;
   struct Consultado {

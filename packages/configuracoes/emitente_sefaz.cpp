@@ -252,6 +252,15 @@ std::string EmitenteSefaz::ImportaCertificado(const std::string& arquivo, const 
   }
   AtualizaConfigFiscal();
   const std::filesystem::path pasta = componente_.SSL().PastaStore();
+  // The machine's store serves every user of the installation: only the
+  // installation's owner (the administrator) puts certificates there.
+  if (componente_.SSL().StoreLocation() == ::nfe::TSSLStoreLocation::slLocalMachine &&
+      !platform::DonoDaPastaDosProgramas(pastaPrograma_)) {
+    throw std::runtime_error("O certificado \"" + nome + "\" não foi importado: a pasta de certificados da máquina \"" +
+                             pasta.string() +
+                             "\" é gravada só pelo administrador da instalação.\rPeça ao administrador que coloque o "
+                             "certificado nessa pasta, ou importe-o para este usuário (repositório do usuário atual).");
+  }
   const std::filesystem::path destino = pasta / (serie + ".pfx");
   // The key is written owner-only from the start (never readable by others)
   // and whole or not at all, through no link another user could have put

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,14 +26,16 @@ class EditorAberto : public ::testing::Test {
     Executa("DELETE FROM CONF_NFE");
     Reabre();
   }
-  // A new data module and editor, opened again on what is stored.
+  // A new data module and editor, opened again on what is stored; the
+  // editor's program folder is `pastaPrograma_` when set, else the database's.
   void Reabre() {
     editor_.reset();
     ff_.reset();
     dm_ = std::make_unique<TdmConf_Sistema>(host_.Funcoes());
     dm_->OnSql = [this](const std::string& sql) { sqls_.push_back(sql); };
     ff_ = std::make_unique<TdmFast_Food>(host_.Funcoes(), impressoras_);
-    editor_ = std::make_unique<EditorConfSistema>(*dm_, *ff_, host_.Banco().Folder());
+    editor_ = std::make_unique<EditorConfSistema>(*dm_, *ff_,
+                                                  pastaPrograma_.empty() ? host_.Banco().Folder() : pastaPrograma_);
     editor_->Abrir(true);
   }
   void Executa(const std::string& sql) { platform::db::ExecuteAutoCommit(host_.Conexao(), sql); }
@@ -49,6 +52,7 @@ class EditorAberto : public ::testing::Test {
     return m;
   }
 
+  std::filesystem::path pastaPrograma_;
   packages::testing::TestHost host_;
   std::unique_ptr<TdmConf_Sistema> dm_;
   platform::ImpressorasFixas impressoras_;

@@ -121,6 +121,7 @@ void TEnviaNFCE::AplicarConfiguracao(const ConfNfe& c) {
                   " inválido nas configurações da NF-e da empresa; usando o padrão. Escolha um tipo de 0 a 7.");
   }
   nfe.SSL().SetPastaCertificados((PastaPrograma() / "Certificados").string());
+  nfe.SSL().SetPastaCertificadosUsuario(nfe::PastaCertificadosDoUsuario(PastaPrograma().string()));
   // The roots handed in win; otherwise those of the installation's varejon.ini.
   const std::string ca = arquivoCA_.empty() ? nfe::ArquivoCAInstalacao(PastaPrograma()) : arquivoCA_;
   if (!ca.empty()) nfe.SSL().SetArquivoCA(ca);
