@@ -11,6 +11,9 @@
 #   USUARIO  the Firebird user, in upper case
 # The server's administrator comes from ISC_USER and ISC_PASSWORD.
 set -uo pipefail
+# The header above is the usage: --help prints it and does nothing else.
+case "${1:-}" in -h | --help) sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; exit 0 ;; esac
+[ $# -eq 2 ] || { echo "uso: bancos-do-usuario.sh BANCO USUARIO" >&2; exit 2; }
 banco=$1
 usuario=$2
 hospedeiro=${banco%%:*}

@@ -29,6 +29,8 @@
 # is written by the simulator when it starts:
 #   BUILD_DIR/demo/simulador_sefaz --servicos PREFIX/bin/FiscalNFeServicos.ini ...
 set -euo pipefail
+# The header above is the usage: --help prints it and does nothing else.
+case "${1:-}" in -h | --help) sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; exit 0 ;; esac
 if [ $# -ne 2 ]; then
   echo "uso: $0 PASTA_DO_BUILD PREFIXO" >&2
   exit 2

@@ -8,8 +8,13 @@
 # Environment: FUZZ_TARGETS="a b" runs only those; FUZZ_JOBS=N runs N targets
 # at once (default 1).
 set -euo pipefail
+# The header above is the usage: --help prints it and does nothing else.
+case "${1:-}" in -h | --help) sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; exit 0 ;; esac
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+case "$seconds" in
+  "" | *[!0-9]* | 0*) echo "uso: bash scripts/fuzz.sh [SEGUNDOS]   (um número inteiro maior que zero)" >&2; exit 2 ;;
+esac
 bash scripts/install-deps.sh
 
 sudo_cmd=()

@@ -56,6 +56,8 @@
 # database already is, or with a blank at either end (the server would make
 # and the programs open the name without it), is refused before anything is made.
 set -euo pipefail
+# The header above is the usage: --help prints it and does nothing else.
+case "${1:-}" in -h | --help) sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; exit 0 ;; esac
 falha() {  # falha CODE TEXT: says why on standard error and ends, nothing changed
   echo "nova-loja.sh: $2" >&2
   exit "$1"

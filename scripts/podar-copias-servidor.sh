@@ -14,6 +14,8 @@
 # Run by root (or the server's account) on the server's machine, e.g. daily.
 # Usage: podar-copias-servidor.sh PASTA [QUANTAS]   (QUANTAS: 7 when absent)
 set -euo pipefail
+# The header above is the usage: --help prints it and does nothing else.
+case "${1:-}" in -h | --help) sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; exit 0 ;; esac
 falha() { echo "podar-copias-servidor.sh: $2" >&2; exit "$1"; }
 [ $# -ge 1 ] && [ $# -le 2 ] || falha 2 "uso: podar-copias-servidor.sh PASTA [QUANTAS]"
 pasta=$1

@@ -20,6 +20,8 @@
 #   bash scripts/run.sh --novo ...   any of the above on a demo installation
 #                                    made anew (its database starts over)
 set -euo pipefail
+# The header above is the usage: --help prints it and does nothing else.
+case "${1:-}" in -h | --help) sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; exit 0 ;; esac
 cd "$(dirname "$0")/.."
 novo=0
 if [ "${1:-}" = --novo ]; then

@@ -2,6 +2,9 @@
 # Installs what is missing, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test (benchmarks excluded).
 set -euo pipefail
+# The header above is the usage: --help prints it and does nothing else.
+case "${1:-}" in -h | --help) sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; exit 0 ;; esac
+[ $# -eq 0 ] || { echo "uso: bash scripts/test.sh   (sem argumentos: roda todos os testes)" >&2; exit 2; }
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
