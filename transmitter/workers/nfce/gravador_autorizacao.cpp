@@ -1,4 +1,5 @@
 #include "transmitter/workers/nfce/gravador_autorizacao.h"
+#include "transmitter/workers/nfce/espera_trava_nota.h"
 
 #include <exception>
 #include <stdexcept>
@@ -96,7 +97,7 @@ void GravadorAutorizacao::Gravar(const Pedido& p) {
   const std::string container = shared::ComprimirBytes({{p.arquivo, p.aut.nfeProc}});
   // The note log's success entry is part of the same statement: a note is
   // never authorised without it, nor logged as sent when the store failed.
-  platform::db::Transaction t(conexao_);
+  platform::db::Transaction t(conexao_, EscritaDaNota());
   if (!update_ || !update_->Rebind(t)) {
     update_.reset();
     update_.emplace(
