@@ -214,6 +214,10 @@ EmissaoNfe::AntesDoReenvio EmissaoNfe::ConsultaAntesDoReenvio(int tipo) {
     // The authority holds this very note (its digest): stored from its answer,
     // not sent again.
     autorizadaAgora_ = situacao == 3;
+    dm_.AdicionaLog(std::string("NFe não enviada de novo") + kCrLf +
+                    "A SEFAZ já tem esta nota do envio anterior, cuja resposta não tinha voltado: vale a nota como "
+                    "foi enviada então. O que foi mudado nela depois não faz parte dela; corrija com uma carta de "
+                    "correção, ou cancele-a e emita outra.");
     if (autorizadaAgora_) ultimoEnvio_.back().protocolo = platform::TrimSpaceCopy(Texto("NTFI_NUM_PROTOCOLO_NFE"));
     if (!autorizadaAgora_) ultimoEnvio_.back().motivo = texto;
     return AntesDoReenvio::kResolvida;

@@ -581,6 +581,15 @@ class OutraVersaoAutorizadaTest : public EmissaoNfeTest {
     exemplo_.Executa("UPDATE TESTE_RECUSA SET ATIVA = 0");
   }
 
+  // Before a validated note goes again its key is queried; here the
+  // authority's query does not show version A yet (its records lag behind its
+  // authorisations), so version B is built and goes on as the clerk asked.
+  void AindaNaoConstaNaConsulta() {
+    ::nfe::teste::Roteiro naoConsta;
+    naoConsta.cStat = 217;
+    fake_.ProximaResposta("NFeConsultaProtocolo4", naoConsta);
+  }
+
   // The note's newest log entry and the warnings say that the authority
   // authorised another version, with the key and the protocol.
   void ConfereAvisoOutraVersao(const LinhaNota& l, const std::string& chave, const std::string& protocolo) {
@@ -607,6 +616,7 @@ TEST_F(OutraVersaoAutorizadaTest, ACorrectedNoteSentAgainNeverEndsAuthorisedUnde
   exemplo_.Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_DESCRICAO = 'PRODUTO COM DESCRICAO CORRIGIDA' "
                    "WHERE NTIT_NTFI_ID = 950");
   Lista();
+  AindaNaoConstaNaConsulta();
   emissao_->EnviarSelecionadas({0});
   const LinhaNota b = Le(950);
   EXPECT_EQ(b.situacao, 1);
@@ -644,6 +654,7 @@ TEST_F(OutraVersaoAutorizadaTest, AnUnsignedStoredNoteIsNeverJoinedWithTheAuthor
   exemplo_.Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_DESCRICAO = 'PRODUTO COM DESCRICAO CORRIGIDA', "
                    "NTIT_PROD_NCM = '123' WHERE NTIT_NTFI_ID = 950");
   Lista();
+  AindaNaoConstaNaConsulta();
   emissao_->EnviarSelecionadas({0});
   const LinhaNota b = Le(950);
   EXPECT_EQ(b.situacao, 2);
