@@ -208,18 +208,23 @@ EmissaoNfe::AntesDoReenvio EmissaoNfe::ConsultaAntesDoReenvio(int tipo) {
     return AntesDoReenvio::kEnviar;
   }
   Configura(dm_.FiscalNFe(), tipo == 1);
+  // An answer of another note's query never stands for this one's.
+  dm_.FiscalNFe().WebServices().Consulta.cStat = 0;
   const std::string texto = ConsultaNFe();
   const int situacao = Inteiro("NTFI_SITUACAO_NFE", -1);
   if (situacao == 3 || situacao == 4) {
     // The authority holds this very note (its digest): stored from its answer,
     // not sent again.
     autorizadaAgora_ = situacao == 3;
-    dm_.AdicionaLog(std::string("NFe não enviada de novo") + kCrLf +
-                    "A SEFAZ já tem esta nota do envio anterior, cuja resposta não tinha voltado: vale a nota como "
-                    "foi enviada então. O que foi mudado nela depois não faz parte dela; corrija com uma carta de "
-                    "correção, ou cancele-a e emita outra.");
-    if (autorizadaAgora_) ultimoEnvio_.back().protocolo = platform::TrimSpaceCopy(Texto("NTFI_NUM_PROTOCOLO_NFE"));
-    if (!autorizadaAgora_) ultimoEnvio_.back().motivo = texto;
+    if (autorizadaAgora_) {
+      dm_.AdicionaLog(std::string("NFe não enviada de novo") + kCrLf +
+                      "A SEFAZ já tem esta nota do envio anterior, cuja resposta não tinha voltado: vale a nota como "
+                      "foi enviada então. O que foi mudado nela depois não faz parte dela; corrija com uma carta de "
+                      "correção, ou cancele-a e emita outra.");
+      ultimoEnvio_.back().protocolo = platform::TrimSpaceCopy(Texto("NTFI_NUM_PROTOCOLO_NFE"));
+    } else {
+      ultimoEnvio_.back().motivo = texto;
+    }
     return AntesDoReenvio::kResolvida;
   }
   // Only a key the authority does not know may be built and sent again: a new
