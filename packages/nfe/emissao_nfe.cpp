@@ -201,9 +201,11 @@ void EmissaoNfe::AjustaDatasSemEnvio() {
 }
 
 EmissaoNfe::AntesDoReenvio EmissaoNfe::ConsultaAntesDoReenvio(int tipo) {
-  // Validated (1) is the one state a note leaves for the authority; its
+  // A note leaves for the authority validated (1) from this module, signed
+  // (2) from the transmitter's queue, as the till leaves an NFC-e; its
   // signed XML and key were stored before it left.
-  if (Inteiro("NTFI_SITUACAO_NFE", -1) != 1 || Digitos(Texto("NTFI_CHAVE_ACESSO_NFE")).size() != 44 ||
+  const int antes = Inteiro("NTFI_SITUACAO_NFE", -1);
+  if ((antes != 1 && antes != 2) || Digitos(Texto("NTFI_CHAVE_ACESSO_NFE")).size() != 44 ||
       dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), "NTFI_XML").IsNull()) {
     return AntesDoReenvio::kEnviar;
   }
