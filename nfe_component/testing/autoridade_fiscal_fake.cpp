@@ -102,6 +102,7 @@ std::vector<std::string> CamposDefinidos(const Roteiro& r) {
   if (!r.docZips.empty()) campos.push_back("docZips");
   if (!r.ultNSU.empty()) campos.push_back("ultNSU");
   if (r.derrubarConexao) campos.push_back("derrubarConexao");
+  if (r.perderResposta) campos.push_back("perderResposta");
   if (!r.eventos.empty()) campos.push_back("eventos");
   return campos;
 }
@@ -110,7 +111,7 @@ std::vector<std::string> CamposDefinidos(const Roteiro& r) {
 // (a fault, a malformed body, a dropped connection) honours only the delay.
 std::set<std::string> CamposHonrados(const std::string& servico, const Roteiro& r) {
   if (r.falhaSoap || r.corpoMalformado || r.derrubarConexao) {
-    return {"falhaSoap", "corpoMalformado", "derrubarConexao", "atraso"};
+    return {"falhaSoap", "corpoMalformado", "derrubarConexao", "atraso", "perderResposta"};
   }
   static const std::map<std::string, std::set<std::string>> porServico = {
       {"NFeStatusServico4", {"cStat", "xMotivo"}},
@@ -127,6 +128,7 @@ std::set<std::string> CamposHonrados(const std::string& servico, const Roteiro& 
   if (achado == porServico.end()) return {};
   std::set<std::string> campos = achado->second;
   campos.insert("atraso");
+  campos.insert("perderResposta");
   return campos;
 }
 
@@ -340,6 +342,13 @@ std::vector<PedidoRecebido> AutoridadeFiscalFake::Pedidos() const {
 }
 
 ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
+  bool perder = false;
+  ScriptedReply resposta = Responder(http, perder);
+  if (perder) resposta.dropConnection = true;
+  return resposta;
+}
+
+ScriptedReply AutoridadeFiscalFake::Responder(const RecordedRequest& http, bool& perder) {
   std::function<void(const std::string&)> gancho;
   {
     std::lock_guard<std::mutex> trava(estado_->mutex);
@@ -371,6 +380,7 @@ ScriptedReply AutoridadeFiscalFake::Atender(const RecordedRequest& http) {
     roteiro = fila.front();
     fila.pop_front();
   }
+  perder = roteiro.perderResposta;
 
   std::string raiz;
   try {

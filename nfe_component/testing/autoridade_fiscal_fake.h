@@ -70,6 +70,10 @@ struct Roteiro {
   std::string ultNSU = {};
   // Close the connection without answering.
   bool derrubarConexao = false;
+  // Handle the request as usual (the note authorised, the event registered),
+  // then close the connection without the answer: an answer lost on its way
+  // back, the authority holding what it answered.
+  bool perderResposta = false;
   // Situation query answers: further events, in this order after the recorded ones.
   std::vector<EventoRoteiro> eventos = {};
 };
@@ -139,6 +143,8 @@ class AutoridadeFiscalFake {
 
  private:
   platform::testing::ScriptedReply Atender(const platform::testing::RecordedRequest& pedido);
+  // The reply to `pedido`; `perder` tells that its script asks for it to be lost.
+  platform::testing::ScriptedReply Responder(const platform::testing::RecordedRequest& pedido, bool& perder);
   struct Estado;
   std::unique_ptr<Estado> estado_;
   std::unique_ptr<platform::testing::FakeServer> servidor_;

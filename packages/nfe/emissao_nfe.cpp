@@ -142,6 +142,12 @@ std::vector<int32_t> EmissaoNfe::EnviarSelecionadas(const std::vector<size_t>& m
         const std::string aguardeTexto = "Enviando Nota:" + std::to_string(Inteiro("NTFI_NUMERO_NOTA"));
         f.MSGAguarde(aguardeTexto, true, true);
         if (OnAguarde) OnAguarde(aguardeTexto);
+        const AntesDoReenvio antes = tipo == 0 || tipo == 1 ? ConsultaAntesDoReenvio(tipo) : AntesDoReenvio::kEnviar;
+        if (antes != AntesDoReenvio::kEnviar) {
+          ultimoEnvio_.back().autorizada = autorizadaAgora_;
+          dm_.GravarSeNaoFinalizada();
+          continue;
+        }
         if (tipo == 0) {
           EnviarNFe();
         } else if (tipo == 1) {
@@ -192,6 +198,48 @@ void EmissaoNfe::AjustaDatasSemEnvio() {
   const platform::TDateTime agora = TFuncoes::DataServidor(*dm_.Funcoes().Conexao(), true);
   dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_DTA_EMISSAO", platform::db::Timestamp{agora});
   dm_.cdsNotaFiscal.Set(dm_.NotaAtual(), "NTFI_DTA_HORA_NFE", platform::db::Timestamp{agora});
+}
+
+EmissaoNfe::AntesDoReenvio EmissaoNfe::ConsultaAntesDoReenvio(int tipo) {
+  // A note leaves for the authority validated (1) from this module, signed
+  // (2) from the transmitter's queue, as the till leaves an NFC-e; its
+  // signed XML and key were stored before it left.
+  const int antes = Inteiro("NTFI_SITUACAO_NFE", -1);
+  if ((antes != 1 && antes != 2) || Digitos(Texto("NTFI_CHAVE_ACESSO_NFE")).size() != 44 ||
+      dm_.cdsNotaFiscal.Get(dm_.NotaAtual(), "NTFI_XML").IsNull()) {
+    return AntesDoReenvio::kEnviar;
+  }
+  Configura(dm_.FiscalNFe(), tipo == 1);
+  // An answer of another note's query never stands for this one's.
+  dm_.FiscalNFe().WebServices().Consulta.cStat = 0;
+  const std::string texto = ConsultaNFe();
+  const int situacao = Inteiro("NTFI_SITUACAO_NFE", -1);
+  if (situacao == 3 || situacao == 4) {
+    // The authority holds this very note (its digest): stored from its answer,
+    // not sent again.
+    autorizadaAgora_ = situacao == 3;
+    if (autorizadaAgora_) {
+      dm_.AdicionaLog(std::string("NFe não enviada de novo") + kCrLf +
+                      "A SEFAZ já tem esta nota do envio anterior, cuja resposta não tinha voltado: vale a nota como "
+                      "foi enviada então. O que foi mudado nela depois não faz parte dela; corrija com uma carta de "
+                      "correção, ou cancele-a e emita outra.");
+      ultimoEnvio_.back().protocolo = platform::TrimSpaceCopy(Texto("NTFI_NUM_PROTOCOLO_NFE"));
+    } else {
+      ultimoEnvio_.back().motivo = texto;
+    }
+    return AntesDoReenvio::kResolvida;
+  }
+  // Only a key the authority does not know may be built and sent again: a new
+  // emission time makes another version, and storing it would lose the one the
+  // authority may hold.
+  constexpr int kNaoConsta = 217;
+  if (dm_.FiscalNFe().WebServices().Consulta.cStat == kNaoConsta) return AntesDoReenvio::kEnviar;
+  LogaFalha(std::string("NFe não Transmitida") + kCrLf +
+            "O envio anterior desta nota pode ter chegado à SEFAZ sem que a resposta voltasse. Ela só é montada e "
+            "enviada de novo quando a consulta da chave diz que a SEFAZ não a tem (montada de novo, seria outra "
+            "versão, e a que a SEFAZ tem se perderia). Resultado da consulta:" +
+            kCrLf + texto);
+  return AntesDoReenvio::kRetida;
 }
 
 void EmissaoNfe::EnviarNFe() {

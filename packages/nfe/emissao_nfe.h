@@ -113,6 +113,12 @@ class EmissaoNfe {
   // Sends note 0 as a batch of one and stores the reply.
   void EnviaEArmazena(::nfe::TFiscalNFe& componente, int modeloLote);
   void AjustaDatasSemEnvio();
+  // What the key query before a second send found.
+  enum class AntesDoReenvio { kEnviar, kResolvida, kRetida };
+  // A note validated here before may have reached the authority although
+  // its answer never came back; it is asked about by its key before it is
+  // built, signed and stored again.
+  AntesDoReenvio ConsultaAntesDoReenvio(int tipo);
   // Logs why the note in hand was not authorised, and keeps it for the
   // pass's account.
   void LogaFalha(const std::string& texto);

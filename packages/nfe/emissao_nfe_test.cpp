@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <regex>
 
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
@@ -553,6 +555,62 @@ std::string Campo(const std::string& xml, const std::string& tag) {
 // The newest entry of a note's log (entries are parted by a line of "_").
 std::string UltimaEntrada(const std::string& log) { return log.substr(0, log.find(std::string(108, '_'))); }
 
+// A note whose answer was lost on its way back (the authority authorised it)
+// is sent again: an NF-e or an NFC-e this module sent, and an NFC-e the
+// transmitter sent from the till's queue (signed, situation 2). Each is asked
+// about by its key first and stored as authorised from that answer with the
+// version the authority holds; none is built again, stored over, or sent a
+// second time.
+class RespostaPerdidaNfeTest : public EmissaoNfeTest {};
+
+TEST_F(RespostaPerdidaNfeTest, ANoteSentAgainAfterALostAnswerIsStoredFromTheKeyQuery) {
+  const struct Caso {
+    const char* nome;
+    bool nfce;
+    int situacaoAntes;  // the row as the lost send left it
+  } casos[] = {{"NF-e do módulo", false, 1}, {"NFC-e do módulo", true, 1}, {"NFC-e da fila do transmissor", true, 2}};
+  int id = 970;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    ++id;
+    exemplo_.Executa("DELETE FROM NOTAS_FISCAIS_ITENS WHERE NTIT_NTFI_ID >= 950");
+    exemplo_.Executa("DELETE FROM NOTAS_FISCAIS_ACERTOS WHERE NFAC_NTFI_ID >= 950");
+    exemplo_.Executa("DELETE FROM NOTAS_FISCAIS WHERE NTFI_ID >= 950");
+    if (caso.nfce) {
+      NotaNFCe(id);
+    } else {
+      NotaNFe(id);
+    }
+    Lista();
+    ::nfe::teste::Roteiro perdida;
+    perdida.perderResposta = true;
+    perdida.atraso = std::chrono::milliseconds(1500);
+    fake_.ProximaResposta("NFeAutorizacao4", perdida);
+    const size_t autorizacoes = Pedidos("NFeAutorizacao4");
+    emissao_->EnviarSelecionadas({0});
+    LinhaNota a = Le(id);
+    ASSERT_EQ(a.situacao, 1) << a.log;
+    const std::string protocolo = fake_.ProtocoloEmitido(a.chave);
+    ASSERT_FALSE(protocolo.empty()) << "the authority holds the note";
+    const std::string digest = Campo(Xml(a), "DigestValue");
+    ASSERT_FALSE(digest.empty());
+    exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = :SIT WHERE NTFI_ID = :ID",
+                     {{"SIT", caso.situacaoAntes}, {"ID", id}});
+
+    Lista();
+    emissao_->EnviarSelecionadas({0});
+    const LinhaNota l = Le(id);
+    EXPECT_EQ(l.situacao, 3) << l.log << Alertas();
+    EXPECT_EQ(l.protocolo, protocolo);
+    EXPECT_EQ(Pedidos("NFeAutorizacao4"), autorizacoes + 1) << "sent a second time";
+    const std::string xml = Xml(l);
+    EXPECT_EQ(Campo(xml, "DigestValue"), digest);
+    ConfereProcessado(xml);
+    EXPECT_NE(xml.find("<nProt>" + protocolo + "</nProt>"), std::string::npos);
+    EXPECT_NE(l.log.find("NFe não enviada de novo"), std::string::npos) << l.log;
+  }
+}
+
 constexpr char kOutraVersao[] = "A SEFAZ autorizou outra versão desta nota";
 
 // The road of a lost answer: version A of note 950 authorised, the answer
@@ -581,6 +639,15 @@ class OutraVersaoAutorizadaTest : public EmissaoNfeTest {
     exemplo_.Executa("UPDATE TESTE_RECUSA SET ATIVA = 0");
   }
 
+  // Before a validated note goes again its key is queried; here the
+  // authority's query does not show version A yet (its records lag behind its
+  // authorisations), so version B is built and goes on as the clerk asked.
+  void AindaNaoConstaNaConsulta() {
+    ::nfe::teste::Roteiro naoConsta;
+    naoConsta.cStat = 217;
+    fake_.ProximaResposta("NFeConsultaProtocolo4", naoConsta);
+  }
+
   // The note's newest log entry and the warnings say that the authority
   // authorised another version, with the key and the protocol.
   void ConfereAvisoOutraVersao(const LinhaNota& l, const std::string& chave, const std::string& protocolo) {
@@ -607,6 +674,7 @@ TEST_F(OutraVersaoAutorizadaTest, ACorrectedNoteSentAgainNeverEndsAuthorisedUnde
   exemplo_.Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_DESCRICAO = 'PRODUTO COM DESCRICAO CORRIGIDA' "
                    "WHERE NTIT_NTFI_ID = 950");
   Lista();
+  AindaNaoConstaNaConsulta();
   emissao_->EnviarSelecionadas({0});
   const LinhaNota b = Le(950);
   EXPECT_EQ(b.situacao, 1);
@@ -644,6 +712,7 @@ TEST_F(OutraVersaoAutorizadaTest, AnUnsignedStoredNoteIsNeverJoinedWithTheAuthor
   exemplo_.Executa("UPDATE NOTAS_FISCAIS_ITENS SET NTIT_PROD_DESCRICAO = 'PRODUTO COM DESCRICAO CORRIGIDA', "
                    "NTIT_PROD_NCM = '123' WHERE NTIT_NTFI_ID = 950");
   Lista();
+  AindaNaoConstaNaConsulta();
   emissao_->EnviarSelecionadas({0});
   const LinhaNota b = Le(950);
   EXPECT_EQ(b.situacao, 2);

@@ -303,12 +303,18 @@ TEST_F(ComandosNfeMailboxTest, ServiceOrderSenderRecoversADuplicateThroughOneQue
   duplicada.cStat = 204;
   duplicada.xMotivo = "Rejeição: Duplicidade de NF-e";
   fake_.ProximaResposta("NFeAutorizacao4", duplicada);
+  // The send queries the key of a validated note first; here the authority's
+  // query does not show it yet, so the note goes and meets the duplicate.
+  ::nfe::teste::Roteiro naoConsta;
+  naoConsta.cStat = 217;
+  fake_.ProximaResposta("NFeConsultaProtocolo4", naoConsta);
 
   RemetenteOrdemServico remetente{[this](const std::string& linha) { return Envia(linha); }};
   std::string erro;
   EXPECT_TRUE(remetente.Enviar(995, erro)) << erro << "\n" << Log(995);
   EXPECT_EQ(remetente.consultas, 1);
-  EXPECT_EQ(Pedidos("NFeConsultaProtocolo4"), 1u);
+  // The one before the send, and the sender's own.
+  EXPECT_EQ(Pedidos("NFeConsultaProtocolo4"), 2u);
   EXPECT_EQ(Situacao(995), 3);
   const auto xml = Campo(995, "NTFI_XML");
   ASSERT_FALSE(xml.IsNull());

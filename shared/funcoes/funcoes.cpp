@@ -73,7 +73,7 @@ void TFuncoes::Registra(std::string texto) {
 bool TFuncoes::StartCommit() {
   if (transact_ && transact_->IsActive()) return true;
   if (conexao_ == nullptr) platform::db::ThrowUsage("TFuncoes sem conexão com o banco de dados");
-  transact_ = std::make_unique<platform::db::Transaction>(*conexao_);
+  transact_ = std::make_unique<platform::db::Transaction>(*conexao_, opcoesTransacao_);
   return true;
 }
 
@@ -113,7 +113,7 @@ void TFuncoes::InTransaction(Fn&& fn) {
   }
   // Outside StartCommit every statement commits on its own, as the programs'
   // data-access layer did.
-  platform::db::Transaction own(*conexao_);
+  platform::db::Transaction own(*conexao_, opcoesTransacao_);
   fn(own);
   own.Commit();
 }

@@ -110,6 +110,10 @@ class TFuncoes {
   void SetTag(int value) { tag_ = value; }
 
   // ---- Transactions (on Conexao) -------------------------------------------
+  // How the helper's own transactions (StartCommit's and the short ones of its
+  // members) are begun; by default they wait for a locked row as long as it
+  // takes. A worker that must not stop behind another program's lock bounds it.
+  void SetOpcoesTransacao(platform::db::TransactionOptions opcoes) { opcoesTransacao_ = opcoes; }
   // Begins a transaction in Transact unless one is active there; true.
   // Throws DbError (kUsage) when there is no open Conexao.
   bool StartCommit();
@@ -258,6 +262,7 @@ class TFuncoes {
   std::string parametrosAbertura_;
   platform::db::Connection* conexao_ = nullptr;
   platform::db::Transaction* escopo_ = nullptr;
+  platform::db::TransactionOptions opcoesTransacao_{};
   std::string janelaAtiva_;
   std::string confSystem_;
   bool impressao_ = false;

@@ -107,6 +107,7 @@ void TOmieInterface::Inicializar(TFuncoes& funcoes, bool compartilhar, std::stri
   }
   banco_ = std::make_unique<TFuncoes>();
   banco_->SetConexao(conexao_);
+  banco_->SetOpcoesTransacao(opcoesTransacao_);
   banco_->SetEmp_ID(emprId_);
 
   GetAtivoOmie();
@@ -266,6 +267,11 @@ bool TOmieInterface::SelectSQL(std::string_view sql, const platform::db::Params&
     return false;
   }
   return banco_->SelectSQL(sql, params, lista, erro, ";");
+}
+
+void TOmieInterface::SetOpcoesTransacao(platform::db::TransactionOptions opcoes) {
+  opcoesTransacao_ = opcoes;
+  if (banco_) banco_->SetOpcoesTransacao(opcoes);
 }
 
 bool TOmieInterface::ExecuteSQL(std::string_view sql, std::string& erro) { return ExecuteSQL(sql, {}, erro); }

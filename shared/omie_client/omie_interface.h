@@ -144,6 +144,10 @@ class TOmieInterface {
   // its owner's to renew. Requires: no call running. Throws DbError when the
   // database cannot be reached.
   void RenovarConexaoPerdida();
+  // How the interface's own statements (ExecuteSQL) begin their
+  // transactions, kept across a new start; a background sender bounds its
+  // wait for a row another program holds locked.
+  void SetOpcoesTransacao(platform::db::TransactionOptions opcoes);
 
   // ---- Database helpers (on the component's connection, each statement
   // committed on its own) -----------------------------------------------------
@@ -343,6 +347,7 @@ class TOmieInterface {
   platform::db::Connection* conexao_ = nullptr;
   // The database helpers of TFuncoes, bound to this component's connection.
   std::unique_ptr<TFuncoes> banco_;
+  platform::db::TransactionOptions opcoesTransacao_{};
   std::unique_ptr<Consultas> consultas_;
   int sessoes_ = 0;
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -26,6 +28,7 @@
 #include "nfe_component/testing/conferencia_xml.h"
 #include "packages/common/testing/test_host.h"
 #include "packages/nfe/testing/notas_exemplo.h"
+#include "platform/core/ascii_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shared/xmlzip/xml_zip.h"
@@ -377,6 +380,92 @@ TEST_F(TfNfeListaSobDemandaTest, SendFromTheWholeListBuildsTheNoteFromEveryColum
   EXPECT_NE(entradas[0].data.find("Entrega pela doca 3"), std::string::npos);
   EXPECT_NE(entradas[0].data.find("<dest>"), std::string::npos);
   t.Commit();
+}
+
+
+// The answer to a send is lost on its way back, the authority having
+// authorised the note, and the clerk sends it again (what the note's log
+// invites) once the failed attempt has moved the note's emission time on.
+// The note is asked about by its key first and stored as authorised from
+// that answer, with the very version the authority holds: it is neither
+// built nor stored over nor sent a second time.
+class RespostaPerdidaPelaJanelaTest : public TfNfeTest {
+ protected:
+  // The stored container's note and the digest it was signed with.
+  std::pair<std::string, std::string> NotaGuardada() {
+    platform::db::Transaction t(host_.Conexao());
+    platform::db::Statement s(t, "SELECT NTFI_XML FROM NOTAS_FISCAIS WHERE NTFI_ID = 950");
+    s.Execute();
+    EXPECT_TRUE(s.Fetch());
+    const auto entradas = shared::DescomprimirBytes(s.Get(0).AsBinary().bytes);
+    t.Commit();
+    if (entradas.size() != 1) return {};
+    const std::string& xml = entradas[0].data;
+    const size_t abre = xml.find("<DigestValue>");
+    const size_t fecha = xml.find("</DigestValue>");
+    if (abre == std::string::npos || fecha == std::string::npos) return {xml, {}};
+    return {xml, xml.substr(abre + 13, fecha - abre - 13)};
+  }
+  size_t Autorizacoes(const ::nfe::teste::AutoridadeFiscalFake& fake) {
+    size_t n = 0;
+    for (const auto& p : fake.Pedidos()) n += p.servico == "NFeAutorizacao4";
+    return n;
+  }
+};
+
+TEST_F(RespostaPerdidaPelaJanelaTest, SendingAgainStoresTheAuthorisationTheAuthorityHoldsWithoutResending) {
+  ::nfe::teste::AutoridadeFiscalFake fake;
+  ::nfe::testes::PastaTemporaria pasta;
+  DestinoDanfePdf pdf(pasta.Caminho().string());
+  EmiteContra(fake, pdf);
+  exemplo_.NotaRegimeNormal(950);
+  exemplo_.Executa("UPDATE NOTAS_FISCAIS SET NTFI_SERIE_NOTA = 1 WHERE NTFI_ID = 950");
+  form_->show();
+  for (QDateEdit* data : form_->findChildren<QDateEdit*>()) data->setDate(data->minimumDate());
+  form_->findChild<QButtonGroup*>()->button(7)->setChecked(true);
+  form_->AddListaNota("1234", "Cliente Exportador Ltda");
+  Botao("btnFiltrar")->click();
+  QApplication::processEvents();
+  const auto& cds = form_->Dm().cdsNotaFiscal;
+  ASSERT_EQ(cds.RowCount(), 1u);
+  // Authorised, its answer lost after a while (a slow network that gives up):
+  // the attempt ends in a later second than the note's emission time.
+  ::nfe::teste::Roteiro perdida;
+  perdida.perderResposta = true;
+  perdida.atraso = std::chrono::milliseconds(1500);
+  fake.ProximaResposta("NFeAutorizacao4", perdida);
+  Botao("btnEnviarNfe")->click();
+  QApplication::processEvents();
+  ASSERT_EQ(cds.RowCount(), 1u);
+  EXPECT_EQ(cds.Get(0, "NTFI_SITUACAO_NFE").AsInteger(), 1);
+  const std::string chave = cds.Get(0, "NTFI_CHAVE_ACESSO_NFE").AsText();
+  const std::string protocolo = fake.ProtocoloEmitido(chave);
+  ASSERT_FALSE(protocolo.empty()) << "the authority holds the note";
+  const std::string enviada = NotaGuardada().second;
+  ASSERT_FALSE(enviada.empty());
+  ASSERT_EQ(Autorizacoes(fake), 1u);
+  EXPECT_TRUE(pdf.Impressos().empty());
+
+  ASSERT_EQ(form_->findChild<QLineEdit*>("edtSelecionadas")->text(), "1");
+  Botao("btnEnviarNfe")->click();
+  QApplication::processEvents();
+  ASSERT_EQ(cds.RowCount(), 1u);
+  EXPECT_EQ(cds.Get(0, "NTFI_SITUACAO_NFE").AsInteger(), 3);
+  EXPECT_EQ(Autorizacoes(fake), 1u) << "the note was sent a second time";
+  platform::db::Transaction t(host_.Conexao());
+  platform::db::Statement s(t, "SELECT NTFI_SITUACAO_NFE, NTFI_NUM_PROTOCOLO_NFE FROM NOTAS_FISCAIS WHERE NTFI_ID = 950");
+  s.Execute();
+  ASSERT_TRUE(s.Fetch());
+  EXPECT_EQ(s.Get(0).AsInteger(), 3);
+  EXPECT_EQ(platform::TrimSpaceCopy(s.Get(1).IsNull() ? std::string() : s.Get(1).AsText()), protocolo);
+  t.Commit();
+  // The stored note is the version the authority authorised, with its protocol.
+  const auto [xml, digest] = NotaGuardada();
+  EXPECT_EQ(digest, enviada);
+  EXPECT_NE(xml.find("<nfeProc"), std::string::npos);
+  EXPECT_NE(xml.find("<nProt>" + protocolo + "</nProt>"), std::string::npos);
+  EXPECT_EQ(pdf.Impressos().size(), 1u);
+  form_->close();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/core/counters_file.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "transmitter/workers/espera_trava_linha.h"
 
 namespace transmitter {
 namespace {
@@ -409,7 +410,7 @@ bool TEnviaAPP::MarcarPedido(const Pedido& pedido, const std::set<int32_t>& prod
     if (!gradesEnviadas_.count(g)) novasGrades.insert(g);
   }
   try {
-    platform::db::Transaction transacao(Conexao());
+    platform::db::Transaction transacao(Conexao(), EscritaDeLinha());
     // Up to date only as it was sent: an order the till cancelled (or set to
     // go again) meanwhile goes again as a change of a sale the service has.
     transacao.Execute(

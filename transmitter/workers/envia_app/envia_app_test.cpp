@@ -287,6 +287,30 @@ TEST_F(EnviaAppTest, AnOrderWhoseMarksAreRefusedGoesAgainAndCountsOnce) {
   EXPECT_EQ(contadores.LerContador(worker->DataReferencia(), platform::kDashboardAguardando), 0);
 }
 
+// Another program holds an order's row locked (the till's edit not yet
+// committed) when the service has taken the sale: its marks give up after a
+// short wait instead of holding the worker, the next order is marked in the
+// same round, and the locked one goes again once the lock is let go.
+class TravaDeOutroProgramaAppTest : public EnviaAppTest {};
+
+TEST_F(TravaDeOutroProgramaAppTest, AnOrderLockedByAnotherProgramGoesAgainAndTheOthersAreMarked) {
+  Pedido(1, 3, 0, 3);
+  Pedido(2, 3, 0, 3);
+  auto worker = Worker();
+  platform::db::Connection outroPrograma = db_->Connect();
+  auto trava = std::make_unique<platform::db::Transaction>(outroPrograma);
+  trava->Execute("UPDATE PEDIDO_FAT SET PDFT_ID = PDFT_ID WHERE PDFT_ID = 1");
+  worker->RunOnePass();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 2 AND PDFT_DASH_STATUS_ID = 2"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND COALESCE(PDFT_DASH_STATUS_ID, 0) = 0"), 1);
+  trava->Rollback();
+  trava.reset();
+
+  respostasVendas_ = {R"({"sucesso":false,"mensagem":"duplicada","erro":{"code":"23505"}})"};
+  worker->RunOnePass();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO_FAT WHERE PDFT_ID = 1 AND PDFT_DASH_STATUS_ID = 2"), 1) << Log();
+}
+
 // An order cancelled at the till while its sale was on the way is not marked
 // up to date: it goes again as a cancellation in the next round.
 TEST_F(EnviaAppTest, AnOrderCancelledWhileItWasSentGoesAgainAsACancellation) {

@@ -24,6 +24,7 @@
 #include "shared/omie_client/omie_texto.h"
 #include "shared/xmlzip/xml_zip.h"
 #include "transmitter/workers/envia_saib/nota_armazenada.h"
+#include "transmitter/workers/espera_trava_linha.h"
 
 namespace transmitter {
 
@@ -204,6 +205,9 @@ struct TEnviaOMIE::Venda {
 
 TEnviaOMIE::TEnviaOMIE(shared::TFuncoes& funcoes, shared::omie::TOmieInterface& omie, platform::UiPoster postToUi)
     : ServiceWorker("TEnviaOMIE", std::move(postToUi)), omie_(omie) {
+  // The sale's marks (coupon, state) go through the interface's statements:
+  // another program's lock on that sale delays them briefly, never the sender.
+  omie_.SetOpcoesTransacao(EscritaDeLinha());
   funcoes_.SetEmp_ID(funcoes.Emp_ID());
   funcoes_.SetUsr_ID(funcoes.Usr_ID());
   funcoes_.SetBplAtiva(funcoes.BplAtiva());

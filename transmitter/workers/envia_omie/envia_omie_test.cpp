@@ -745,6 +745,35 @@ TEST_F(EnviaOmieTest, SaleOmieAlreadyHoldsIsMarkedWithTheOrderId) {
   }
 }
 
+// Another program holds the sale's note row locked (its edit not yet
+// committed) when Omie has taken the coupon: the mark gives up after a short
+// wait instead of holding the sender, and once the lock is let go the next
+// pass, Omie holding the sale already, marks it; one coupon in all.
+class TravaDeOutroProgramaOmieTest : public EnviaOmieTest {};
+
+TEST_F(TravaDeOutroProgramaOmieTest, ASaleWhoseNoteIsLockedIsMarkedInTheNextPass) {
+  fake_.respostas["IncluirNfce"] =
+      "<cfIncluirNfceResponse><idCupom>9001</idCupom><idLote>77</idLote><cCodStatus>0</cCodStatus>"
+      "<cDesStatus>ok</cDesStatus></cfIncluirNfceResponse>";
+  auto worker = NovoWorker();
+  platform::db::Connection outroPrograma = db_->Connect();
+  auto trava = std::make_unique<platform::db::Transaction>(outroPrograma);
+  trava->Execute("UPDATE NOTAS_FISCAIS SET NTFI_ID = NTFI_ID WHERE NTFI_ID = 2 AND NTFI_EMPR_ID = 1");
+  worker->IncluirNFCE();
+  EXPECT_EQ(Valor("SELECT COALESCE(NTFI_OMIE_CUPOM_ID, 'nulo') FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "nulo");
+  EXPECT_NE(Log().find("O Omie recebeu a venda, mas o banco de dados não registrou o cupom 9001"), std::string::npos)
+      << Log();
+  trava->Rollback();
+  trava.reset();
+
+  fake_.respostas.clear();
+  fake_.faltas["IncluirNfce"] = "ERROR: NFC-e já cadastrada para a chave " + std::string(kChave);
+  worker->IncluirNFCE();
+  EXPECT_EQ(Valor("SELECT NTFI_OMIE_CUPOM_ID FROM NOTAS_FISCAIS WHERE NTFI_ID = 2"), "2");
+  EXPECT_EQ(Valor("SELECT PEFI_STATUS_ID FROM PEDIDO_FAT_INTEGRACAO WHERE PEFI_ID = 1 AND PEFI_EMPR_ID = 1"), "1");
+  EXPECT_EQ(fake_.Chamadas("IncluirNfce"), 2u);
+}
+
 TEST_F(EnviaOmieTest, RefusedOrFailedSaleStaysPending) {
   struct Caso {
     const char* nome;

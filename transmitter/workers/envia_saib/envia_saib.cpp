@@ -15,6 +15,7 @@
 #include "shared/xmlzip/nota_xml_store.h"
 #include "transmitter/workers/arquivo_execucao.h"
 #include "transmitter/workers/envia_saib/nota_armazenada.h"
+#include "transmitter/workers/espera_trava_linha.h"
 
 namespace transmitter {
 namespace {
@@ -357,7 +358,7 @@ void TEnviaSAIB::RepararChave(const Pedido& pedido) {
   }
   // The file name, the key and the container holding the file under that
   // name change together, so the row always names what its container holds.
-  platform::db::Transaction transacao(Conexao());
+  platform::db::Transaction transacao(Conexao(), EscritaDeLinha());
   transacao.Execute(
       "UPDATE NOTAS_FISCAIS SET NTFI_ARQUIVO_XML = :ARQUIVO, NTFI_CHAVE_ACESSO_NFE = :CHAVE, NTFI_XML = :XML "
       "WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
@@ -373,7 +374,7 @@ bool TEnviaSAIB::MarcarRecebido(const Pedido& pedido) {
   try {
     // Received as it was sent: a sale cancelled (or a note changed) since
     // the pass read it still owes SaibWeb that change, and stays unmarked.
-    platform::db::Transaction transacao(Conexao());
+    platform::db::Transaction transacao(Conexao(), EscritaDeLinha());
     const int64_t linhas = transacao.Execute(
         "UPDATE PEDIDO_FAT SET PDFT_SAIB_STATUS_ID = 2 WHERE PDFT_ID = :ID AND PDFT_EMPR_ID = :EMPR\n"
         "AND PDFT_STATUS_ID = :STATUS AND EXISTS (SELECT 1 FROM NOTAS_FISCAIS WHERE NTFI_ID = :NOTA\n"

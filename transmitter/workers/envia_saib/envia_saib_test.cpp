@@ -407,6 +407,33 @@ TEST_F(EnviaSaibTest, WhatSaibWebAcceptedIsNotSentAgainAndOnlyItsOwnNoteCounts) 
   EXPECT_NE(Log().find("E_MARCA_BLOQUEADA"), std::string::npos);
 }
 
+// Another program holds a sale's row locked (its edit not yet committed)
+// when SaibWeb has taken the coupon: the mark gives up after a short wait
+// instead of holding the worker, the next sale is marked in the same pass,
+// and once the lock is let go the sale is marked without its coupon going
+// a second time.
+class TravaDeOutroProgramaSaibTest : public EnviaSaibTest {};
+
+TEST_F(TravaDeOutroProgramaSaibTest, ASaleLockedByAnotherProgramIsMarkedLaterAndTheOthersGoOn) {
+  Pedido(84, 1, 3, 0, 3, Chave(84), Chave(84) + "-nfe.xml", NotaXml(Chave(84)));
+  Pedido(85, 1, 3, 0, 3, Chave(85), Chave(85) + "-nfe.xml", NotaXml(Chave(85)));
+  auto worker = Worker();
+  platform::db::Connection outroPrograma = db_->Connect();
+  auto trava = std::make_unique<platform::db::Transaction>(outroPrograma);
+  trava->Execute("UPDATE PEDIDO_FAT SET PDFT_ID = PDFT_ID WHERE PDFT_ID = 84 AND PDFT_EMPR_ID = 1");
+  worker->RunOnePass();
+  EXPECT_EQ(Status(84), 0);
+  EXPECT_EQ(Status(85), 2);
+  trava->Rollback();
+  trava.reset();
+  worker->RunOnePass();
+  EXPECT_EQ(Status(84), 2);
+  std::map<std::string, int> cupons;
+  for (const Envio& e : Envios()) ++cupons[e.corpo["numeroChaveNf"].get<std::string>()];
+  EXPECT_EQ(cupons[Chave(84)], 1);
+  EXPECT_EQ(cupons[Chave(85)], 1);
+}
+
 // Only the companies whose active SaibWeb settings name the chosen company's
 // account have their sales sent there: the account as the client calls it,
 // so a final "/" on the address or a pasted line break or tab around the

@@ -15,6 +15,7 @@
 #include "platform/core/paths.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "transmitter/workers/espera_trava_linha.h"
 #include "transmitter/workers/nfce/filas_nfce.h"
 #include "transmitter/workers/regras_fila_banco.h"
 
@@ -43,6 +44,8 @@ TEnviaNFCE::TEnviaNFCE(const platform::db::ConnectionParams& conexao, platform::
     erroConexao_ = e.what();
   }
   funcoes_.SetConexao(&conexao_);
+  // The cancellation and voiding stores run in the helper's transactions.
+  funcoes_.SetOpcoesTransacao(EscritaDeLinha());
   // A folder of this worker's own inside the process's private temporary
   // folder: note files, the web services' saved requests and replies.
   pastaTemp_ = std::filesystem::path(platform::GetTempDirectory()) /
@@ -381,7 +384,7 @@ std::string TEnviaNFCE::EntradaLog(std::string_view mensagem) const {
 void TEnviaNFCE::AdicionaLog(int32_t id, int32_t empresa, std::string_view mensagem) {
   // The server puts the entry before what the column holds: one statement, so
   // an entry written meanwhile by another program is kept too.
-  platform::db::Transaction t(conexao_);
+  platform::db::Transaction t(conexao_, EscritaDeLinha());
   t.Execute(std::string("UPDATE NOTAS_FISCAIS SET ") + kNovaEntradaLog + " WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR",
             {{"ENTRADA", EntradaLog(mensagem)}, {"ID", id}, {"EMPR", empresa}});
   t.Commit();

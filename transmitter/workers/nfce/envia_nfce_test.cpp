@@ -1685,6 +1685,40 @@ TEST_F(AutorizacaoRetidaNfceTest, AnAuthorisedNoteWhoseStoreFailsIsNeverSentAgai
   EXPECT_EQ(worker_->Aviso(), "");
 }
 
+// Another program holds the note's row locked (its edit of the row not yet
+// committed) when the authorisation comes back: the store gives up after a
+// short wait instead of holding the whole queue, the authorisation is kept
+// and the next note goes on; once the lock is let go the note is stored,
+// sent once.
+class TravaDeOutroProgramaNfceTest : public AutorizacaoRetidaNfceTest {};
+
+TEST_F(TravaDeOutroProgramaNfceTest, ARowLockedByAnotherProgramKeepsTheAuthorisationAndTheQueueGoesOn) {
+  InserirNota({.id = 190, .numero = 190});
+  InserirNota({.id = 191, .numero = 191});
+  platform::db::Connection outroPrograma = db_.Connect();
+  auto trava = std::make_unique<platform::db::Transaction>(outroPrograma);
+  trava->Execute("UPDATE NOTAS_FISCAIS SET NTFI_ID = NTFI_ID WHERE NTFI_ID = 190 AND NTFI_EMPR_ID = :EMPR",
+                 {{"EMPR", kEmpresa}});
+  Ciclo();
+  const std::string protocolo = fake_.ProtocoloEmitido(chaves_[190]);
+  ASSERT_FALSE(protocolo.empty());
+  EXPECT_EQ(Ler(190).situacao, kSituacaoAssinada);
+  EXPECT_EQ(Ler(191).situacao, kSituacaoAutorizada) << LerLog();
+  const std::string aviso = worker_->Aviso();
+  EXPECT_NE(aviso.find("NFC-e 190 autorizada pela SEFAZ (protocolo " + protocolo + ") mas não gravada"),
+            std::string::npos)
+      << aviso;
+
+  trava->Rollback();
+  trava.reset();
+  Ciclo(std::chrono::minutes(15));
+  const Linha l = Ler(190);
+  EXPECT_EQ(l.situacao, kSituacaoAutorizada) << l.validacao << LerLog();
+  EXPECT_EQ(l.protocolo, protocolo);
+  EXPECT_EQ(Envios(190), 1);
+  EXPECT_EQ(worker_->Aviso(), "");
+}
+
 // The worker's log warns from the 11th unexpected error of its life on, at
 // each one: here twelve authorised notes whose stores all fail in one pass.
 TEST_F(AutorizacaoRetidaNfceTest, FromTheEleventhUnexpectedErrorOnTheLogWarnsOfARestart) {

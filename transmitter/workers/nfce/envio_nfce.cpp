@@ -16,6 +16,7 @@
 #include "platform/db/transaction.h"
 #include "shared/xmlzip/xml_zip.h"
 #include "nfe_component/component/fiscal_nfe.h"
+#include "transmitter/workers/espera_trava_linha.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
 #include "transmitter/workers/nfce/filas_nfce.h"
 #include "transmitter/workers/nfce/marca_envio_nfce.h"
@@ -469,7 +470,7 @@ void TEnviaNFCE::AlterarSituacao(const NotaFila& nota, int situacao) {
   // Only a note still waiting to be sent leaves the queue: a situation
   // another program wrote since the queue was read (an authorisation, a
   // cancellation) is newer than this rejection and stays.
-  platform::db::Transaction t(conexao_);
+  platform::db::Transaction t(conexao_, EscritaDeLinha());
   const int64_t linhas = t.Execute(
       "UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = :SITUACAO\n"
       "WHERE NTFI_ID = :ID AND NTFI_EMPR_ID = :EMPR AND NTFI_SITUACAO_NFE = :ESPERADA",

@@ -6,6 +6,7 @@
 
 #include "platform/db/transaction.h"
 #include "shared/xmlzip/xml_zip.h"
+#include "transmitter/workers/espera_trava_linha.h"
 
 namespace transmitter {
 
@@ -100,7 +101,7 @@ void GravadorAutorizacao::Gravar(const Pedido& p) {
   const std::string container = shared::ComprimirBytes({{p.arquivo, p.aut.nfeProc}});
   // The note log's success entry is part of the same statement: a note is
   // never authorised without it, nor logged as sent when the store failed.
-  platform::db::Transaction t(conexao_);
+  platform::db::Transaction t(conexao_, EscritaDeLinha());
   if (!update_ || !update_->Rebind(t)) {
     update_.reset();
     update_.emplace(
