@@ -5,10 +5,10 @@
 # folders reuses one of a few shared precompiled headers instead of a copy of
 # its own: one per kind of target, as GCC accepts a precompiled header only in
 # a compilation with the same -fPIC/-fPIE setting and the same definitions of
-# the macros the header reads (GTEST_HAS_PTHREAD, Qt's). A target
-# gets only the headers of what it links, so a file that forgets an #include
-# of Qt or GoogleTest still fails to compile. GCC only: clang's precompiled
-# headers refuse any difference in the command line's macros.
+# the macros the header reads (GTEST_HAS_PTHREAD, Qt's). A target gets only the
+# headers of what it links, so a library that does not link Qt's widgets or
+# GoogleTest cannot come to use them unawares. GCC only: the clang tree (the
+# fuzz targets) compiles without them.
 option(VAREJON_PCH "Compile the common headers once into a few shared precompiled headers (GCC; faster cold builds)" ON)
 
 set(VAREJON_PCH_STD
