@@ -5,7 +5,7 @@ set -euo pipefail
 case "${1:-}" in -h | --help) sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; exit 0 ;; esac
 
 packages=(
-  cmake ninja-build ccache g++ pkg-config git python3
+  cmake ninja-build ccache g++ lld pkg-config git python3
   libgtest-dev libgmock-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libxml2-dev libxml2-utils libxmlsec1-dev xmlsec1

@@ -64,7 +64,7 @@ bool PreencheNovoUsuario(QWidget* cadastro, std::vector<std::string>& achados) {
   senha->setText("Caixa1");
   grupo->setText("1");
   grupo->setModified(true);
-  emit grupo->editingFinished();
+  Q_EMIT grupo->editingFinished();
   if (disponiveis->topLevelItemCount() == 0) {
     achados.push_back("nenhuma empresa disponível");
     return false;

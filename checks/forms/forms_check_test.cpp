@@ -292,7 +292,7 @@ void ExaminaBusca(packages::ui::TfBasico& form, const std::string& classe, std::
     if (procurado.empty()) return;
     auto* busca = d.findChild<QLineEdit*>("edtLocalizar");
     busca->setText(QString::fromStdString(procurado));
-    emit busca->returnPressed();
+    Q_EMIT busca->returnPressed();
   }, classe, achados);
   if (!procurado.empty()) {
     bool mostra = false;

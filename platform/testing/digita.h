@@ -39,7 +39,7 @@ inline void Preenche(QLineEdit* edit, const QString& texto) {
   ASSERT_NE(edit, nullptr);
   edit->setText(texto);
   edit->setModified(true);
-  emit edit->editingFinished();
+  Q_EMIT edit->editingFinished();
 }
 
 }  // namespace platform::testing

@@ -183,7 +183,7 @@ bool DataSetModel::PostRow(int row, std::string& erro) {
     return false;
   }
   // BeforePost may have filled fields (the key, the registration date).
-  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+  Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
   return true;
 }
 
@@ -239,7 +239,7 @@ void DataSetModel::SetTitulo(std::string_view field, QString titulo) {
   std::string nome(field);
   for (char& c : nome) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   titulos_[nome] = std::move(titulo);
-  emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
+  Q_EMIT headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
 }
 
 bool DataSetModel::TemTitulo(std::string_view field) const {
@@ -248,7 +248,7 @@ bool DataSetModel::TemTitulo(std::string_view field) const {
 
 void DataSetModel::SetFormato(std::string_view field, Formatador formato) {
   formatos_[Maiusculas(std::string(field))] = std::move(formato);
-  if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+  if (rowCount() > 0 && columnCount() > 0) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
@@ -264,7 +264,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
   const std::optional<Value> novo = ReadAs(dataSet_.FieldType(column), value.toString().toStdString());
   if (!novo) return false;
   dataSet_.SetAt(row, column, *novo);
-  emit dataChanged(index, index);
+  Q_EMIT dataChanged(index, index);
   return true;
 }
 

@@ -525,8 +525,8 @@ ExecutorRoteiro::Resultado ExecutorRoteiro::Executa(const PassoRoteiro& passo, s
         auto* c = static_cast<QComboBox*>(w);
         c->setFocus(Qt::TabFocusReason);
         c->setCurrentIndex(indice);
-        emit c->activated(indice);
-        emit c->textActivated(c->itemText(indice));
+        Q_EMIT c->activated(indice);
+        Q_EMIT c->textActivated(c->itemText(indice));
       });
       return Resultado::Feito;
     }

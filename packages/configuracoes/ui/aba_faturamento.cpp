@@ -122,7 +122,7 @@ AbaFaturamento::AbaFaturamento(EditorConfSistema& editor, TelaConf& tela, QWidge
     fb->addRow(Q(rotulo), edit);
     if (std::string(nome) != "edtDecimais") {
       connect(edit, &QLineEdit::editingFinished, this, [this] {
-        if (edtCodigoBarras_ != nullptr) emit edtCodigoBarras_->textChanged(edtCodigoBarras_->text());
+        if (edtCodigoBarras_ != nullptr) Q_EMIT edtCodigoBarras_->textChanged(edtCodigoBarras_->text());
       });
     }
   }
@@ -164,7 +164,7 @@ AbaFaturamento::AbaFaturamento(EditorConfSistema& editor, TelaConf& tela, QWidge
   });
   // Leaving the sample code shows it again with the layout as it is now.
   connect(edtCodigoBarras_, &QLineEdit::editingFinished, this,
-          [this] { emit edtCodigoBarras_->textChanged(edtCodigoBarras_->text()); });
+          [this] { Q_EMIT edtCodigoBarras_->textChanged(edtCodigoBarras_->text()); });
   btnMsgDaruma_ = Nomeado(new QPushButton(Q("Mensagem Daruma"), pdv), "btnMsgDaruma");
   lv->addWidget(btnMsgDaruma_);
   connect(btnMsgDaruma_, &QPushButton::clicked, this, [this] { Protegido(editor_, [&] { editor_.MensagemDaruma(); }); });

@@ -317,11 +317,11 @@ TEST_F(AbasTest, WithoutPrintersTheGroupListStaysAndDeleteKeepsTheDays) {
   auto* codigo = editor->Controle<QLineEdit>("edtCodGrupo");
   codigo->setText("1");
   codigo->setModified(true);
-  emit codigo->editingFinished();
+  Q_EMIT codigo->editingFinished();
   auto* grade = editor->Controle<QTableView>("GridImpressao");
   ASSERT_EQ(grade->model()->rowCount(), 1);
   const int coluna = static_cast<int>(form->dmFast_Food().cdsGruposImpressao.FieldIndex("CTFF_CFIM_ID"));
-  emit grade->clicked(grade->model()->index(0, coluna));
+  Q_EMIT grade->clicked(grade->model()->index(0, coluna));
   EXPECT_EQ(UltimaMensagem(), "Não há impressoras instaladas nesta estação!");
   EXPECT_EQ(grade->model()->rowCount(), 1);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FAST_FOOD_CATEG_IMPR"), "0");
@@ -535,7 +535,7 @@ TEST_F(AbasTest, CalculatorEditsShowTheirFormatsAndStoreOnlyWhatIsTyped) {
   auto* bairro = editor->Controle<QLineEdit>("edtCodBairro");
   bairro->setText("20");
   bairro->setModified(true);
-  emit bairro->editingFinished();
+  Q_EMIT bairro->editingFinished();
   EXPECT_EQ(texto("edtVlrFrete"), "1.234,5000");
 
   auto* maximo = editor->Controle<QLineEdit>("edtNfceValorMaxSemCpf");
@@ -715,7 +715,7 @@ TEST_F(EmitenteJanelaTest, NumbersShowMaskedAndWrongOnesAreRefusedBeforeTheSave)
   refusa("CEP do emitente inválido: 00000-012");
   // A CNPJ typed bare takes its mask once left; a valid emitter is stored as digits.
   cnpj->setText("44555666000181");
-  emit cnpj->editingFinished();
+  Q_EMIT cnpj->editingFinished();
   EXPECT_EQ(cnpj->text().toStdString(), "44.555.666/0001-81");
   cep->setText("01310100");
   editor->btnOK()->click();
@@ -870,7 +870,7 @@ TEST_F(AbasTest, TheOperationLinksOpenItsRegisterAndReadTheListAgain) {
     EXPECT_TRUE(pedido.modal);
     codigo->setText(QString::number(novo));
     codigo->setModified(true);
-    emit codigo->editingFinished();
+    Q_EMIT codigo->editingFinished();
     EXPECT_EQ(db::FormatValue(editor->Editor().CampoOS("OPFT_DESCRICAO")), "NOVA " + std::to_string(novo));
   }
   editor->btnOK()->click();
@@ -918,7 +918,7 @@ TEST_F(AbasTest, TableServicePageStoresTheTicketAndTheWaitersService) {
   auto* servico = editor->Controle<QLineEdit>("edtCodServGarc");
   servico->setText("950");
   servico->setModified(true);
-  emit servico->editingFinished();
+  Q_EMIT servico->editingFinished();
   editor->Controle<QLineEdit>("edtPorcServGarc")->setText("10,5");
   editor->btnOK()->click();
   ASSERT_FALSE(editor->isVisible()) << UltimaMensagem();
@@ -950,7 +950,7 @@ TEST_F(AbasTest, APrintGroupsPrinterIsPickedInItsDialogAndStoredByTheEditorsOk) 
     auto* codigo = editor->Controle<QLineEdit>("edtCodGrupoMesa");
     codigo->setText("1");
     codigo->setModified(true);
-    emit codigo->editingFinished();
+    Q_EMIT codigo->editingFinished();
     auto* grade = editor->Controle<QTableView>("GridImpressaoMesa");
     ASSERT_EQ(grade->model()->rowCount(), 1);
     db::DataSet& grupos = form->dmFast_Food().cdsGruposImpressaoMesa;
@@ -965,10 +965,10 @@ TEST_F(AbasTest, APrintGroupsPrinterIsPickedInItsDialogAndStoredByTheEditorsOk) 
         mostrado = cod->text().toStdString();
         cod->setText(std::string(botao) == "btnOK" ? "7" : "");
         cod->setModified(true);
-        emit cod->editingFinished();
+        Q_EMIT cod->editingFinished();
         dialogo->findChild<QPushButton*>(botao)->click();
       });
-      emit grade->clicked(grade->model()->index(0, coluna));
+      Q_EMIT grade->clicked(grade->model()->index(0, coluna));
       EXPECT_EQ(mostrado, std::string(botao) == "btnOK" ? "" : "7");
       EXPECT_EQ(db::FormatValue(grupos.Get(0, "CTFF_CFIM_ID")) + "/" + db::FormatValue(grupos.Get(0, "CTFF_CFIM_EMPR_ID")),
                 "7/1");
@@ -978,7 +978,7 @@ TEST_F(AbasTest, APrintGroupsPrinterIsPickedInItsDialogAndStoredByTheEditorsOk) 
     auto* bairro = editor->Controle<QLineEdit>("edtCodBairro");
     bairro->setText("20");
     bairro->setModified(true);
-    emit bairro->editingFinished();
+    Q_EMIT bairro->editingFinished();
     editor->Controle<QPushButton>(fim)->click();
     EXPECT_FALSE(editor->isVisible()) << UltimaMensagem();
     EXPECT_EQ(Valor(sql), std::string(fim) == "btnOK" ? "7/1/2" : "<nenhum>");

@@ -461,7 +461,7 @@ TEST_F(TFConfiguracoesTest, ScalePreviewFollowsTheSampleCode) {
   EXPECT_EQ(editor->Controle<QLineEdit>("edtValorLido")->text().toStdString(), "01,234");
   // Leaving the sample code shows it again with the layout as it is now.
   editor->Controle<QLineEdit>("edtDecimais")->setText("2");
-  emit editor->Controle<QLineEdit>("edtCodigoBarras")->editingFinished();
+  Q_EMIT editor->Controle<QLineEdit>("edtCodigoBarras")->editingFinished();
   EXPECT_EQ(editor->Controle<QLineEdit>("edtValorLido")->text().toStdString(), "012,34");
   editor->Controle<QLineEdit>("edtDecimais")->setText("3");
   // Positions count characters: an accented one takes one place.

@@ -93,7 +93,7 @@ class TfCustomerslipsTest : public ::testing::Test {
   }
   void Clica(const QModelIndex& celula) {
     form_->grdBasico()->setCurrentIndex(celula);
-    emit form_->grdBasico()->clicked(celula);
+    Q_EMIT form_->grdBasico()->clicked(celula);
   }
   int Linha(int id) { return static_cast<int>(*form_->dmCustomerslips().LinhaDaConta(id)); }
 
@@ -401,7 +401,7 @@ TEST_F(TfCustomerslipsTest, TheBaseFilterKeepsTheSlipStatesAndADoubleClickRunsNo
   const auto& dm = form_->dmCustomerslips();
   const size_t antes = host_->Dialogs().Alertas().size();
   // Unanswered, a question would read Yes.
-  emit form_->grdBasico()->doubleClicked(Celula(Linha(802), "CREC_ID"));
+  Q_EMIT form_->grdBasico()->doubleClicked(Celula(Linha(802), "CREC_ID"));
   EXPECT_EQ(host_->Dialogs().Alertas().size(), antes);
   EXPECT_TRUE(fake_.Corpos("apagar").empty());
   EXPECT_TRUE(fake_.Corpos("adicionar").empty());
@@ -803,7 +803,7 @@ TEST_F(TfCustomerslipsTest, AnUnknownCostCentreClearsBothEditsAndTheLookupsNarro
     nome->setText("ANTIGO");
     cliente->setText(codigo);
     cliente->setModified(true);
-    emit cliente->editingFinished();
+    Q_EMIT cliente->editingFinished();
     EXPECT_EQ(cliente->text(), esperado);
     EXPECT_EQ(nome->text(), nomeEsperado);
   }
@@ -835,7 +835,7 @@ TEST_F(TfCustomerslipsTest, AnUnknownCostCentreClearsBothEditsAndTheLookupsNarro
   EXPECT_EQ(lista.Get(0, "CREC_ID").AsInteger(), 801);
   plano->setText("99");
   plano->setModified(true);
-  emit plano->editingFinished();
+  Q_EMIT plano->editingFinished();
   EXPECT_EQ(plano->text(), "");
   EXPECT_EQ(nomePlano->text(), "");
 }

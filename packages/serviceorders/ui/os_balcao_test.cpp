@@ -1020,7 +1020,7 @@ TEST_F(OsBalcaoTest, APrepaidOrderClosedWithADiscountTakesTheChangeOffItsPostedC
         }
         d.edtUsuario()->setText("GERENTE");
         d.edtSenha()->setText(c.senha);
-        emit d.edtSenha()->textEdited(d.edtSenha()->text());
+        Q_EMIT d.edtSenha()->textEdited(d.edtSenha()->text());
         d.btnOK()->click();
       };
       Digita("edtDesconto", "5,00");
@@ -1115,7 +1115,7 @@ TEST_F(OsBalcaoTest, ADiscountAfterACheckLeavesChangeOnTheCheckAndIsRefused) {
   Edita("dsEdit;40", [&](TfCad_Os_Simp& form) {
     form.OnLancamento = [](TfLancamentos_OS& d) {
       d.findChild<QLineEdit*>("edtCod_Tipo_Pg")->setText("2");
-      emit d.findChild<QLineEdit*>("edtCod_Tipo_Pg")->editingFinished();
+      Q_EMIT d.findChild<QLineEdit*>("edtCod_Tipo_Pg")->editingFinished();
       for (const auto& [nome, texto] : std::vector<std::pair<const char*, const char*>>{
                {"edtNr_Doc", "123"}, {"edtAgencia", "1"}}) {
         if (auto* e = d.findChild<QLineEdit*>(nome)) e->setText(texto);

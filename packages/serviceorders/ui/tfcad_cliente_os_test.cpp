@@ -89,12 +89,12 @@ TEST_F(TfCadClienteOsTest, CallerEditsTheNamedCustomerAndGetsItsId) {
     EXPECT_EQ(form->findChild<QLineEdit*>("edtEndereco")->text().toStdString(), "RUA DAS FLORES");
     auto* razao = form->findChild<QLineEdit*>("edtRazao");
     razao->setText("MARIA DA SILVA SOUZA");
-    emit razao->textEdited(razao->text());
+    Q_EMIT razao->textEdited(razao->text());
     form->findChild<QDateEdit*>("edtData_Nasc")->setDate(QDate(1980, 7, 8));
     auto* cidade = form->findChild<QLineEdit*>("edtCod_Cidade");
     cidade->setText("10");
     cidade->setModified(true);
-    emit cidade->editingFinished();
+    Q_EMIT cidade->editingFinished();
     form->btnOK()->click();
     EXPECT_FALSE(form->isVisible()) << ::testing::PrintToString(Mensagens());
     if (form->isVisible()) form->btnCancelar()->click();
@@ -132,7 +132,7 @@ TEST_F(TfCadClienteOsTest, AnEmptiedStoredNumberIsRemoved) {
       auto texto = [&](const char* nome, const QString& valor) {
         auto* e = form->findChild<QLineEdit*>(nome);
         e->setText(valor);
-        emit e->textEdited(valor);
+        Q_EMIT e->textEdited(valor);
       };
       texto(caso.esvaziado, "");
       if (*caso.outro) texto(caso.outro, "98888-7777");
@@ -171,7 +171,7 @@ TEST_F(TfCadClienteOsTest, RefusalsPointToTheirEditAndTextsFitTheirColumns) {
     auto edit = [&](const char* nome) { return form->findChild<QLineEdit*>(nome); };
     auto texto = [&](const char* nome, const QString& valor) {
       edit(nome)->setText(valor);
-      emit edit(nome)->textEdited(edit(nome)->text());
+      Q_EMIT edit(nome)->textEdited(edit(nome)->text());
     };
     auto* data = form->findChild<QDateEdit*>("edtData_Nasc");
     auto preenche = [&] {
@@ -205,7 +205,7 @@ TEST_F(TfCadClienteOsTest, RefusalsPointToTheirEditAndTextsFitTheirColumns) {
         data->setDate(data->minimumDate());
       } else {
         texto(caso.edit, "");
-        emit edit(caso.edit)->editingFinished();
+        Q_EMIT edit(caso.edit)->editingFinished();
       }
       edit("edtTel_Res")->setFocus();
       form->btnOK()->click();
@@ -237,7 +237,7 @@ TEST_F(TfCadClienteOsTest, CompanyLayoutAndEveryFieldAreStored) {
     auto texto = [&](const char* nome, const char* valor) {
       auto* e = form->findChild<QLineEdit*>(nome);
       e->setText(QString::fromUtf8(valor));
-      emit e->textEdited(e->text());
+      Q_EMIT e->textEdited(e->text());
     };
     auto* tipo = form->findChild<QComboBox*>("rdTipoPessoa");
     EXPECT_EQ(form->findChild<QLabel*>("lblCPF")->text().toStdString(), "Cpf");

@@ -777,7 +777,7 @@ TEST_F(TfCadOsSimpTest, SupervisorAuthorisesABandOnceAndACancelledDialogDenies) 
       if (dialogos == 1) {
         d.edtUsuario()->setText("O'BRIEN");
         d.edtSenha()->setText("segredo");
-        emit d.edtSenha()->textEdited(d.edtSenha()->text());
+        Q_EMIT d.edtSenha()->textEdited(d.edtSenha()->text());
         d.btnOK()->click();
       } else {
         d.btnCancelar()->click();

@@ -335,7 +335,7 @@ TEST_F(TfOsSimplificadaTest, ANewOrderSavedFromTheListStartsTheNextAndIsListed) 
       auto* cliente = cadastro.findChild<QLineEdit*>("edtClie_ID");
       cliente->setText("15");
       cliente->setModified(true);
-      emit cliente->editingFinished();
+      Q_EMIT cliente->editingFinished();
       gravada = cadastro.findChild<QLabel*>("lblNum_OS")->text().toStdString();
       cadastro.btnOK()->click();
       EXPECT_TRUE(cadastro.isVisible()) << ::testing::PrintToString(Mensagens());
@@ -375,7 +375,7 @@ TEST_F(TfOsSimplificadaTest, TheNextOrderTypedAfterASaveFromTheListStartsBlank) 
         ASSERT_NE(e, nullptr) << nome;
         e->setText(texto);
         e->setModified(true);
-        emit e->editingFinished();
+        Q_EMIT e->editingFinished();
       };
       auto fase = [&] { return cadastro.findChild<QLabel*>("DBText3")->text().toStdString(); };
       digita("edtClie_ID", "15");

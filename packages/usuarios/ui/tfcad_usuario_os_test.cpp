@@ -128,7 +128,7 @@ TEST_F(OrdemServicoUsuarioTest, TheHiddenTabGrantsAnEntryWithItsParentAndSubtree
                         "INSERT INTO MENU_PERSONALIZADO (MENP_USER_ID, MENP_MENU_ID, MENP_EMPR_ID) VALUES (2, 99, 1)");
   QTreeWidgetItem* abrir = No(form.trvPermissoesUsuario(), 991);
   abrir->setSelected(true);
-  emit form.trvPermissoesUsuario()->itemDoubleClicked(abrir, 0);
+  Q_EMIT form.trvPermissoesUsuario()->itemDoubleClicked(abrir, 0);
   EXPECT_EQ(Permissoes(), (std::set<int>{99}));
   EXPECT_EQ(platform::db::testing::Conta(host_.Conexao(), "SELECT COUNT(*) FROM MENU_PERSONALIZADO WHERE MENP_MENU_ID = 9911"), 0);
   EXPECT_EQ(platform::db::testing::Conta(host_.Conexao(), "SELECT COUNT(*) FROM MENU_PERSONALIZADO WHERE MENP_MENU_ID = 99"), 1);

@@ -133,7 +133,7 @@ TEST_F(CadUsuarioTest, NewUserIsSavedWithCompanyAndEncipheredPasswordAndTheFormW
   EscolheEmpresa(form.trvDisponiveis(), 1);
   // ">", a double-click and the space key on the available tree: one row.
   form.findChild<QPushButton*>("btnAtribuiEmpresa")->click();
-  emit form.trvDisponiveis()->itemDoubleClicked(form.trvDisponiveis()->currentItem(), 0);
+  Q_EMIT form.trvDisponiveis()->itemDoubleClicked(form.trvDisponiveis()->currentItem(), 0);
   QTest::keyClick(form.trvDisponiveis(), Qt::Key_Space);
   ASSERT_EQ(form.trvAutorizadas()->topLevelItemCount(), 1);
   // "<" and the space key on the authorised tree take it away again.

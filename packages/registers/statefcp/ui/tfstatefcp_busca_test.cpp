@@ -161,7 +161,7 @@ TEST_F(TfstatefcpBuscaTest, SearchWindowPutsTheGridOnTheRowFound) {
     EXPECT_EQ(cmb->findText("FCP_ID"), -1) << "hidden columns are not offered";
     auto* busca = janela.findChild<QLineEdit*>("edtLocalizar");
     busca->setText("peix");
-    emit busca->returnPressed();
+    Q_EMIT busca->returnPressed();
   };
   form.btnLocalizar()->click();
   EXPECT_TRUE(viu);
