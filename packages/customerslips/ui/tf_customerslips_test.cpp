@@ -679,7 +679,7 @@ TEST_F(GerarDuasEstacoesTest, ASlipGeneratedAtAnotherStationSinceTheListingIsNot
       outra->dsGrid()->index(static_cast<int>(*linha),
                              static_cast<int>(outra->dmCustomerslips().cdsContasReceber().FieldIndex("SELECIONADA")));
   outra->grdBasico()->setCurrentIndex(celula);
-  emit outra->grdBasico()->clicked(celula);
+  Q_EMIT outra->grdBasico()->clicked(celula);
   outra->btnNovo()->click();
   EXPECT_EQ(UltimoAlerta(), "Boleto da conta 802 já foi gerado!\r");
   EXPECT_EQ(fake_.Corpos("adicionar").size(), 1u);
@@ -708,7 +708,7 @@ TEST_F(GerarDuasEstacoesTest, TextsTypedAtAnotherStationSinceTheSlipWasGenerated
       outra->dsGrid()->index(static_cast<int>(*linha),
                              static_cast<int>(outra->dmCustomerslips().cdsContasReceber().FieldIndex("SELECIONADA")));
   outra->grdBasico()->setCurrentIndex(celula);
-  emit outra->grdBasico()->clicked(celula);
+  Q_EMIT outra->grdBasico()->clicked(celula);
   bool viu = false;
   QTimer::singleShot(0, [&] {
     auto* dialogo = dynamic_cast<TfMensagensBoleto*>(QApplication::activeModalWidget());
