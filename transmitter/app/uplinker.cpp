@@ -321,17 +321,30 @@ int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos) {
   bool posseperdida = false;
   if (dm.Conectado()) {
     // Lost (this process was stopped or cut off past the bound and another
-    // took a sender): the workers already do nothing; the window says who
-    // holds that sender now and closes, with its own exit code.
+    // took a sender, or an older uplinker took the whole queue): that
+    // sender's workers already do nothing. Its switch goes off saying who
+    // holds it now, and the senders this process still holds run on: a
+    // user's SaibWeb must not stop because another user took NFC-e. Holding
+    // nothing more, the window closes with its own exit code.
     const platform::UiPoster naJanela = platform::QtUiPoster(&janela);
     for (Servico servico : kServicos) {
-      PosseDe(posses, servico).IniciarRenovacao([naJanela, servico, &dm, &janela, &posseperdida,
-                                                 &servicos](const std::string& quem) {
-        naJanela([servico, &dm, &janela, &posseperdida, &servicos, quem] {
-          if (posseperdida) return;
-          posseperdida = true;
-          const std::string texto = std::string(NomeDoServico(servico)) + ": " + kFilaPerdida + quem + ".";
+      PosseDe(posses, servico).IniciarRenovacao([naJanela, servico, &dm, &janela, &posses,
+                                                 &posseperdida](const std::string& quem) {
+        naJanela([servico, &dm, &janela, &posses, &posseperdida, quem] {
+          PosseFila& posse = PosseDe(posses, servico);
+          // Closing already, or taken back since (the switch turned on anew).
+          if (posseperdida || !posse.Perdida()) return;
+          const std::string texto = std::string(NomeDoServico(servico)) + ": " +
+                                    (posse.PerdidaParaVersaoAnterior() ? kFilaCedidaVersaoAnterior : kFilaPerdida) +
+                                    quem + ".";
           std::fprintf(stderr, "uplinker: %s\n", texto.c_str());
+          bool outraTomada = false;
+          for (Servico outro : kServicos) outraTomada = outraTomada || PosseDe(posses, outro).Tomada();
+          if (outraTomada) {
+            Protegido(dm, [&] { janela.Orquestrador().FilaPerdida(servico, texto); });
+            return;
+          }
+          posseperdida = true;
           dm.GravarLog(texto);
           Protegido(dm, [&] { janela.EncerrarSemPerguntar(); });
         });

@@ -79,6 +79,12 @@ inline constexpr char kFilaPerdida[] =
     "a fila de transmissão passou a outro uplinker (este ficou sem sinal além do prazo); nada mais é enviado daqui. "
     "Quem a tem: ";
 
+// The same, after the sender's name, when an older uplinker that works the
+// whole queue took it: this one was not silent, both versions run at once.
+inline constexpr char kFilaCedidaVersaoAnterior[] =
+    "um uplinker de versão anterior, que trabalha a fila de transmissão inteira, começou a trabalhá-la; nada mais "
+    "é enviado daqui deste serviço (atualize os programas de todos os usuários e estações juntos). Quem a tem: ";
+
 // What the shell log says of a sender's hold: taken (before who holds it now,
 // then the sender's name), not taken at start (no service on), and given up
 // (before the sender's name).
@@ -116,8 +122,9 @@ inline constexpr int kSaidaFilaPerdida = 5;
 // error, in the log and, with a screen, in a box; a sender held elsewhere
 // among others this start takes is said on standard error and left off by
 // the window, which says it too), kSaidaFilaNaoVerificada when that could
-// not be learnt (the same places), kSaidaFilaPerdida when a sender passed to
-// another while it ran,
+// not be learnt (the same places), kSaidaFilaPerdida when the senders it
+// held passed to others while it ran (one lost among others it holds only
+// turns that one's switch off, said as a refused switch is),
 // kSaidaSemBanco when the database did not open.
 // Every service pointer is required.
 int RunUplinker(const LinhaComando& linha, ServicosDesktop& servicos);

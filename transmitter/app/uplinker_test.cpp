@@ -42,6 +42,7 @@
 #include "platform/core/text_file.h"
 #include "platform/core/whole_file.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/consulta.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 #include "platform/testing/engine_environment.h"
@@ -2626,6 +2627,101 @@ TEST_F(UplinkerPrograma, UsersWhoseSendersDoNotOverlapBothRunAndASenderHeldElsew
   EXPECT_EQ(log.find("#Envio de SAIB - iniciado"), std::string::npos) << log;
   TerminarEmOrdem(semSaib, log, ambos);
   TerminarEmOrdem(saib, Log(soSaib), soSaib);
+}
+
+// One user's uplinker runs NFC-e and SaibWeb. Another takes NFC-e from it
+// (as a start that found it silent past its bound does): only the NFC-e
+// switch goes off, naming the new holder, and SaibWeb, which nobody else
+// runs, goes on. When an older uplinker then takes the whole queue, it yields
+// SaibWeb too, says an older version took it, and, holding nothing, ends with
+// its own exit code.
+TEST_F(UplinkerPrograma, ALostSenderStopsAloneAndTheProgramEndsOnlyWhenItHoldsNothing) {
+  platform::testing::FakeServer saibweb;
+  platform::testing::ScriptedReply aceito;
+  aceito.body = R"({"sucesso":true,"mensagem":"ok","erro":null,"dados":{}})";
+  saibweb.SetDefaultReply(aceito);
+  {
+    platform::IniFile ini = platform::IniFile::Load(demo_.Path() / "varejon.ini", platform::IniEncoding::kWin1252);
+    ini.WriteString("Instalacao", "PrazoPosseFila", "3");
+    ini.Save(demo_.Path() / "varejon.ini");
+    platform::IniFile servicos;
+    servicos.WriteString("START", "EnvioNFCE", "1");
+    servicos.WriteString("START", "SyncSaib", "1");
+    servicos.Save(demo_.Path() / "servicos_zozerirorad.ini");
+  }
+  platform::db::ConnectionParams params;
+  params.database = (demo_.Path() / "varejon.fdb").string();
+  const auto executar = [&params](const std::string& sql) {
+    platform::db::Connection conexao = platform::db::Connection::Open(params);
+    platform::db::Transaction t(conexao);
+    t.Execute(sql);
+    t.Commit();
+  };
+  executar("UPDATE CONF_SAIBWEB SET CSWE_FLG_INT_ATIVA = '1', CSWE_BASEURL = '" + saibweb.BaseUrl() + "'");
+  ProgramasDoTeste programas;
+  const pid_t pid = Iniciar(demo_.Path(), {"1"});
+  programas.pids.push_back(pid);
+  int status = -1;
+  const auto esperarLog = [this, pid, &status](const std::string& texto, size_t desde) {
+    while (Log().find(texto, desde) == std::string::npos) {
+      if (waitpid(pid, &status, WNOHANG) != 0) return false;
+      QThread::msleep(20);
+    }
+    return true;
+  };
+  ASSERT_TRUE(esperarLog("; serviço: Envio de NFC-e.", 0)) << Log();
+  ASSERT_TRUE(esperarLog("#Envio de SAIB - iniciado", 0)) << Log();
+
+  const size_t antes = Log().size();
+  executar("UPDATE UPLINKER_POSSE_SERVICO SET UPPS_DETENTOR = 'outro-caixa-2', UPPS_MAQUINA = 'caixa-2', "
+           "UPPS_USUARIO_SO = 'bia', UPPS_PID = 4242, UPPS_DESDE = CURRENT_TIMESTAMP, "
+           "UPPS_ULTIMO_SINAL = CURRENT_TIMESTAMP, UPPS_PRAZO = 600 WHERE UPPS_SERVICO = 'NFCE'");
+  const std::string perdida = std::string("Envio de NFC-e: ") + kFilaPerdida + "o usuário bia na máquina caixa-2";
+  ASSERT_TRUE(esperarLog(perdida, antes)) << "ended with " << status << ": " << Log();
+  ASSERT_TRUE(esperarLog("#Envio de NFCe SEFAZ - finalizado", antes)) << "ended with " << status << ": " << Log();
+  ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "losing NFC-e ended SaibWeb too: " << Log();
+  {
+    platform::db::Connection conexao = platform::db::Connection::Open(params);
+    EXPECT_EQ(platform::db::testing::Conta(conexao,
+                                           "SELECT UPPS_PID FROM UPLINKER_POSSE_SERVICO WHERE UPPS_SERVICO = 'SAIBWEB'"),
+              pid);
+  }
+  EXPECT_EQ(Log().find("#Envio de SAIB Omie - finalizado", antes), std::string::npos) << Log();
+
+  const size_t depoisNfce = Log().size();
+  executar("UPDATE UPLINKER_POSSE_FILA SET UPPF_DETENTOR = 'versao-anterior', UPPF_MAQUINA = 'caixa-9', "
+           "UPPF_USUARIO_SO = 'pedro', UPPF_PID = 909, UPPF_DESDE = CURRENT_TIMESTAMP, UPPF_PRAZO = 60, "
+           "UPPF_ULTIMO_SINAL = CURRENT_TIMESTAMP");
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kSaidaFilaPerdida);
+  const std::string log = Log();
+  const size_t cedida = log.find(std::string("Envio SaibWeb: ") + kFilaCedidaVersaoAnterior, depoisNfce);
+  ASSERT_NE(cedida, std::string::npos) << log;
+  EXPECT_NE(log.find("o usuário pedro na máquina caixa-9 (processo 909)", cedida), std::string::npos) << log;
+}
+
+// A shop database that dbupgrader has not brought to this version has no
+// table for the senders' holds: the start is refused saying to run it, not
+// with the engine's words alone.
+TEST_F(UplinkerPrograma, ADatabaseNotYetUpgradedIsRefusedSayingToRunDbupgrader) {
+  {
+    platform::db::ConnectionParams params;
+    params.database = (demo_.Path() / "varejon.fdb").string();
+    platform::db::Connection conexao = platform::db::Connection::Open(params);
+    platform::db::Transaction t(conexao);
+    t.Execute("DROP TABLE UPLINKER_POSSE_SERVICO");
+    t.Commit();
+    platform::IniFile servicos;
+    servicos.WriteString("START", "EnvioNFCE", "1");
+    servicos.Save(demo_.Path() / "servicos_zozerirorad.ini");
+  }
+  const pid_t pid = Iniciar();
+  int status = -1;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kSaidaFilaNaoVerificada);
+  EXPECT_NE(Log().find(std::string(kFilaNaoVerificada) + kBancoSemTabelaPosse), std::string::npos) << Log();
 }
 
 // The session may end while the program is still starting: the database

@@ -238,6 +238,14 @@ bool OrquestradorServicos::TomarFila(Servico servico) {
   return tomada;
 }
 
+void OrquestradorServicos::FilaPerdida(Servico servico, const std::string& texto) {
+  recusaFila_[static_cast<size_t>(servico)] = texto;
+  GravarLog(texto);
+  painel_.Ligar(servico, false);
+  if (config_.aoMudarFila) config_.aoMudarFila();
+  config_.dialogs->Alerta(texto, platform::kAlertaAviso);
+}
+
 void OrquestradorServicos::LiberarFilaSeOciosa() {
   // Closing, the program gives the holds up as it ends; a forced
   // synchronisation gives up, once it is done, what it left stopped.

@@ -165,6 +165,10 @@ class OrquestradorServicos {
   // service this transmitter does not hold, else, holding none, kFilaLivre;
   // empty while it holds a service and no other was refused.
   std::string AvisoFila() const;
+  // The service's hold passed to another uplinker while this one runs other
+  // services: `texto` (which sender, who holds it now) is said as a refused
+  // take is, and its switch goes off; the other services run on.
+  void FilaPerdida(Servico servico, const std::string& texto);
 
   bool AlgumaReferencia() const;
   bool ReferenciaDefinida(Referencia referencia) const;

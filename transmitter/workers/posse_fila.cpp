@@ -35,6 +35,22 @@ std::string Cortado(std::string texto, size_t limite) {
   return texto;
 }
 
+// True when the database has no senders' table: a shop database dbupgrader
+// has not brought to this version yet, which the user mends by running it.
+bool SemTabelaDosServicos(const platform::db::Connection& conexao) {
+  try {
+    Transaction t(conexao, SemEspera());
+    platform::db::Statement s(t, "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'UPLINKER_POSSE_SERVICO'");
+    s.Execute();
+    const bool existe = s.Fetch();
+    s.CloseCursor();
+    t.Commit();
+    return !existe;
+  } catch (const std::exception&) {
+    return false;  // the engine's own words say what else is wrong
+  }
+}
+
 }  // namespace
 
 IdentidadePosse IdentidadeDesteProcesso() {
@@ -164,7 +180,6 @@ bool PosseFila::FilaInteiraComVersaoAnterior() {
 
 PosseFila::Resultado PosseFila::Tomar() {
   std::lock_guard<std::mutex> trava(mutex_);
-  if (perdida_) return Resultado::kOcupada;
   if (!Conectar()) return Resultado::kErro;
   try {
     // A database made before the row existed gets it, free.
@@ -225,11 +240,15 @@ PosseFila::Resultado PosseFila::Tomar() {
       return Resultado::kOcupada;
     }
     tomada_ = true;
+    perdida_ = false;
+    perdidaParaVersaoAnterior_ = false;
     confirmadaEm_ = antes;
     LerDetentor();
+    // Taken back after a loss: the renewing that ended with it runs again.
+    if (aoPerder_ && !renovando_) IniciarRenovador();
     return Resultado::kTomada;
   } catch (const std::exception& e) {
-    erro_ = e.what();
+    erro_ = conexao_.IsOpen() && SemTabelaDosServicos(conexao_) ? kBancoSemTabelaPosse : e.what();
     conexao_.Close();
     return Resultado::kErro;
   }
@@ -261,6 +280,7 @@ PosseFila::Renovacao PosseFila::Renovar() {
           "WHERE UPPS_SERVICO = :SERVICO AND UPPS_DETENTOR = :DETENTOR",
           {{"SERVICO", servico_}, {"DETENTOR", identidade_.detentor}});
       livre.Commit();
+      perdidaParaVersaoAnterior_ = true;
       MarcarPerdida(false);
       return Renovacao::kPerdida;
     }
@@ -303,6 +323,11 @@ bool PosseFila::Perdida() const {
   return perdida_;
 }
 
+bool PosseFila::PerdidaParaVersaoAnterior() const {
+  std::lock_guard<std::mutex> trava(mutex_);
+  return perdida_ && perdidaParaVersaoAnterior_;
+}
+
 bool PosseFila::Tomada() const {
   std::lock_guard<std::mutex> trava(mutex_);
   return tomada_ && !perdida_;
@@ -319,7 +344,17 @@ std::string PosseFila::Erro() const {
 }
 
 void PosseFila::IniciarRenovacao(std::function<void(const std::string& motivo)> aoPerder) {
-  renovador_ = std::thread([this, aoPerder = std::move(aoPerder)] {
+  std::lock_guard<std::mutex> trava(mutex_);
+  aoPerder_ = std::move(aoPerder);
+  IniciarRenovador();
+}
+
+void PosseFila::IniciarRenovador() {
+  // One that ended on a loss no longer takes mutex_: joining it here waits at
+  // most for its last words to be handed on.
+  if (renovador_.joinable()) renovador_.join();
+  renovando_ = true;
+  renovador_ = std::thread([this, aoPerder = aoPerder_] {
     const auto periodo = std::chrono::duration_cast<std::chrono::milliseconds>(prazo_.validade) / 4;
     for (;;) {
       {
@@ -334,6 +369,7 @@ void PosseFila::IniciarRenovacao(std::function<void(const std::string& motivo)> 
         if (!perdida_) (void)Renovar();
         perdeu = perdida_;
         quem = DescreverDetentor(detentor_);
+        if (perdeu) renovando_ = false;
       }
       if (perdeu) {
         if (aoPerder) aoPerder(quem);

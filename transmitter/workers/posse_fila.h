@@ -51,6 +51,12 @@ inline constexpr char kPosseSyncOmie[] = "SYNC_OMIE";
 inline constexpr char kPosseSaib[] = "SAIBWEB";
 inline constexpr char kPosseDashboard[] = "DASHBOARD";
 
+// Why a take failed on a shop database that dbupgrader has not brought to
+// this version (no senders' table), in place of the engine's words.
+inline constexpr char kBancoSemTabelaPosse[] =
+    "o banco de dados não tem a tabela UPLINKER_POSSE_SERVICO desta versão (ainda não foi atualizado): execute o "
+    "dbupgrader desta versão nesse banco e abra o uplinker de novo.";
+
 // The row as read: who holds the sender.
 struct DetentorFila {
   std::string maquina;
@@ -113,21 +119,28 @@ class PosseFila {
   PosseFila& operator=(const PosseFila&) = delete;
 
   // Takes the lease (won: one row changed and the commit went through; an
-  // update conflict or no row changed is a loss). Never throws.
+  // update conflict or no row changed is a loss). A lost lease is taken
+  // again only here, when its row is free or stale again (the sender's
+  // switch turned on anew), never by renewing. Never throws.
   Resultado Tomar();
 
   // Renews the lease every quarter of its bound on a thread of its own until
   // destruction; `aoPerder` runs once, on that thread, when it is lost (with
-  // the words naming who holds it now, when known).
+  // the words naming who holds it now, when known), and renewing starts
+  // again when Tomar takes it back.
   void IniciarRenovacao(std::function<void(const std::string& motivo)> aoPerder);
 
   // True while this process still holds the sender: at once when the last
   // confirmation is younger than a third of the bound, else after renewing it
-  // in the database. Once the lease is lost it stays lost: false for good.
+  // in the database. Once the lease is lost it stays lost until Tomar takes
+  // it again: false meanwhile.
   // A database that cannot be reached gives false without losing it (no work
   // until it answers again). Any thread.
   bool Confirmar();
   bool Perdida() const;
+  // True when the lease was lost to an older uplinker that took the whole
+  // queue (not to a start that found this one silent past its bound).
+  bool PerdidaParaVersaoAnterior() const;
   // True while this process holds the sender: taken, not given up, not lost.
   bool Tomada() const;
 
@@ -155,6 +168,8 @@ class PosseFila {
   // requires mutex_; `lerDetentor`: who holds the sender is read from its
   // row (false: detentor_ already names who took it).
   void MarcarPerdida(bool lerDetentor = true);
+  // Starts the renewing thread (after joining one that ended on a loss).
+  void IniciarRenovador();  // requires mutex_
 
   platform::db::ConnectionParams parametros_;
   IdentidadePosse identidade_;
@@ -164,6 +179,7 @@ class PosseFila {
   platform::db::Connection conexao_;
   bool tomada_ = false;
   bool perdida_ = false;
+  bool perdidaParaVersaoAnterior_ = false;
   std::optional<RelogioPosse::time_point> confirmadaEm_;
   DetentorFila detentor_;
   std::string erro_;
@@ -171,6 +187,8 @@ class PosseFila {
   std::mutex esperaMutex_;
   std::condition_variable espera_;
   bool parar_ = false;
+  std::function<void(const std::string& motivo)> aoPerder_;  // requires mutex_
+  bool renovando_ = false;                                   // requires mutex_
   std::thread renovador_;
 };
 

@@ -348,6 +348,50 @@ TEST_F(PosseFilaTest, AnOlderUplinkerTakingTheWholeQueueEndsASendersHold) {
   EXPECT_FALSE(nfce.Confirmar());
 }
 
+// A sender lost to another uplinker is taken back when its switch is turned
+// on again once that one gave it up, and from then on it is renewed, and a
+// later loss told, as before.
+TEST_F(PosseFilaTest, ALostSenderIsTakenBackOnceItsNewHolderLeftAndIsRenewedAgain) {
+  PosseFila nfce(Params(), Quem("maria", "caixa-1", 101), kPosseNfce, PrazoPosse{std::chrono::seconds(3)});
+  ASSERT_EQ(nfce.Tomar(), PosseFila::Resultado::kTomada) << nfce.Erro();
+  std::atomic<int> perdas{0};
+  nfce.IniciarRenovacao([&perdas](const std::string&) { ++perdas; });
+  // Another takes the row, as a start that found it silent past its bound does.
+  const auto outroToma = [] {
+    platform::db::Connection c = platform::db::Connection::Open(Params());
+    platform::db::Transaction t(c);
+    t.Execute("UPDATE UPLINKER_POSSE_SERVICO SET UPPS_DETENTOR = 'joao-caixa-2-202', UPPS_MAQUINA = 'caixa-2', "
+              "UPPS_USUARIO_SO = 'joao', UPPS_PID = 202, UPPS_DESDE = CURRENT_TIMESTAMP, "
+              "UPPS_ULTIMO_SINAL = CURRENT_TIMESTAMP, UPPS_PRAZO = 60 WHERE UPPS_SERVICO = 'NFCE'");
+    t.Commit();
+  };
+  const auto esperarPerdas = [&perdas](int n) {
+    for (int tentativa = 0; tentativa < 6000 && perdas < n; ++tentativa) std::this_thread::sleep_for(50ms);
+    return perdas.load();
+  };
+  outroToma();
+  ASSERT_EQ(esperarPerdas(1), 1);
+  EXPECT_TRUE(nfce.Perdida());
+  // Refused while the other holds it, naming it; still lost.
+  EXPECT_EQ(nfce.Tomar(), PosseFila::Resultado::kOcupada);
+  EXPECT_EQ(nfce.Detentor().usuarioSo, "joao");
+  EXPECT_TRUE(nfce.Perdida());
+  EXPECT_FALSE(nfce.Confirmar());
+  {
+    platform::db::Connection c = platform::db::Connection::Open(Params());
+    platform::db::Transaction t(c);
+    t.Execute("UPDATE UPLINKER_POSSE_SERVICO SET UPPS_DETENTOR = NULL WHERE UPPS_SERVICO = 'NFCE'");
+    t.Commit();
+  }
+  ASSERT_EQ(nfce.Tomar(), PosseFila::Resultado::kTomada) << "a lost sender could never be taken back: " << nfce.Erro();
+  EXPECT_FALSE(nfce.Perdida());
+  EXPECT_TRUE(nfce.Tomada());
+  EXPECT_TRUE(nfce.Confirmar());
+  EXPECT_EQ(nfce.Detentor().usuarioSo, "maria");
+  outroToma();
+  EXPECT_EQ(esperarPerdas(2), 2) << "taken back, it was no longer renewed";
+}
+
 // A worker whose exchange leaves.
 class WorkerQueEnvia : public ServiceWorker {
  public:
