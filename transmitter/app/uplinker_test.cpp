@@ -2263,6 +2263,44 @@ TEST_F(UplinkerOmieEmpresasTest, TheServiceSwitchesFollowTheCompanyPicked) {
   EXPECT_FALSE(vistos[2].saib);
 }
 
+// A sale Omie took, cancelled afterwards: Omie is told which coupon by the
+// note's whole access key as uplinker stores it at the authorisation (the 44
+// digits alone), never by one cut three digits short.
+class UplinkerCancelamentoOmieTest : public UplinkerOmieTest {};
+
+TEST_F(UplinkerCancelamentoOmieTest, OmieIsToldOfTheCancellationUnderTheNotesWholeAccessKey) {
+  Preparar();
+  const std::string chave = "35240111222333000181650010000001241000001244";
+  {
+    platform::db::Connection conexao = banco_->Connect();
+    platform::db::Transaction t(conexao);
+    t.Execute("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID,"
+              " ACPF_GENE_ID_TIPO_PGTO, ACPF_VALOR_DOC) VALUES (8, 1, 4, 1, 1, 10)");
+    t.Execute("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_CAMPO1_TAB_MOV,"
+              " CAMV_CAMPO2_TAB_MOV, CAMV_GENE_EMPR_ID_TAB_MOV, CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV)"
+              " VALUES (9, 1, 1, 1, 8, 1, 0, 21, 1)");
+    t.Execute("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 4, NTFI_OMIE_CUPOM_ID = '5005',"
+              " NTFI_ARQUIVO_XML = :ARQUIVO, NTFI_CHAVE_ACESSO_NFE = :CHAVE, NTFI_NUM_PROTOCOLO_NFE_CANC = '135240000000999',"
+              " NTFI_CHAVE_ACESSO_NFE_CANC = :CHAVE, NTFI_DTA_HORA_NFE_CANC = CURRENT_TIMESTAMP, NTFI_XML_CANCELAMENTO = :XML"
+              " WHERE NTFI_PEDIDO = 4 AND NTFI_PEDIDO_EMPRESA = 1",
+              {{"ARQUIVO", chave + "-nfe.xml"},
+               {"CHAVE", chave},
+               {"XML", platform::db::Binary{shared::ComprimirBytes(
+                           {{chave + "-nfe_Cancelamento.xml", "<procEventoNFe/>"}})}}});
+    t.Commit();
+  }
+  omie_.respostas["CancelarNFCE"] =
+      "<cfCancelarNfceResponse><nIdCupom>5005</nIdCupom><cCodStatus>0</cCodStatus></cfCancelarNfceResponse>";
+  bool enviado = false;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    enviado = EsperarAte([&] { return omie_.Chamadas("CancelarNFCE") > 0; }, 45000);
+    janela.close();
+  });
+  ASSERT_TRUE(enviado);
+  const std::string pedido = omie_.UltimoPedido("CancelarNFCE");
+  EXPECT_NE(pedido.find("<nChaveNFCE>" + chave + "</nChaveNFCE>"), std::string::npos) << pedido;
+}
+
 TEST_F(UplinkerTest, ChangingCompanyWhileAWorkerRunsIsRefusedAndTheProductLogoOpensTheSite) {
   std::string empresaDepois;
   QString nomeDepois;
