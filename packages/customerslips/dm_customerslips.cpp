@@ -86,6 +86,21 @@ std::string MaiusculoLimpo(std::string_view texto) { return platform::ToUpper(TF
 
 std::string Trim(std::string_view texto) { return std::string(platform::TrimSpace(texto)); }
 
+// A receivable the shop cancelled or took back owes nothing: a slip the
+// customer paid for it anyway is a payment to look at by hand (refund it or
+// place it on another receivable), never a settlement of that receivable.
+// Empty for a status that may be settled; else how it is said.
+std::string SituacaoSemBaixa(std::string_view status) {
+  if (status == "C") return "cancelada";
+  if (status == "D") return "devolvida";
+  return {};
+}
+
+std::string SemBaixa(const std::string& id, const std::string& situacao, bool pago) {
+  return "Conta " + id + " está " + situacao + (pago ? ", mas o boleto dela foi pago no banco" : "") +
+         ": não foi baixada" + (pago ? "; confira o pagamento do cliente e acerte-o à mão." : ".");
+}
+
 // The receivable list. Values that come from outside (company, status, ids,
 // dates) go in as parameters.
 std::string ConsultaContas(const FiltroContas& filtro, db::Params& params, int32_t empresa) {
@@ -955,8 +970,11 @@ void TdmCustomerslips::GerarBoleto(int64_t crecId, std::string& erro) {
   // row stays "Não Sincronizado (Recebido)" until the receivable is settled,
   // so it is not said synchronised.
   if (Pago(i)) {
-    erro = "Boleto da conta " + id + " já foi pago no banco e não foi sincronizado: baixe a conta com \"Efetuar Baixa\"." +
-           kCR;
+    const std::string situacao = SituacaoSemBaixa(platform::ToUpper(Trim(Texto(i, "CREC_STATUS"))));
+    erro = situacao.empty() ? "Boleto da conta " + id +
+                                  " já foi pago no banco e não foi sincronizado: baixe a conta com \"Efetuar Baixa\"." +
+                                  kCR
+                            : SemBaixa(id, situacao, true) + kCR;
     return;
   }
   if (Trim(Texto(i, "CLIE_EMAIL")).empty()) {
@@ -1097,6 +1115,10 @@ bool TdmCustomerslips::CriarMovimentoDesconto(int64_t crecId, double antes, doub
         erro = "a conta já foi recebida depois que a lista foi lida.";
         return false;
       }
+      if (const std::string situacao = SituacaoSemBaixa(status); !situacao.empty()) {
+        erro = "a conta ficou " + situacao + " depois que a lista foi lida; confira o pagamento do cliente e acerte-o à mão.";
+        return false;
+      }
       const double guardado = Numero(atual.Get(0));
       if (DuasCasas(guardado) != DuasCasas(antes)) {
         std::string valor = DuasCasas(guardado);
@@ -1181,6 +1203,9 @@ std::string TdmCustomerslips::AplicarDescontoPorPontualidade(std::vector<int64_t
   if (!listaAberta_) return linhas;
   for (size_t i = 0; i < cdsContasReceber_.RowCount(); ++i) {
     if (!Selecionada(i) || !Pago(i) || Sincronizado(i) != kNaoSincronizado) continue;
+    // Listed cancelled or returned: left out of the settlement, and said, by
+    // DeixaDeForaAsRecebidas; its value is not the payment's to change.
+    if (!SituacaoSemBaixa(platform::ToUpper(Trim(Texto(i, "CREC_STATUS")))).empty()) continue;
     const BoletoListado* listado = BoletoDaConta(CrecId(i));
     if (listado == nullptr) continue;
     // A paid slip whose reply carries no paid amount reads as 0: taken as
@@ -1223,9 +1248,15 @@ std::string TdmCustomerslips::DeixaDeForaAsRecebidas(std::vector<int64_t>& falha
       const std::string status =
           existe && !atual.Get(0).IsNull() ? platform::ToUpper(Trim(atual.Get(0).AsText())) : std::string();
       atual.CloseCursor();
-      if (status != "F") continue;
+      const std::string situacao = SituacaoSemBaixa(status);
+      if (status != "F" && situacao.empty()) continue;
+      const BoletoListado* listado = BoletoDaConta(CrecId(i));
+      const bool pago = listado != nullptr && (platform::ToUpper(Trim(listado->boleto.Pago)) == "F" ||
+                                               listado->boleto.ValorPago > 0);
       falhas.push_back(CrecId(i));
-      linhas += "Conta " + std::to_string(CrecId(i)) + " já está recebida: não foi baixada de novo." + kCR;
+      linhas += (situacao.empty() ? "Conta " + std::to_string(CrecId(i)) + " já está recebida: não foi baixada de novo."
+                                  : SemBaixa(std::to_string(CrecId(i)), situacao, pago)) +
+                kCR;
     }
   });
   return linhas;

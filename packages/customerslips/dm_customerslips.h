@@ -220,8 +220,8 @@ class TdmCustomerslips {
   // ---- Settlement ----------------------------------------------------------------
   // Leaves out every ticked row not yet in `falhas` whose receivable is
   // stored as received (settled before, or received at another station
-  // since the listing), whatever the list says: its id goes into `falhas`,
-  // one line each says so. Throws DbError.
+  // since the listing), cancelled or returned, whatever the list says: its
+  // id goes into `falhas`, one line each says so. Throws DbError.
   std::string DeixaDeForaAsRecebidas(std::vector<int64_t>& falhas);
   // Gives every ticked row whose slip was paid while the receivable is open
   // the paid amount as its value, each with its history row, each in one

@@ -142,6 +142,22 @@ bool TOmieInterface::GetAtivoOmie() {
   return ativo_;
 }
 
+TOmieInterface::Chaves TOmieInterface::RelerChaves(std::string& erro) {
+  erro.clear();
+  std::vector<std::string> lista;
+  const bool achou = SelectSQL("COOM_APP_KEY,COOM_SECRET_KEY", kJuncaoConfOmie, ";", erro, lista,
+                               "CSIS_EMPR_ID =" + std::to_string(emprId_));
+  if (!achou && !erro.empty()) return Chaves::kIlegiveis;
+  const std::string chave =
+      lista.empty() ? std::string() : std::string(platform::TrimControls(Buscar_Coluna(lista[0], 1, ";")));
+  const std::string segredo =
+      lista.empty() ? std::string() : std::string(platform::TrimControls(Buscar_Coluna(lista[0], 2, ";")));
+  if (chave.empty() || segredo.empty()) return Chaves::kApagadas;
+  appKey_ = chave;
+  appSecret_ = segredo;
+  return Chaves::kLigadas;
+}
+
 void TOmieInterface::VerificaInicializado() const {
   if (!inicializado_) throw EOmieNaoInicializado();
 }

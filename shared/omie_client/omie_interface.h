@@ -118,6 +118,13 @@ class TOmieInterface {
   // origin other than "-1". Answers from the cache once the key is loaded
   // and the origin known. An inactive answer keeps the previous key and secret.
   bool GetAtivoOmie();
+  // The company's keys as its settings hold them now, read again. A sender
+  // runs for days: the shop may enter another account's keys, or clear them
+  // to switch Omie off, meanwhile. kLigadas takes the keys read; kApagadas
+  // (no key or no secret) and kIlegiveis (the read failed, said in `erro`)
+  // leave the client's keys as they were.
+  enum class Chaves { kLigadas, kApagadas, kIlegiveis };
+  Chaves RelerChaves(std::string& erro);
 
   // Throws EOmieNaoInicializado unless Inicializado.
   void VerificaInicializado() const;

@@ -122,7 +122,7 @@ bool TOmieInterface::CancelarNFCE(int pdftId, int pdftEmprId, int64_t& idCupom, 
                               "  NOTAS_FISCAIS.NTFI_DTA_EMISSAO AS CDATAEMISSAO,\n"
                               "  NOTAS_FISCAIS.NTFI_NUMERO_NOTA AS nNumeroNFCE,\n"
                               "  NOTAS_FISCAIS.NTFI_SERIE_NOTA AS NSERIENFCE,\n"
-                              "  SUBSTRING(NOTAS_FISCAIS.NTFI_CHAVE_ACESSO_NFE FROM 4) AS NCHAVENFCE,\n"
+                              "  NOTAS_FISCAIS.NTFI_CHAVE_ACESSO_NFE AS NCHAVENFCE,\n"
                               "  NOTAS_FISCAIS.NTFI_NUM_PROTOCOLO_NFE_CANC AS NPROTCANCNFCE,\n"
                               "  NOTAS_FISCAIS.NTFI_CHAVE_ACESSO_NFE_CANC AS NCHAVECANCNFCE,\n"
                               "  NOTAS_FISCAIS.NTFI_DTA_HORA_NFE_CANC AS CDATACANCELAMENTO,\n"
@@ -165,7 +165,10 @@ bool TOmieInterface::CancelarNFCE(int pdftId, int pdftEmprId, int64_t& idCupom, 
     SoapMessage& ident = pedido.NewObject("IdenticacaoNFCE");
     ident.SetText("nNumeroNFCE", texto("NNUMERONFCE"));
     ident.SetText("nSerieNFCE", texto("NSERIENFCE"));
-    ident.SetText("nChaveNFCE", texto("NCHAVENFCE"));
+    // The 44 digits of the access key: a note authorised here stores them
+    // bare, an older row behind "NFe"; cutting three characters off a bare
+    // key would name no coupon Omie holds.
+    ident.SetText("nChaveNFCE", platform::OnlyDigits(texto("NCHAVENFCE")));
     SoapMessage& dados = pedido.NewObject("DadosCancNFCE");
     dados.SetText("nProtCancNFCE", texto("NPROTCANCNFCE"));
     dados.SetText("nChaveCancNFCE", texto("NCHAVECANCNFCE"));

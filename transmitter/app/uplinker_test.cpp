@@ -2262,6 +2262,99 @@ TEST_F(UplinkerOmieEmpresasTest, TheServiceSwitchesFollowTheCompanyPicked) {
   EXPECT_FALSE(vistos[2].saib);
 }
 
+// A sale Omie took, cancelled afterwards: Omie is told which coupon by the
+// note's whole access key as uplinker stores it at the authorisation (the 44
+// digits alone), never by one cut three digits short.
+class UplinkerCancelamentoOmieTest : public UplinkerOmieTest {};
+
+TEST_F(UplinkerCancelamentoOmieTest, OmieIsToldOfTheCancellationUnderTheNotesWholeAccessKey) {
+  Preparar();
+  const std::string chave = "35240111222333000181650010000001241000001244";
+  {
+    platform::db::Connection conexao = banco_->Connect();
+    platform::db::Transaction t(conexao);
+    t.Execute("INSERT INTO ACERTOS_PEDIDO_FAT (ACPF_ID, ACPF_EMPR_ID, ACPF_PDFT_ID, ACPF_PDFT_EMPR_ID,"
+              " ACPF_GENE_ID_TIPO_PGTO, ACPF_VALOR_DOC) VALUES (8, 1, 4, 1, 1, 10)");
+    t.Execute("INSERT INTO CAIXA_MOV (CAMV_ID, CAMV_EMPR_ID, CAMV_CAIX_ID, CAMV_CAIX_EMPR_ID, CAMV_CAMPO1_TAB_MOV,"
+              " CAMV_CAMPO2_TAB_MOV, CAMV_GENE_EMPR_ID_TAB_MOV, CAMV_GENE_TGEN_ID_TAB_MOV, CAMV_GENE_ID_TAB_MOV)"
+              " VALUES (9, 1, 1, 1, 8, 1, 0, 21, 1)");
+    t.Execute("UPDATE NOTAS_FISCAIS SET NTFI_SITUACAO_NFE = 4, NTFI_OMIE_CUPOM_ID = '5005',"
+              " NTFI_ARQUIVO_XML = :ARQUIVO, NTFI_CHAVE_ACESSO_NFE = :CHAVE, NTFI_NUM_PROTOCOLO_NFE_CANC = '135240000000999',"
+              " NTFI_CHAVE_ACESSO_NFE_CANC = :CHAVE, NTFI_DTA_HORA_NFE_CANC = CURRENT_TIMESTAMP, NTFI_XML_CANCELAMENTO = :XML"
+              " WHERE NTFI_PEDIDO = 4 AND NTFI_PEDIDO_EMPRESA = 1",
+              {{"ARQUIVO", chave + "-nfe.xml"},
+               {"CHAVE", chave},
+               {"XML", platform::db::Binary{shared::ComprimirBytes(
+                           {{chave + "-nfe_Cancelamento.xml", "<procEventoNFe/>"}})}}});
+    t.Commit();
+  }
+  omie_.respostas["CancelarNFCE"] =
+      "<cfCancelarNfceResponse><nIdCupom>5005</nIdCupom><cCodStatus>0</cCodStatus></cfCancelarNfceResponse>";
+  bool enviado = false;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    enviado = EsperarAte([&] { return omie_.Chamadas("CancelarNFCE") > 0; }, 45000);
+    janela.close();
+  });
+  ASSERT_TRUE(enviado);
+  const std::string pedido = omie_.UltimoPedido("CancelarNFCE");
+  EXPECT_NE(pedido.find("<nChaveNFCE>" + chave + "</nChaveNFCE>"), std::string::npos) << pedido;
+}
+
+// The shop enters another Omie account's keys while uplinker runs: what the
+// sender sends from then on goes under them (a till's fund returned to the
+// new account); then it clears them, switching Omie off: nothing more goes
+// to Omie, and the sender's log says why once.
+class UplinkerChavesOmieTest : public UplinkerOmieTest {
+ protected:
+  void Executar(const std::string& sql) {
+    platform::db::Connection conexao = banco_->Connect();
+    platform::db::ExecuteAutoCommit(conexao, sql);
+  }
+  int EstadoOmieCaixa(int id) {
+    platform::db::Connection conexao = banco_->Connect();
+    platform::db::Transaction t(conexao, {.readOnly = true});
+    platform::db::Statement s(t, "SELECT CAIX_OMIE_STATUS_ID FROM CAIXA WHERE CAIX_ID = :ID AND CAIX_EMPR_ID = 1");
+    s.Set("ID", id);
+    s.Execute();
+    return s.Fetch() ? s.GetInt(0).value_or(-1) : -1;
+  }
+  std::string LogOmie() const {
+    return platform::ReadTextFile(pasta_ / "log_nfce_omie_zozerirorad.txt").value_or("");
+  }
+};
+
+TEST_F(UplinkerChavesOmieTest, KeysChangedOrClearedWhileItRunsTakeEffectAtTheSendersNextPass) {
+  Preparar();
+  const std::string desligado =
+      "O Omie foi desligado nas configurações da empresa 1 (sem a chave ou o segredo): nada é enviado ao Omie até "
+      "que sejam informados de novo.";
+  bool rodando = false, depositado = false, dito = false;
+  size_t depositosAntes = 0;
+  Rodar({"1"}, [&](TFPrincipal& janela) {
+    rodando = EsperarAte([&] { return janela.Orquestrador().ReferenciaDefinida(Referencia::kOmieNfce); });
+    Executar("UPDATE CONF_OMIE SET COOM_APP_KEY = 'chave-nova', COOM_SECRET_KEY = 'segredo-novo' WHERE COOM_EMPR_ID = 1");
+    Executar("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_OMIE_STATUS_ID, CAIX_VALOR_ABERTURA)"
+             " VALUES (7, 1, 'TERM-0001', 1, 80)");
+    depositado = EsperarAte([&] { return EstadoOmieCaixa(7) == 2; }, 25000);
+    depositosAntes = omie_.Chamadas("IncluirLancCC");
+    Executar("UPDATE CONF_OMIE SET COOM_APP_KEY = NULL, COOM_SECRET_KEY = NULL WHERE COOM_EMPR_ID = 1");
+    Executar("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_OMIE_STATUS_ID, CAIX_VALOR_ABERTURA)"
+             " VALUES (8, 1, 'TERM-0001', 1, 90)");
+    dito = EsperarAte([&] { return LogOmie().find(desligado) != std::string::npos; }, 25000);
+    janela.close();
+  });
+  ASSERT_TRUE(rodando);
+  ASSERT_TRUE(depositado) << "till 7 stayed " << EstadoOmieCaixa(7);
+  const std::string deposito = omie_.UltimoPedido("IncluirLancCC");
+  EXPECT_NE(deposito.find(">chave-nova<"), std::string::npos) << deposito;
+  EXPECT_NE(deposito.find(">segredo-novo<"), std::string::npos) << deposito;
+  EXPECT_TRUE(dito) << LogOmie();
+  EXPECT_EQ(omie_.Chamadas("IncluirLancCC"), depositosAntes);
+  EXPECT_EQ(EstadoOmieCaixa(8), 1);
+  const std::string log = LogOmie();
+  EXPECT_EQ(log.find(desligado), log.rfind(desligado)) << "said once: " << log;
+}
+
 TEST_F(UplinkerTest, ChangingCompanyWhileAWorkerRunsIsRefusedAndTheProductLogoOpensTheSite) {
   std::string empresaDepois;
   QString nomeDepois;

@@ -393,6 +393,60 @@ TEST_F(SincronizarSemPerderTest, ARefusedReplacementLeavesThePreviousSlipAtTheSe
   }
 }
 
+// A receivable the shop cancelled or took back, whose slip the customer paid
+// anyway, is never settled nor has its value changed by the payment: neither
+// listed so (810 cancelled, 811 returned) nor cancelled at another station
+// after the listing (812). Each is said, with what to do; the open one paid
+// (801) is discounted and settled as before, and "Sincronizar" does not send
+// the clerk to settle a cancelled one.
+class BaixaDeContaCanceladaTest : public BaixaSemPacoteTest {};
+
+TEST_F(BaixaDeContaCanceladaTest, ACancelledOrReturnedReceivableWhoseSlipWasPaidIsNeitherDiscountedNorSettled) {
+  struct Caso {
+    int id;
+    const char* statusListado;
+    double pago;
+  };
+  for (const Caso& c : {Caso{810, "C", 90}, Caso{811, "D", 100}, Caso{812, "A", 80}}) {
+    Conta(c.id, "2099-01-10");
+    Executa(std::string("UPDATE CONTAS_RECEBER SET CREC_STATUS = '") + c.statusListado +
+            "' WHERE CREC_ID = " + std::to_string(c.id));
+    TBoleto pago = Boleto(c.id, "F", "10/01/2099");
+    pago.ValorPago = c.pago;
+    fake_.Guarda(pago);
+  }
+  form_->btnFiltrar()->click();
+  for (int id : {801, 810, 811, 812}) Clica(Celula(Linha(id), "SELECIONADA"));
+  // Cancelled at another station while the list was open.
+  Executa("UPDATE CONTAS_RECEBER SET CREC_STATUS = 'C' WHERE CREC_ID = 812");
+  form_->btnExcluir()->click();
+  EXPECT_EQ(Registro(), "801;95;100;1\n");
+  const auto alertas = host_->Dialogs().Alertas();
+  ASSERT_GE(alertas.size(), 2u);
+  const std::string avisos = alertas[alertas.size() - 2].mensagem;
+  for (const char* dito :
+       {"Conta 810 está cancelada, mas o boleto dela foi pago no banco: não foi baixada; confira o pagamento do "
+        "cliente e acerte-o à mão.\r",
+        "Conta 811 está devolvida, mas o boleto dela foi pago no banco: não foi baixada; confira o pagamento do "
+        "cliente e acerte-o à mão.\r",
+        "conta 812: a conta ficou cancelada depois que a lista foi lida; confira o pagamento do cliente e acerte-o "
+        "à mão.\r"}) {
+    EXPECT_NE(avisos.find(dito), std::string::npos) << avisos;
+  }
+  EXPECT_EQ(alertas.back().mensagem, "Boleto(s) baixado(s) com sucesso!");
+  EXPECT_EQ(Historico(801), "100->95;95 A");
+  EXPECT_EQ(Historico(810), "100 C");
+  EXPECT_EQ(Historico(811), "100 D");
+  EXPECT_EQ(Historico(812), "100 C");
+
+  Clica(Celula(Linha(810), "SELECIONADA"));
+  form_->btnAlterar()->click();
+  EXPECT_NE(UltimoAlerta().find("Conta 810 está cancelada, mas o boleto dela foi pago no banco: não foi baixada"),
+            std::string::npos)
+      << UltimoAlerta();
+  EXPECT_EQ(UltimoAlerta().find("Efetuar Baixa"), std::string::npos) << UltimoAlerta();
+}
+
 // The list read again by the base form's own filter keeps every slip's state
 // (a paid slip is never registered again as open), a double-click on a row
 // runs nothing, and the status column tells due yesterday from due today.

@@ -285,12 +285,32 @@ void TEnviaOMIE::AguardarTrabalho() {
 
 void TEnviaOMIE::RunOnePass() {
   if (Terminated() || !conectado_) return;
+  if (!ChavesDoOmieAtuais()) return;
   IncluirNFCE();
   // A queue lost in one step was said there: the steps after it end quietly.
   if (Terminated() || !PosseConfirmada()) return;
   IncluirNFCECancelados();
   if (Terminated() || !PosseConfirmada()) return;
   CaixasSangria();
+}
+
+bool TEnviaOMIE::ChavesDoOmieAtuais() {
+  // The keys as the settings hold them at this pass: another account's keys
+  // entered while uplinker runs take the sales from now on, and keys cleared
+  // (Omie switched off) send nothing more.
+  std::string erro;
+  const auto chaves = omie_.RelerChaves(erro);
+  std::string motivo;
+  if (chaves == shared::omie::TOmieInterface::Chaves::kApagadas) {
+    motivo = "O Omie foi desligado nas configurações da empresa " + std::to_string(omie_.Empr_ID()) +
+             " (sem a chave ou o segredo): nada é enviado ao Omie até que sejam informados de novo.";
+  } else if (chaves == shared::omie::TOmieInterface::Chaves::kIlegiveis) {
+    motivo = "As chaves do Omie não puderam ser lidas do banco de dados (" + erro +
+             "): nada foi enviado ao Omie nesta passagem.";
+  }
+  if (motivo != semChavesDito_ && !motivo.empty()) GravaLog(motivo);
+  semChavesDito_ = motivo;
+  return motivo.empty();
 }
 
 int TEnviaOMIE::Contar(const std::string& sql) {

@@ -105,6 +105,9 @@ class TEnviaOMIE : public ServiceWorker {
   bool MarcarVendaEnviada(const Venda& venda, const std::string& cupomId, const std::string& loteId,
                           const std::string& omieId);
   int Contar(const std::string& sql);
+  // True when the company's Omie keys still stand (taken by the client);
+  // otherwise the pass sends nothing, and why is logged once.
+  bool ChavesDoOmieAtuais();
 
   void LogEnvio(int pdftId);
   void LogEnvioCancelados(int pdftId);
@@ -126,6 +129,9 @@ class TEnviaOMIE : public ServiceWorker {
   std::unique_ptr<platform::db::Connection> conexao_;
   shared::TFuncoes funcoes_;
   bool conectado_ = false;
+  // Why the last pass sent nothing to Omie (its keys cleared or unreadable):
+  // logged once for each new reason.
+  std::string semChavesDito_;
   platform::TDateTime diaContadores_ = 0;
   std::string versao_;
   // Reads the stored NFC-e of each sale (the sale report).

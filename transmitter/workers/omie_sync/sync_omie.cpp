@@ -84,9 +84,31 @@ void TSyncOmie::LogSincronismo() {
   });
 }
 
+bool TSyncOmie::ChavesDoOmieAtuais() {
+  RenovarConexaoPerdida();
+  // The keys as the settings hold them at this cycle: another account's
+  // keys entered while uplinker runs are pulled from, and keys cleared
+  // (Omie switched off) pull nothing more.
+  std::string erro;
+  const auto chaves = omie_.RelerChaves(erro);
+  std::string motivo;
+  if (chaves == shared::omie::TOmieInterface::Chaves::kApagadas) {
+    motivo = "O Omie foi desligado nas configurações da empresa " + std::to_string(omie_.Empr_ID()) +
+             " (sem a chave ou o segredo): nada é sincronizado até que sejam informados de novo.";
+  } else if (chaves == shared::omie::TOmieInterface::Chaves::kIlegiveis) {
+    motivo = "As chaves do Omie não puderam ser lidas do banco de dados (" + erro + "): o sincronismo não rodou.";
+  }
+  if (motivo != semChavesDito_ && !motivo.empty()) GravaLog(motivo);
+  semChavesDito_ = motivo;
+  return motivo.empty();
+}
+
 void TSyncOmie::RunOnePass() {
   if (Terminated()) return;
   ultimoFalhou_ = true;
+  // Without keys nothing is pulled nor recorded as synchronised, and the
+  // keys are looked at again after the short pause of a failed cycle.
+  if (!ChavesDoOmieAtuais()) return;
   OmieFullSincronize();
   LogSincronismo();
   ultimoFalhou_ = false;

@@ -51,6 +51,9 @@ class TSyncOmie : public ServiceWorker {
   // Records the server's time of the last cycle in the status file (on the
   // user-interface thread when there is one).
   void LogSincronismo();
+  // True when the company's Omie keys still stand (taken by the client);
+  // otherwise the cycle pulls nothing, and why is logged once.
+  bool ChavesDoOmieAtuais();
   // A cycle and its record: what the loop runs between waits (nothing once
   // termination was requested).
   void RunOnePass() override;
@@ -97,6 +100,9 @@ class TSyncOmie : public ServiceWorker {
   int intervaloMinutos_ = 5;
   bool primeiroCiclo_ = true;
   bool ultimoFalhou_ = false;
+  // Why the last cycle pulled nothing (the company's Omie keys cleared or
+  // unreadable): logged once for each new reason.
+  std::string semChavesDito_;
   std::optional<std::stop_callback<std::function<void()>>> abortarAoParar_;
   std::chrono::steady_clock::time_point AgoraEspera() const;
   bool PausarEspera(std::chrono::milliseconds limite);

@@ -1138,5 +1138,34 @@ TEST_F(SyncOmieCicloTest, AFirstCycleMakesSureOfEverySequenceItDrawsFrom) {
   }
 }
 
+// Keys the shop enters while the worker runs are the next cycle's; keys it
+// clears (Omie switched off) pull nothing and record no synchronisation,
+// said once in the log.
+class SyncOmieChavesTest : public SyncOmieTest {};
+
+TEST_F(SyncOmieChavesTest, EachCycleTakesTheKeysAsTheSettingsHoldThem) {
+  auto worker = NovoWorker();
+  Executar("UPDATE CONF_OMIE SET COOM_APP_KEY = 'chave-nova', COOM_SECRET_KEY = 'segredo-novo' WHERE COOM_EMPR_ID = 1");
+  worker->RunOnePass();
+  const std::string pedido = fake_.UltimoPedido("ListarClientes");
+  EXPECT_NE(pedido.find(">chave-nova<"), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find(">segredo-novo<"), std::string::npos) << pedido;
+
+  Executar("UPDATE CONF_OMIE SET COOM_APP_KEY = NULL, COOM_SECRET_KEY = NULL WHERE COOM_EMPR_ID = 1");
+  std::filesystem::remove(pasta_ / "status_zozerirorad.txt");
+  const size_t chamadas = fake_.TotalChamadas();
+  worker->RunOnePass();
+  worker->RunOnePass();
+  EXPECT_EQ(fake_.TotalChamadas(), chamadas);
+  EXPECT_FALSE(std::filesystem::exists(pasta_ / "status_zozerirorad.txt"));
+  // The log is written in the Windows code page.
+  const std::string log = platform::Win1252ToUtf8(
+      platform::ReadWholeFileIfExists(pasta_ / "log_sincronismo_omie_zozerirorad.txt").value_or(""));
+  const std::string dito = "O Omie foi desligado nas configurações da empresa 1 (sem a chave ou o segredo): nada é "
+                           "sincronizado até que sejam informados de novo.";
+  EXPECT_NE(log.find(dito), std::string::npos) << log;
+  EXPECT_EQ(log.find(dito), log.rfind(dito)) << "said once: " << log;
+}
+
 }  // namespace
 }  // namespace transmitter
