@@ -156,23 +156,22 @@ std::string OwnerRunsTheUpdate(const fs::path& database) {
 }
 
 // The command line that ends the backup mode with the engine's own tool, in
-// the engine root and lock folder the programs use. A file of this machine is
-// ended as its owner: the engine run by anyone else (root) opens that user's
-// lock files by their fixed names and follows whatever links the user left
-// there. Root runs the whole line; the owner, what follows "--".
-std::string EndBackupCommand(const platform::db::ConnectionParams& live, bool local, const fs::path& database) {
-  std::string isql = "isql-fb -user " + platform::db::PalavraDoShell(UserName(live));
-  if (!local) isql += " -password SENHA";
-  isql += " " + platform::db::PalavraDoShell(live.database);
-  if (!local) return "echo 'ALTER DATABASE END BACKUP;' | " + platform::db::ComandoComRaizDoMotor(isql);
+// the engine root and lock folder the programs use. Only a file of this
+// machine is ever put in backup mode (a server's database is copied through
+// its service manager), and it is ended as its owner: the engine run by
+// anyone else (root) opens that user's lock files by their fixed names and
+// follows whatever links the user left there. Root runs the whole line; the
+// owner, what follows "--".
+std::string EndBackupCommand(const platform::db::ConnectionParams& live, const fs::path& database) {
+  const std::string isql = "isql-fb -user " + platform::db::PalavraDoShell(UserName(live)) + " " +
+                           platform::db::PalavraDoShell(live.database);
   const std::string asOwner = platform::db::ComandoComoDonoDoBanco(database, isql);
   if (asOwner.empty()) return OwnerRunsTheUpdate(database);
   return "echo 'ALTER DATABASE END BACKUP;' | " + asOwner;
 }
 
 // Who may run EndBackupCommand, said before it.
-std::string EndBackupRunner(bool local, const fs::path& database) {
-  if (!local) return "";
+std::string EndBackupRunner(const fs::path& database) {
   const std::string owner = platform::DonoDoArquivo(database);
   return " como o usuário " + owner + ", dono do banco, nunca como outro usuário nem como root (o Firebird seguiria os "
          "links da pasta de travas de " + owner + "): root roda a linha inteira, " + owner +
@@ -184,7 +183,7 @@ std::string EndBackupRunner(bool local, const fs::path& database) {
 // makes the copy a database of its own. The copy is made in `folder` under a
 // temporary name, given in `copy`: never named like a backup before it is
 // verified. `error` says why when it could not (and no copy is left).
-bool CopyInBackupMode(const platform::db::ConnectionParams& live, bool local, const fs::path& database,
+bool CopyInBackupMode(const platform::db::ConnectionParams& live, const fs::path& database,
                       const fs::path& folder, const std::string& stamp, fs::path& copy, std::string& error,
                       bool& opened) {
   platform::db::Connection connection;
@@ -199,7 +198,7 @@ bool CopyInBackupMode(const platform::db::ConnectionParams& live, bool local, co
               " já está em modo de cópia (ALTER DATABASE BEGIN BACKUP), de outro programa de cópia ou de uma "
               "cópia interrompida: a cópia de segurança não foi feita e nada foi alterado. Se nenhuma cópia "
               "estiver em andamento, rode a atualização de novo depois de encerrar esse modo" +
-              EndBackupRunner(local, database) + ": " + EndBackupCommand(live, local, database);
+              EndBackupRunner(database) + ": " + EndBackupCommand(live, database);
       return false;
     }
   } catch (const std::exception& e) {
@@ -236,8 +235,8 @@ bool CopyInBackupMode(const platform::db::ConnectionParams& live, bool local, co
     mode->End();
   } catch (const std::exception& e) {
     error = "O banco de dados " + live.database + " ficou em modo de cópia (ALTER DATABASE END BACKUP falhou: " +
-            e.what() + "). Nada foi alterado. Encerre esse modo" + EndBackupRunner(local, database) + ": " +
-            EndBackupCommand(live, local, database);
+            e.what() + "). Nada foi alterado. Encerre esse modo" + EndBackupRunner(database) + ": " +
+            EndBackupCommand(live, database);
     std::error_code ec;
     fs::remove(copy, ec);
     return false;
@@ -357,13 +356,12 @@ std::string BackupDatabase(const platform::IniFile& varejonIni, const std::strin
   const fs::path folder = database.parent_path() / "backup";
   platform::db::ConnectionParams live = verifyParams;
   live.database = AttachName(location);
-  const bool local = true;
   if (std::string refusal = SpaceRefusal(database, folder); !refusal.empty()) {
     error = refusal;
     return {};
   }
   fs::path copy;
-  const bool copied = CopyInBackupMode(live, local, database, folder, stamp, copy, error, opened);
+  const bool copied = CopyInBackupMode(live, database, folder, stamp, copy, error, opened);
   if (databaseOpened != nullptr) *databaseOpened = opened;
   if (!copied) return {};
   // A copy that does not open is no way back: the update must not touch the
