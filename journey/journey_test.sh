@@ -20,26 +20,49 @@
 # programs write; a step not built yet is named as such at the end.
 # Usage: journey_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
-if ! command -v xvfb-run >/dev/null; then
-  echo "FALHOU: xvfb-run ausente (scripts/install-deps.sh instala o xvfb)"
+if ! command -v Xvfb >/dev/null || ! command -v xauth >/dev/null; then
+  echo "FALHOU: Xvfb ou xauth ausente (scripts/install-deps.sh instala o xvfb e o xauth)"
   exit 1
-fi
-# The whole journey runs on one X server, which outlives the programs started.
-if [[ -z ${JORNADA_XVFB:-} ]]; then
-  JORNADA_XVFB=1 exec xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
 fi
 source_dir=$1
 build_dir=$2
 work=$(mktemp -d)
 simulador=""
 transmissor=""
+servidor_x=""
 encerrar() {
   [[ -n $transmissor ]] && kill -TERM "$transmissor" 2>/dev/null
   [[ -n $simulador ]] && kill -TERM "$simulador" 2>/dev/null
+  [[ -n $servidor_x ]] && kill -TERM "$servidor_x" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
 }
 trap encerrar EXIT
+# A signal (ctest's time-out, Ctrl+C) ends the journey through its exit, so
+# the X server and the programs started are stopped then too.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# The whole journey runs on one X server of its own, which outlives the
+# programs started. The server itself picks a display no other server has and
+# says it once it accepts connections (-displayfd): a number probed here could
+# be taken by another run between the probe and the start. No TCP port, and
+# only the journey's own programs connect: they alone have its cookie.
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+(umask 077 && xauth -q -f "$work/servidor-x.auth" add :0 . "$cookie" 2>/dev/null)
+mkfifo "$work/tela"
+Xvfb -displayfd 3 -auth "$work/servidor-x.auth" -nolisten tcp -screen 0 1366x768x24 3>"$work/tela" \
+  >"$work/xvfb.txt" 2>&1 &
+servidor_x=$!
+tela=""
+read -r tela <"$work/tela" || true
+if [[ ! $tela =~ ^[0-9]+$ ]]; then
+  echo "FALHOU: o Xvfb não informou sua tela"; tail -5 "$work/xvfb.txt"; exit 1
+fi
+export DISPLAY=:$tela XAUTHORITY=$work/Xauthority
+(umask 077 && xauth -q add "$DISPLAY" . "$cookie" 2>/dev/null)
+unset WAYLAND_DISPLAY
 export ASAN_OPTIONS=detect_leaks=0 HOME=$work
 unset QT_QPA_PLATFORM VAREJONDIR
 # One lock folder of the embedded engine for every process of this journey:
