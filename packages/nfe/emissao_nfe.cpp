@@ -292,6 +292,25 @@ bool EmissaoNfe::PreparaEnviarNFCe(::nfe::TFiscalNFe& componente, std::string& m
   return true;
 }
 
+bool EmissaoNfe::RecriaNFCe(::nfe::TFiscalNFe& componente, std::string& mensagem) {
+  mensagem.clear();
+  // A rebuild is a new emission time, so another version: one the authority
+  // took while its answer was lost would be written over, and then lost.
+  dm_.StatusNota("Editar");
+  ultimoEnvio_.assign(1, ResultadoEnvio{Inteiro("NTFI_ID"), platform::TrimSpaceCopy(Texto("NTFI_NUMERO_NOTA")), false,
+                                        {}, {}});
+  autorizadaAgora_ = false;
+  const AntesDoReenvio antes = ConsultaAntesDoReenvio(1);
+  if (antes != AntesDoReenvio::kEnviar) {
+    // The answer the query stored (authorised or cancelled), or the log of
+    // why the note is kept, is written; the stored XML stays as it was.
+    dm_.GravarSeNaoFinalizada();
+    mensagem = antes == AntesDoReenvio::kResolvida ? std::string(kNotaFinalizada) : ultimoEnvio_.back().motivo;
+    return false;
+  }
+  return PreparaEnviarNFCe(componente, mensagem);
+}
+
 void EmissaoNfe::EnviarNFCe(::nfe::TFiscalNFe& componente) {
   std::string mensagem;
   const bool preparada = PreparaEnviarNFCe(componente, mensagem);

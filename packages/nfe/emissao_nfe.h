@@ -71,6 +71,14 @@ class EmissaoNfe {
   // Builds, stores, signs and validates the current row as NFC-e and commits
   // it without sending; false with `mensagem` on failure.
   bool PreparaEnviarNFCe(::nfe::TFiscalNFe& componente, std::string& mensagem);
+  // PreparaEnviarNFCe for a caller outside the send pass (the exported
+  // rebuild), on the current row. A note that may have left for the
+  // authority (validated or signed, its key and XML stored) is asked about
+  // by its key first: one the authority holds is stored from its answer and
+  // not rebuilt (kNotaFinalizada's text), one the query cannot settle is
+  // kept as it is (the log's text); only a key the authority does not know
+  // is rebuilt. False with `mensagem` when nothing was rebuilt.
+  bool RecriaNFCe(::nfe::TFiscalNFe& componente, std::string& mensagem);
 
   // The situation query of the current row (in edit): logs and returns the
   // result text; never throws.

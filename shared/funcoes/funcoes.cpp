@@ -176,10 +176,13 @@ bool TFuncoes::ExecuteSQL(std::string_view sql, std::string& erro) { return Exec
 
 bool TFuncoes::ExecuteSQL(std::string_view sql, const platform::db::Params& params, std::string& erro) {
   erro.clear();
+  falhouPorTrava_ = false;
   try {
     InTransaction([&](platform::db::Transaction& t) { t.Execute(sql, params); });
     return true;
   } catch (const std::exception& e) {
+    const auto* falhaBanco = dynamic_cast<const platform::db::DbError*>(&e);
+    falhouPorTrava_ = falhaBanco != nullptr && falhaBanco->Kind() == platform::db::ErrorKind::kUpdateConflict;
     erro = ErroComSql(e, sql);
     if (escopo_ != nullptr) throw;
     return false;

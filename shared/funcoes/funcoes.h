@@ -162,6 +162,10 @@ class TFuncoes {
   // Runs one statement; true, or false with `erro` as SelectSQL. Never throws.
   bool ExecuteSQL(std::string_view sql, std::string& erro);
   bool ExecuteSQL(std::string_view sql, const platform::db::Params& params, std::string& erro);
+  // Whether the last ExecuteSQL (a script's failing line among them) failed
+  // on a row another transaction holds locked, once the wait the helper's
+  // transactions allow was over: work to try again later, not a bad statement.
+  bool FalhouPorTrava() const { return falhouPorTrava_; }
   // Runs every non-empty line with ExecuteSQL; at the first failure appends
   // "ERRO NA LINHA : i/(count-1) DURANTE EXECUÇÃO DO SCRIPT." and stops.
   // ProcessarMensagens runs at lines 0, 300, 600, ...
@@ -282,6 +286,7 @@ class TFuncoes {
   std::string omieAppSecret_ = "no_key";
   int tag_ = 0;
   std::string ultimoErro_;
+  bool falhouPorTrava_ = false;
 };
 
 }  // namespace shared

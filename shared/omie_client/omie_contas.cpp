@@ -83,10 +83,12 @@ std::string Reais(double valor) {
 }
 
 // Sets the till's integration code to `novo` where it is still `anterior`
-// (none: empty), committed at once.
-void GravarMarca(platform::db::Connection& conexao, int caixId, int emprId, const std::string& anterior,
-                 const std::string& novo) {
-  platform::db::Transaction t(conexao);
+// (none: empty), committed at once, begun as the interface's statements are:
+// a background sender gives up on a till another program holds locked, and
+// the deposit, not sent without its code, goes at a later pass.
+void GravarMarca(platform::db::Connection& conexao, const platform::db::TransactionOptions& opcoes, int caixId,
+                 int emprId, const std::string& anterior, const std::string& novo) {
+  platform::db::Transaction t(conexao, opcoes);
   if (anterior.empty()) {
     t.Execute("UPDATE CAIXA SET CAIX_OMIE_COD_INT_LANC = :NOVO WHERE CAIX_ID = :ID AND CAIX_EMPR_ID = :EMPR"
               " AND CAIX_OMIE_COD_INT_LANC IS NULL",
@@ -252,7 +254,7 @@ bool TOmieInterface::DepositoFechamentoCaixa(int caixId, int64_t codCC, const st
     // session closed again in a restored backup finds its deposit in Omie.
     const auto remarcar = [&](const std::string& anterior) {
       const std::string novo = CodigoDepositoCaixa({emprId_, caixId, marca->abertura, marca->local});
-      GravarMarca(*conexao_, caixId, emprId_, anterior, novo);
+      GravarMarca(*conexao_, opcoesTransacao_, caixId, emprId_, anterior, novo);
       marca = LerMarca(*conexao_, caixId, emprId_);
       if (!marca || marca->codigo.empty()) throw std::runtime_error("código de integração do caixa não gravado");
       return marca->codigo != novo;

@@ -90,7 +90,7 @@ void Finalizar(TFuncoes& funcoes, const OpcoesSincronismo& opcoes, std::string& 
         comandos.reserve(script.size());
         for (const std::string& linha : script) comandos.push_back(SemPontoEVirgula(linha));
         const auto inicio = std::chrono::steady_clock::now();
-        funcoes.ExecuteScript(comandos, erro);
+        if (!funcoes.ExecuteScript(comandos, erro)) resultado.registroTravado = funcoes.FalhouPorTrava();
         resultado.tempoScript = std::chrono::steady_clock::now() - inicio;
       }
     } catch (const platform::FileError& e) {

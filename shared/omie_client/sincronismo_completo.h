@@ -54,6 +54,9 @@ struct ResultadoSincronismo {
   bool confirmado = false;          // committed
   std::vector<std::string> erros;   // what made the run roll back
   std::filesystem::path arquivoErro;  // the error file written, if any
+  // The script stopped on a row another program holds locked (the wait
+  // allowed to the helper's transaction over): nothing was written.
+  bool registroTravado = false;
   std::string falhaArquivoErro;     // why the error file could not be written
   size_t comandos = 0;              // statements in the script
   std::chrono::nanoseconds tempoScript{0};

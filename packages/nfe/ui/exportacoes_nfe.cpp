@@ -135,7 +135,7 @@ extern "C" __attribute__((visibility("default"))) void RecriarNFCE(int32_t nota,
     if (!NotaCarregada(form) || !DaEmpresaAberta(form, empresa, texto)) return;
     form.Dm().SetNotaAtual(0);
     std::string mensagem;
-    (void)form.Emissao().PreparaEnviarNFCe(form.Dm().FiscalNFe(), mensagem);
+    (void)form.Emissao().RecriaNFCe(form.Dm().FiscalNFe(), mensagem);
     // The preparation's text leads; alerts it raised follow.
     if (!mensagem.empty()) texto = texto.empty() ? mensagem : mensagem + "\r\n" + texto;
   });

@@ -7,11 +7,13 @@
 #include <QBuffer>
 #include <QImage>
 #include <any>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "nfe_component/danfe/danfe_pdf.h"
 #include "nfe_component/testing/autoridade_fiscal_fake.h"
@@ -22,6 +24,7 @@
 #include "packages/common/ui/host_objects.h"
 #include "packages/nfe/emissao_nfe.h"
 #include "packages/nfe/testing/notas_exemplo.h"
+#include "platform/core/ascii_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/isql.h"
 #include "platform/db/transaction.h"
@@ -270,6 +273,51 @@ sys.stdout.write(raw[8 + tn + 4:8 + tn + 4 + td].decode('utf-8'))
     EXPECT_EQ(entradas[0].name, chave + "-nfe.xml");
     EXPECT_NE(entradas[0].data.find("<Signature"), std::string::npos);
     t.Commit();
+  }
+  // The same NFC-e sent and taken by the authority, its answer lost: a
+  // rebuild would be another version, and the one the authority holds would
+  // be lost. Its key is asked about first; the authorisation is stored, the
+  // XML the authority holds kept, and the caller told nothing was rebuilt.
+  {
+    ::nfe::teste::Roteiro perdida;
+    perdida.perderResposta = true;
+    perdida.atraso = std::chrono::milliseconds(1500);
+    fake.ProximaResposta("NFeAutorizacao4", perdida);
+    host.Funcoes().SetWindowsParams("SERVICEORDERS;962;-999;ENVIAR");
+    ASSERT_TRUE(host.Abre("TfNfe", "").aberto);
+    const auto linha = [&host] {
+      platform::db::Transaction t(host.Conexao());
+      platform::db::Statement s(t, "SELECT NTFI_SITUACAO_NFE, NTFI_CHAVE_ACESSO_NFE, NTFI_NUM_PROTOCOLO_NFE, NTFI_XML "
+                                   "FROM NOTAS_FISCAIS WHERE NTFI_ID = 962");
+      s.Execute();
+      std::tuple<int, std::string, std::string, std::string> l;
+      if (s.Fetch()) {
+        l = {static_cast<int>(s.GetInt(0).value_or(-1)), s.GetText(1).value_or(""),
+             platform::TrimSpaceCopy(s.GetText(2).value_or("")), s.GetBinary(3).value_or("")};
+      }
+      t.Commit();
+      return l;
+    };
+    const auto [situacao, chave, semProtocolo, enviada] = linha();
+    ASSERT_EQ(situacao, 1);
+    EXPECT_EQ(semProtocolo, "");
+    const std::string protocolo = fake.ProtocoloEmitido(chave);
+    ASSERT_FALSE(protocolo.empty()) << "the authority holds the note";
+    EXPECT_EQ(Chama(recriar, 962, 1, liberar),
+              "A nota já está autorizada ou cancelada na Sefaz: o XML autorizado foi mantido e nada foi refeito.");
+    const auto [situacaoDepois, chaveDepois, protocoloDepois, guardada] = linha();
+    EXPECT_EQ(situacaoDepois, 3);
+    EXPECT_EQ(chaveDepois, chave);
+    EXPECT_EQ(protocoloDepois, protocolo);
+    const auto entradas = shared::DescomprimirBytes(guardada);
+    ASSERT_EQ(entradas.size(), 1u);
+    EXPECT_NE(entradas[0].data.find("<nProt>" + protocolo + "</nProt>"), std::string::npos);
+    // The version kept is the one sent: the same signature digest.
+    const std::string mandada = shared::DescomprimirBytes(enviada).at(0).data;
+    const size_t inicio = mandada.find("<DigestValue>");
+    ASSERT_NE(inicio, std::string::npos);
+    const std::string digest = mandada.substr(inicio, mandada.find("</DigestValue>", inicio) - inicio);
+    EXPECT_NE(entradas[0].data.find(digest), std::string::npos) << digest;
   }
   // An authorised NFC-e keeps the XML the authority holds, and the caller
   // is told that nothing was rebuilt.

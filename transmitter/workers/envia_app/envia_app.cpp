@@ -629,7 +629,10 @@ void TEnviaAPP::AtualizaProdutos() {
     }
     if (resposta && resposta->sucesso) {
       try {
-        platform::db::Transaction transacao(Conexao());
+        // Another program's lock on a product of the batch (its edit not yet
+        // committed) leaves the batch unmarked after a short wait: its
+        // products go with the next catalogue, and the worker goes on.
+        platform::db::Transaction transacao(Conexao(), EscritaDeLinha());
         // A product renamed while this batch went makes its variants sold
         // earlier stale: not known, they go in the next batch.
         EsquecerGradesMudadas(transacao);

@@ -647,6 +647,27 @@ TEST_F(EnviaAppTest, EveryVariantOfAProductReachesTheCatalogue) {
   EXPECT_EQ(Corpos(kVendas)[1]["venda_itens_vendidos"][0]["produto_descricao"], "");
 }
 
+// Another program holds a product's row locked (the register's edit not yet
+// committed) when the service has taken the catalogue batch: the batch's
+// marks give up after a short wait instead of holding the worker, none of
+// that batch is marked (its products go again with the next catalogue), the
+// log says why, and the next batch is marked in the same pass.
+TEST_F(TravaDeOutroProgramaAppTest, ACatalogueBatchWithALockedProductIsNotMarkedAndTheNextIs) {
+  Produtos(1, 400);
+  auto worker = Worker();
+  platform::db::Connection outroPrograma = db_->Connect();
+  auto trava = std::make_unique<platform::db::Transaction>(outroPrograma);
+  trava->Execute("UPDATE PRODUTOS SET PROD_ID = PROD_ID WHERE PROD_ID = 1 AND PROD_EMPR_ID = 1");
+  worker->RunOnePass();
+  trava->Rollback();
+  trava.reset();
+  ASSERT_EQ(Corpos(kProdutos).size(), 2u);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_ID <= 300 AND COALESCE(PROD_DASH_STATUS_ID, 0) = 0"),
+            300);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_ID > 300 AND PROD_DASH_STATUS_ID = 1"), 100);
+  EXPECT_NE(Log().find("lock"), std::string::npos) << Log();
+}
+
 TEST_F(EnviaAppTest, RefusedBatchesEndThePassWithoutMarking) {
   Produtos(1, 400);
   recusarProdutos_ = true;

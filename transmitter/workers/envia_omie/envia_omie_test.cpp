@@ -1703,6 +1703,41 @@ TEST_F(DepositoCaixaOmieTest, ADepositThatDoesNotReachOmieIsSaidOnTheTileAndOnce
   }
 }
 
+// Another program holds a pending till's row locked (its closing not yet
+// committed) when the tills pass comes: marking the till with its deposit's
+// code gives up after a short wait instead of holding the sender, nothing
+// leaves for that till, the next till is deposited in the same pass, the
+// tile and the log say which till waited and why, and once the lock is let
+// go the till is deposited once.
+class TravaDeOutroProgramaOmieCaixaTest : public EnviaOmieCaixaTest {};
+
+TEST_F(TravaDeOutroProgramaOmieCaixaTest, ATillLockedByAnotherProgramIsDepositedInTheNextPassAndTheOthersGoOn) {
+  Executar("INSERT INTO CAIXA (CAIX_ID, CAIX_EMPR_ID, CAIX_LOCAL, CAIX_OMIE_STATUS_ID, CAIX_VALOR_ABERTURA) "
+           "VALUES (2, 1, 'TERM-0001', 1, 80)");
+  auto worker = NovoWorker();
+  platform::db::Connection outroPrograma = db_->Connect();
+  auto trava = std::make_unique<platform::db::Transaction>(outroPrograma);
+  trava->Execute("UPDATE CAIXA SET CAIX_ID = CAIX_ID WHERE CAIX_ID = 1 AND CAIX_EMPR_ID = 1");
+  worker->CaixasSangria();
+  ASSERT_EQ(fake_.Lancamentos().size(), 1u);
+  EXPECT_EQ(fake_.Lancamentos()[0].nValorLanc, "80");
+  EXPECT_EQ(Estado(2), "2");
+  EXPECT_EQ(Estado(1), "1");
+  EXPECT_EQ(Marca(1), "nenhuma");
+  const std::string dito = "A devolução do saldo de abertura do caixa 1 (R$ 150,00) não foi enviada para o Omie: ";
+  EXPECT_NE(worker->Aviso().find(dito), std::string::npos) << worker->Aviso();
+  EXPECT_EQ(Ocorrencias(Log(), dito), 1) << Log();
+  trava->Rollback();
+  trava.reset();
+
+  worker->CaixasSangria();
+  ASSERT_EQ(fake_.Lancamentos().size(), 2u);
+  EXPECT_EQ(fake_.Lancamentos()[1].nValorLanc, "150");
+  EXPECT_EQ(fake_.Lancamentos()[1].cCodIntLanc, Marca(1));
+  EXPECT_EQ(Estado(1), "2");
+  EXPECT_EQ(worker->Aviso(), "");
+}
+
 TEST_F(EnviaOmieCaixaTest, PendingTillIsDepositedOnceAndOtherCompaniesAreUntouched) {
   fake_.respostas["IncluirLancCC"] = "<lanccIncluirResponse><nCodLanc>55</nCodLanc><cCodStatus>0</cCodStatus>"
                                      "</lanccIncluirResponse>";

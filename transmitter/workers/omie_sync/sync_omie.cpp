@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "shared/omie_client/sincronismo_completo.h"
+#include "transmitter/workers/espera_trava_linha.h"
 
 namespace transmitter {
 
@@ -20,6 +21,12 @@ TSyncOmie::TSyncOmie(shared::TFuncoes& funcoes, shared::omie::TOmieInterface& om
   funcoes_.SetEmp_ID(funcoes.Emp_ID());
   funcoes_.SetUsr_ID(funcoes.Usr_ID());
   funcoes_.SetBplAtiva(funcoes.BplAtiva());
+  // The cycle writes its whole batch in one transaction: a row another
+  // program holds locked (a product or the fiscal settings being edited)
+  // makes it give up after a short wait and roll back, instead of holding
+  // the worker for as long as that program keeps the lock.
+  funcoes_.SetOpcoesTransacao(EscritaDeLinha());
+  omie_.SetOpcoesTransacao(EscritaDeLinha());
   try {
     if (funcoes.Conexao() == nullptr || !funcoes.Conexao()->IsOpen()) throw std::runtime_error("#Não conectado ao BD#");
     conexao_ = std::make_unique<platform::db::Connection>(platform::db::Connection::Open(funcoes.Conexao()->Params()));
@@ -73,6 +80,11 @@ void TSyncOmie::OmieFullSincronize() {
   tempoScript_ = r.tempoScript;
   if (!r.arquivoErro.empty()) ultimoArquivoErro_ = r.arquivoErro;
   if (!r.falhaArquivoErro.empty()) GravaLog(r.falhaArquivoErro);
+  if (r.registroTravado) {
+    GravaLog("O sincronismo com o Omie esperou por um registro que outro programa mantém travado (uma alteração "
+             "ainda não gravada) e desistiu: nada deste ciclo foi gravado, e ele é feito de novo no próximo ciclo." +
+             (r.arquivoErro.empty() ? std::string() : " O comando que esperou está em " + r.arquivoErro.string() + "."));
+  }
 }
 
 void TSyncOmie::LogSincronismo() {

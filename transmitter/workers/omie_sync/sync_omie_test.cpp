@@ -471,6 +471,41 @@ TEST_F(SyncOmieTest, FailingScriptRollsBackEverythingAndLeavesTheFiles) {
   EXPECT_NE(platform::CountersFile(pasta_ / "status_zozerirorad.txt").UltimoSincronismoOmie(), 0);
 }
 
+// Another program holds a row the pull writes locked (the settings editor's
+// edit of the fiscal settings not yet committed): the cycle's script gives
+// up after a short wait instead of holding the worker, nothing of the cycle
+// is written, the log says the cycle waited on a locked row and the error
+// file names the statement; once the lock is let go the next cycle lands
+// whole.
+class TravaDeOutroProgramaSyncOmieTest : public SyncOmieTest {};
+
+TEST_F(TravaDeOutroProgramaSyncOmieTest, ACycleThatMeetsALockedRowWritesNothingAndTheNextLands) {
+  auto worker = NovoWorker();
+  platform::db::Connection outroPrograma = db_->Connect();
+  auto trava = std::make_unique<platform::db::Transaction>(outroPrograma);
+  trava->Execute("UPDATE CONF_NFE SET CNFE_EMPR_ID = CNFE_EMPR_ID WHERE CNFE_EMPR_ID = 1");
+  worker->RunOnePass();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IS NOT NULL"), 0);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_OMIE_ID IS NOT NULL"), 0);
+  ASSERT_FALSE(worker->UltimoArquivoErro().empty());
+  EXPECT_NE(Ler(worker->UltimoArquivoErro()).find("UPDATE CONF_NFE"), std::string::npos)
+      << Ler(worker->UltimoArquivoErro());
+  const auto log = [&] {
+    return platform::Win1252ToUtf8(Ler(pasta_ / "log_sincronismo_omie_zozerirorad.txt"));
+  };
+  EXPECT_NE(log().find("O sincronismo com o Omie esperou por um registro que outro programa mantém travado"),
+            std::string::npos)
+      << log();
+  trava->Rollback();
+  trava.reset();
+
+  worker->RunOnePass();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CLIENTES WHERE CLIE_OMIE_ID IS NOT NULL"), 120);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROD_OMIE_ID IS NOT NULL AND PROD_FLG_ATIVO = 1"), 60);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM CONF_NFE WHERE CNFE_EMPR_ID = 1 AND CNFE_ALIQ_ICMS = 18"), 1);
+  EXPECT_NE(log().find(shared::omie::kSincronismoSucesso), std::string::npos) << log();
+}
+
 TEST_F(SyncOmieTest, ValuesWithQuotesAreStoredExactly) {
   fake_.clientes.resize(1);
   fake_.clientes[0].razaoSocial = "D'Ávila & Filhos'; DROP TABLE CLIENTES; --";
