@@ -9,6 +9,26 @@
 
 namespace transmitter {
 
+namespace {
+
+// An Omie client prepared afresh for a worker: the company chosen now and its
+// keys as they stand (never those of the company the window worked for
+// before), its own connection cloned from the shared helper's, no log of its
+// own (the worker points it at its log). A client that cannot be prepared
+// gives no worker: the switch goes back off and the reason is logged.
+void PrepararClienteOmie(shared::omie::TOmieInterface& omie, TDmZozerirorad& dm, const InicioWorker& inicio) {
+  try {
+    omie.SetBplAtiva(inicio.pastaPrograma.string());
+    omie.SetTransporte(LerTransporteOmie(inicio.pastaPrograma));
+    omie.GetAtivoOmie();
+    omie.Inicializar(dm.funcLocal(), false, "");
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("cliente Omie não preparado: ") + e.what());
+  }
+}
+
+}  // namespace
+
 FabricasWorkers FabricasDoModulo(TDmZozerirorad& dm) {
   FabricasWorkers fabricas;
   fabricas.nfce = [&dm](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
@@ -22,19 +42,8 @@ FabricasWorkers FabricasDoModulo(TDmZozerirorad& dm) {
     return worker;
   };
   fabricas.syncOmie = [&dm](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
-    // The client is prepared afresh for every worker: activation read, own
-    // connection cloned from the shared helper's, no log of its own (the
-    // worker points it at the synchronisation log).
     shared::omie::TOmieInterface& omie = dm.OmieSync();
-    try {
-      omie.SetBplAtiva(inicio.pastaPrograma.string());
-      omie.SetTransporte(LerTransporteOmie(inicio.pastaPrograma));
-      omie.GetAtivoOmie();
-      omie.Inicializar(dm.funcLocal(), false, "");
-    } catch (const std::exception& e) {
-      // No worker: the switch goes back off and the reason is logged.
-      throw std::runtime_error(std::string("cliente Omie não preparado: ") + e.what());
-    }
+    PrepararClienteOmie(omie, dm, inicio);
     auto worker = std::make_unique<TSyncOmie>(dm.funcLocal(), omie, false, inicio.postToUi);
     worker->SetPastaPrograma(inicio.pastaPrograma);
     worker->SetPastaExecucao(inicio.pastaExecucao);
@@ -44,18 +53,8 @@ FabricasWorkers FabricasDoModulo(TDmZozerirorad& dm) {
     return worker;
   };
   fabricas.omieNfce = [&dm](const InicioWorker& inicio) -> std::unique_ptr<ServiceWorker> {
-    // Prepared afresh for every sender, with no log of its own (the sender
-    // is its only user): the company chosen now, and its keys as they stand,
-    // never those of the company the window worked for before.
     shared::omie::TOmieInterface& omie = dm.OmieEnvio();
-    try {
-      omie.SetBplAtiva(inicio.pastaPrograma.string());
-      omie.SetTransporte(LerTransporteOmie(inicio.pastaPrograma));
-      omie.GetAtivoOmie();
-      omie.Inicializar(dm.funcLocal(), false, "");
-    } catch (const std::exception& e) {
-      throw std::runtime_error(std::string("cliente Omie não preparado: ") + e.what());
-    }
+    PrepararClienteOmie(omie, dm, inicio);
     auto worker = std::make_unique<TEnviaOMIE>(dm.funcLocal(), omie, inicio.postToUi);
     worker->SetPastaPrograma(inicio.pastaPrograma);
     worker->SetPastaExecucao(inicio.pastaExecucao);

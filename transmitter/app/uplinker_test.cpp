@@ -67,6 +67,7 @@
 #include "transmitter/workers/nfce/autorizacao_guardada.h"
 #include "transmitter/workers/nfce/envia_nfce.h"
 #include "transmitter/workers/regras_fila_banco.h"
+#include "transmitter/workers/testing/passagem_imediata.h"
 #include "platform/testing/source_tree.h"
 
 namespace transmitter {
@@ -76,10 +77,10 @@ namespace dbt = platform::db::testing;
 using namespace std::chrono_literals;
 
 // A worker whose passes hold while the test says so (a send still running).
-class WorkerTeste : public ServiceWorker {
+class WorkerTeste : public transmitter::testing::WorkerDePassagemImediata {
  public:
   WorkerTeste(const InicioWorker& inicio, bool segurar)
-      : ServiceWorker("TWorkerTeste", inicio.postToUi), segurar_(segurar) {}
+      : WorkerDePassagemImediata("TWorkerTeste", inicio.postToUi), segurar_(segurar) {}
   ~WorkerTeste() override { StopAndJoin(); }
   void RunOnePass() override {
     std::unique_lock lock(mutex_);
@@ -98,21 +99,11 @@ class WorkerTeste : public ServiceWorker {
     return emPasso_;
   }
 
- protected:
-  void AguardarTrabalho() override {
-    if (primeiro_) {
-      primeiro_ = false;
-      return;
-    }
-    ServiceWorker::AguardarTrabalho();
-  }
-
  private:
   std::mutex mutex_;
   std::condition_variable mudou_;
   bool segurar_;
   bool emPasso_ = false;
-  bool primeiro_ = true;
 };
 
 // Pumps events until `pronto` holds; false after `limite` (generous: a

@@ -1,4 +1,5 @@
 #include "transmitter/core/orquestrador_servicos.h"
+#include "transmitter/workers/testing/passagem_imediata.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,10 @@ using namespace std::chrono_literals;
 
 // A worker whose first pass holds until the test lets it go, as a real pass
 // that is still sending when the switch goes off.
-class PassoPreso : public ServiceWorker {
+class PassoPreso : public transmitter::testing::WorkerDePassagemImediata {
  public:
   PassoPreso(std::string nome, const InicioWorker& inicio, bool segurar)
-      : ServiceWorker(std::move(nome), inicio.postToUi), inicio_(inicio), segurar_(segurar) {}
+      : WorkerDePassagemImediata(std::move(nome), inicio.postToUi), inicio_(inicio), segurar_(segurar) {}
   ~PassoPreso() override { StopAndJoin(); }
 
   void RunOnePass() override {
@@ -47,23 +48,12 @@ class PassoPreso : public ServiceWorker {
   }
   const InicioWorker& Inicio() const { return inicio_; }
 
- protected:
-  // The first cycle goes straight into its pass; later ones wait for work.
-  void AguardarTrabalho() override {
-    if (primeiro_) {
-      primeiro_ = false;
-      return;
-    }
-    ServiceWorker::AguardarTrabalho();
-  }
-
  private:
   InicioWorker inicio_;
   std::mutex mutex_;
   std::condition_variable mudou_;
   bool segurar_;
   bool emPasso_ = false;
-  bool primeiro_ = true;
 };
 
 // A worker that ends by itself before its first cycle, as one whose database

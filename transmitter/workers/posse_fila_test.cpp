@@ -27,6 +27,7 @@
 #include "platform/testing/firebird_server.h"
 #include "platform/testing/temp_dir.h"
 #include "transmitter/workers/service_worker.h"
+#include "transmitter/workers/testing/passagem_imediata.h"
 
 namespace transmitter {
 namespace {
@@ -393,10 +394,10 @@ TEST_F(PosseFilaTest, ALostSenderIsTakenBackOnceItsNewHolderLeftAndIsRenewedAgai
 }
 
 // A worker whose exchange leaves.
-class WorkerQueEnvia : public ServiceWorker {
+class WorkerQueEnvia : public transmitter::testing::WorkerDePassagemImediata {
  public:
   WorkerQueEnvia(std::string url, std::function<void()> antes)
-      : ServiceWorker("TWorkerQueEnvia", {}), url_(std::move(url)), antes_(std::move(antes)) {}
+      : WorkerDePassagemImediata("TWorkerQueEnvia", {}), url_(std::move(url)), antes_(std::move(antes)) {}
   ~WorkerQueEnvia() override { StopAndJoin(); }
   void RunOnePass() override {
     if (antes_) antes_();
@@ -418,22 +419,12 @@ class WorkerQueEnvia : public ServiceWorker {
     return falha_;
   }
 
- protected:
-  void AguardarTrabalho() override {
-    if (primeiro_) {
-      primeiro_ = false;
-      return;
-    }
-    ServiceWorker::AguardarTrabalho();
-  }
-
  private:
   std::string url_;
   std::function<void()> antes_;
   std::mutex mutex_;
   bool feito_ = false;
   platform::net::HttpFailure falha_ = platform::net::HttpFailure::kNone;
-  bool primeiro_ = true;
 };
 
 // A sender's exchanges ask for its own sender's hold, whatever the process
