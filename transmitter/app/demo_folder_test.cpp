@@ -66,6 +66,39 @@ TEST_F(DemoFolderTest, PreparedFolderConnectsLikeAnInstallationAndListsItsCompan
       << resumo;
 }
 
+// An NFC-e the authority authorised whose row the run could not store still
+// reads as signed in the database: the account names it apart, as kept for
+// its store, never as waiting to be sent.
+class ResumoAutorizadaGuardadaTest : public DemoFolderTest {};
+
+TEST_F(ResumoAutorizadaGuardadaTest, AnAuthorisationKeptUnstoredIsNotCountedAsWaitingToBeSent) {
+  PrepararPastaDemo(folder_);
+  platform::db::Connection conexao;
+  std::string erro;
+  ASSERT_TRUE(platform::db::Conectar(folder_, conexao, erro)) << erro;
+  platform::db::ExecuteAutoCommit(conexao, "UPDATE NOTAS_FISCAIS SET NTFI_XML = 'x' WHERE NTFI_EMPR_ID = 1 AND "
+                                           "NTFI_NUMERO_NOTA IN (121, 126)");
+  int32_t id126 = 0;
+  {
+    platform::db::Transaction t(conexao);
+    platform::db::Statement s(t, "SELECT NTFI_ID FROM NOTAS_FISCAIS WHERE NTFI_EMPR_ID = 1 AND NTFI_NUMERO_NOTA = 126");
+    s.Execute();
+    ASSERT_TRUE(s.Fetch());
+    id126 = s.GetInt(0).value_or(0);
+    s.CloseCursor();
+    t.Commit();
+  }
+  shared::TFuncoes funcoes;
+  funcoes.SetConexao(&conexao);
+  std::string resumo;
+  ASSERT_TRUE(ResumoBanco(funcoes, resumo, erro, {{1, id126}})) << erro;
+  EXPECT_NE(resumo.find("      NFC-e assinadas, aguardando envio: 1 (nº 121)\n"), std::string::npos) << resumo;
+  EXPECT_NE(resumo.find("      NFC-e autorizadas pela SEFAZ, guardadas para gravar no banco de dados: 1 (nº 126)\n"),
+            std::string::npos)
+      << resumo;
+  EXPECT_EQ(resumo.find("126)\n      NFC-e assinadas"), std::string::npos) << resumo;
+}
+
 // Company names are shown whole, whatever characters they hold.
 TEST(ResumoBancoTest, CompanyNamesWithSeparatorsAreShownWhole) {
   platform::db::testing::TestDatabase banco(platform::db::testing::TestDatabase::Content::kSchema);

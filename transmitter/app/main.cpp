@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "nfe_component/security/pin_token.h"
 #include "platform/core/log_writer.h"
@@ -44,7 +47,8 @@
 namespace {
 
 // Prints the account of the database and ends: the run without a screen.
-int Resumo(const transmitter::LinhaComando& linha) {
+int Resumo(const transmitter::LinhaComando& linha,
+           const std::set<std::pair<int64_t, int32_t>>& autorizadasGuardadas = {}) {
   platform::ReleaseTerminationSignals();
   const platform::LogWriter log(platform::ArquivoDeExecucao(linha.pasta, "log_zozerirorad.txt"));
   (void)log.Write("#iniciando#");
@@ -60,7 +64,7 @@ int Resumo(const transmitter::LinhaComando& linha) {
   shared::TFuncoes funcoes;
   funcoes.SetConexao(&conexao);
   std::string resumo;
-  if (!transmitter::ResumoBanco(funcoes, resumo, erro)) {
+  if (!transmitter::ResumoBanco(funcoes, resumo, erro, autorizadasGuardadas)) {
     std::fprintf(stderr, "%s\n", erro.c_str());
     return 1;
   }
@@ -99,6 +103,7 @@ int PasseNfceDemo(const transmitter::LinhaComando& linha) {
   } semConfirmacaoAoSair;
   // A token's PIN the settings do not give is asked on the terminal.
   nfe::PerguntarPinNoTerminal();
+  std::vector<transmitter::TEnviaNFCE::AutorizacaoNaoGravada> naoGravadas;
   {
     transmitter::TEnviaNFCE worker(conexao.Params(), platform::UiPoster{}, nullptr);
     const std::filesystem::path execucao = platform::PastaExecucao(linha.pasta);
@@ -108,9 +113,17 @@ int PasseNfceDemo(const transmitter::LinhaComando& linha) {
     worker.SetArquivoContadores(execucao / "status_zozerirorad.txt");
     worker.SetArquivoRegrasFila(transmitter::ArquivoRegrasFila(execucao / platform::ExecutavelAtual().stem()));
     worker.RunOnePass();
+    naoGravadas = worker.AutorizacoesNaoGravadas();
   }
   conexao.Close();
-  return Resumo(linha);
+  // The database still holds such a note as signed: the account names it
+  // apart, and standard error says it is authorised and kept, so the pass is
+  // not taken for a clean one.
+  std::set<std::pair<int64_t, int32_t>> guardadas;
+  for (const auto& n : naoGravadas) guardadas.insert({n.empresa, n.id});
+  const int saida = Resumo(linha, guardadas);
+  for (const auto& n : naoGravadas) std::fprintf(stderr, "uplinker: %s\n", n.texto.c_str());
+  return saida;
 }
 
 int Janela(int argc, char** argv, const transmitter::LinhaComando& linha) {

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/statement.h"
@@ -41,6 +43,7 @@ struct Grupo {
   std::optional<int32_t> situacao;
   bool foraDaFila = false;
   bool cancelamentoPendente = false;
+  bool autorizadaGuardada = false;  // authorised, its store left for the next pass
   std::vector<std::string> numeros;    // of the numbered notes
   std::vector<std::string> registros;  // ids of the notes not numbered yet
 };
@@ -55,7 +58,9 @@ std::string Lista(const std::vector<std::string>& itens) {
 
 std::string Linha(const Grupo& g) {
   std::string texto = g.nfce ? "NFC-e " : "NF-e ";
-  if (!g.situacao) {
+  if (g.autorizadaGuardada) {
+    texto += "autorizadas pela SEFAZ, guardadas para gravar no banco de dados";
+  } else if (!g.situacao) {
     texto += "sem situação";
   } else if (g.nfce && *g.situacao == 2) {
     texto += g.foraDaFila ? "assinadas sem o XML (fora da fila de envio)" : "assinadas, aguardando envio";
@@ -75,7 +80,8 @@ std::string Linha(const Grupo& g) {
 
 }  // namespace
 
-bool ResumoBanco(shared::TFuncoes& funcoes, std::string& resumo, std::string& erro) {
+bool ResumoBanco(shared::TFuncoes& funcoes, std::string& resumo, std::string& erro,
+                 const std::set<std::pair<int64_t, int32_t>>& autorizadasGuardadas) {
   resumo.clear();
   erro.clear();
   if (funcoes.Conexao() == nullptr || !funcoes.Conexao()->IsOpen()) {
@@ -106,6 +112,9 @@ bool ResumoBanco(shared::TFuncoes& funcoes, std::string& resumo, std::string& er
       notas.Set("EMPR", id);
       notas.Execute();
       std::optional<Grupo> grupo;
+      Grupo guardadas;
+      guardadas.nfce = true;
+      guardadas.autorizadaGuardada = true;
       bool alguma = false;
       while (notas.Fetch()) {
         alguma = true;
@@ -114,19 +123,26 @@ bool ResumoBanco(shared::TFuncoes& funcoes, std::string& resumo, std::string& er
         g.situacao = notas.GetInt(1);
         g.foraDaFila = notas.GetInt(2).value_or(0) == 1;
         g.cancelamentoPendente = notas.GetInt(3).value_or(0) == 1;
+        const int32_t numero = notas.GetInt(4).value_or(0);
+        const int32_t registro = notas.GetInt(5).value_or(0);
+        if (g.nfce && g.situacao == 2 && autorizadasGuardadas.count({id, registro}) > 0) {
+          (numero > 0 ? guardadas.numeros : guardadas.registros)
+              .push_back(std::to_string(numero > 0 ? numero : registro));
+          continue;
+        }
         if (!grupo || grupo->nfce != g.nfce || grupo->situacao != g.situacao || grupo->foraDaFila != g.foraDaFila ||
             grupo->cancelamentoPendente != g.cancelamentoPendente) {
           if (grupo) linhas += Linha(*grupo);
           grupo = std::move(g);
         }
-        const int32_t numero = notas.GetInt(4).value_or(0);
         if (numero > 0) {
           grupo->numeros.push_back(std::to_string(numero));
         } else {
-          grupo->registros.push_back(std::to_string(notas.GetInt(5).value_or(0)));
+          grupo->registros.push_back(std::to_string(registro));
         }
       }
       if (grupo) linhas += Linha(*grupo);
+      if (!guardadas.numeros.empty() || !guardadas.registros.empty()) linhas += Linha(guardadas);
       if (!alguma) linhas += "      nenhuma nota fiscal\n";
     }
     transacao.Commit();

@@ -111,6 +111,15 @@ class TEnviaNFCE : public ServiceWorker {
   void EnviarInutilizacoes();
   void EnviarNotas();
   void EnviarCancelamentos();
+  // One line for each authorisation received but not stored, kept for the
+  // next pass or start (note, protocol, where it is kept); for a run without
+  // a window, which must not report a clean end while one is left.
+  struct AutorizacaoNaoGravada {
+    int32_t id = 0;
+    int32_t empresa = 0;
+    std::string texto;
+  };
+  std::vector<AutorizacaoNaoGravada> AutorizacoesNaoGravadas();
 
   // Pending notes and cancellations within the one-day window (also written
   // to the counters file). Throw DbError.
@@ -234,6 +243,8 @@ class TEnviaNFCE : public ServiceWorker {
   // A collected store: its success counted and logged, or its failure logged
   // as an exception of the pass. Never throws.
   void ContabilizarGravacao(const std::optional<GravadorAutorizacao::Resultado>& resultado);
+  // What the log says of an authorisation kept unstored.
+  std::string TextoAutorizacaoRetida(const AutorizacoesRetidas::Retida& r);
   // Counts and logs an exception of the pass; a log that cannot be written
   // leaves the count alone. Never throws.
   void RegistrarExcecao(const std::string& mensagem) noexcept;

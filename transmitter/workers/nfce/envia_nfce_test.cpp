@@ -1690,7 +1690,22 @@ TEST_F(AutorizacaoRetidaNfceTest, AnAuthorisedNoteWhoseStoreFailsIsNeverSentAgai
 // short wait instead of holding the whole queue, the authorisation is kept
 // and the next note goes on; once the lock is let go the note is stored,
 // sent once.
-class TravaDeOutroProgramaNfceTest : public AutorizacaoRetidaNfceTest {};
+class TravaDeOutroProgramaNfceTest : public AutorizacaoRetidaNfceTest {
+ protected:
+  // The note's record of a send that may be unanswered (NFCE_EM_ENVIO).
+  long long Marcas(int32_t id) {
+    platform::db::Transaction t(conexao_);
+    platform::db::Statement s(t, "SELECT COUNT(*) FROM NFCE_EM_ENVIO WHERE NFEE_NTFI_ID = :ID AND NFEE_NTFI_EMPR_ID = :EMPR");
+    s.Set("ID", id);
+    s.Set("EMPR", kEmpresa);
+    s.Execute();
+    EXPECT_TRUE(s.Fetch());
+    const long long n = s.GetInt64(0).value_or(-1);
+    s.CloseCursor();
+    t.Commit();
+    return n;
+  }
+};
 
 TEST_F(TravaDeOutroProgramaNfceTest, ARowLockedByAnotherProgramKeepsTheAuthorisationAndTheQueueGoesOn) {
   InserirNota({.id = 190, .numero = 190});
@@ -1717,6 +1732,50 @@ TEST_F(TravaDeOutroProgramaNfceTest, ARowLockedByAnotherProgramKeepsTheAuthorisa
   EXPECT_EQ(l.protocolo, protocolo);
   EXPECT_EQ(Envios(190), 1);
   EXPECT_EQ(worker_->Aviso(), "");
+}
+
+// The pass that keeps an authorisation unstored says so where a run without
+// a window is read (the worker's log, and what it hands the account): the
+// note, its protocol, where it is kept and that the next pass or start
+// stores it. A stored note's record of its send goes with the store; the
+// kept one keeps it, since it guards against a resend.
+TEST_F(TravaDeOutroProgramaNfceTest, TheKeptAuthorisationIsToldWithItsProtocolAndAStoredNoteLeavesNoSendRecord) {
+  InserirNota({.id = 192, .numero = 192});
+  InserirNota({.id = 193, .numero = 193});
+  platform::db::Connection outroPrograma = db_.Connect();
+  auto trava = std::make_unique<platform::db::Transaction>(outroPrograma);
+  trava->Execute("UPDATE NOTAS_FISCAIS SET NTFI_ID = NTFI_ID WHERE NTFI_ID = 192 AND NTFI_EMPR_ID = :EMPR",
+                 {{"EMPR", kEmpresa}});
+  Ciclo();
+  const std::string protocolo = fake_.ProtocoloEmitido(chaves_[192]);
+  ASSERT_FALSE(protocolo.empty());
+  ASSERT_EQ(Ler(192).situacao, kSituacaoAssinada);
+  ASSERT_EQ(Ler(193).situacao, kSituacaoAutorizada) << LerLog();
+  const std::string log = LerLog();
+  EXPECT_NE(log.find("#autorizacao_guardada# - NFC-e 192 autorizada pela SEFAZ (protocolo " + protocolo +
+                     "), mas não gravada no banco de dados: "),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("e será gravada na próxima passagem ou no próximo início do uplinker, sem enviar a nota de novo."),
+            std::string::npos)
+      << log;
+  const auto naoGravadas = worker_->AutorizacoesNaoGravadas();
+  ASSERT_EQ(naoGravadas.size(), 1u);
+  EXPECT_EQ(naoGravadas[0].id, 192);
+  EXPECT_EQ(naoGravadas[0].empresa, kEmpresa);
+  EXPECT_NE(naoGravadas[0].texto.find("(protocolo " + protocolo + ")"), std::string::npos) << naoGravadas[0].texto;
+  EXPECT_NE(naoGravadas[0].texto.find("a autorização ficou guardada em \""), std::string::npos)
+      << naoGravadas[0].texto;
+  EXPECT_EQ(Marcas(192), 1);
+  EXPECT_EQ(Marcas(193), 0);
+
+  trava->Rollback();
+  trava.reset();
+  Ciclo(std::chrono::minutes(15));
+  ASSERT_EQ(Ler(192).situacao, kSituacaoAutorizada) << LerLog();
+  EXPECT_EQ(Marcas(192), 0);
+  EXPECT_TRUE(worker_->AutorizacoesNaoGravadas().empty());
+  EXPECT_EQ(Envios(192), 1);
 }
 
 // The worker's log warns from the 11th unexpected error of its life on, at

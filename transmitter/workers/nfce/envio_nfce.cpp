@@ -422,6 +422,14 @@ void TEnviaNFCE::ContabilizarGravacao(const std::optional<GravadorAutorizacao::R
   GuardarRetida(chave);
   if (!nova) return;
   const AutorizacoesRetidas::Retida* retida = retidas_.Achar(chave);
+  // The exception line above gives only the store's error: the worker's log
+  // says too that the note is authorised, under which protocol, and where it
+  // is kept, so whoever reads it does not take the note for unsent.
+  try {
+    GravarLogNfce(TextoAutorizacaoRetida(*retida));
+  } catch (...) {
+    // The log itself failed; the note log and the Aviso still tell it.
+  }
   try {
     AdicionaLog(r->id, r->empresa,
                 "NFC-e autorizada pela SEFAZ, mas não gravada" + std::string(kCrLf) + "Protocolo: " +
@@ -430,6 +438,25 @@ void TEnviaNFCE::ContabilizarGravacao(const std::optional<GravadorAutorizacao::R
   } catch (const std::exception& e) {
     RegistrarExcecao(e.what());
   }
+}
+
+std::string TEnviaNFCE::TextoAutorizacaoRetida(const AutorizacoesRetidas::Retida& r) {
+  const std::string onde =
+      r.guardada ? "guardada em \"" + Guardadas().Arquivo(r.nota.id, r.nota.empresa).string() + "\""
+                 : "guardada só na memória deste programa (" + r.erroGuarda + ")";
+  return "#autorizacao_guardada# - NFC-e " + std::to_string(r.numero) + " autorizada pela SEFAZ (protocolo " +
+         r.aut.protocolo + "), mas não gravada no banco de dados: " + r.motivo + "; a autorização ficou " + onde +
+         " e será gravada na próxima passagem ou no próximo início do uplinker, sem enviar a nota de novo.";
+}
+
+std::vector<TEnviaNFCE::AutorizacaoNaoGravada> TEnviaNFCE::AutorizacoesNaoGravadas() {
+  std::vector<AutorizacaoNaoGravada> todas;
+  for (const EsperaRecusas::Nota& chave : retidas_.Notas()) {
+    if (const AutorizacoesRetidas::Retida* r = retidas_.Achar(chave)) {
+      todas.push_back({chave.id, chave.empresa, TextoAutorizacaoRetida(*r)});
+    }
+  }
+  return todas;
 }
 
 bool TEnviaNFCE::RecusarProtocoloDeOutraLinha(const NotaFila& nota, const Autorizacao& aut) {

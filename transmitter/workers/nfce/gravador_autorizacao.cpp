@@ -128,6 +128,12 @@ void GravadorAutorizacao::Gravar(const Pedido& p) {
   s.Set("EMPR", p.empresa);
   s.Execute();
   const int64_t linhas = s.RowsAffected();
+  // The note no longer waits to be sent: its record of the send goes with the
+  // store that settles it, so a run that stored the note leaves none behind.
+  if (linhas > 0) {
+    t.Execute("DELETE FROM NFCE_EM_ENVIO WHERE NFEE_NTFI_ID = :ID AND NFEE_NTFI_EMPR_ID = :EMPR",
+              {{"ID", p.id}, {"EMPR", p.empresa}});
+  }
   t.Commit();
   // Only a row still waiting at situation 2 takes it: what another program
   // wrote since the note was read is never overwritten, and a store that

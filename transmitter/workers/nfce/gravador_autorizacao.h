@@ -77,8 +77,9 @@ class GravadorAutorizacao {
 
  private:
   void Laco();
-  // Compresses, updates the row (only while it is still at situation 2) and
-  // commits; throws on any failure, a row that changed nothing included.
+  // Compresses, updates the row (only while it is still at situation 2),
+  // drops the note's being-sent record (NFCE_EM_ENVIO) and commits; throws on
+  // any failure, a row that changed nothing included.
   void Gravar(const Pedido& p);
 
   platform::db::ConnectionParams params_;
