@@ -82,8 +82,10 @@ bool CancelamentoOS::ProcessarCancelamento(int64_t osId) {
   }
   // Whether the parts were written off at a closing (they then come back on
   // hand) or only reserved (the reservation goes back to the available
-  // stock). The write-off goes with the write of the order's closed state, so
-  // that state tells it. The type of the phase the order stands in does not:
+  // stock). Only a closed order may have written them off; which of its parts
+  // were is told by the closing's write-off movements (an earlier version
+  // closed an order paid at the till with its parts only reserved). The type
+  // of the phase the order stands in does not tell it:
   // an order paid at the till and closed with OK stays in the till's phase,
   // the register may make a phase holding open orders a closing one, and a
   // phase stored with company 0 or without its company may be another
@@ -233,15 +235,21 @@ bool CancelamentoOS::Cancela(int32_t caixa, int64_t estado, bool eraEncerrada) {
     dm_.SetOs("OSSP_STATUS", 3);
     if (!pagamentos_.CancelarPagamentosOS(lista, caixa, erro)) throw std::runtime_error(erro);
     dm_.SetOs("OSSP_TOTAL_PAGO", PagoQueFica(osId));
-    const int tipo = eraEncerrada ? 1 : 2;
     db::DataSet& pecas = dm_.cdsOs_Pecas;
+    // An order closed at the till by an earlier version is closed with its
+    // parts only reserved: the closing's own write-off of each part tells
+    // whether it comes back on hand.
+    EstoqueOS::BaixasDaOrdem baixas;
+    if (eraEncerrada) baixas = estoque_.BaixasDoEncerramento();
     for (size_t i = 0; i < pecas.RowCount(); ++i) {
       const Value& produto = pecas.Get(i, "OSPC_TPRC_PROD_ID");
       const Value& grade = pecas.Get(i, "OSPC_TPRC_PROG_ID");
-      // A closed order wrote every part off: each comes back. One not closed
-      // gives back only what it reserved; a part it never reserved never
-      // left the available stock.
-      const bool devolve = eraEncerrada || TdmOs_Simplificada::Inteiro(pecas.Get(i, "OSPC_RESERVADO")) == 1;
+      // A part written off comes back on hand. Otherwise only what was
+      // reserved goes back; a part never reserved never left the available
+      // stock.
+      const bool baixada = eraEncerrada && estoque_.BaixadaNoEncerramento(baixas, i);
+      const int tipo = baixada ? 1 : 2;
+      const bool devolve = baixada || TdmOs_Simplificada::Inteiro(pecas.Get(i, "OSPC_RESERVADO")) == 1;
       if (!devolve) {
         // Nothing left the stock for it.
       } else if (!produto.IsNull()) {
@@ -249,7 +257,7 @@ bool CancelamentoOS::Cancela(int32_t caixa, int64_t estado, bool eraEncerrada) {
         if (f_.ProdutoControlaEstoque(std::to_string(id))) {
           estoque_.MovEstoque(tipo, kCodigoCancelamento, +1, id, 'P',
                               TdmOs_Simplificada::Inteiro(pecas.Get(i, "OSPC_ID")));
-        } else if (eraEncerrada) {
+        } else if (baixada) {
           // The closing wrote the kit's components off: they come back on
           // hand, not as a released reservation.
           estoque_.DevolveComp(id, TdmOs_Simplificada::Numero(pecas.Get(i, "OSPC_QTDE")));

@@ -217,6 +217,67 @@ TEST_F(FaseSemEmpresaTest, AClosedOrderWhosePhaseNamesNoCompanyPutsItsPartBackOn
   }
 }
 
+// An order paid at the till and closed with OK by an earlier version is
+// closed with its parts only reserved: nothing was written off. Cancelled,
+// its reservation goes back to the available stock and nothing comes back on
+// hand, for a plain part, a kit's components and a grid variant alike. What
+// a closing did write off (a grid variant here) comes back on hand.
+TEST_F(FaseSemEmpresaTest, AClosedOrderWhosePartsWereOnlyReservedReleasesTheReservation) {
+  Produto(300, "KIT LIMPEZA", 1, 0);
+  Executa("INSERT INTO PRODUTOS_COMP (PCOP_ID, PCOP_EMPR_ID, PCOP_PROD_ID_PROP, PCOP_PROD_EMPR_ID_PROP, PCOP_PROD_ID,"
+          " PCOP_PROD_EMPR_ID, PCOP_QTDE) VALUES (1, 1, 300, 1, 201, 1, 3)");
+  Produto(400, "CAPA", 1, 1);
+  Executa("INSERT INTO PRODUTO_GRADE (PROG_ID, PROG_PROD_ID, PROG_PROD_EMPR_ID, PROG_EMPR_ID, PROG_DESCRICAO)"
+          " VALUES (41, 400, 1, 1, 'CAPA AZUL')");
+  Executa("INSERT INTO KARDEX_GRADE (KGRD_ID, KGRD_EMPR_ID, KGRD_PROG_ID, KGRD_PROG_EMPR_ID, KGRD_PROG_PROD_ID,"
+          " KGRD_PROG_PROD_EMPR_ID, KGRD_QTDE_ATUAL, KGRD_QTDE_DISP) VALUES (41, 1, 41, 1, 400, 1, 10, 10)");
+  struct Caso {
+    int os;
+    int item;        // product 201, kit 300 (three of 201) or grid variant 41
+    bool baixada;    // closed by this version (written off) instead of an earlier one (reserved only)
+    double volta;    // to the available stock of 201 or of variant 41
+  };
+  for (const Caso& caso : {Caso{82, 201, false, 1}, Caso{83, 300, false, 3}, Caso{84, 41, false, 1},
+                           Caso{85, 41, true, 1}}) {
+    SCOPED_TRACE(caso.os);
+    const std::string os = std::to_string(caso.os);
+    const bool grade = caso.item == 41;
+    const std::string disponivel = grade ? "SELECT KGRD_QTDE_DISP FROM KARDEX_GRADE WHERE KGRD_ID = 41"
+                                         : "SELECT KARD_ESTOQUE_DISP FROM KARDEX WHERE KARD_PROD_ID = 201";
+    const std::string atual = grade ? "SELECT KGRD_QTDE_ATUAL FROM KARDEX_GRADE WHERE KGRD_ID = 41"
+                                    : "SELECT KARD_ESTOQUE_ATUAL FROM KARDEX WHERE KARD_PROD_ID = 201";
+    Ordem(caso.os, 50, caso.baixada ? 0 : 2);
+    if (grade) {
+      Executa("UPDATE OSS_PECAS SET OSPC_TPRC_PROD_ID = NULL, OSPC_TPRC_PROD_EMPR_ID = NULL, OSPC_TPRC_PROG_ID = 41,"
+              " OSPC_TPRC_PROG_EMPR_ID = 1, OSPC_TPRC_PROG_PROD_ID = 400, OSPC_TPRC_PROG_PROD_EMPR_ID = 1"
+              " WHERE OSPC_OSSP_ID = " + os);
+      Executa("UPDATE KARDEX_GRADE SET KGRD_QTDE_DISP = KGRD_QTDE_DISP - 1 WHERE KGRD_ID = 41");
+    } else {
+      Executa("UPDATE OSS_PECAS SET OSPC_TPRC_PROD_ID = " + std::to_string(caso.item) + " WHERE OSPC_OSSP_ID = " + os);
+      Executa("UPDATE KARDEX SET KARD_ESTOQUE_DISP = KARD_ESTOQUE_DISP - " + std::to_string(caso.volta) +
+              " WHERE KARD_PROD_ID = 201");
+    }
+    if (caso.baixada) {
+      Abre(caso.os);
+      Paga(1, 50);
+      ASSERT_TRUE(pagamentos_->GravaEncerrada(*estoque_)) << ::testing::PrintToString(Mensagens());
+      ASSERT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 2);
+    }
+    const double disponivelAntes = Valor(disponivel);
+    const double atualAntes = Valor(atual);
+    dm_->PreparaOS();
+    f().FilaEscolhaRegistro(0);
+    host_->Perguntas().QueueAnswer("cliente desistiu");
+    cancelamento_->ExecutaComando("SERVICEORDERS;" + os);
+    EXPECT_EQ(f().WindowsReturn(), "OK;") << ::testing::PrintToString(Mensagens());
+    EXPECT_EQ(Conta("SELECT OSSP_STATUS FROM OS_SIMPLIFICADA WHERE OSSP_ID = " + os), 3);
+    EXPECT_EQ(Conta("SELECT OSPC_RESERVADO FROM OSS_PECAS WHERE OSPC_OSSP_ID = " + os), 0);
+    EXPECT_DOUBLE_EQ(Valor(disponivel), disponivelAntes + caso.volta);
+    EXPECT_DOUBLE_EQ(Valor(atual), atualAntes + (caso.baixada ? caso.volta : 0))
+        << "only what the closing wrote off comes back on hand";
+  }
+}
+
 // A closing taken back gives the order its phase as it was stored: a phase
 // of company 0 stays company 0's, a phase stored without its company stays
 // without one.

@@ -285,6 +285,59 @@ void EstoqueOS::BaixaEstoque() {
   }
 }
 
+EstoqueOS::BaixasDaOrdem EstoqueOS::BaixasDoEncerramento() {
+  BaixasDaOrdem baixas;
+  f_.EmTransacao([&](db::Transaction& t) {
+    for (const char escopo : {'P', 'G'}) {
+      db::Statement s(
+          t, escopo == 'P'
+                 ? "SELECT K.KARD_PROD_ID, -SUM(M.KDMV_QTDE) FROM KARDEX_MOV M INNER JOIN KARDEX K"
+                   " ON K.KARD_ID = M.KDMV_KARD_ID AND K.KARD_EMPR_ID = M.KDMV_KARD_EMPR_ID"
+                   " WHERE M.KDMV_EMPR_ID = :EMPRESA AND M.KDMV_ORIGEM = :OS AND M.KDMV_GENE_EMPR_ID_TIPO = 0"
+                   " AND M.KDMV_GENE_TGEN_ID_TIPO = 8 AND M.KDMV_GENE_ID_TIPO = :BAIXA GROUP BY K.KARD_PROD_ID"
+                 : "SELECT KG.KGRD_PROG_ID, -SUM(M.KDMV_QTDE) FROM KARDEX_MOV M INNER JOIN KARDEX_GRADE KG"
+                   " ON KG.KGRD_ID = M.KDMV_KGRD_ID AND KG.KGRD_EMPR_ID = M.KDMV_KGRD_EMPR_ID"
+                   " WHERE M.KDMV_EMPR_ID = :EMPRESA AND M.KDMV_ORIGEM = :OS AND M.KDMV_GENE_EMPR_ID_TIPO = 0"
+                   " AND M.KDMV_GENE_TGEN_ID_TIPO = 8 AND M.KDMV_GENE_ID_TIPO = :BAIXA GROUP BY KG.KGRD_PROG_ID");
+      s.Set("EMPRESA", f_.Emp_ID());
+      s.Set("OS", std::to_string(TdmOs_Simplificada::Inteiro(dm_.Os("OSSP_ID"))));
+      s.Set("BAIXA", kBaixa);
+      s.Execute();
+      while (s.Fetch()) baixas.restante[{escopo, s.GetInt64(0).value_or(0)}] += s.GetDouble(1).value_or(0);
+    }
+  });
+  return baixas;
+}
+
+bool EstoqueOS::BaixadaNoEncerramento(BaixasDaOrdem& baixas, size_t linha) {
+  db::DataSet& pecas = dm_.cdsOs_Pecas;
+  const double quantidade = TdmOs_Simplificada::Numero(pecas.Get(linha, "OSPC_QTDE"));
+  // What a write-off took of each item: a kit's components, or the part's own item.
+  std::vector<std::pair<std::pair<char, int64_t>, double>> tirado;
+  if (Preenchido(pecas.Get(linha, "OSPC_TPRC_PROD_ID"))) {
+    const int64_t produto = TdmOs_Simplificada::Inteiro(pecas.Get(linha, "OSPC_TPRC_PROD_ID"));
+    if (ControlaEstoque(produto)) {
+      tirado.push_back({{'P', produto}, quantidade});
+    } else {
+      for (const Componente& c : Componentes(produto)) {
+        if (ControlaEstoque(c.produto)) tirado.push_back({{'P', c.produto}, c.quantidade * quantidade});
+      }
+    }
+  } else if (Preenchido(pecas.Get(linha, "OSPC_TPRC_PROG_ID"))) {
+    tirado.push_back({{'G', TdmOs_Simplificada::Inteiro(pecas.Get(linha, "OSPC_TPRC_PROG_ID"))}, quantidade});
+  }
+  // Stock quantities keep four places: a write-off matches to that.
+  constexpr double kFolga = 0.00005;
+  for (const auto& [item, precisa] : tirado) {
+    const auto achado = baixas.restante.find(item);
+    if (achado == baixas.restante.end() || achado->second + kFolga < precisa) return false;
+  }
+  // An item on more than one line was written off once per line: each line
+  // takes its own share.
+  for (const auto& [item, precisa] : tirado) baixas.restante[item] -= precisa;
+  return true;
+}
+
 bool EstoqueOS::Disponivel(char escopo, int64_t id, double& disponivel, bool& controla) {
   bool achou = false;
   f_.EmTransacao([&](db::Transaction& t) {

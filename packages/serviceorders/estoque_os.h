@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "packages/serviceorders/dm_os_simplificada.h"
@@ -56,6 +58,19 @@ class EstoqueOS {
   // Puts a written-off composition's components back on hand (a closed
   // order cancelled): the movement that undoes BaixaComposicao.
   void DevolveComp(int64_t produto, double quantidade);
+
+  // What the closing of the current order wrote off, per item, still to be
+  // matched with its parts (see BaixadaNoEncerramento).
+  struct BaixasDaOrdem {
+    std::map<std::pair<char, int64_t>, double> restante;
+  };
+  // Reads the closing's write-offs of the current order (kind 5 movements
+  // whose origin is the order) per product ('P') and grid variant ('G').
+  BaixasDaOrdem BaixasDoEncerramento();
+  // Whether the closing wrote off the stored part `linha` of cdsOs_Pecas,
+  // taking its quantity (a kit's: its components') from `baixas`. An order
+  // closed at the till by an earlier version only reserved its parts.
+  bool BaixadaNoEncerramento(BaixasDaOrdem& baixas, size_t linha);
 
   // Saves the order as the edit form's OK does for an order in progress,
   // scheduled or at the till: releases of changed parts, the order, the
