@@ -106,12 +106,14 @@ std::string TextoTomada(Servico servico, const PosseFila& posse) {
 }
 
 // What an exchange made off the senders' threads (the dashboard's probe, the
-// windows) asks: this process holds a sender and has lost none. A sender's
-// own exchanges ask for that sender's hold alone.
+// windows) asks: this process holds a sender and every hold it still has is
+// confirmed. A sender lost to another uplinker has stopped alone (its switch
+// went off) and stays marked lost until taken again: it must not refuse the
+// exchanges of the senders this process still runs. A sender's own
+// exchanges ask for that sender's hold alone.
 bool PossesConfirmadas(PossesServicos& posses) {
   bool alguma = false;
   for (std::optional<PosseFila>& posse : posses) {
-    if (posse->Perdida()) return false;
     if (!posse->Tomada()) continue;
     if (!posse->Confirmar()) return false;
     alguma = true;

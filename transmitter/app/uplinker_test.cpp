@@ -507,6 +507,63 @@ TEST_F(UplinkerSondaDashboardTest, TheWindowKeepsAnsweringWhileTheProbeWaitsForA
   EXPECT_EQ(alertas[0].mensagem, "O servidor dashboard não respondeu ao comando de inicialização.");
 }
 
+// Another uplinker took NFC-e from this one, which runs SaibWeb on: the
+// dashboard switch turned on afterwards takes the dashboard's hold, and its
+// activation and probe, made off the sender's thread, go out on the holds
+// this process still has, not refused for the sender it gave up.
+class UplinkerPosseDashboardTest : public UplinkerRestTest {};
+
+TEST_F(UplinkerPosseDashboardTest, TheDashboardTurnedOnAfterAnotherUplinkerTookNfceStarts) {
+  Preparar(true, {}, 5000, false);
+  {
+    platform::IniFile ini = platform::IniFile::Load(pasta_ / "varejon.ini");
+    ini.WriteString(platform::kSecaoInstalacao, kChavePrazoPosseFila, "3");
+    ini.Save(pasta_ / "varejon.ini");
+    platform::IniFile servicos;
+    servicos.WriteString("START", "EnvioNFCE", "1");
+    servicos.WriteString("START", "SyncSaib", "1");
+    servicos.WriteString("START", "SyncDashboard", "0");
+    servicos.Save(pasta_ / "servicos_zozerirorad.ini");
+  }
+  // NFC-e runs on a worker that only passes, beside the REST senders.
+  servicos_.fabricas = [this](TDmZozerirorad& dm) {
+    FabricasWorkers fabricas;
+    AdicionarFabricasRest(fabricas, dm);
+    fabricas.nfce = fabricas_.nfce;
+    return fabricas;
+  };
+  const std::string perdida = std::string("Envio de NFC-e: ") + kFilaPerdida + "o usuário bia na máquina caixa-2";
+  bool perdeu = false, ligado = false, saib = false;
+  Rodar({"12"}, [&](TFPrincipal& janela) {
+    {
+      platform::db::Connection conexao = banco_->Connect();
+      platform::db::Transaction t(conexao);
+      t.Execute("UPDATE UPLINKER_POSSE_SERVICO SET UPPS_DETENTOR = 'outro-caixa-2', UPPS_MAQUINA = 'caixa-2', "
+                "UPPS_USUARIO_SO = 'bia', UPPS_PID = 4242, UPPS_DESDE = CURRENT_TIMESTAMP, "
+                "UPPS_ULTIMO_SINAL = CURRENT_TIMESTAMP, UPPS_PRAZO = 600 WHERE UPPS_SERVICO = 'NFCE'");
+      t.Commit();
+    }
+    perdeu = EsperarAte([&] { return Log().find(perdida) != std::string::npos; });
+    auto* chave = janela.findChild<QCheckBox*>("chkSincronismoDashboard");
+    chave->click();
+    EsperarAte([&] {
+      return Log().find("#Sincronismo DASHBOARD - iniciado:") != std::string::npos || !chave->isChecked();
+    });
+    ligado = chave->isChecked();
+    saib = janela.findChild<QCheckBox*>("chkEnvioSaib")->isChecked();
+    janela.close();
+  });
+  ASSERT_TRUE(perdeu) << Log();
+  EXPECT_TRUE(ligado) << Log();
+  EXPECT_TRUE(saib) << Log();
+  EXPECT_NE(Log().find("#Sincronismo DASHBOARD - iniciado:"), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("não respondeu ao comando de inicialização"), std::string::npos) << Log();
+  const auto pedidos = servidor_.Requests();
+  EXPECT_TRUE(std::any_of(pedidos.begin(), pedidos.end(), [](const platform::testing::RecordedRequest& pedido) {
+    return pedido.target.find("/v1/accounts/validartoken") != std::string::npos;
+  }));
+}
+
 // An installation whose run-time folder is named in its varejon.ini.
 class UplinkerPastaExecucaoTest : public UplinkerTest {
  protected:
